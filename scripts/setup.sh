@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the project needs (only the missing ones,
+# without questions), then configures and builds into build/.
+# Used by both commands of the README: `scripts/setup.sh run` and
+# `scripts/setup.sh test`.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${CHEQUE_BUILD_DIR:-$here/build}"
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  libsqlite3-dev sqlite3 libgcrypt20-dev libxlsxwriter-dev libzip-dev libsodium-dev
+  qtkeychain-qt6-dev libsecret-1-dev libicu-dev
+  fp-utils libchm-dev
+  fonts-noto-core fonts-farsiweb
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CHEQUE_BUILD_TYPE:-RelWithDebInfo}"
+cmake --build "$build" --parallel "$(nproc)"
+
+program_dir="$build/program"
+case "${1:-build}" in
+  build) ;;
+  run)
+    shift
+    if [ -x "$program_dir/Delvan_Tarsim_Cheque" ]; then
+      exec "$program_dir/Delvan_Tarsim_Cheque" "$@"
+    fi
+    # Until the window program exists the companion shows the texts of a sample cheque.
+    "$program_dir/cheque-cli" today
+    exec "$program_dir/cheque-cli" words 23356487930
+    ;;
+  test)
+    cd "$build"
+    exec ctest --output-on-failure --parallel "$(nproc)"
+    ;;
+  bench)
+    for b in "$build"/bench/bench_*; do "$b"; done
+    ;;
+  *) echo "usage: $0 [build|run|test|bench]" >&2; exit 2 ;;
+esac

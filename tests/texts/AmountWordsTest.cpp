@@ -1,0 +1,96 @@
+#include "texts/Behroof.h"
+#include "texts/TextError.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+struct WordsCase
+{
+    const char *digits;
+    const char16_t *words;
+};
+
+// The exact letters, blanks and joins the cheques carry. A trailing blank is
+// part of the expected text.
+const WordsCase kWordsCases[] = {
+    {"0", u""},
+    {"05", u"پنج "},
+    {"10", u"ده "},
+    {"21", u"بيست ويک "},
+    {"74", u"هفتادوچهار"},
+    {"101", u"صدويک "},
+    {"110", u"صدوده "},
+    {"200", u"دويست "},
+    {"400", u"چهار صد"},
+    {"999", u"نهصدونودونه "},
+    {"1000", u"يک هزار"},
+    {"1001", u"يک هزارويک "},
+    {"2500", u"دو هزاروپانصد"},
+    {"100000", u"صدهزار"},
+    {"12345", u"دوازده هزاروسيصدوچهل وپنج "},
+    {"1000000", u"يک ميليون "},
+    {"1002000", u"يک ميليون ودو هزار"},
+    {"1001001", u"يک ميليون ويک هزارويک "},
+    {"1000000000", u"يک ميليارد"},
+    {"23356487930", u"بيست وسه ميلياردوسيصدوپنجاه وشش ميليون وچهار صدوهشتادوهفت هزارونهصدوسي "},
+    {"123456789012345",
+     u"صدوبيست وسه تريلياردوچهار صدوپنجاه وشش ميلياردوهفتصدوهشتادونه ميليون ودوازده هزاروسيصدوچهل وپنج "},
+    // Blanks at either end are ignored; a blank inside counts as a zero digit.
+    {"  2500 ", u"دو هزاروپانصد"},
+    {"1   000", u"يک ميليون "},
+    {"   ", u""},
+    {"", u""},
+    // Scale words stop at 10^12: a sixth group runs on without one.
+    {"1234567890123456",
+     u"يک ودويست وسي وچهارتريلياردوپانصدوشصت وهفت ميلياردوهشتصدونودميليون وصدوبيست وسه هزاروچهار صدوپنجاه وشش "},
+    {"999999999999999",
+     u"نهصدونودونه تريلياردونهصدونودونه ميلياردونهصدونودونه ميليون ونهصدونودونه هزارونهصدونودونه "},
+};
+
+TEST(AmountToWords, WritesTheExactWordsOfEveryTableRow)
+{
+    for (const WordsCase &c : kWordsCases) {
+        SCOPED_TRACE(c.digits);
+        EXPECT_EQ(TBehroof::AmountToWords(QString::fromLatin1(c.digits)), QString::fromUtf16(c.words));
+    }
+}
+
+TEST(AmountToWords, RefusesSignsPointsAndExponents)
+{
+    for (const char *text : {"-5", "12.5", "1E+15", "1e15", "12a", "1,000", "۱۲"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(TBehroof::AmountToWords(QString::fromUtf8(text)), InvalidNumberError);
+    }
+}
+
+TEST(AmountDigits, GivesPlainDigitsOnlyForWholeAmountsBelowTenToTheFifteen)
+{
+    EXPECT_EQ(TBehroof::AmountDigits(0), u"0");
+    EXPECT_EQ(TBehroof::AmountDigits(-0.0), u"0");
+    EXPECT_EQ(TBehroof::AmountDigits(23356487930.0), u"23356487930");
+    EXPECT_EQ(TBehroof::AmountDigits(999999999999999.0), u"999999999999999");
+
+    // Everything else keeps a character that the words refuse.
+    for (double amount : {-5.0, 12.5, 1e15, 1e20, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(amount);
+        EXPECT_THROW(TBehroof::AmountToWords(TBehroof::AmountDigits(amount)), InvalidNumberError);
+    }
+}
+
+TEST(ReceiptAmountText, SpellsOneWithKafAndReadsTheAbsoluteAmount)
+{
+    const QString prefix = u"مبلغ به حروف (ريال ) : "_qs;
+    EXPECT_EQ(TBehroof::ReceiptAmountText(1000), prefix + u"يك هزار"_qs);
+    EXPECT_EQ(TBehroof::ReceiptAmountText(1001001), prefix + u"يك ميليون ويك هزارويك "_qs);
+    EXPECT_EQ(TBehroof::ReceiptAmountText(-5), prefix + u"پنج "_qs);
+    EXPECT_EQ(TBehroof::ReceiptAmountText(0), prefix);
+    EXPECT_EQ(TBehroof::ReceiptAmountText(23356487930.0),
+              prefix + u"بيست وسه ميلياردوسيصدوپنجاه وشش ميليون وچهار صدوهشتادوهفت هزارونهصدوسي "_qs);
+    EXPECT_THROW(TBehroof::ReceiptAmountText(12.5), InvalidNumberError);
+    EXPECT_THROW(TBehroof::ReceiptAmountText(1e15), InvalidNumberError);
+}
+
+} // namespace
