@@ -3,8 +3,8 @@
 
 #include "TextCommands.h"
 
-#include "texts/Behroof.h"
 #include "texts/TextError.h"
+#include "platform/notify/PlainMessage.h"
 
 #include <QString>
 #include <QStringList>
@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    TBehroof::setMessageNotifier([](const QString &message) { writeLine(stderr, u"warning: "_qs + message); });
+    setPlainMessageHandler([](const QString &message) { writeLine(stderr, u"warning: "_qs + message); });
 
     const QString name = args.takeFirst();
     if (const TextCommand *command = findTextCommand(name))

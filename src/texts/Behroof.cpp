@@ -2,7 +2,8 @@
 
 #include "TextError.h"
 
-#include <QDebug>
+#include "platform/notify/PlainMessage.h"
+
 #include <QVarLengthArray>
 
 #include <cmath>
@@ -34,14 +35,6 @@ const QString kMonthNames[12] = {
     u"فروردين"_qs, u"ارديبهشت"_qs, u"خرداد"_qs, u"تير"_qs, u"مرداد"_qs, u"شهريور"_qs,
     u"مهر"_qs, u"آبان"_qs, u"آذر"_qs, u"دي"_qs, u"بهمن"_qs, u"اسفند"_qs,
 };
-
-TBehroof::MessageNotifier &messageNotifier()
-{
-    static TBehroof::MessageNotifier notifier = [](const QString &message) {
-        qWarning().noquote() << message;
-    };
-    return notifier;
-}
 
 [[noreturn]] void throwInvalidNumber(QStringView text)
 {
@@ -165,8 +158,7 @@ QString TBehroof::DateToWords(QStringView date, bool day, bool month, bool year)
 {
     const qsizetype slashes = date.count(u'/');
     if (slashes != 0 && slashes != 2) {
-        if (const auto &notify = messageNotifier())
-            notify(u"فرمت تاريخ اشتباه است"_qs);
+        ShowPlainMessage(u"فرمت تاريخ اشتباه است"_qs);
         return u"فرمت اشتباه !!!"_qs;
     }
 
@@ -203,9 +195,4 @@ QString TBehroof::DateToWords(QStringView date, bool day, bool month, bool year)
     result.replace(u"يک هزار"_qs, u"هزار"_qs);
     result.replace(u"سهم"_qs, u"سوم"_qs);
     return result;
-}
-
-void TBehroof::setMessageNotifier(MessageNotifier notifier)
-{
-    messageNotifier() = std::move(notifier);
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
 
 // Persian words for amounts and dates, as they are printed on cheques.
 // Stateless: every operation is static, and an instance (the data module owns
@@ -29,16 +28,11 @@ public:
 
     // The Solar Hijri date (yyyymmdd, yyyy/mm/dd, yymmdd or yy/mm/dd) in words.
     // The flags add the ordinal day suffix, the word "ماه" and the word "سال".
-    // A date with one slash, or more than two, is reported through the message
-    // notifier and gives "فرمت اشتباه !!!". Throws InvalidNumberError for a text
+    // A date with one slash, or more than two, is reported with
+    // ShowPlainMessage and gives "فرمت اشتباه !!!". Throws InvalidNumberError for a text
     // of another length or with non-digit numbers.
     static QString DateToWords(QStringView date, bool day, bool month, bool year);
 
     // The name of a Solar Hijri month 1..12; empty for any other number.
     static QString MonthName(int month);
-
-    // Where DateToWords sends its message about a wrongly formed date. The
-    // program installs a plain message box; the default writes a warning.
-    using MessageNotifier = std::function<void(const QString &message)>;
-    static void setMessageNotifier(MessageNotifier notifier);
 };

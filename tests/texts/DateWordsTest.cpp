@@ -1,5 +1,6 @@
 #include "texts/Behroof.h"
 #include "texts/TextError.h"
+#include "platform/notify/PlainMessage.h"
 
 #include <QStringList>
 
@@ -44,10 +45,11 @@ class DateToWordsMessages : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TBehroof::setMessageNotifier([this](const QString &message) { messages.append(message); });
+        previous = setPlainMessageHandler([this](const QString &message) { messages.append(message); });
     }
-    void TearDown() override { TBehroof::setMessageNotifier(nullptr); }
+    void TearDown() override { setPlainMessageHandler(previous); }
 
+    PlainMessageHandler previous;
     QStringList messages;
 };
 
