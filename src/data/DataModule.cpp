@@ -1,0 +1,116 @@
+#include "DataModule.h"
+
+#include "ProgramFolder.h"
+
+#include "platform/notify/PlainMessage.h"
+
+#include <QCoreApplication>
+
+TDM *DM = nullptr;
+
+TDM::TDM(std::function<void(TDM &)> onCreated)
+    : ScratchQuery1(m_connection)
+    , ScratchQuery2(m_connection)
+{
+    DM = this;
+    if (QCoreApplication::instance())
+        m_arguments = QCoreApplication::arguments().mid(1);
+    DataModuleCreate(onCreated);
+}
+
+TDM::~TDM()
+{
+    ScratchQuery1.close();
+    ScratchQuery2.close();
+    m_connection.close();
+    if (DM == this)
+        DM = nullptr;
+}
+
+void TDM::DataModuleCreate(const std::function<void(TDM &)> &onCreated)
+{
+    if (onCreated)
+        onCreated(*this);
+}
+
+void TDM::OpenDatabase()
+{
+    ScratchQuery1.close();
+    ScratchQuery2.close();
+    m_connection.close();
+    m_connection.open(ProgramFolder() + u"cheque.db"_qs);
+}
+
+QString TDM::GetParam(const QString &name)
+{
+    ScratchQuery1.prepare(u"select var_value from parameter where var_name = :name"_qs);
+    ScratchQuery1.bindValue(u":name"_qs, name);
+    const QString value = ScratchQuery1.next() ? ScratchQuery1.value(0).toString() : QString();
+    ScratchQuery1.close();
+    return value;
+}
+
+void TDM::SetParam(const QString &name, const QString &value)
+{
+    ScratchQuery1.prepare(u"update parameter set var_value = :value where var_name = :name"_qs);
+    ScratchQuery1.bindValue(u":value"_qs, value);
+    ScratchQuery1.bindValue(u":name"_qs, name);
+    ScratchQuery1.exec();
+    ScratchQuery1.close();
+}
+
+void TDM::LookupValue(const QString &table, const QString &keyFields, QVariant &result,
+                      const QString &aggregate, const QString &field, const QVariant &keyValues)
+{
+    const QStringList segments = keyFields.split(u';');
+    QList<std::pair<QString, QVariant>> pairs;
+    if (keyValues.typeId() == QMetaType::QVariantList) {
+        const QVariantList values = keyValues.toList();
+        for (qsizetype i = 0; i < values.size(); ++i)
+            pairs.append({segments.value(i), values[i]});
+    } else {
+        pairs.append({segments.value(0), keyValues});
+    }
+
+    QStringList conditions;
+    QVariantList bound;
+    for (const auto &[segment, value] : pairs) {
+        if (!value.isValid() || value.isNull())
+            continue;
+        conditions.append(segment + u":k"_qs + QString::number(bound.size()));
+        bound.append(value);
+    }
+
+    const QString selected = aggregate.isEmpty() ? field : aggregate + u'(' + field + u')';
+    QString sql = u"select "_qs + selected + u" as the_value from `"_qs + table + u'`';
+    if (!conditions.isEmpty())
+        sql += u" where "_qs + conditions.join(u" and "_qs);
+
+    ScratchQuery2.prepare(sql);
+    for (qsizetype i = 0; i < bound.size(); ++i)
+        ScratchQuery2.bindValue(u":k"_qs + QString::number(i), bound[i]);
+    QVariant value;
+    if (ScratchQuery2.next()) {
+        value = ScratchQuery2.value(0);
+        if (ScratchQuery2.next()) {
+            ScratchQuery2.close();
+            ShowPlainMessage(u"تابع مقداري بيش از يك ركورد را بر مي گرداند"_qs);
+            return;
+        }
+    }
+    ScratchQuery2.close();
+    if (!aggregate.isEmpty() && value.isNull())
+        value = 0;
+    result = value;
+}
+
+void TDM::TraceSql(const QString &statement)
+{
+    const QString mode = m_arguments.value(0);
+    if (mode.compare(u"/trace"_qs, Qt::CaseInsensitive) == 0) {
+        TxtFile.CopyToClipboard(statement);
+    } else if (mode.compare(u"/trace_to_file"_qs, Qt::CaseInsensitive) == 0) {
+        TxtFile.FileName = ProgramFolder() + u"sql_log.txt"_qs;
+        TxtFile.WriteText(u"\r\n"_qs + statement, true);
+    }
+}

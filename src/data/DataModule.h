@@ -1,0 +1,84 @@
+#pragma once
+
+#include "TxtFile.h"
+
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+#include "texts/Behroof.h"
+#include "texts/StoM.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+// The data module: the one connection to cheque.db and the services every
+// window shares. One instance lives for the whole process and is reached as DM.
+//
+// The two scratch queries are shared and not re-entrant. ScratchQuery2 serves
+// only LookupValue, the organisation logo and the composer's reading of a
+// layout row, so those may run while ScratchQuery1 still holds a result its
+// caller needs; everything else uses ScratchQuery1.
+class TDM
+{
+    // First, so that it exists before the scratch queries built on it.
+    SqlDatabase m_connection;
+
+public:
+    // Runs `DataModuleCreate`, which ends with `onCreated` (the program shows
+    // the login window there). DM already points at this module meanwhile.
+    explicit TDM(std::function<void(TDM &)> onCreated = {});
+    ~TDM();
+    TDM(const TDM &) = delete;
+    TDM &operator=(const TDM &) = delete;
+
+    // Closes the connection, points it at ProgramFolder() + "cheque.db" and
+    // opens it. The file must exist; it is never created. Throws DatabaseError.
+    void OpenDatabase();
+    SqlDatabase &Connection() { return m_connection; }
+
+    // var_value of the parameter row named `name`; empty when there is none.
+    QString GetParam(const QString &name);
+    // Updates the row; a name without a row changes nothing.
+    void SetParam(const QString &name, const QString &value);
+
+    // One value from one row of `table`. `keyFields` holds "column=" segments
+    // separated by ';', paired in order with `keyValues` (a QVariantList, or
+    // one value for the first segment); a pair whose value is null or
+    // invalid adds no condition. With an `aggregate` ("count", "max", ...)
+    // the field is aggregated and a null result becomes 0. When the statement
+    // returns two rows or more, a plain message says so and `result` keeps
+    // its value. Table, fields and aggregate come from the program, never
+    // from what a user typed; the key values are always bound.
+    void LookupValue(const QString &table, const QString &keyFields, QVariant &result,
+                     const QString &aggregate, const QString &field, const QVariant &keyValues);
+
+    // Hands a statement to the trace the first command-line argument chose:
+    // "/trace" puts it on the clipboard, "/trace_to_file" appends a line break
+    // and the statement to sql_log.txt in the program folder.
+    void TraceSql(const QString &statement);
+    // The program's arguments after its name; set from the application at
+    // creation, settable for tests.
+    void setCommandLineArguments(const QStringList &arguments) { m_arguments = arguments; }
+
+    QString CurrentUser() const { return m_currentUser; }
+    void setCurrentUser(const QString &user) { m_currentUser = user; }
+    QString ReportsFolder() const { return m_reportsFolder; }
+    void setReportsFolder(const QString &folder) { m_reportsFolder = folder; }
+
+    SqlQuery ScratchQuery1;
+    SqlQuery ScratchQuery2;
+    TStoM StoM;
+    TBehroof Behroof;
+    TTxtFile TxtFile;
+
+private:
+    void DataModuleCreate(const std::function<void(TDM &)> &onCreated);
+
+    QStringList m_arguments;
+    QString m_currentUser;
+    QString m_reportsFolder;
+};
+
+// The process's data module; null before it is created.
+extern TDM *DM;
