@@ -1,0 +1,32 @@
+#pragma once
+
+#include "FontSpec.h"
+
+#include <QString>
+
+// Everything the composer takes from the designer when one cheque is printed.
+// The layout itself is read again by its id; moves and font changes made in
+// the designer and not yet saved reach the paper only through the two widths
+// and the font given here.
+struct ChequePrintInput
+{
+    int layoutId = 0;           // DefinitionId
+    double amount = 0.0;        // TestAmount, in Rials
+    QString amountWords;        // AmountWords, as SetTestAmount left them
+    QString date;               // TestDate: yyyymmdd, empty for an undated cheque
+    QString dateWords;          // DateWords
+    QString payee;              // TestPayee
+
+    // The option boxes as they stand on the screen, not the stored flags.
+    bool toman = false;         // "معادل به تومان"
+    bool slashes = false;       // "حواله کرد"
+    bool perforation = false;   // "پرفراژ ديده شود"
+    bool noErasure = false;     // "فاقد قلم خوردگي"
+
+    // On-screen widths in designer pixels: the amount in digits (AmtNum, which
+    // the designer may have widened to its text) and the amount in words
+    // (AmtStr), whose font (name, size, bold) measures the line breaks.
+    double amountDigitsWidth = 0.0;
+    double amountWordsWidth = 0.0;
+    ItemFont amountWordsFont;
+};

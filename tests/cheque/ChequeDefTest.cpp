@@ -1,0 +1,154 @@
+#include "ChequeTestFolder.h"
+
+#include "cheque/ChequeColor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ChequeDef, NewRowValuesAndDefaultLayout)
+{
+    ChequeDef row = ChequeDef::NewRow(u"admin"_qs, u"14030512"_qs);
+    EXPECT_EQ(row.image_file, u"خالي.jpg");
+    EXPECT_TRUE(row.active);
+    EXPECT_EQ(row.paper_type, u"A4");
+    EXPECT_EQ(row.paper_orientation, u"l");
+    EXPECT_FALSE(row.toman);
+    EXPECT_EQ(row.vajh_end, u"***/");
+    EXPECT_EQ(row.mablag_end, u"تمام/****");
+    EXPECT_EQ(row.mablag2_end, u"***/");
+    EXPECT_EQ(row.perfraj_end, u" RLS");
+    EXPECT_FALSE(row.perfraj_visible);
+    EXPECT_TRUE(row.havale_visible);
+    EXPECT_FALSE(row.ghalam_visible);
+    EXPECT_FALSE(row.date2_summary || row.date2_roz || row.date2_mah || row.date2_sal);
+    EXPECT_EQ(row.add_user, u"admin");
+    EXPECT_EQ(row.add_date, u"14030512");
+    EXPECT_TRUE(row.chg_user.isNull());
+    EXPECT_TRUE(row.chg_date.isNull());
+
+    // Whatever the items held, the default layout replaces it.
+    row.width = 175;
+    row.item(ChequeItemKind::Vajh) = ChequeItem{1, 2, 3, 4, 5, u"x"_qs};
+    row.ApplyDefaultItemLayout();
+    EXPECT_EQ(row.item(ChequeItemKind::Mablag).width, 155);
+    EXPECT_EQ(row.item(ChequeItemKind::Vajh).width, 155);
+    EXPECT_EQ(row.item(ChequeItemKind::Vajh),
+              (ChequeItem{10, 23, 155, 5, ChequeColor::kNoColor, u"Tahoma,8,y,R,536870911"_qs}));
+    EXPECT_EQ(row.item(ChequeItemKind::Mablag2), (ChequeItem{10, 29, 60, 5, 5987163, u"Tahoma,8,y,L,16777215"_qs}));
+    EXPECT_EQ(row.item(ChequeItemKind::Havale), (ChequeItem{10, 41, 10, 4, 2434341, u"Tahoma,8,y,R,0"_qs}));
+    double top = 5;
+    for (ChequeItemKind kind : {ChequeItemKind::Date, ChequeItemKind::Date2, ChequeItemKind::Mablag,
+                                ChequeItemKind::Vajh, ChequeItemKind::Mablag2, ChequeItemKind::Perfraj,
+                                ChequeItemKind::Havale, ChequeItemKind::Ghalam}) {
+        EXPECT_EQ(row.item(kind).top, top);
+        EXPECT_EQ(row.item(kind).left, 10);
+        top += 6;
+    }
+
+    // The width is read as a whole number first.
+    row.width = 180.4;
+    row.ApplyDefaultItemLayout();
+    EXPECT_EQ(row.item(ChequeItemKind::Vajh).width, 160);
+}
+
+TEST(ChequeDef, ColourCodesHaveRedInTheLowestByte)
+{
+    EXPECT_EQ(ChequeColor::toQColor(255), QColor(255, 0, 0));
+    EXPECT_EQ(ChequeColor::toQColor(5987163), QColor(91, 91, 91));
+    EXPECT_EQ(ChequeColor::toQColor(0x123456), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(ChequeColor::toQColor(16777215), QColor(Qt::white));
+    EXPECT_FALSE(ChequeColor::toQColor(ChequeColor::kNoColor).isValid());
+    EXPECT_FALSE(ChequeColor::toQColor(-16777201).isValid());
+    EXPECT_EQ(ChequeColor::fromQColor(QColor(0x56, 0x34, 0x12)), 0x123456);
+    EXPECT_EQ(ChequeColor::fromQColor(QColor()), ChequeColor::kNoColor);
+    // A text of no colour prints black; a fill of no colour is no fill.
+    EXPECT_EQ(ChequeColor::textColor(ChequeColor::kNoColor), QColor(Qt::black));
+    EXPECT_EQ(ChequeColor::textColor(16777215), QColor(Qt::white));
+}
+
+class ChequeDefTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { folder.addBank(11, u"ملي"_qs); }
+
+    static bool isNull(int id, const QString &column)
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"select "_qs + column + u" is null from cheque_def where id = :id"_qs);
+        query.bindValue(u":id"_qs, id);
+        return query.next() && query.value(0).toInt() == 1;
+    }
+
+    ChequeTestFolder folder;
+};
+
+TEST_F(ChequeDefTableTest, WritesAndReadsEveryColumn)
+{
+    EXPECT_EQ(ChequeDefTable::NextId(), 1);
+    ChequeDef row = ChequeTestFolder::newLayout(7, 11, 175, 80);
+    row.item(ChequeItemKind::Perfraj).left = -3.5; // nothing keeps an item on the cheque
+    row.date2_roz = true;
+    row.vajh_end = u"-- پايان"_qs;
+    ChequeDefTable::Insert(row);
+    EXPECT_EQ(ChequeDefTable::NextId(), 8);
+
+    const std::optional<ChequeDef> read = ChequeDefTable::ReadById(7);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, row);
+    EXPECT_TRUE(isNull(7, u"chg_user"_qs));
+    EXPECT_TRUE(isNull(7, u"chg_date"_qs));
+    EXPECT_FALSE(ChequeDefTable::ReadById(8));
+
+    // A later write leaves what never changes after creation alone.
+    ChequeDef changed = *read;
+    changed.item(ChequeItemKind::Mablag) = ChequeItem{12, 18, 150, 6, ChequeColor::kNoColor, u"B Nazanin,12,y,L,0"_qs};
+    changed.paper_type = u"Custom"_qs;
+    changed.chg_user = u"admin"_qs;
+    changed.chg_date = u"14030601"_qs;
+    changed.active = false;
+    changed.toman = true;
+    changed.bank_code = 12;
+    ChequeDefTable::Update(changed);
+
+    ChequeDef expected = changed;
+    expected.active = true;
+    expected.toman = false;
+    expected.bank_code = 11;
+    EXPECT_EQ(ChequeDefTable::ReadById(7), expected);
+}
+
+TEST_F(ChequeDefTableTest, FindsTheActiveLayoutOfABank)
+{
+    folder.addBank(12, u"صادرات"_qs);
+    ChequeDef active = ChequeTestFolder::newLayout(1, 11, 175, 80);
+    ChequeDef inactive = ChequeTestFolder::newLayout(2, 12, 160, 75);
+    inactive.active = false;
+    ChequeDefTable::Insert(active);
+    ChequeDefTable::Insert(inactive);
+
+    EXPECT_EQ(ChequeDefTable::ReadActiveForBank(11), active);
+    EXPECT_FALSE(ChequeDefTable::ReadActiveForBank(12));
+    EXPECT_FALSE(ChequeDefTable::ReadActiveForBank(13));
+}
+
+TEST_F(ChequeDefTableTest, NullColumnsReadAsNothingAndStayNull)
+{
+    SqlQuery query(DM->Connection());
+    query.prepare(u"insert into cheque_def (id, bank_code, descr, width, height) values (3, 11, 'x', 175, 80)"_qs);
+    query.exec();
+
+    const std::optional<ChequeDef> read = ChequeDefTable::ReadById(3);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->item(ChequeItemKind::Vajh), ChequeItem{});
+    EXPECT_EQ(read->item(ChequeItemKind::Vajh).backcolor, ChequeColor::kNoColor);
+    EXPECT_TRUE(read->item(ChequeItemKind::Vajh).font.isEmpty());
+    EXPECT_EQ(read->image_file, u"خالي.jpg");
+    EXPECT_EQ(read->mablag_end, u"تمام/****");
+
+    ChequeDefTable::Update(*read);
+    EXPECT_TRUE(isNull(3, u"vajh_font"_qs));
+    EXPECT_TRUE(isNull(3, u"add_user"_qs));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "ChequeTestFolder.h"
+
+#include "cheque/ChequePrintInput.h"
+#include "cheque/ChequePrintRow.h"
+#include "cheque/ChequeTexts.h"
+#include "cheque/DesignerMetrics.h"
+#include "cheque/WrapToWidth.h"
+
+#include "platform/fonts/FontSubstitutions.h"
+#include "texts/Behroof.h"
+#include "texts/TextError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString words(const char16_t *digits)
+{
+    return TBehroof::AmountToWords(QStringView(digits)).trimmed();
+}
+
+TEST(ChequeTexts, AmountGroupedByThrees)
+{
+    EXPECT_EQ(ChequeTexts::GroupedAmount(0), u"0");
+    EXPECT_EQ(ChequeTexts::GroupedAmount(999), u"999");
+    EXPECT_EQ(ChequeTexts::GroupedAmount(1000), u"1,000");
+    EXPECT_EQ(ChequeTexts::GroupedAmount(1500000), u"1,500,000");
+    EXPECT_EQ(ChequeTexts::GroupedAmount(999999999999999), u"999,999,999,999,999");
+    EXPECT_EQ(ChequeTexts::GroupedAmount(-12345), u"-12,345");
+    EXPECT_EQ(ChequeTexts::GroupedAmount(1234.5), u"1,235");
+}
+
+TEST(ChequeTexts, TomanAndRialTexts)
+{
+    const QString end = u"  تمام/****  "_qs;
+    EXPECT_EQ(ChequeTexts::AmountInWordsText(1500000, words(u"1500000"), true, end),
+              words(u"1500000") + u" ريال معادل "_qs + words(u"150000") + u" تومان "_qs + u"تمام/****"_qs);
+    EXPECT_EQ(ChequeTexts::AmountInWordsText(1500000, words(u"1500000"), false, end),
+              words(u"1500000") + u" ريال "_qs + u"تمام/****"_qs);
+    // Toman is offered only for a whole multiple of 10.
+    EXPECT_TRUE(ChequeTexts::IsTomanConvertible(1000000000));
+    EXPECT_FALSE(ChequeTexts::IsTomanConvertible(1000000005));
+    EXPECT_FALSE(ChequeTexts::IsTomanConvertible(15.5));
+    EXPECT_EQ(ChequeTexts::AmountInWordsText(1000000005, words(u"1000000005"), true, end),
+              words(u"1000000005") + u" ريال "_qs + u"تمام/****"_qs);
+    // The words of 0 are empty, so only the unit word and the end text stand.
+    EXPECT_EQ(ChequeTexts::AmountInWordsText(0, QString(), false, end), u" ريال تمام/****");
+}
+
+TEST(ChequeTexts, WordsAsTheDesignerMakesThem)
+{
+    EXPECT_EQ(ChequeTexts::DesignerAmountWords(0), QString());
+    EXPECT_EQ(ChequeTexts::DesignerAmountWords(1500000), words(u"1500000"));
+    EXPECT_EQ(ChequeTexts::DesignerAmountWords(999999999999999), words(u"999999999999999"));
+    for (double noWords : {12.5, -5.0, 1e15})
+        EXPECT_THROW(ChequeTexts::DesignerAmountWords(noWords), InvalidNumberError) << noWords;
+
+    EXPECT_EQ(ChequeTexts::DesignerDateWords(QString(), true, true, true, true), QString());
+    EXPECT_EQ(ChequeTexts::DesignerDateWords(u"13920514"_qs, false, true, true, true),
+              TBehroof::DateToWords(u"13920514", true, true, true));
+    // The summary leaves out the century.
+    EXPECT_EQ(ChequeTexts::DesignerDateWords(u"13920514"_qs, true, false, false, true),
+              TBehroof::DateToWords(u"920514", false, false, true));
+    EXPECT_THROW(ChequeTexts::DesignerDateWords(u"1392051"_qs, false, false, false, false), InvalidNumberError);
+}
+
+class ChequePrintRowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { registerFontSubstitutions(); }
+
+    ChequePrintRowTest()
+    {
+        layout = ChequeTestFolder::newLayout(1, 11, 175, 80);
+        input.layoutId = 1;
+        input.amountWordsWidth = DesignerMetrics::pixelsOf(155);
+        input.amountWordsFont = ItemFont{u"Tahoma"_qs, 8, true, VisualSide::Right, 16777215};
+    }
+
+    ChequeDef layout;
+    ChequePrintInput input;
+};
+
+TEST_F(ChequePrintRowTest, TextsOfADatedCheque)
+{
+    input.amount = 1500000;
+    input.amountWords = words(u"1500000");
+    input.date = u"14030512"_qs;
+    input.dateWords = u"دوازده مرداد"_qs;
+    input.payee = u"علي رضايي"_qs;
+    input.toman = true;
+
+    const ChequePrintRow row = ChequePrintRow::Build(layout, input);
+    EXPECT_EQ(row.chq_date, u"14030512");
+    EXPECT_EQ(row.amount, u"1,500,000***/");
+    EXPECT_EQ(row.perfraj, u"1,500,000 RLS");
+    EXPECT_EQ(row.vajh_str, u"علي رضايي***/");
+    EXPECT_EQ(row.date_str, u"دوازده مرداد");
+    EXPECT_EQ(row.ghalam_str, u"چک فاقد هر گونه قلم خوردگي است");
+    const QString toman = words(u"1500000") + u" ريال معادل "_qs + words(u"150000") + u" تومان تمام/****"_qs;
+    EXPECT_EQ(row.amt_str, toman); // fits one line of a 155 mm box
+
+    // A narrow box breaks the same words where WrapToWidth breaks them.
+    input.amountWordsWidth = 120;
+    const WrappedText wrapped = WrapToWidth(toman, 120, DesignerMetrics::font(u"Tahoma"_qs, 8, true));
+    ASSERT_GT(wrapped.lines, 1);
+    EXPECT_EQ(ChequePrintRow::Build(layout, input).amt_str, wrapped.text);
+
+    EXPECT_EQ(ChequePrintRow::Columns(),
+              (QStringList{u"chq_date"_qs, u"amount"_qs, u"vajh_str"_qs, u"amt_str"_qs, u"date_str"_qs,
+                           u"ghalam_str"_qs, u"perfraj"_qs}));
+    EXPECT_EQ(row.values().size(), ChequePrintRow::Columns().size());
+    EXPECT_EQ(row.values()[3], row.amt_str);
+}
+
+TEST_F(ChequePrintRowTest, AmountZeroAndAnUndatedCheque)
+{
+    const ChequePrintRow row = ChequePrintRow::Build(layout, input);
+    EXPECT_EQ(row.amt_str, u" ريال تمام/****");
+    EXPECT_EQ(row.amount, u"0***/");
+    EXPECT_EQ(row.perfraj, u"0 RLS");
+    EXPECT_EQ(row.chq_date, QString());
+    EXPECT_EQ(row.date_str, QString());
+    EXPECT_EQ(row.vajh_str, u"***/");
+}
+
+} // namespace
