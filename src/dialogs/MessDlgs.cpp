@@ -1,0 +1,95 @@
+#include "dialogs/MessDlgs.h"
+
+#include <QQueue>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+MsgDlgHelpHandler &helpHandler()
+{
+    static MsgDlgHelpHandler handler;
+    return handler;
+}
+
+struct TestHook
+{
+    QQueue<TModalResult> answers;
+    QList<MsgDlgTesting::ShownMessage> shown;
+};
+
+TestHook &testHook()
+{
+    static TestHook hook;
+    return hook;
+}
+
+std::optional<TModalResult> takeTestAnswer(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons)
+{
+    TestHook &hook = testHook();
+    if (hook.answers.isEmpty())
+        return std::nullopt;
+    hook.shown.append({text, kind, buttons});
+    return hook.answers.dequeue();
+}
+
+} // namespace
+
+TModalResult MsgDlg(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int helpContext)
+{
+    if (const std::optional<TModalResult> answer = takeTestAnswer(text, kind, buttons))
+        return *answer;
+    return showMessageDialog(createMessageDialog(text, kind, buttons, MsgDlgSettings().language), helpContext);
+}
+
+void ShowMsg(const QString &text)
+{
+    MsgDlg(text, mtInformation, {mbOK}, 0);
+}
+
+std::unique_ptr<TMessageForm> createMessageDialog(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                                                  int language)
+{
+    return std::make_unique<TMessageForm>(text, kind, buttons, language);
+}
+
+TModalResult showMessageDialog(std::unique_ptr<TMessageForm> form, int helpContext, int left, int top)
+{
+    form->setHelpContext(helpContext);
+    if (left >= 0)
+        form->move(left, form->y());
+    if (top >= 0)
+        form->move(form->x(), top);
+    return TModalResult(form->exec());
+}
+
+void setMsgDlgHelpHandler(MsgDlgHelpHandler handler)
+{
+    helpHandler() = std::move(handler);
+}
+
+const MsgDlgHelpHandler &msgDlgHelpHandler()
+{
+    return helpHandler();
+}
+
+void MsgDlgTesting::setNextAnswer(TModalResult answer)
+{
+    testHook().answers.enqueue(answer);
+}
+
+int MsgDlgTesting::pendingAnswers()
+{
+    return int(testHook().answers.size());
+}
+
+QList<MsgDlgTesting::ShownMessage> MsgDlgTesting::takeShownMessages()
+{
+    return std::exchange(testHook().shown, {});
+}
+
+void MsgDlgTesting::reset()
+{
+    testHook() = {};
+}

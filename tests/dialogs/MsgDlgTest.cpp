@@ -1,0 +1,183 @@
+#include "DialogTestSupport.h"
+
+#include "dialogs/MsgDlgLanguages.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class MsgDlgTest : public DialogTest
+{
+protected:
+    // The settings a table runs under: the plain look the dialogs start
+    // with, and the program's look with its styled buttons and no default.
+    static void useLook(bool programLook)
+    {
+        MsgDlgSettings() = TMsgDlgSettings{};
+        if (programLook)
+            setProgramMsgDlgSettings();
+    }
+
+    // Where a person's key press lands: the control that has the focus.
+    static QWidget *keyTarget(TMessageForm &form) { return form.focusWidget() ? form.focusWidget() : &form; }
+};
+
+TEST_F(MsgDlgTest, EscapePressesTheCancelButton)
+{
+    struct Case
+    {
+        TMsgDlgButtons set;
+        int expected;
+    };
+    const Case cases[] = {
+        {{mbYes, mbNo}, mrNo},
+        {{mbYes, mbNo, mbCancel}, mrCancel},
+        {{mbOK}, mrOk},
+        {{mbOK, mbCancel}, mrCancel},
+        {{mbYes, mbNo, mbOK}, mrNo},
+        // No Cancel, No or OK: Escape leaves the question standing.
+        {{mbAbort, mbRetry, mbIgnore}, kStillOpen},
+    };
+    for (const bool programLook : {false, true}) {
+        useLook(programLook);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << (programLook ? "program look " : "plain ") << c.set.bits());
+            whenShown([](TMessageForm &form) {
+                QTest::keyClick(keyTarget(form), Qt::Key_Escape);
+                closeIfStillOpen(form);
+            });
+            EXPECT_EQ(MsgDlg(QStringLiteral("Question?"), mtConfirmation, c.set), c.expected);
+        }
+    }
+}
+
+TEST_F(MsgDlgTest, ClosingTheWindowOtherwiseGivesCancel)
+{
+    const TMsgDlgButtons sets[] = {{mbYes, mbNo}, {mbOK}, {mbAbort, mbRetry}};
+    for (const TMsgDlgButtons set : sets) {
+        SCOPED_TRACE(set.bits());
+        whenShown([](TMessageForm &form) {
+            form.close();
+            closeIfStillOpen(form);
+        });
+        EXPECT_EQ(MsgDlg(QStringLiteral("Question?"), mtConfirmation, set), mrCancel);
+    }
+}
+
+TEST_F(MsgDlgTest, EnterPressesTheDefaultPlainButtonWhereverTheFocusIs)
+{
+    struct Case
+    {
+        TMsgDlgButtons set;
+        int expected;
+    };
+    const Case cases[] = {
+        {{mbYes, mbNo}, mrYes},
+        {{mbYes, mbNo, mbCancel}, mrYes},
+        {{mbOK, mbCancel}, mrOk},
+        {{mbYes, mbNo, mbOK}, mrOk},
+        {{mbAbort, mbRetry, mbIgnore}, mrRetry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.set.bits());
+        whenShown([](TMessageForm &form) {
+            // Sent to the window itself, not to a button: only the default
+            // button can answer it.
+            QTest::keyClick(&form, Qt::Key_Return);
+            closeIfStillOpen(form);
+        });
+        EXPECT_EQ(MsgDlg(QStringLiteral("Question?"), mtConfirmation, c.set), c.expected);
+    }
+}
+
+TEST_F(MsgDlgTest, ShowMsgInTheProgramLookIsAnsweredWithEnter)
+{
+    useLook(true);
+    QPointer<TMessageForm> shown;
+    whenShown([&shown](TMessageForm &form) {
+        shown = &form;
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("اطلاعات"));
+        const QList<QPushButton *> buttons = form.findChildren<QPushButton *>();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(buttons[0]->objectName(), QStringLiteral("OK"));
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("Message"))->text(), QStringLiteral("ذخيره شد"));
+        // Styled buttons are no default, but the focused one takes Enter.
+        EXPECT_EQ(keyTarget(form), buttons[0]);
+        QTest::keyClick(keyTarget(form), Qt::Key_Return);
+        EXPECT_FALSE(form.isVisible());
+        closeIfStillOpen(form);
+    });
+    ShowMsg(QStringLiteral("ذخيره شد"));
+    EXPECT_TRUE(shown.isNull()) << "the window outlives its call";
+}
+
+TEST_F(MsgDlgTest, HelpAsksForTheTopicOfTheContextAndKeepsTheWindow)
+{
+    QList<int> asked;
+    setMsgDlgHelpHandler([&asked](int context) { asked.append(context); });
+    whenShown([&asked](TMessageForm &form) {
+        auto *help = form.findChild<QPushButton *>(QStringLiteral("Help"));
+        ASSERT_NE(help, nullptr);
+        help->click();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(asked, QList<int>{42});
+        QTest::keyClick(&form, Qt::Key_Escape);
+        closeIfStillOpen(form);
+    });
+    EXPECT_EQ(MsgDlg(QStringLiteral("Text"), mtWarning, {mbOK, mbHelp}, 42), mrOk);
+
+    // Without a handler the button still keeps the window open.
+    setMsgDlgHelpHandler({});
+    whenShown([](TMessageForm &form) {
+        form.findChild<QPushButton *>(QStringLiteral("Help"))->click();
+        closeIfStillOpen(form);
+    });
+    EXPECT_EQ(MsgDlg(QStringLiteral("Text"), mtWarning, {mbOK, mbHelp}, 42), kStillOpen);
+}
+
+TEST_F(MsgDlgTest, ShowingStepTakesAPositionAndFreesTheWindow)
+{
+    auto created = createMessageDialog(QStringLiteral("Text"), mtInformation, {mbOK}, langEnglish);
+    const QPoint centred = created->pos();
+    QPointer<TMessageForm> form = created.get();
+    QPoint shownAt;
+    whenShown([&shownAt](TMessageForm &shown) {
+        shownAt = shown.pos();
+        shown.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    });
+    EXPECT_EQ(showMessageDialog(std::move(created), 0, 10, -1), mrOk);
+    EXPECT_EQ(shownAt, QPoint(10, centred.y()));
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(MsgDlgTest, QueuedAnswersReplaceTheWindowAndRecordWhatWasAsked)
+{
+    MsgDlgTesting::setNextAnswer(mrNo);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    EXPECT_EQ(MsgDlg(QStringLiteral("Delete?"), mtConfirmation, {mbYes, mbNo}), mrNo);
+    ShowMsg(QStringLiteral("Deleted."));
+    EXPECT_EQ(MsgDlgTesting::pendingAnswers(), 0);
+
+    const QList<MsgDlgTesting::ShownMessage> shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Delete?"));
+    EXPECT_EQ(shown[0].kind, mtConfirmation);
+    EXPECT_EQ(shown[0].buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    EXPECT_EQ(shown[1].text, QStringLiteral("Deleted."));
+    EXPECT_EQ(shown[1].kind, mtInformation);
+    EXPECT_EQ(shown[1].buttons, TMsgDlgButtons{mbOK});
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+
+    // With the queue empty the real window is back.
+    bool windowShown = false;
+    whenShown([&windowShown](TMessageForm &form) {
+        windowShown = true;
+        form.close();
+    });
+    EXPECT_EQ(MsgDlg(QStringLiteral("Delete?"), mtConfirmation, {mbYes, mbNo}), mrCancel);
+    EXPECT_TRUE(windowShown);
+}
+
+} // namespace
