@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// The login remembered for the current desktop user: the text values "user"
+// and "pass". They live in the INI file sepand/cheque.ini of the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config), which stands for
+// the per-user registry key of the desktop the program came from: the file
+// existing is the key existing. An empty value means nothing is remembered.
+//
+// "pass" never holds the password readably. Its forms:
+//
+//   ""                      nothing remembered
+//   "keyring:v1"            the password is in the desktop keyring (Secret
+//                           Service, or KWallet) under the service
+//                           "sepand/cheque" and the key "pass"
+//   "sealed:v1:" + Base64   the password's UTF-8 bytes sealed with libsodium's
+//                           secretbox (nonce, then box) under a random key of
+//                           this user, kept in sepand/cheque.key beside the
+//                           INI file with mode 0600 and made on first use
+//   anything else           not protected: a password remembered readably by an
+//                           earlier installation, read as it stands
+//
+// A sealed value that does not open (its key file lost or replaced, its bytes
+// altered) is, like any value of an unknown form, taken as the plain
+// password. A keyring marker whose keyring does not answer, or no longer holds
+// the entry, gives an empty password: the marker is not the password, and
+// nothing better is known; the next login with the box ticked stores it again.
+//
+// Backend, chosen by the constructor; by default from the environment variable
+// CHEQUE_CREDENTIAL_BACKEND:
+//   "sealed"        the sealed file only; the keyring is never touched (tests)
+//   "auto" or unset the keyring when one answers on the session bus within the
+//                   time-out, else the sealed file
+// Keyring calls are asynchronous; they are waited for in a local event loop
+// that takes no user input, for at most the time-out, so a keyring that hangs
+// never freezes the window. Without a QCoreApplication the keyring is skipped.
+class CredentialStore
+{
+public:
+    enum class Backend { Automatic, SealedFile };
+    static Backend backendFromEnvironment();
+
+    explicit CredentialStore(Backend backend = backendFromEnvironment(),
+                             std::chrono::milliseconds keyringTimeout = std::chrono::seconds(5));
+
+    struct Remembered
+    {
+        QString user;      // the "user" value
+        QString password;  // "pass" unprotected
+        bool userRemembered = false;     // "user" is not empty
+        bool passwordRemembered = false; // "pass" is not empty
+    };
+    // What is remembered; nothing when the settings file does not exist. Never
+    // creates a file.
+    std::optional<Remembered> read() const;
+    // Writes "user" and "pass" (creating the file): the password protected
+    // when one is given, else empty text. Throws CredentialError.
+    void write(const QString &user, const std::optional<QString> &password) const;
+
+    // The "pass" value for a password, and back (see above).
+    QString protect(const QString &password) const;
+    QString unprotect(const QString &value) const;
+
+    Backend backend() const { return m_backend; }
+
+    static QString settingsFilePath();
+    static QString keyFilePath();
+
+    static const QString keyringMarker;
+    static const QString sealedPrefix;
+
+private:
+    bool keyringAnswers() const;
+    bool writeKeyring(const QString &password) const;
+    std::optional<QString> readKeyring() const;
+    void deleteKeyring() const;
+
+    Backend m_backend;
+    std::chrono::milliseconds m_keyringTimeout;
+};

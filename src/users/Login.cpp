@@ -1,0 +1,44 @@
+#include "Login.h"
+
+#include "PasswordDigest.h"
+
+#include "data/DataModule.h"
+
+#include <QStringList>
+
+bool CheckLogin(TDM &dm, const QString &user, const QString &password)
+{
+    // The digest first: a password the code page cannot hold fails before
+    // anything is read.
+    const QString digest = PasswordDigest(password);
+    SqlQuery &query = dm.ScratchQuery1;
+    query.prepare(u"select userid, pass from users where userid = :userid collate binary"_qs);
+    query.bindValue(u":userid"_qs, user);
+    bool accepted = false;
+    while (!accepted && query.next())
+        accepted = query.value(0).toString() == user && query.value(1).toString() == digest;
+    query.close();
+    return accepted;
+}
+
+std::optional<int> RunNumber(const QString &runNumText)
+{
+    bool ok = false;
+    const int value = runNumText.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+QString FirstRunNotice(TDM &dm)
+{
+    return QStringList{
+        u"نام کاربر : admin"_qs,
+        u"رمز ورود : "_qs + dm.GetParam(u"admin_init_pass"_qs),
+        QString(),
+        u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs,
+    }.join(u'\n');
+}
+
+QString WrongLoginMessage()
+{
+    return u"نام کاربر يا رمز عبور صحيح نيست"_qs;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class TDM;
+
+// The work of the login window that needs no window.
+
+// True when the users row whose userid equals `user` exactly (case counts,
+// nothing trimmed; the name is a bound value) holds in pass the
+// PasswordDigest of `password`. Runs in dm.ScratchQuery1. Throws DatabaseError
+// and EncodingError (a name or password with a character the database's code
+// page cannot hold).
+bool CheckLogin(TDM &dm, const QString &user, const QString &password);
+
+// "run_num" as a whole number: the number of program starts so far, or
+// nothing when the text is not a whole number (the row missing gives empty
+// text, which is not one either).
+std::optional<int> RunNumber(const QString &runNumText);
+
+// While the program has started this few times or fewer, the login tells the
+// default account.
+inline constexpr int kLastRunWithNotice = 2;
+
+// The first-run notice: the user admin and its initial password, which is the
+// parameter "admin_init_pass" delivered with the database.
+QString FirstRunNotice(TDM &dm);
+
+// The message of a wrong user name or password.
+QString WrongLoginMessage();

@@ -1,0 +1,169 @@
+#include "SealedSecret.h"
+
+#include "CredentialError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void initialiseSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw CredentialError(u"کتابخانه رمزنگاري (libsodium) آماده نشد."_qs);
+}
+
+// Wipes the key when it goes out of scope.
+struct Key
+{
+    unsigned char bytes[crypto_secretbox_KEYBYTES];
+    bool valid = false;
+    ~Key() { sodium_memzero(bytes, sizeof bytes); }
+};
+
+bool readAll(int fd, unsigned char *data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const unsigned char *data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Reads the key file. A file of another owner, not a regular file or of the
+// wrong size is no key; one that others could read is made private again.
+void readKey(const QByteArray &path, Key &key)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && info.st_size == off_t(sizeof key.bytes)) {
+        if (info.st_mode & (S_IRWXG | S_IRWXO))
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+        key.valid = readAll(fd, key.bytes, sizeof key.bytes);
+    }
+    ::close(fd);
+}
+
+QString describe(const QString &path)
+{
+    return QString::fromLocal8Bit(std::strerror(errno)) + u" ("_qs + path + u')';
+}
+
+// Makes a new key file atomically: the key is written to a private temporary
+// file that is then linked under the final name, so two programs starting
+// together end up with the same key.
+void createKey(const QString &path, Key &key)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw CredentialError(u"پوشه کليد رمز ساخته نشد: "_qs + folder);
+
+    QByteArray temporary = QFile::encodeName(folder + u"/.cheque-key-XXXXXX"_qs);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
+    if (fd < 0)
+        throw CredentialError(u"فايل کليد رمز ساخته نشد: "_qs + describe(folder));
+    randombytes_buf(key.bytes, sizeof key.bytes);
+    const bool written = writeAll(fd, key.bytes, sizeof key.bytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temporary.constData());
+        throw CredentialError(u"فايل کليد رمز نوشته نشد: "_qs + describe(path));
+    }
+    const QByteArray finalName = QFile::encodeName(path);
+    const bool linked = ::link(temporary.constData(), finalName.constData()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.constData());
+    if (linked) {
+        key.valid = true;
+        return;
+    }
+    if (linkError == EEXIST) {
+        // Another program made the key first: use that one.
+        readKey(finalName, key);
+        if (key.valid)
+            return;
+    }
+    errno = linkError;
+    throw CredentialError(u"فايل کليد رمز ساخته نشد: "_qs + describe(path));
+}
+
+} // namespace
+
+SealedSecret::SealedSecret(QString keyFilePath)
+    : m_keyFilePath(std::move(keyFilePath))
+{
+}
+
+QByteArray SealedSecret::seal(const QByteArray &plain) const
+{
+    initialiseSodium();
+    Key key;
+    readKey(QFile::encodeName(m_keyFilePath), key);
+    if (!key.valid) {
+        if (QFileInfo::exists(m_keyFilePath) || QFileInfo(m_keyFilePath).isSymLink())
+            throw CredentialError(u"فايل کليد رمز معتبر نيست؛ آن را پاک کنيد تا دوباره ساخته شود: "_qs
+                                  + m_keyFilePath);
+        createKey(m_keyFilePath, key);
+    }
+
+    QByteArray sealed(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), '\0');
+    auto *out = reinterpret_cast<unsigned char *>(sealed.data());
+    randombytes_buf(out, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(plain.constData()),
+                          size_t(plain.size()), out, key.bytes);
+    return sealed;
+}
+
+std::optional<QByteArray> SealedSecret::open(const QByteArray &sealed) const
+{
+    initialiseSodium();
+    constexpr qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (sealed.size() < overhead)
+        return std::nullopt;
+    Key key;
+    readKey(QFile::encodeName(m_keyFilePath), key);
+    if (!key.valid)
+        return std::nullopt;
+
+    QByteArray plain(sealed.size() - overhead, '\0');
+    const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + crypto_secretbox_NONCEBYTES,
+                                   size_t(sealed.size()) - crypto_secretbox_NONCEBYTES, in, key.bytes)
+        != 0)
+        return std::nullopt;
+    return plain;
+}

@@ -1,0 +1,240 @@
+#include "LoginWindow.h"
+
+#include "LoginBackground.h"
+
+#include "data/DataModule.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/notify/PlainMessage.h"
+#include "users/EndProcess.h"
+#include "users/Login.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+
+namespace {
+
+constexpr int kBandHeight = 64;
+
+// Every failure the logic throws (DatabaseError, EncodingError,
+// CredentialError) carries its Persian message as UTF-8.
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+TfrmLogin::TfrmLogin(QWidget *parent, CredentialStore store)
+    : QDialog(parent)
+    , m_store(store)
+{
+    setObjectName(u"frmLogin"_qs);
+    setWindowTitle(u"ورود به نرم افزار"_qs);
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(QFont(u"Tahoma"_qs, 9));
+    setFixedSize(440, 250);
+
+    lblUser = new QLabel(u"نام كاربر :"_qs, this);
+    edtUser = new QLineEdit(this);
+    edtUser->setAlignment(Qt::AlignCenter);
+    chkUser = new QCheckBox(u"ذخيره شود"_qs, this);
+    lblPass = new QLabel(u"رمز عبور :"_qs, this);
+    edtPass = new QLineEdit(this);
+    edtPass->setEchoMode(QLineEdit::Password);
+    // Right to left as the window reads, whatever the letters typed.
+    edtPass->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    // Each typed character shows as "*", not as the style's bullet.
+    edtPass->setStyleSheet(u"lineedit-password-character: 42;"_qs);
+    chkPass = new QCheckBox(u"ذخيره شود"_qs, this);
+    btnOK = new QPushButton(u"تاييد"_qs, this);
+    btnCancel = new QPushButton(u"انصراف"_qs, this);
+
+    const std::pair<QWidget *, const char16_t *> names[] = {
+        {lblUser, u"lblUser"}, {edtUser, u"edtUser"}, {chkUser, u"chkUser"}, {lblPass, u"lblPass"},
+        {edtPass, u"edtPass"}, {chkPass, u"chkPass"}, {btnOK, u"btnOK"},    {btnCancel, u"btnCancel"},
+    };
+    for (const auto &[widget, name] : names) {
+        widget->setObjectName(QString::fromUtf16(name));
+        // Keys reach the window before the control.
+        widget->installEventFilter(this);
+    }
+
+    QFont labelFont = font();
+    labelFont.setBold(true);
+    for (QLabel *label : {lblUser, lblPass}) {
+        label->setFont(labelFont);
+        label->setStyleSheet(u"color: #163a78;"_qs);
+    }
+    for (QCheckBox *box : {chkUser, chkPass}) {
+        // Tab passes them by; a click still reaches them.
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setStyleSheet(u"color: #163a78;"_qs);
+    }
+    for (QLineEdit *edit : {edtUser, edtPass})
+        edit->setMinimumHeight(26);
+    for (QPushButton *button : {btnOK, btnCancel}) {
+        // Enter moves on; only a focused button takes it as a press.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setMinimumSize(96, 30);
+    }
+
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(10);
+    fields->setVerticalSpacing(12);
+    fields->addWidget(lblUser, 0, 0);
+    fields->addWidget(edtUser, 0, 1);
+    fields->addWidget(chkUser, 0, 2);
+    fields->addWidget(lblPass, 1, 0);
+    fields->addWidget(edtPass, 1, 1);
+    fields->addWidget(chkPass, 1, 2);
+    fields->setColumnStretch(1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, kBandHeight + 22, 28, 20);
+    layout->addLayout(fields);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    setTabOrder(edtUser, edtPass);
+    setTabOrder(edtPass, btnOK);
+    setTabOrder(btnOK, btnCancel);
+
+    connect(btnOK, &QPushButton::clicked, this, &TfrmLogin::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmLogin::btnCancelClick);
+}
+
+void TfrmLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    FormShow();
+}
+
+void TfrmLogin::FormShow()
+{
+    try {
+        DM->OpenDatabase();
+    } catch (const std::exception &error) {
+        ShowPlainMessage(errorText(error));
+        return;
+    }
+
+    try {
+        const QString runNum = DM->GetParam(u"run_num"_qs);
+        const std::optional<int> runs = RunNumber(runNum);
+        if (!runs) {
+            ShowPlainMessage(QStringLiteral("«%1» يک عدد صحيح معتبر نيست (تعداد اجراي نرم افزار، run_num).").arg(runNum));
+            return;
+        }
+        if (*runs <= kLastRunWithNotice)
+            ShowMsg(FirstRunNotice(*DM));
+    } catch (const std::exception &error) {
+        ShowPlainMessage(errorText(error));
+        return;
+    }
+
+    try {
+        if (const std::optional<CredentialStore::Remembered> remembered = m_store.read()) {
+            chkUser->setChecked(remembered->userRemembered);
+            chkPass->setChecked(remembered->passwordRemembered);
+            edtUser->setText(remembered->user);
+            edtPass->setText(remembered->password);
+        }
+    } catch (const std::exception &error) {
+        ShowPlainMessage(errorText(error));
+        return;
+    }
+
+    edtUser->setFocus();
+    m_allowClose = false;
+}
+
+void TfrmLogin::btnOKClick()
+{
+    try {
+        const QString user = edtUser->text();
+        const QString password = edtPass->text();
+        if (!CheckLogin(*DM, user, password)) {
+            ShowMsg(WrongLoginMessage());
+            EndProcess(0);
+            // Reached only when a test has replaced the ending of the process.
+            m_allowClose = true;
+            done(Rejected);
+            return;
+        }
+        DM->setCurrentUser(user);
+        m_store.write(chkUser->isChecked() ? user : QString(),
+                      chkPass->isChecked() ? std::optional<QString>(password) : std::nullopt);
+        m_allowClose = true;
+        accept();
+    } catch (const std::exception &error) {
+        ShowPlainMessage(errorText(error));
+    }
+}
+
+void TfrmLogin::btnCancelClick()
+{
+    m_allowClose = true;
+    EndProcess(0);
+    // Reached only when a test has replaced the ending of the process.
+    done(Rejected);
+}
+
+void TfrmLogin::reject()
+{
+    btnCancelClick();
+}
+
+void TfrmLogin::closeEvent(QCloseEvent *event)
+{
+    // QDialog would take a close request as Cancel; here it is refused until
+    // OK or Cancel has allowed it.
+    if (m_allowClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmLogin::paintEvent(QPaintEvent *)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_background.deviceIndependentSize().toSize() != size() || m_background.devicePixelRatio() != ratio)
+        m_background = LoginBackground(size(), kBandHeight, ratio);
+    QPainter(this).drawPixmap(0, 0, m_background);
+}
+
+bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (auto *button = qobject_cast<QPushButton *>(watched))
+                button->click();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

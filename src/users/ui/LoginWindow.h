@@ -1,0 +1,59 @@
+#pragma once
+
+#include "users/CredentialStore.h"
+
+#include <QDialog>
+#include <QPixmap>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The login window. The data module shows it once, modally, before the main
+// window exists; it returns only after a correct user name and password
+// (DM->CurrentUser() is then the name as typed). A wrong pair or Cancel ends
+// the process through EndProcess.
+//
+// Every show runs FormShow: open the database, tell the default account on
+// the first runs, put in the remembered values, focus the user name. A step
+// that fails shows its error in the plain message box and the later steps are
+// skipped. The window refuses to close until OK succeeds or Cancel is chosen;
+// Enter moves to the next control as Tab does, and presses a focused button.
+class TfrmLogin : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmLogin(QWidget *parent = nullptr, CredentialStore store = CredentialStore());
+
+    bool AllowClose() const { return m_allowClose; }
+    const CredentialStore &credentialStore() const { return m_store; }
+
+    QLabel *lblUser;
+    QLineEdit *edtUser;
+    QCheckBox *chkUser;
+    QLabel *lblPass;
+    QLineEdit *edtPass;
+    QCheckBox *chkPass;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+
+public slots:
+    void FormShow();
+    void btnOKClick();
+    void btnCancelClick();
+    // Escape.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    CredentialStore m_store;
+    bool m_allowClose = false;
+    QPixmap m_background;
+};

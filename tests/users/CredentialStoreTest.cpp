@@ -1,0 +1,199 @@
+// The remembered login: where it is kept, how the password is protected, and
+// how values of other forms are read.
+
+#include "LoginTestSupport.h"
+
+#include "users/CredentialStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Backend = CredentialStore::Backend;
+
+class CredentialStoreTest : public LoginFixture
+{
+protected:
+    CredentialStore store{Backend::SealedFile};
+
+    QString storedPass() const
+    {
+        return QSettings(CredentialStore::settingsFilePath(), QSettings::IniFormat).value(u"pass"_qs).toString();
+    }
+    void writeRaw(const QString &user, const QString &pass) const
+    {
+        QSettings settings(CredentialStore::settingsFilePath(), QSettings::IniFormat);
+        settings.setValue(u"user"_qs, user);
+        settings.setValue(u"pass"_qs, pass);
+    }
+};
+
+TEST_F(CredentialStoreTest, KeepsItsFilesInTheUsersConfigurationFolder)
+{
+    EXPECT_EQ(CredentialStore::settingsFilePath(), configDir() + u"/sepand/cheque.ini"_qs);
+    EXPECT_EQ(CredentialStore::keyFilePath(), configDir() + u"/sepand/cheque.key"_qs);
+}
+
+TEST_F(CredentialStoreTest, ReadingWhatWasNeverWrittenFindsNothingAndCreatesNothing)
+{
+    EXPECT_FALSE(store.read().has_value());
+    EXPECT_FALSE(QFileInfo::exists(CredentialStore::settingsFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(CredentialStore::keyFilePath()));
+}
+
+TEST_F(CredentialStoreTest, RemembersTheUserAndThePasswordWithoutKeepingThePasswordReadable)
+{
+    const QString password = u"Sepand-Secret-4711 رمز"_qs;
+    store.write(u"admin"_qs, password);
+
+    EXPECT_TRUE(storedPass().startsWith(CredentialStore::sealedPrefix)) << storedPass().toStdString();
+    EXPECT_EQ(filesHolding(password), QStringList());
+    EXPECT_EQ(filesHolding(u"Sepand-Secret"_qs), QStringList());
+
+    const auto remembered = CredentialStore(Backend::SealedFile).read();
+    ASSERT_TRUE(remembered.has_value());
+    EXPECT_EQ(remembered->user, u"admin"_qs);
+    EXPECT_EQ(remembered->password, password);
+    EXPECT_TRUE(remembered->userRemembered);
+    EXPECT_TRUE(remembered->passwordRemembered);
+}
+
+TEST_F(CredentialStoreTest, TheKeyFileIsReadableByItsOwnerOnly)
+{
+    store.write(u"admin"_qs, u"x"_qs);
+    const QFileInfo key(CredentialStore::keyFilePath());
+    ASSERT_TRUE(key.exists());
+    EXPECT_EQ(key.size(), 32);
+    EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner
+                                    | QFileDevice::WriteOwner),
+              QFileDevice::Permissions());
+    const QFileInfo settings(CredentialStore::settingsFilePath());
+    EXPECT_EQ(settings.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}
+
+TEST_F(CredentialStoreTest, EachSealIsNewButTheKeyStaysTheSame)
+{
+    const QString first = store.protect(u"same"_qs);
+    QFile keyFile(CredentialStore::keyFilePath());
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray key = keyFile.readAll();
+    keyFile.close();
+
+    const QString second = store.protect(u"same"_qs);
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keyFile.readAll(), key);
+    EXPECT_EQ(store.unprotect(first), u"same"_qs);
+    EXPECT_EQ(store.unprotect(second), u"same"_qs);
+}
+
+TEST_F(CredentialStoreTest, ABoxLeftUntickedStoresEmptyText)
+{
+    store.write(u"admin"_qs, std::nullopt);
+    EXPECT_EQ(storedPass(), QString());
+    const auto remembered = store.read();
+    ASSERT_TRUE(remembered.has_value());
+    EXPECT_EQ(remembered->user, u"admin"_qs);
+    EXPECT_EQ(remembered->password, QString());
+    EXPECT_FALSE(remembered->passwordRemembered);
+
+    store.write(QString(), std::nullopt);
+    EXPECT_FALSE(store.read()->userRemembered);
+}
+
+TEST_F(CredentialStoreTest, AnEmptyPasswordCanBeRemembered)
+{
+    store.write(u"admin"_qs, QString());
+    EXPECT_TRUE(storedPass().startsWith(CredentialStore::sealedPrefix));
+    const auto remembered = store.read();
+    EXPECT_TRUE(remembered->passwordRemembered);
+    EXPECT_EQ(remembered->password, QString());
+}
+
+TEST_F(CredentialStoreTest, AValueThatCannotBeUnprotectedIsThePlainPassword)
+{
+    const QString sealed = store.protect(u"secret"_qs);
+    QString altered = sealed;
+    const qsizetype inTheBox = CredentialStore::sealedPrefix.size() + 40;
+    altered[inTheBox] = altered[inTheBox] == u'A' ? u'B' : u'A';
+
+    const struct
+    {
+        QString value;
+        const char *why;
+    } cases[] = {
+        {u"1234"_qs, "readable, from an earlier installation"},
+        {u"sealed:v2:abcd"_qs, "a form this program does not know"},
+        {CredentialStore::sealedPrefix + u"not base64!"_qs, "not Base64"},
+        {CredentialStore::sealedPrefix + u"AAAA"_qs, "too short to be a box"},
+        {altered, "a box whose bytes were altered"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(store.unprotect(c.value), c.value) << c.why;
+
+    writeRaw(u"admin"_qs, u"1234"_qs);
+    const auto remembered = store.read();
+    EXPECT_EQ(remembered->password, u"1234"_qs);
+    EXPECT_TRUE(remembered->passwordRemembered);
+}
+
+TEST_F(CredentialStoreTest, ASealWhoseKeyIsLostIsThePlainText)
+{
+    const QString sealed = store.protect(u"secret"_qs);
+    ASSERT_TRUE(QFile::remove(CredentialStore::keyFilePath()));
+    EXPECT_EQ(store.unprotect(sealed), sealed);
+    EXPECT_FALSE(QFileInfo::exists(CredentialStore::keyFilePath())) << "opening must not make a key";
+
+    // A new key is made for the next seal, and the old seal still does not open.
+    const QString resealed = store.protect(u"secret"_qs);
+    EXPECT_EQ(store.unprotect(resealed), u"secret"_qs);
+    EXPECT_EQ(store.unprotect(sealed), sealed);
+}
+
+TEST_F(CredentialStoreTest, AKeyFileOthersCouldReadIsMadePrivateAgain)
+{
+    store.protect(u"x"_qs);
+    ASSERT_TRUE(QFile::setPermissions(CredentialStore::keyFilePath(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const QString sealed = store.protect(u"y"_qs);
+    EXPECT_EQ(store.unprotect(sealed), u"y"_qs);
+    EXPECT_FALSE(QFileInfo(CredentialStore::keyFilePath()).permissions() & QFileDevice::ReadOther);
+}
+
+TEST_F(CredentialStoreTest, AKeyringMarkerWithoutAKeyringGivesAnEmptyPassword)
+{
+    writeRaw(u"admin"_qs, CredentialStore::keyringMarker);
+    const auto sealedOnly = store.read();
+    EXPECT_EQ(sealedOnly->password, QString());
+    EXPECT_TRUE(sealedOnly->passwordRemembered);
+
+    // The automatic backend with a session bus that does not answer: it gives
+    // up at once, and seals what it is asked to protect.
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/cheque-test-bus");
+    const CredentialStore automatic(Backend::Automatic, std::chrono::seconds(2));
+    EXPECT_EQ(automatic.read()->password, QString());
+    const QString protectedValue = automatic.protect(u"secret"_qs);
+    EXPECT_TRUE(protectedValue.startsWith(CredentialStore::sealedPrefix));
+    EXPECT_EQ(automatic.unprotect(protectedValue), u"secret"_qs);
+    if (bus.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+}
+
+TEST_F(CredentialStoreTest, TheBackendIsChosenByTheEnvironment)
+{
+    qputenv("CHEQUE_CREDENTIAL_BACKEND", "sealed");
+    EXPECT_EQ(CredentialStore::backendFromEnvironment(), Backend::SealedFile);
+    qputenv("CHEQUE_CREDENTIAL_BACKEND", "auto");
+    EXPECT_EQ(CredentialStore::backendFromEnvironment(), Backend::Automatic);
+    qunsetenv("CHEQUE_CREDENTIAL_BACKEND");
+    EXPECT_EQ(CredentialStore::backendFromEnvironment(), Backend::Automatic);
+}
+
+} // namespace

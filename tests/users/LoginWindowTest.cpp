@@ -1,0 +1,403 @@
+// The login window as a person meets it: the first-run notice, the
+// remembered values, the keys, the refusals, and the ending of the process.
+
+#include "LoginTestSupport.h"
+
+#include "data/DataModule.h"
+#include "dialogs/MessDlgs.h"
+#include "users/CredentialStore.h"
+#include "users/Login.h"
+#include "users/PasswordDigest.h"
+#include "users/ui/LoginWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString kPassword = u"Sepand-Plain-4711"_qs;
+
+class LoginWindowTest : public LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        if (!inChild()) {
+            execSql(u"update users set pass = ? where userid = 'admin'"_qs, {PasswordDigest(kPassword)});
+            setRunNum(u"3"_qs);
+        }
+        dm.emplace();
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        LoginFixture::TearDown();
+    }
+
+    void setRunNum(const QString &value) { execSql(u"update parameter set var_value = ? where var_name = 'run_num'"_qs, {value}); }
+
+    // Shows the window as the data module does and makes it the active one,
+    // answering one message box if the show step asks.
+    void showLogin(TfrmLogin &login)
+    {
+        MsgDlgTesting::setNextAnswer(mrOk);
+        login.show();
+        login.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    }
+    // The texts the show step put in ShowMsg boxes; the unused answer is dropped.
+    QStringList shownMessages()
+    {
+        QStringList texts;
+        for (const auto &shown : MsgDlgTesting::takeShownMessages())
+            texts.append(shown.text);
+        MsgDlgTesting::reset();
+        return texts;
+    }
+
+    void typeLogin(TfrmLogin &login, const QString &user, const QString &password)
+    {
+        login.edtUser->setText(user);
+        login.edtPass->setText(password);
+    }
+
+    QString storedValue(const QString &name) const
+    {
+        return QSettings(CredentialStore::settingsFilePath(), QSettings::IniFormat).value(name).toString();
+    }
+
+    std::optional<TDM> dm;
+};
+
+TEST_F(LoginWindowTest, LooksAsTheProgramWantsIt)
+{
+    TfrmLogin login;
+    EXPECT_EQ(login.windowTitle(), u"ورود به نرم افزار"_qs);
+    EXPECT_EQ(login.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(login.edtUser->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(login.edtPass->echoMode(), QLineEdit::Password);
+    login.edtPass->setText(u"abc"_qs);
+    EXPECT_EQ(login.edtPass->displayText(), u"***"_qs);
+    EXPECT_EQ(login.chkUser->text(), u"ذخيره شود"_qs);
+    EXPECT_EQ(login.chkPass->text(), u"ذخيره شود"_qs);
+    EXPECT_EQ(login.btnOK->text(), u"تاييد"_qs);
+    EXPECT_EQ(login.btnCancel->text(), u"انصراف"_qs);
+    EXPECT_FALSE(login.AllowClose());
+}
+
+TEST_F(LoginWindowTest, TheCorrectPairSetsTheCurrentUserAndClosesTheWindow)
+{
+    TfrmLogin login;
+    showLogin(login);
+    EXPECT_EQ(QApplication::focusWidget(), login.edtUser);
+    typeLogin(login, u"admin"_qs, kPassword);
+    login.btnOK->click();
+
+    EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+    EXPECT_TRUE(login.AllowClose());
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(endRequests().isEmpty());
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+}
+
+TEST_F(LoginWindowTest, AWrongPairIsToldAndEndsTheProcessWithoutWritingAnything)
+{
+    const struct
+    {
+        QString user;
+        QString password;
+    } wrong[] = {
+        {u"Admin"_qs, kPassword},
+        {u"admin"_qs, u"sepand-plain-4711"_qs},
+        {u"admin"_qs, QString()},
+        {u"nobody"_qs, kPassword},
+    };
+    for (const auto &pair : wrong) {
+        TfrmLogin login;
+        showLogin(login);
+        shownMessages();
+        typeLogin(login, pair.user, pair.password);
+        login.chkUser->setChecked(true);
+        login.chkPass->setChecked(true);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        login.btnOK->click();
+
+        EXPECT_EQ(shownMessages(), QStringList{WrongLoginMessage()}) << pair.user.toStdString();
+        EXPECT_EQ(endRequests(), QList<int>{0});
+        EXPECT_EQ(DM->CurrentUser(), QString());
+        EXPECT_FALSE(QFileInfo::exists(CredentialStore::settingsFilePath()));
+        clearRecords();
+    }
+}
+
+TEST_F(LoginWindowTest, AWrongPairEndsTheRealProcessWithCodeZero)
+{
+    if (inChild()) {
+        TfrmLogin login;
+        showLogin(login);
+        typeLogin(login, u"Admin"_qs, kPassword);
+        login.chkUser->setChecked(true);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        std::printf("pressing OK\n");
+        std::fflush(stdout);
+        login.btnOK->click();
+        std::printf("still running\n");
+        std::fflush(stdout);
+        std::_Exit(3);
+    }
+    const ChildResult child = runInChild();
+    EXPECT_EQ(child.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(u"pressing OK"_qs)) << child.output.toStdString();
+    EXPECT_FALSE(child.output.contains(u"still running"_qs)) << child.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(CredentialStore::settingsFilePath()));
+}
+
+TEST_F(LoginWindowTest, CancelEndsTheRealProcessWithCodeZero)
+{
+    if (inChild()) {
+        TfrmLogin login;
+        showLogin(login);
+        typeLogin(login, u"admin"_qs, kPassword);
+        login.chkUser->setChecked(true);
+        std::printf("pressing Cancel\n");
+        std::fflush(stdout);
+        login.btnCancel->click();
+        std::printf("still running\n");
+        std::fflush(stdout);
+        std::_Exit(3);
+    }
+    const ChildResult child = runInChild();
+    EXPECT_EQ(child.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(u"pressing Cancel"_qs)) << child.output.toStdString();
+    EXPECT_FALSE(child.output.contains(u"still running"_qs)) << child.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(CredentialStore::settingsFilePath()));
+}
+
+TEST_F(LoginWindowTest, EscapeIsCancel)
+{
+    TfrmLogin login;
+    showLogin(login);
+    QTest::keyClick(login.edtUser, Qt::Key_Escape);
+    EXPECT_EQ(endRequests(), QList<int>{0});
+    EXPECT_TRUE(login.AllowClose());
+}
+
+TEST_F(LoginWindowTest, TheNoticeIsShownOnTheFirstThreeRunsOnly)
+{
+    execSql(u"update parameter set var_value = ? where var_name = 'admin_init_pass'"_qs, {u"Init-99"_qs});
+    const QString notice = u"نام کاربر : admin\nرمز ورود : Init-99\n\n"
+                           u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs;
+    const struct
+    {
+        const char16_t *runNum;
+        bool shown;
+    } cases[] = {{u"0", true}, {u"1", true}, {u"2", true}, {u"3", false}, {u"17", false}};
+    for (const auto &c : cases) {
+        setRunNum(QString::fromUtf16(c.runNum));
+        TfrmLogin login;
+        showLogin(login);
+        EXPECT_EQ(shownMessages(), c.shown ? QStringList{notice} : QStringList())
+            << "run_num " << QString::fromUtf16(c.runNum).toStdString();
+        EXPECT_TRUE(takePlainMessages().isEmpty());
+    }
+}
+
+TEST_F(LoginWindowTest, ARunNumberThatIsNotAWholeNumberSkipsTheNoticeAndTheRememberedValues)
+{
+    CredentialStore().write(u"admin"_qs, kPassword);
+    for (const QString &runNum : {u"abc"_qs, QString(), u"missing"_qs}) {
+        if (runNum == u"missing"_qs)
+            execSql(u"delete from parameter where var_name = 'run_num'"_qs);
+        else
+            setRunNum(runNum);
+        TfrmLogin login;
+        showLogin(login);
+        EXPECT_EQ(shownMessages(), QStringList()) << runNum.toStdString();
+        EXPECT_EQ(takePlainMessages().size(), 1) << runNum.toStdString();
+        EXPECT_EQ(login.edtUser->text(), QString());
+        EXPECT_FALSE(login.chkUser->isChecked());
+
+        // The login itself still works.
+        typeLogin(login, u"admin"_qs, kPassword);
+        login.btnOK->click();
+        EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+        EXPECT_TRUE(endRequests().isEmpty());
+        DM->setCurrentUser(QString());
+    }
+}
+
+TEST_F(LoginWindowTest, WithoutTheDatabaseOnlyCancelLeaves)
+{
+    CredentialStore().write(u"admin"_qs, kPassword);
+    setRunNum(u"0"_qs);
+    ASSERT_TRUE(QFile::remove(databasePath()));
+    TfrmLogin login;
+    showLogin(login);
+    EXPECT_EQ(shownMessages(), QStringList()) << "no notice";
+    const QStringList opening = takePlainMessages();
+    ASSERT_EQ(opening.size(), 1);
+    EXPECT_TRUE(opening[0].contains(u"cheque.db"_qs)) << opening[0].toStdString();
+    EXPECT_EQ(login.edtUser->text(), QString()) << "no remembered values";
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        typeLogin(login, u"admin"_qs, kPassword);
+        login.btnOK->click();
+        EXPECT_EQ(takePlainMessages().size(), 1);
+        EXPECT_TRUE(login.isVisible());
+        EXPECT_TRUE(endRequests().isEmpty());
+        EXPECT_FALSE(login.close());
+    }
+    login.btnCancel->click();
+    EXPECT_EQ(endRequests(), QList<int>{0});
+}
+
+TEST_F(LoginWindowTest, AnErrorWhileOkRunsIsShownAndTheWindowStays)
+{
+    TfrmLogin login;
+    showLogin(login);
+
+    typeLogin(login, u"admin"_qs, u"密码"_qs);
+    login.btnOK->click();
+    EXPECT_EQ(takePlainMessages().size(), 1);
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(login.edtPass->text(), u"密码"_qs) << "what was typed stays";
+
+    execSql(u"drop table users"_qs);
+    typeLogin(login, u"admin"_qs, kPassword);
+    login.btnOK->click();
+    const QStringList shown = takePlainMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(u"users"_qs)) << shown[0].toStdString();
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_TRUE(endRequests().isEmpty());
+    EXPECT_EQ(DM->CurrentUser(), QString());
+}
+
+TEST_F(LoginWindowTest, TickingOnlyTheUserBoxRemembersTheNameAndEmptiesThePassword)
+{
+    CredentialStore().write(u"someone"_qs, u"old"_qs);
+    {
+        TfrmLogin login;
+        showLogin(login);
+        login.chkUser->setChecked(true);
+        login.chkPass->setChecked(false);
+        typeLogin(login, u"admin"_qs, kPassword);
+        login.btnOK->click();
+        ASSERT_EQ(DM->CurrentUser(), u"admin"_qs);
+    }
+    EXPECT_EQ(storedValue(u"user"_qs), u"admin"_qs);
+    EXPECT_EQ(storedValue(u"pass"_qs), QString());
+
+    TfrmLogin next;
+    showLogin(next);
+    EXPECT_EQ(next.edtUser->text(), u"admin"_qs);
+    EXPECT_EQ(next.edtPass->text(), QString());
+    EXPECT_TRUE(next.chkUser->isChecked());
+    EXPECT_FALSE(next.chkPass->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), next.edtUser);
+}
+
+TEST_F(LoginWindowTest, BothBoxesRememberThePairProtected)
+{
+    {
+        TfrmLogin login;
+        showLogin(login);
+        login.chkUser->setChecked(true);
+        login.chkPass->setChecked(true);
+        typeLogin(login, u"admin"_qs, kPassword);
+        login.btnOK->click();
+    }
+    EXPECT_TRUE(storedValue(u"pass"_qs).startsWith(CredentialStore::sealedPrefix));
+    EXPECT_EQ(filesHolding(kPassword), QStringList());
+
+    TfrmLogin next;
+    showLogin(next);
+    EXPECT_EQ(next.edtUser->text(), u"admin"_qs);
+    EXPECT_EQ(next.edtPass->text(), kPassword);
+    EXPECT_TRUE(next.chkUser->isChecked());
+    EXPECT_TRUE(next.chkPass->isChecked());
+
+    // Unticking both forgets the pair.
+    next.chkUser->setChecked(false);
+    next.chkPass->setChecked(false);
+    next.btnOK->click();
+    EXPECT_EQ(storedValue(u"user"_qs), QString());
+    EXPECT_EQ(storedValue(u"pass"_qs), QString());
+}
+
+TEST_F(LoginWindowTest, APlainPasswordOfAnEarlierInstallationIsReadAndStoredProtectedNextTime)
+{
+    {
+        QSettings earlier(CredentialStore::settingsFilePath(), QSettings::IniFormat);
+        earlier.setValue(u"user"_qs, u"admin"_qs);
+        earlier.setValue(u"pass"_qs, kPassword);
+    }
+    TfrmLogin login;
+    showLogin(login);
+    EXPECT_EQ(login.edtPass->text(), kPassword);
+    EXPECT_TRUE(login.chkPass->isChecked());
+    login.btnOK->click();
+    ASSERT_EQ(DM->CurrentUser(), u"admin"_qs);
+    EXPECT_TRUE(storedValue(u"pass"_qs).startsWith(CredentialStore::sealedPrefix));
+    EXPECT_EQ(filesHolding(kPassword), QStringList());
+}
+
+TEST_F(LoginWindowTest, TheWindowRefusesToCloseWhileItWaits)
+{
+    TfrmLogin login;
+    showLogin(login);
+    EXPECT_FALSE(login.close());
+    EXPECT_TRUE(login.isVisible());
+
+    // The close command of the window system.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(login.windowHandle(), &close);
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_TRUE(endRequests().isEmpty());
+    EXPECT_FALSE(login.AllowClose());
+}
+
+TEST_F(LoginWindowTest, EnterMovesOnAsTabDoesAndTabPassesTheBoxesBy)
+{
+    TfrmLogin login;
+    showLogin(login);
+    ASSERT_EQ(QApplication::focusWidget(), login.edtUser);
+    QTest::keyClicks(login.edtUser, u"admin"_qs);
+    QTest::keyClick(login.edtUser, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), login.edtPass);
+    QTest::keyClick(login.edtPass, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), login.btnOK);
+    QTest::keyClick(login.btnOK, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), login.btnCancel);
+    QTest::keyClick(login.btnCancel, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), login.edtUser);
+    QTest::keyClick(login.edtUser, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), login.edtPass);
+    QTest::keyClicks(login.edtPass, kPassword);
+    QTest::keyClick(login.edtPass, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), login.btnOK);
+    EXPECT_TRUE(login.isVisible()) << "Enter in a box never presses OK";
+
+    // Enter on the focused OK button presses it.
+    QTest::keyClick(login.btnOK, Qt::Key_Return);
+    EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+    EXPECT_FALSE(login.isVisible());
+}
+
+} // namespace
