@@ -1,0 +1,149 @@
+#include "ReportEngine.h"
+
+#include "ReportError.h"
+#include "ReportPainter.h"
+#include "ReportTemplateReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace {
+
+// The sheet as the printer sees it: a paper size held upright, turned to
+// landscape when the sheet is wider than high.
+QPageLayout pageLayoutOf(const ReportPreparedPage &page)
+{
+    const QSizeF sheet = page.paperSizeMm;
+    const bool landscape = sheet.width() > sheet.height();
+    const QSizeF upright = landscape ? sheet.transposed() : sheet;
+    const QPageSize size = page.paperKind == ReportPaperKind::A4
+        ? QPageSize(QPageSize::A4)
+        : QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+} // namespace
+
+void ReportEngine::loadFromFile(const QString &path)
+{
+    forgetTemplate(path);
+    m_template = ReportTemplateReader::readFile(path);
+}
+
+void ReportEngine::loadFromXml(const QByteArray &xml, const QString &sourceName)
+{
+    forgetTemplate(sourceName);
+    m_template = ReportTemplateReader::read(xml, sourceName);
+}
+
+// A template that fails to load leaves none behind, so that nothing of the
+// previous report can be printed in its place.
+void ReportEngine::forgetTemplate(const QString &sourceName)
+{
+    m_template = ReportTemplate();
+    m_sourceName = sourceName;
+    m_hooks.clear();
+    m_pages.clear();
+    m_prepared = false;
+}
+
+ReportPage &ReportEngine::page(const QString &name)
+{
+    if (ReportPage *found = findPage(name))
+        return *found;
+    failMissing(QStringLiteral("صفحه"), name);
+}
+
+ReportBand &ReportEngine::band(const QString &name)
+{
+    if (ReportBand *found = findBand(name))
+        return *found;
+    failMissing(QStringLiteral("باند"), name);
+}
+
+ReportTextBox &ReportEngine::textBox(const QString &name)
+{
+    if (ReportTextBox *found = findTextBox(name))
+        return *found;
+    failMissing(QStringLiteral("کادر متن"), name);
+}
+
+ReportPictureBox &ReportEngine::pictureBox(const QString &name)
+{
+    if (ReportPictureBox *found = findPictureBox(name))
+        return *found;
+    failMissing(QStringLiteral("کادر تصوير"), name);
+}
+
+void ReportEngine::failMissing(const QString &kind, const QString &name) const
+{
+    throw ReportError(QStringLiteral("%1 «%2» در قالب گزارش «%3» نيست. قالب را با نسخه برنامه جايگزين کنيد.")
+                          .arg(kind, name, QDir::toNativeSeparators(m_sourceName)));
+}
+
+void ReportEngine::setBeforePrint(const QString &textBoxName, ReportBeforePrintHook hook)
+{
+    m_hooks.insert(textBoxName, std::move(hook));
+}
+
+QString ReportEngine::reportValue(const QString &name) const
+{
+    if (const auto found = m_values.constFind(name); found != m_values.cend())
+        return *found;
+    if (m_valueProvider) {
+        if (std::optional<QString> value = m_valueProvider(name))
+            return *value;
+    }
+    return {};
+}
+
+void ReportEngine::prepare()
+{
+    ReportPreparer preparer(m_data, [this](const QString &name) { return reportValue(name); }, m_hooks);
+    m_pages = preparer.prepare(m_template);
+    m_prepared = true;
+}
+
+void ReportEngine::print(QPrinter &printer)
+{
+    printer.setFullPage(true);
+    render(printer);
+}
+
+void ReportEngine::exportToPdf(const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Delvan cheque"));
+    writer.setTitle(QFileInfo(m_sourceName).completeBaseName());
+    render(writer);
+}
+
+void ReportEngine::render(QPagedPaintDevice &device)
+{
+    if (!m_prepared)
+        prepare();
+    if (m_pages.isEmpty())
+        throw ReportError(QStringLiteral("قالب گزارش «%1» هيچ صفحه‌اي ندارد.").arg(QDir::toNativeSeparators(m_sourceName)));
+
+    device.setPageLayout(pageLayoutOf(m_pages.first()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ReportError(QStringLiteral("چاپ شروع نشد: چاپگر يا فايل خروجي در دسترس نيست."));
+    ReportPainter pagePainter(painter);
+    for (qsizetype i = 0; i < m_pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(pageLayoutOf(m_pages[i]));
+            device.newPage();
+        }
+        pagePainter.paintPage(m_pages[i]);
+    }
+    painter.end();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ReportDataSet.h"
+#include "ReportPreparedPage.h"
+#include "ReportPreparer.h"
+#include "ReportTemplate.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+// The program's report engine: it loads a template, lets the program find and
+// change its objects by name, reads one data set and named report values,
+// prepares the sheets and sends them to a printer, a PDF file or the preview
+// window (ReportPreviewDialog). Failures the user must hear of are thrown as
+// ReportError.
+class ReportEngine
+{
+public:
+    // Answers a named report value; nullopt leaves the name to the next
+    // source, and a name nobody answers prints empty.
+    using ValueProvider = std::function<std::optional<QString>(const QString &name)>;
+
+    // Replaces the template. The hooks and the prepared sheets belong to the
+    // template they were made for and are dropped; the data set and the
+    // report values stay. After a failed load the engine holds no template.
+    void loadFromFile(const QString &path);
+    void loadFromXml(const QByteArray &xml, const QString &sourceName);
+
+    ReportTemplate &reportTemplate() { return m_template; }
+
+    // Null when the template has no such object.
+    ReportPage *findPage(const QString &name) { return m_template.findPage(name); }
+    ReportBand *findBand(const QString &name) { return m_template.findBand(name); }
+    ReportTextBox *findTextBox(const QString &name) { return m_template.findTextBox(name); }
+    ReportPictureBox *findPictureBox(const QString &name) { return m_template.findPictureBox(name); }
+
+    // The same, throwing a ReportError that names the object and the template
+    // when it is missing.
+    ReportPage &page(const QString &name);
+    ReportBand &band(const QString &name);
+    ReportTextBox &textBox(const QString &name);
+    ReportPictureBox &pictureBox(const QString &name);
+
+    ReportDataSet &dataSet() { return m_data; }
+    const ReportDataSet &dataSet() const { return m_data; }
+    void setDataSet(const ReportDataSet &data) { m_data = data; }
+
+    // A [name] that is no column of the data set is looked up among the values
+    // set here first, then asked of the provider.
+    void setValue(const QString &name, const QString &text) { m_values.insert(name, text); }
+    void clearValues() { m_values.clear(); }
+    void setValueProvider(ValueProvider provider) { m_valueProvider = std::move(provider); }
+
+    // One hook per text box name, run each time that box is placed on a sheet.
+    void setBeforePrint(const QString &textBoxName, ReportBeforePrintHook hook);
+
+    // Lays the report out again, dropping the sheets prepared before.
+    void prepare();
+    bool isPrepared() const { return m_prepared; }
+    const QList<ReportPreparedPage> &preparedPages() const { return m_pages; }
+    qsizetype pageCount() const { return m_pages.size(); }
+
+    // Print the prepared sheets, preparing first when nothing is prepared.
+    // Every sheet is printed on its own paper, full page: an item lands at its
+    // distance from the sheet's edges, whatever the printer's margins.
+    void print(QPrinter &printer);
+    void exportToPdf(const QString &path);
+
+private:
+    void forgetTemplate(const QString &sourceName);
+    void render(QPagedPaintDevice &device);
+    QString reportValue(const QString &name) const;
+    [[noreturn]] void failMissing(const QString &kind, const QString &name) const;
+
+    ReportTemplate m_template;
+    QString m_sourceName;
+    ReportDataSet m_data;
+    QHash<QString, QString> m_values;
+    ValueProvider m_valueProvider;
+    QHash<QString, ReportBeforePrintHook> m_hooks;
+    QList<ReportPreparedPage> m_pages;
+    bool m_prepared = false;
+};
