@@ -186,6 +186,30 @@ TEST_F(CredentialStoreTest, AKeyringMarkerWithoutAKeyringGivesAnEmptyPassword)
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
 
+// Writes into the keyring of the session, so it runs only when asked, in a
+// session of its own:
+//   CHEQUE_TEST_KEYRING=1 dbus-run-session -- sh -c \
+//     'echo -n test | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
+//      tests/users/test_users --gtest_filter=*UsesTheKeyring*'
+TEST_F(CredentialStoreTest, UsesTheKeyringWhenOneAnswers)
+{
+    if (!qEnvironmentVariableIsSet("CHEQUE_TEST_KEYRING"))
+        GTEST_SKIP() << "set CHEQUE_TEST_KEYRING=1 in a throwaway session with a keyring";
+    const CredentialStore automatic(Backend::Automatic);
+    const QString password = u"Keyring-Secret-99"_qs;
+    automatic.write(u"admin"_qs, password);
+    ASSERT_EQ(storedPass(), CredentialStore::keyringMarker);
+    EXPECT_EQ(filesHolding(password), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(CredentialStore::keyFilePath()));
+    EXPECT_EQ(automatic.read()->password, password);
+
+    // Forgetting the password removes it from the keyring as well.
+    automatic.write(u"admin"_qs, std::nullopt);
+    EXPECT_EQ(storedPass(), QString());
+    writeRaw(u"admin"_qs, CredentialStore::keyringMarker);
+    EXPECT_EQ(automatic.read()->password, QString());
+}
+
 TEST_F(CredentialStoreTest, TheBackendIsChosenByTheEnvironment)
 {
     qputenv("CHEQUE_CREDENTIAL_BACKEND", "sealed");
