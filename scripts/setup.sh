@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libsqlite3-dev sqlite3 libgcrypt20-dev libxlsxwriter-dev libzip-dev libsodium-dev
-  qtkeychain-qt6-dev libsecret-1-dev libicu-dev
+  qtkeychain-qt6-dev libsecret-1-dev libicu-dev libx11-dev
   fp-utils libchm-dev
   fonts-noto-core fonts-farsiweb
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils

@@ -1,7 +1,9 @@
 // The program's start: the message dialogs' settings, the login shown by the
 // data module, then the main window and the event loop.
 
+#include "MainWindow.h"
 #include "PlainMessageBox.h"
+#include "Tlang.h"
 
 #include "data/DataModule.h"
 #include "dialogs/MsgDlgSettings.h"
@@ -9,21 +11,8 @@
 #include "users/ui/LoginWindow.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <memory>
-
-namespace {
-
-// Stands in for the main window until it exists.
-std::unique_ptr<QMainWindow> createPlaceholderMainWindow()
-{
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(u"نرم افزار صدور چک"_qs);
-    return window;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -34,11 +23,12 @@ int main(int argc, char *argv[])
     setProgramMsgDlgSettings();
 
     auto frmLogin = std::make_unique<TfrmLogin>();
-    // The login returns only after a correct user name and password; a wrong
+    // The keyboard is switched to English before the login is typed. The
+    // login returns only after a correct user name and password; a wrong
     // pair or Cancel ends the process inside it.
-    TDM dm([&](TDM &) { frmLogin->exec(); });
+    TDM dm([&](TDM &) { Lang(); frmLogin->exec(); });
 
-    auto frmMain = createPlaceholderMainWindow();
+    auto frmMain = std::make_unique<TfrmMain>();
     frmLogin.reset();
     frmMain->showMaximized();
     return app.exec();

@@ -1,0 +1,25 @@
+#include "KeyCommandEvent.h"
+
+#include <QCoreApplication>
+
+TKeyCommandEvent::TKeyCommandEvent(const QString &keyName)
+    : QEvent(eventType())
+    , m_keyName(keyName)
+{
+    ignore();
+}
+
+QEvent::Type TKeyCommandEvent::eventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType(WM_KEYCMD));
+    return type;
+}
+
+bool SendKeyCommand(QObject *receiver, const QString &keyName)
+{
+    if (!receiver)
+        return false;
+    TKeyCommandEvent event(keyName);
+    QCoreApplication::sendEvent(receiver, &event);
+    return event.isAccepted();
+}

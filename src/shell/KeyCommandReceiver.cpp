@@ -1,0 +1,40 @@
+#include "KeyCommandReceiver.h"
+
+#include "KeyCommandEvent.h"
+#include "KeyCommands.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+TKeyCommandReceiver::TKeyCommandReceiver(QObject *window, KeyHandler handler, StrokeMap map)
+    : QObject(window)
+    , m_window(window)
+    , m_handler(std::move(handler))
+    , m_map(map ? map : &RegisterKeyStroke)
+{
+    window->installEventFilter(this);
+}
+
+bool TKeyCommandReceiver::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || event->type() != TKeyCommandEvent::eventType())
+        return QObject::eventFilter(watched, event);
+    auto *command = static_cast<TKeyCommandEvent *>(event);
+    receive(command->keyName());
+    command->accept();
+    return true;
+}
+
+void TKeyCommandReceiver::receive(const QString &keyName)
+{
+    if (m_passOn && m_passOn(keyName))
+        return;
+    const std::optional<QKeyCombination> stroke = m_map(keyName);
+    if (!stroke)
+        return;
+    QKeyEvent key(QEvent::KeyPress, stroke->key(), stroke->keyboardModifiers());
+    if (m_handler)
+        m_handler(&key);
+    else if (m_window)
+        QCoreApplication::sendEvent(m_window, &key);
+}

@@ -1,0 +1,556 @@
+#include "MainWindow.h"
+
+#include "BannerWidget.h"
+#include "Calculator.h"
+#include "ErrorText.h"
+#include "GridFocus.h"
+#include "HelpBrowser.h"
+#include "HelpTopics.h"
+#include "KeyCommandEvent.h"
+#include "KeyCommands.h"
+#include "NavigationBar.h"
+#include "PageControl.h"
+#include "ShellSettings.h"
+#include "SiteCheck.h"
+#include "SlantedTabBar.h"
+#include "StartupSteps.h"
+#include "TabSheet.h"
+#include "TipWindow.h"
+#include "Tlang.h"
+
+#include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/notify/PlainMessage.h"
+#include "users/EndProcess.h"
+#include "users/PassChangeForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString MainPageName = u"main"_qs;
+const QString HelpPageName = u"myhelp"_qs;
+
+constexpr int NavigationWidth = 170;
+constexpr int BottomPanelHeight = 59;
+
+QIcon closeIcon()
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(150, 30, 30), 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(2.5, 2.5), QPointF(9.5, 9.5));
+    painter.drawLine(QPointF(9.5, 2.5), QPointF(2.5, 9.5));
+    return QIcon(pixmap);
+}
+
+QTabBar::ButtonPosition closeButtonSide(const QTabBar *bar)
+{
+    return QTabBar::ButtonPosition(bar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, bar));
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(u"frmMain"_qs);
+    setWindowTitle(u"نرم افزار صدور چک"_qs);
+    setLayoutDirection(Qt::RightToLeft);
+    // The window's type, which the hosted windows inherit; Tahoma stands for
+    // an installed Persian face.
+    setFont(QFont(u"Tahoma"_qs, 9));
+    setWindowState(Qt::WindowMaximized);
+
+    auto *central = new QWidget(this);
+    auto *body = new QVBoxLayout(central);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+
+    auto *work = new QHBoxLayout;
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+    m_navigation = new TNavigationBar(central);
+    m_navigation->setFixedWidth(NavigationWidth);
+    m_pages = new TPageControl(central);
+    m_pages->setObjectName(u"RzPageControl1"_qs);
+    // In a right-to-left layout the first widget stands at the right.
+    work->addWidget(m_navigation);
+    work->addWidget(m_pages, 1);
+    body->addLayout(work, 1);
+
+    auto *bottom = new QWidget(central);
+    bottom->setObjectName(u"Panel1"_qs);
+    bottom->setFixedHeight(BottomPanelHeight);
+    buildBottomPanel(bottom);
+    body->addWidget(bottom);
+    setCentralWidget(central);
+
+    m_statusNotice = new QLabel(this);
+    statusBar()->addWidget(m_statusNotice, 1);
+
+    buildNavigationBar();
+    buildMainPage();
+
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { RzPageControl1Change(); });
+    RzPageControl1Change();
+
+    qApp->installEventFilter(this);
+    Tlang::setUnavailableNotifier([this](const QString &text) { showStatusNotice(text); });
+    // The program starts with the English layout at the latest here.
+    Lang();
+    setHelpTopicHandler([this](const QString &topic) { ShowHelpTopic(topic); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    Tlang::setUnavailableNotifier({});
+    setHelpTopicHandler({});
+}
+
+void TfrmMain::buildNavigationBar()
+{
+    m_navigation->addGroup(u"صدور چک"_qs);
+    const auto addWindowItem = [this](const QString &caption, const QString &windowName, void (TfrmMain::*handler)()) {
+        QAbstractButton *item = m_navigation->addItem(caption);
+        item->setObjectName(windowName + u"Item"_qs);
+        connect(item, &QAbstractButton::clicked, this, handler);
+        m_items.insert(windowName, item);
+        return item;
+    };
+    addWindowItem(u"بــــانــــک"_qs, u"frmBank"_qs, &TfrmMain::RzGroup1Items0Click);
+    addWindowItem(u"تنظيم چک"_qs, u"frmChequeDef"_qs, &TfrmMain::RzGroup1Items1Click);
+    addWindowItem(u"صدور چک"_qs, u"frmPay_chq"_qs, &TfrmMain::RzGroup1Items2Click);
+    m_navigation->addSeparator();
+    m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
+    m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
+    connect(m_updateItem, &QAbstractButton::clicked, this, &TfrmMain::RzGroup1Items6Click);
+
+    // An item whose window is not part of this build says so instead of
+    // doing nothing when pressed.
+    const QString missing = u"اين بخش در اين نسخه از نرم افزار وجود ندارد"_qs;
+    for (QAbstractButton *item : std::as_const(m_items)) {
+        item->setEnabled(false);
+        item->setToolTip(missing);
+    }
+    m_updateItem->setEnabled(false);
+    m_updateItem->setToolTip(missing);
+}
+
+void TfrmMain::buildMainPage()
+{
+    auto *page = new TTabSheet(MainPageName);
+    page->setStyleSheet(u"TTabSheet#main { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                        " stop:0 #ffffff, stop:1 #dbe6f7); }"_qs);
+    page->setAttribute(Qt::WA_StyledBackground);
+    m_helpLabel = new QLabel(u"راهنماي استفاده از نرم افزار"_qs, page);
+    m_helpLabel->setObjectName(u"Label4"_qs);
+    QFont font = m_helpLabel->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 2.2);
+    m_helpLabel->setFont(font);
+    m_helpLabel->setStyleSheet(u"color: #1d3f86;"_qs);
+    m_helpLabel->setCursor(Qt::PointingHandCursor);
+    m_helpLabel->setAlignment(Qt::AlignCenter);
+    auto *layout = static_cast<QVBoxLayout *>(page->layout());
+    layout->addStretch(1);
+    layout->addWidget(m_helpLabel, 0, Qt::AlignCenter);
+    layout->addStretch(2);
+    m_helpLabel->installEventFilter(this);
+    m_pages->addTab(page, u"صفحه اصلي"_qs);
+}
+
+void TfrmMain::buildBottomPanel(QWidget *panel)
+{
+    panel->setStyleSheet(u"QWidget#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                         " stop:0 #e8eef8, stop:1 #c7d7f0); border-top: 1px solid #9db4da; }"_qs);
+    panel->setAttribute(Qt::WA_StyledBackground);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 0, 8, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new TBannerWidget(panel));
+    layout->addStretch(1);
+    m_passwordButton = new QPushButton(u"تغيير رمز عبور"_qs, panel);
+    m_passwordButton->setObjectName(u"cxButton2"_qs);
+    m_calculatorButton = new QPushButton(u"ماشين حساب"_qs, panel);
+    m_calculatorButton->setObjectName(u"cxButton1"_qs);
+    for (QPushButton *button : {m_passwordButton, m_calculatorButton}) {
+        button->setMinimumWidth(120);
+        button->setMinimumHeight(30);
+        button->setCursor(Qt::PointingHandCursor);
+        layout->addWidget(button);
+    }
+    connect(m_passwordButton, &QPushButton::clicked, this, &TfrmMain::cxButton2Click);
+    connect(m_calculatorButton, &QPushButton::clicked, this, &TfrmMain::cxButton1Click);
+}
+
+void TfrmMain::setWorkingWindowFactory(const QString &windowName, WorkingWindowFactory factory)
+{
+    QAbstractButton *item = m_items.value(windowName);
+    if (!item)
+        return;
+    m_factories.insert(windowName, factory);
+    item->setEnabled(bool(factory));
+    item->setToolTip(QString());
+}
+
+void TfrmMain::setOnlineUpdateHandler(std::function<void()> handler)
+{
+    m_onlineUpdate = std::move(handler);
+    m_updateItem->setEnabled(bool(m_onlineUpdate));
+    m_updateItem->setToolTip(QString());
+}
+
+QAbstractButton *TfrmMain::navigationItem(const QString &windowName) const
+{
+    return m_items.value(windowName);
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown || event->spontaneous())
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow()
+{
+    const QString folder = ProgramFolder();
+    if (!QFileInfo::exists(folder + u"cheque.db"_qs)) {
+        ShowMsg(u"در مسيري که نرم افزار نصب شده است ، فايل cheque.db وجود ندارد ، نرم افزار قابل اجرا نيست"_qs);
+        EndProcess(0);
+        return;
+    }
+    setHelpFile(folder + u"Delvan_cheque.chm"_qs);
+    try {
+        if (!RemoveTempFolder(folder)) {
+            ShowPlainMessage(TempFolderErrorMessage(folder));
+            return;
+        }
+        if (!CountProgramStart()) {
+            ShowPlainMessage(RunCounterErrorMessage(DM->GetParam(u"run_num"_qs)));
+            return;
+        }
+        DM->setReportsFolder(folder + u"reports/"_qs);
+
+        auto *tip = new TfrmTip(this);
+        SetCloseHandler(tip, [this](QWidget *sender, TCloseAction &action) { TabFormClose(sender, action); });
+        m_tip = tip;
+        tip->show();
+
+        // The answer is not needed at start, so the check runs while the
+        // window goes on working.
+        m_siteCheck = new TSiteCheck(ShellSettings::SiteBaseUrl(), this);
+        connect(m_siteCheck, &TSiteCheck::finished, m_siteCheck, &QObject::deleteLater);
+        m_siteCheck->start();
+    } catch (const std::exception &error) {
+        ShowPlainMessage(ErrorText(error));
+    }
+}
+
+void TfrmMain::RzGroup1Items0Click()
+{
+    OpenWorkingWindow(u"frmBank"_qs);
+}
+
+void TfrmMain::RzGroup1Items1Click()
+{
+    OpenWorkingWindow(u"frmChequeDef"_qs);
+}
+
+void TfrmMain::RzGroup1Items2Click()
+{
+    OpenWorkingWindow(u"frmPay_chq"_qs);
+}
+
+void TfrmMain::RzGroup1Items6Click()
+{
+    if (m_onlineUpdate)
+        m_onlineUpdate();
+}
+
+void TfrmMain::OpenWorkingWindow(const QString &windowName)
+{
+    if (ActivateTabByName(windowName))
+        return;
+    const WorkingWindowFactory factory = m_factories.value(windowName);
+    if (!factory)
+        return;
+    QWidget *form = nullptr;
+    try {
+        form = factory();
+    } catch (const std::exception &error) {
+        ShowPlainMessage(ErrorText(error));
+        return;
+    }
+    if (!form)
+        return;
+    form->setObjectName(windowName);
+    DockFormOnTab(form);
+    SetCloseHandler(form, [this](QWidget *sender, TCloseAction &action) { TabFormClose(sender, action); });
+}
+
+bool TfrmMain::ActivateTabByName(const QString &name)
+{
+    bool found = false;
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (m_pages->page(i)->name() == name) {
+            m_pages->setCurrentIndex(i);
+            found = true;
+        }
+    }
+    return found;
+}
+
+void TfrmMain::DockFormOnTab(QWidget *form)
+{
+    auto *page = new TTabSheet(form->objectName());
+    const int index = m_pages->addTab(page, form->windowTitle().left(TabCaptionLength));
+    // As a child the window loses its frame, title bar and title buttons.
+    form->setParent(page, Qt::Widget);
+    page->layout()->addWidget(form);
+    m_pages->setCurrentIndex(index);
+    page->setHostedWindow(form);
+    form->show();
+}
+
+void TfrmMain::TabFormClose(QWidget *sender, TCloseAction &action)
+{
+    action = caFree;
+    sender->hide();
+    for (int i = 0; i < m_pages->count(); ++i) {
+        TTabSheet *page = m_pages->page(i);
+        if (page->hostedWindow() == sender) {
+            page->setHostedWindow(nullptr);
+            sender->setParent(nullptr);
+            removePage(page);
+            break;
+        }
+    }
+    m_pages->setCurrentIndex(m_pages->count() - 1);
+}
+
+void TfrmMain::RzPageControl1Change()
+{
+    QTabBar *bar = m_pages->tabBar();
+    const QTabBar::ButtonPosition side = closeButtonSide(bar);
+    const int current = m_pages->currentIndex();
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *button = bar->tabButton(i, side);
+        const bool wanted = i == current && m_pages->page(i)->name() != MainPageName;
+        if (button && !wanted) {
+            bar->setTabButton(i, side, nullptr);
+            button->deleteLater();
+        } else if (!button && wanted) {
+            auto *close = new QToolButton(bar);
+            close->setObjectName(u"tabCloseButton"_qs);
+            close->setIcon(closeIcon());
+            close->setAutoRaise(true);
+            close->setFixedSize(18, 18);
+            close->setFocusPolicy(Qt::NoFocus);
+            close->setToolTip(u"بستن"_qs);
+            connect(close, &QToolButton::clicked, this, &TfrmMain::closeActivePage);
+            bar->setTabButton(i, side, close);
+        }
+    }
+}
+
+void TfrmMain::RzPageControl1Close(bool &allowClose)
+{
+    TTabSheet *page = m_pages->activePage();
+    allowClose = page && page->name() != MainPageName;
+    if (!page || page->name() == MainPageName || page->name() == HelpPageName)
+        return;
+    allowClose = closeHostedWindow(page);
+}
+
+bool TfrmMain::closeHostedWindow(TTabSheet *page)
+{
+    QWidget *form = page->hostedWindow();
+    if (!form)
+        return true;
+    // Closing by the tab is the main window's doing: the window's own close
+    // handler must not run and free the page under our feet.
+    const TCloseEvent kept = CloseHandler(form);
+    SetCloseHandler(form, {});
+    form->close();
+    const bool closed = form->isHidden();
+    if (closed) {
+        page->setHostedWindow(nullptr);
+        form->setParent(nullptr);
+    }
+    SetCloseHandler(form, kept);
+    if (closed)
+        delete form;
+    return closed;
+}
+
+void TfrmMain::closeActivePage()
+{
+    bool allowClose = false;
+    RzPageControl1Close(allowClose);
+    if (!allowClose)
+        return;
+    const int index = m_pages->currentIndex();
+    removePage(m_pages->page(index));
+    m_pages->setCurrentIndex(qMax(index - 1, 0));
+}
+
+void TfrmMain::removePage(TTabSheet *page)
+{
+    const int index = m_pages->indexOf(page);
+    if (index >= 0)
+        m_pages->removeTab(index);
+    delete page;
+}
+
+TTabSheet *TfrmMain::pageByName(const QString &name) const
+{
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (m_pages->page(i)->name() == name)
+            return m_pages->page(i);
+    }
+    return nullptr;
+}
+
+QWidget *TfrmMain::keyReceiver() const
+{
+    const TTabSheet *page = m_pages->activePage();
+    return page ? page->hostedWindow() : nullptr;
+}
+
+void TfrmMain::Label4Click()
+{
+    if (ActivateTabByName(HelpPageName))
+        return;
+    auto *page = new TTabSheet(HelpPageName);
+    page->setHostsHelpViewer(true);
+    m_pages->setCurrentIndex(m_pages->addTab(page, u"راهنماي نرم افزار"_qs));
+
+    auto *browser = new THelpBrowser(page);
+    page->layout()->setContentsMargins(5, 5, 5, 5);
+    page->layout()->addWidget(browser);
+    m_helpBrowser = browser;
+    const QString file = HelpFile().isEmpty() ? ProgramFolder() + u"Delvan_cheque.chm"_qs : HelpFile();
+    if (browser->openHelpFile(file))
+        browser->showPage(QString());
+}
+
+void TfrmMain::ShowHelpTopic(const QString &topic)
+{
+    Label4Click();
+    if (m_helpBrowser && m_helpBrowser->isHelpFileOpen())
+        m_helpBrowser->showPage(topic.isEmpty() ? QString() : HelpTopicPage(topic));
+}
+
+void TfrmMain::cxButton1Click()
+{
+    const QString problem = StartCalculator(ShellSettings::CalculatorProgram());
+    if (!problem.isEmpty())
+        ShowMsg(problem);
+}
+
+void TfrmMain::cxButton2Click()
+{
+    TfrmPassChange form(this);
+    form.exec();
+}
+
+void TfrmMain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    const QString name = KeyCommandName(key, shift);
+    if (name.isEmpty())
+        return;
+    SendKeyCommand(keyReceiver(), name);
+    key = 0;
+}
+
+void TfrmMain::FormKeyPress(QChar &key)
+{
+    if (key == u'\r' && !IsGridFocused())
+        FocusNextControl(QApplication::focusWidget());
+}
+
+bool TfrmMain::previewKey(QKeyEvent *event)
+{
+    int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    FormKeyDown(key, event->modifiers());
+    if (enter) {
+        QChar character = u'\r';
+        FormKeyPress(character);
+        // A grid keeps Enter: it finishes the cell being edited.
+        if (IsGridFocused())
+            return false;
+    }
+    return key == 0;
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_helpLabel && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Label4Click();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A command key must reach the preview, not a shortcut of a control.
+        if (KeyCommandName(keyEvent->key(), keyEvent->modifiers()).isEmpty())
+            return false;
+        event->accept();
+        return true;
+    }
+    // Key presses the program makes itself (a register window replaying a
+    // key name as a key stroke) are not commands typed by the user.
+    if (!event->spontaneous())
+        return false;
+    return previewKey(keyEvent);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    // Every working window is asked first, as closing its tab asks it, so
+    // that no unsaved change is lost when the program ends.
+    for (int i = m_pages->count() - 1; i >= 0; --i) {
+        TTabSheet *page = m_pages->page(i);
+        if (!page->hostedWindow())
+            continue;
+        m_pages->setCurrentIndex(i);
+        if (!closeHostedWindow(page)) {
+            event->ignore();
+            return;
+        }
+        removePage(page);
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmMain::showStatusNotice(const QString &text)
+{
+    m_statusNotice->setText(text);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "FormCloseHook.h"
+#include "HelpBrowser.h"
+#include "SiteCheck.h"
+#include "TipWindow.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QKeyEvent;
+class QPushButton;
+class TBannerWidget;
+class TNavigationBar;
+class TPageControl;
+class TTabSheet;
+
+// The main window: the navigation bar, the tab area in which every working
+// window runs on a page of its own (at most one page per window), the help
+// tab, the bottom panel with the password-change and calculator buttons, and
+// the key preview that turns command keys into key names for the window on
+// the active tab.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // Creates the working window of a navigation item ("frmBank",
+    // "frmChequeDef", "frmPay_chq"). An item is enabled only once its window
+    // has a factory.
+    using WorkingWindowFactory = std::function<QWidget *()>;
+    void setWorkingWindowFactory(const QString &windowName, WorkingWindowFactory factory);
+    // The online update; its item is enabled once it is set.
+    void setOnlineUpdateHandler(std::function<void()> handler);
+
+    // The start-up steps of the first showing.
+    void FormShow();
+
+    // The navigation items: bank register, cheque definitions, issued
+    // cheques, online update.
+    void RzGroup1Items0Click();
+    void RzGroup1Items1Click();
+    void RzGroup1Items2Click();
+    void RzGroup1Items6Click();
+
+    // Makes every page named `name` the active page; false when none is.
+    bool ActivateTabByName(const QString &name);
+    // Hosts a created working window on a new page, named after the window
+    // and captioned with the first 25 characters of its caption, and shows it.
+    void DockFormOnTab(QWidget *form);
+    // The close handler of every hosted window and of the tip window: the
+    // window is freed, its page destroyed and the last page made active.
+    void TabFormClose(QWidget *sender, TCloseAction &action);
+    // After every change of the active page: the close button on the active
+    // tab, unless it is the main page.
+    void RzPageControl1Change();
+    // The close button of the active tab was pressed: asks the hosted window
+    // to close (its close query may refuse) and says whether the page goes.
+    void RzPageControl1Close(bool &allowClose);
+    // The help label: opens the help tab, or activates it when it is open.
+    void Label4Click();
+    // "ماشين حساب": starts the desktop calculator without waiting.
+    void cxButton1Click();
+    // "تغيير رمز عبور": the password change, modal.
+    void cxButton2Click();
+
+    // Key preview. FormKeyDown names a command key, sends the name to the
+    // window on the active tab and consumes the key (key becomes 0).
+    // FormKeyPress moves the focus on with Enter outside grids.
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void FormKeyPress(QChar &key);
+
+    // Opens a navigation item's working window, or activates its page.
+    void OpenWorkingWindow(const QString &windowName);
+    // Opens the help tab at a topic ("bank", "chq_design.htm", ...).
+    void ShowHelpTopic(const QString &topic);
+    // What the close button of the active tab does.
+    void closeActivePage();
+
+    TPageControl *pageControl() const { return m_pages; }
+    TTabSheet *pageByName(const QString &name) const;
+    // The window that receives key names: the one on the active page; null on
+    // the main and help pages.
+    QWidget *keyReceiver() const;
+    QAbstractButton *navigationItem(const QString &windowName) const;
+    QAbstractButton *onlineUpdateItem() const { return m_updateItem; }
+    TfrmTip *tipWindow() const { return m_tip; }
+    THelpBrowser *helpBrowser() const { return m_helpBrowser; }
+    TSiteCheck *siteCheck() const { return m_siteCheck; }
+    QLabel *helpLabel() const { return m_helpLabel; }
+
+    static constexpr int TabCaptionLength = 25;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMainPage();
+    void buildBottomPanel(QWidget *panel);
+    void buildNavigationBar();
+    bool previewKey(QKeyEvent *event);
+    void removePage(TTabSheet *page);
+    void showStatusNotice(const QString &text);
+    bool closeHostedWindow(TTabSheet *page);
+
+    TNavigationBar *m_navigation = nullptr;
+    TPageControl *m_pages = nullptr;
+    QLabel *m_helpLabel = nullptr;
+    QLabel *m_statusNotice = nullptr;
+    QPushButton *m_passwordButton = nullptr;
+    QPushButton *m_calculatorButton = nullptr;
+    QHash<QString, QAbstractButton *> m_items;
+    QHash<QString, WorkingWindowFactory> m_factories;
+    QAbstractButton *m_updateItem = nullptr;
+    std::function<void()> m_onlineUpdate;
+    QPointer<TfrmTip> m_tip;
+    QPointer<THelpBrowser> m_helpBrowser;
+    QPointer<TSiteCheck> m_siteCheck;
+    bool m_shown = false;
+};

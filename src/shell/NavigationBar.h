@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFrame>
+
+class QAbstractButton;
+class QVBoxLayout;
+
+// The navigation bar beside the tab area: groups with a caption and items
+// under it, top to bottom.
+class TNavigationBar : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TNavigationBar(QWidget *parent = nullptr);
+
+    void addGroup(const QString &caption);
+    QAbstractButton *addItem(const QString &caption);
+    void addSeparator();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QVBoxLayout *m_layout;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The work the main window does when it first shows, each step callable on
+// its own. They use the data module (DM), which must be open.
+
+// Empties the update's scratch folder `programFolder` + "temp" with
+// DeleteFilesByMask and removes it. True when there was no such folder or it
+// is gone; false when it could not be removed (a file resisted deletion or it
+// holds a sub-folder).
+bool RemoveTempFolder(const QString &programFolder);
+
+// Counts this start: the parameter "run_num" + 1, written back as decimal
+// text. False, with nothing written, when "run_num" does not hold a whole
+// number.
+bool CountProgramStart();
+
+// The Persian messages of the two failures above, for the error box.
+QString TempFolderErrorMessage(const QString &programFolder);
+QString RunCounterErrorMessage(const QString &value);

@@ -1,0 +1,12 @@
+#include "TabSheet.h"
+
+#include <QVBoxLayout>
+
+TTabSheet::TTabSheet(const QString &name, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}

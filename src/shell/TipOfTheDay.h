@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// One row of the table `tip`.
+struct TTip
+{
+    int id = 0;
+    QString text;
+};
+
+// A tip chosen at random among those other than the one on screen
+// (`shownId`, 0 when none is). With no other tip the result has id 0 and an
+// empty text. Runs on DM->ScratchQuery1.
+TTip NextTip(int shownId);

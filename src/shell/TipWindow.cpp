@@ -1,0 +1,120 @@
+#include "TipWindow.h"
+
+#include "ErrorText.h"
+#include "TipOfTheDay.h"
+
+#include "platform/notify/PlainMessage.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TfrmTip::TfrmTip(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_heading(new QLabel(u"آيا ميدانيد؟"_qs, this))
+    , m_tipText(new QPlainTextEdit(this))
+    , m_nextButton(new QPushButton(u"بعدي"_qs, this))
+    , m_exitButton(new QPushButton(u"خروج"_qs, this))
+{
+    setObjectName(u"frmTip"_qs);
+    setWindowTitle(u"راهنمايي روز"_qs);
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(QFont(u"Tahoma"_qs, 9));
+    setFixedSize(440, 250);
+
+    QFont headingFont = m_heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
+    m_heading->setFont(headingFont);
+    m_heading->setObjectName(u"Label1"_qs);
+    m_heading->setStyleSheet(u"color: #1d3f86;"_qs);
+
+    m_tipText->setObjectName(u"Memo1"_qs);
+    m_tipText->setReadOnly(true);
+    m_tipText->setFocusPolicy(Qt::NoFocus);
+    m_tipText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A tip that opens with a Latin word ("Enter ...") is still a Persian
+    // paragraph.
+    QTextOption option = m_tipText->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    m_tipText->document()->setDefaultTextOption(option);
+    m_tipText->document()->setDocumentMargin(8);
+    m_tipText->setStyleSheet(u"QPlainTextEdit { background: #fffdf0; border: 1px solid #9db4da; border-radius: 4px; }"_qs);
+    QFont tipFont = m_tipText->font();
+    tipFont.setPointSizeF(tipFont.pointSizeF() * 1.15);
+    m_tipText->setFont(tipFont);
+
+    m_nextButton->setObjectName(u"cxButton1"_qs);
+    m_exitButton->setObjectName(u"cxButton2"_qs);
+    m_nextButton->setDefault(true);
+    connect(m_nextButton, &QPushButton::clicked, this, &TfrmTip::cxButton1Click);
+    connect(m_exitButton, &QPushButton::clicked, this, &TfrmTip::cxButton2Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_nextButton);
+    buttons->addWidget(m_exitButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_tipText, 1);
+    layout->addLayout(buttons);
+}
+
+QString TfrmTip::shownTip() const
+{
+    return m_tipText->toPlainText();
+}
+
+void TfrmTip::ShowNextTip()
+{
+    try {
+        const TTip tip = NextTip(m_tipId);
+        m_tipId = tip.id;
+        m_tipText->setPlainText(tip.text);
+    } catch (const std::exception &error) {
+        ShowPlainMessage(ErrorText(error));
+    }
+}
+
+void TfrmTip::FormShow()
+{
+    m_tipId = 0;
+    ShowNextTip();
+}
+
+void TfrmTip::cxButton1Click()
+{
+    ShowNextTip();
+}
+
+void TfrmTip::cxButton2Click()
+{
+    close();
+}
+
+void TfrmTip::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TfrmTip::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cxButton2Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

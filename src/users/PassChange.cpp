@@ -1,0 +1,62 @@
+#include "PassChange.h"
+
+#include "PasswordDigest.h"
+
+#include "data/DataModule.h"
+#include "platform/db/Cp1256Codec.h"
+
+namespace {
+
+// The digest of a typed old password; a character the code page cannot hold
+// can be in no stored password, so such a password is simply wrong.
+QString oldPasswordDigest(const QString &password)
+{
+    try {
+        return PasswordDigest(password);
+    } catch (const EncodingError &) {
+        return {};
+    }
+}
+
+} // namespace
+
+TPassChangeCheck ChangePassword(const QString &user, const QString &oldPassword, const QString &newPassword,
+                                const QString &repeatedPassword)
+{
+    SqlQuery &query = DM->ScratchQuery1;
+    query.prepare(u"select pass from users where userid = :userid"_qs);
+    query.bindValue(u":userid"_qs, user);
+    const QString stored = query.next() ? query.value(0).toString() : QString();
+    query.close();
+
+    const QString oldDigest = oldPasswordDigest(oldPassword);
+    if (stored.isEmpty() || oldDigest != stored)
+        return TPassChangeCheck::WrongOldPassword;
+    if (newPassword.trimmed().isEmpty())
+        return TPassChangeCheck::EmptyNewPassword;
+    if (newPassword != repeatedPassword)
+        return TPassChangeCheck::NewPasswordsDiffer;
+
+    const QString newDigest = PasswordDigest(newPassword);
+    query.prepare(u"update users set pass = :pass where userid = :userid"_qs);
+    query.bindValue(u":pass"_qs, newDigest);
+    query.bindValue(u":userid"_qs, user);
+    query.exec();
+    query.close();
+    return TPassChangeCheck::Changed;
+}
+
+QString PassChangeMessage(TPassChangeCheck check)
+{
+    switch (check) {
+    case TPassChangeCheck::Changed:
+        return u"رمز ورود تغيير يافت"_qs;
+    case TPassChangeCheck::WrongOldPassword:
+        return u"رمز ورود صحيح نيست"_qs;
+    case TPassChangeCheck::EmptyNewPassword:
+        return u"رمز ورود نبايد خالي باشد"_qs;
+    case TPassChangeCheck::NewPasswordsDiffer:
+        return u"رمز عبور جديد و تكرار آن برابر نيست"_qs;
+    }
+    return {};
+}

@@ -1,0 +1,151 @@
+#include "PassChangeForm.h"
+
+#include "PassChange.h"
+
+#include "data/DataModule.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/db/Cp1256Codec.h"
+#include "platform/db/DatabaseError.h"
+
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *passwordBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setEchoMode(QLineEdit::Password);
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setMinimumWidth(180);
+    return box;
+}
+
+} // namespace
+
+TfrmPassChange::TfrmPassChange(QWidget *parent)
+    : QDialog(parent)
+    , m_user(new QLineEdit(this))
+    , m_oldPassword(passwordBox(this, u"edtOldPass"_qs))
+    , m_newPassword(passwordBox(this, u"edtNewPass"_qs))
+    , m_repeatPassword(passwordBox(this, u"edtRepeatPass"_qs))
+    , m_ok(new QPushButton(u"تاييد"_qs, this))
+    , m_cancel(new QPushButton(u"انصراف"_qs, this))
+{
+    setObjectName(u"frmPassChange"_qs);
+    setWindowTitle(u"تغيير رمز ورود"_qs);
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(QFont(u"Tahoma"_qs, 9));
+    setModal(true);
+
+    m_user->setObjectName(u"edtUser"_qs);
+    m_user->setReadOnly(true);
+    m_user->setFrame(false);
+    m_user->setFocusPolicy(Qt::NoFocus);
+    QFont bold = m_user->font();
+    bold.setBold(true);
+    m_user->setFont(bold);
+    m_user->setStyleSheet(u"background: #d4d0c8;"_qs);
+
+    auto *fields = new QFormLayout;
+    fields->setLabelAlignment(Qt::AlignRight);
+    fields->addRow(u"نام كاربر :"_qs, m_user);
+    fields->addRow(u"رمز ورود قبلي :"_qs, m_oldPassword);
+    fields->addRow(u"رمز ورود جديد :"_qs, m_newPassword);
+    fields->addRow(u"تكرار رمز ورود جديد :"_qs, m_repeatPassword);
+
+    m_ok->setObjectName(u"cxButton1"_qs);
+    m_cancel->setObjectName(u"cxButton2"_qs);
+    // Enter moves between the boxes here; it never presses a button.
+    for (QPushButton *button : {m_ok, m_cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setMinimumWidth(90);
+    }
+    connect(m_ok, &QPushButton::clicked, this, &TfrmPassChange::cxButton1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmPassChange::cxButton2Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->addLayout(fields);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    // The window sees the keys of its boxes and buttons first.
+    for (QWidget *child : {static_cast<QWidget *>(m_oldPassword), static_cast<QWidget *>(m_newPassword),
+                           static_cast<QWidget *>(m_repeatPassword), static_cast<QWidget *>(m_ok),
+                           static_cast<QWidget *>(m_cancel)})
+        child->installEventFilter(this);
+}
+
+void TfrmPassChange::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_user->setText(DM->CurrentUser());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_oldPassword->setFocus();
+}
+
+bool TfrmPassChange::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPassChange::cxButton1Click()
+{
+    TPassChangeCheck check;
+    try {
+        check = ChangePassword(DM->CurrentUser(), m_oldPassword->text(), m_newPassword->text(),
+                               m_repeatPassword->text());
+    } catch (const EncodingError &error) {
+        ShowMsg(error.message());
+        m_newPassword->setFocus();
+        return;
+    } catch (const DatabaseError &error) {
+        ShowMsg(error.message());
+        return;
+    }
+    ShowMsg(PassChangeMessage(check));
+    switch (check) {
+    case TPassChangeCheck::Changed:
+        accept();
+        break;
+    case TPassChangeCheck::WrongOldPassword:
+        m_oldPassword->setFocus();
+        break;
+    case TPassChangeCheck::EmptyNewPassword:
+        break;
+    case TPassChangeCheck::NewPasswordsDiffer:
+        m_newPassword->setFocus();
+        break;
+    }
+}
+
+void TfrmPassChange::cxButton2Click()
+{
+    reject();
+}

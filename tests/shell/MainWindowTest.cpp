@@ -1,0 +1,515 @@
+// The main window as a person uses it: start-up steps, working windows on
+// tabs, the two ways of closing them, the key names, the help tab and the
+// buttons of the bottom panel.
+
+#include "HostedTestWindow.h"
+#include "ShellTestSupport.h"
+
+#include "shell/HelpTopics.h"
+#include "shell/MainWindow.h"
+#include "shell/PageControl.h"
+#include "shell/TabSheet.h"
+#include "users/PassChangeForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Records the key presses that reach a widget past the main window's preview.
+class KeyRecorder : public QObject
+{
+public:
+    explicit KeyRecorder(QObject *target) { target->installEventFilter(this); }
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The modifier keys themselves name no command and pass.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control)
+            keys.append(key->key());
+        return false;
+    }
+};
+
+} // namespace
+
+class MainWindowTest : public ShellFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        processDeferredDeletes();
+        ShellFixture::TearDown();
+    }
+
+    TfrmMain &window()
+    {
+        if (!m_window)
+            m_window = std::make_unique<TfrmMain>();
+        return *m_window;
+    }
+
+    // Shows the main window as the program does, then gives it the keyboard
+    // (the tip of the day takes it first).
+    void start()
+    {
+        window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        activateMain();
+    }
+
+    void activateMain()
+    {
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    // Makes `windowName`'s navigation item open a HostedTestWindow and
+    // presses the item.
+    HostedTestWindow *open(const QString &windowName, const QString &caption = u"بانک"_qs)
+    {
+        window().setWorkingWindowFactory(windowName, [this, caption] {
+            auto *created = new HostedTestWindow(caption);
+            m_created.append(created);
+            return created;
+        });
+        QTest::mouseClick(window().navigationItem(windowName), Qt::LeftButton);
+        return m_created.isEmpty() ? nullptr : static_cast<HostedTestWindow *>(m_created.last().data());
+    }
+
+    QStringList pageNames()
+    {
+        QStringList names;
+        for (int i = 0; i < window().pageControl()->count(); ++i)
+            names.append(window().pageControl()->page(i)->name());
+        return names;
+    }
+    QString activePageName() { return window().pageControl()->activePage()->name(); }
+
+    QWidget *closeButton(int index)
+    {
+        QTabBar *bar = window().pageControl()->tabBar();
+        const auto side = QTabBar::ButtonPosition(bar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, bar));
+        return bar->tabButton(index, side);
+    }
+    void pressCloseButton()
+    {
+        auto *button = qobject_cast<QAbstractButton *>(closeButton(window().pageControl()->currentIndex()));
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    void activate(const QString &name) { ASSERT_TRUE(window().ActivateTabByName(name)); }
+
+    std::unique_ptr<TfrmMain> m_window;
+    QList<QPointer<QWidget>> m_created;
+};
+
+TEST_F(MainWindowTest, StartCountsTheRunSetsTheFoldersAndShowsTheTip)
+{
+    execSql(u"update parameter set var_value = '5' where var_name = 'run_num'"_qs);
+    start();
+
+    EXPECT_EQ(selectValue(u"select var_value from parameter where var_name = 'run_num'"_qs).toString(), u"6"_qs);
+    EXPECT_EQ(DM->ReportsFolder(), folder() + u"reports/"_qs);
+    EXPECT_EQ(HelpFile(), folder() + u"Delvan_cheque.chm"_qs);
+    EXPECT_EQ(window().windowTitle(), u"نرم افزار صدور چک"_qs);
+    EXPECT_TRUE(window().windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(window().layoutDirection(), Qt::RightToLeft);
+
+    TfrmTip *tip = window().tipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(tip->windowModality(), Qt::NonModal);
+    EXPECT_GT(tip->shownTipId(), 0);
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+}
+
+TEST_F(MainWindowTest, StartEmptiesAndRemovesTheTempFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(path(u"temp"_qs)));
+    for (const QString &name : {u"update.zip"_qs, u"update.bat"_qs, u"no_extension"_qs}) {
+        QFile file(path(u"temp/"_qs + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    start();
+    EXPECT_FALSE(QFileInfo::exists(path(u"temp"_qs)));
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+}
+
+TEST_F(MainWindowTest, TempFolderThatStaysStopsTheStartWithAMessage)
+{
+    ASSERT_TRUE(QDir().mkpath(path(u"temp/sub"_qs)));
+    start();
+
+    const QStringList messages = takePlainMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u"temp"_qs));
+    EXPECT_EQ(selectValue(u"select var_value from parameter where var_name = 'run_num'"_qs).toString(), u"0"_qs);
+    EXPECT_TRUE(DM->ReportsFolder().isEmpty());
+    EXPECT_EQ(window().tipWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, RunCounterThatIsNoNumberStopsTheStartWithAMessage)
+{
+    execSql(u"update parameter set var_value = 'x5' where var_name = 'run_num'"_qs);
+    start();
+
+    const QStringList messages = takePlainMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u"x5"_qs));
+    EXPECT_EQ(selectValue(u"select var_value from parameter where var_name = 'run_num'"_qs).toString(), u"x5"_qs);
+    EXPECT_TRUE(DM->ReportsFolder().isEmpty());
+    EXPECT_EQ(window().tipWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, MissingDatabaseSaysSoAndEndsTheProcess)
+{
+    ASSERT_TRUE(QFile::remove(path(u"cheque.db"_qs)));
+    MsgDlgTesting::setNextAnswer(mrOk);
+    start();
+
+    EXPECT_EQ(takeShownTexts(),
+              QStringList{u"در مسيري که نرم افزار نصب شده است ، فايل cheque.db وجود ندارد ، نرم افزار قابل اجرا نيست"_qs});
+    EXPECT_EQ(m_endRequests, QList<int>{0});
+    EXPECT_EQ(window().tipWindow(), nullptr);
+    EXPECT_EQ(window().siteCheck(), nullptr);
+}
+
+TEST_F(MainWindowTest, SiteIsCheckedOnceWhileTheWindowGoesOn)
+{
+    m_site.setStatus(0); // the site never answers
+    start();
+
+    ASSERT_NE(window().siteCheck(), nullptr);
+    EXPECT_TRUE(window().siteCheck()->isRunning());
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan && !m_site.requestedPaths().isEmpty(); }, 3000));
+    EXPECT_NE(window().siteCheck(), nullptr) << "the check is still waiting for the site";
+    EXPECT_EQ(m_site.requestedPaths(), QStringList{u"/check_avail.html"_qs});
+}
+
+TEST_F(MainWindowTest, NavigationItemsWithoutAWindowAreDisabled)
+{
+    const QStringList windows{u"frmBank"_qs, u"frmChequeDef"_qs, u"frmPay_chq"_qs};
+    for (const QString &name : windows)
+        EXPECT_FALSE(window().navigationItem(name)->isEnabled()) << name.toStdString();
+    EXPECT_FALSE(window().onlineUpdateItem()->isEnabled());
+    EXPECT_EQ(window().navigationItem(u"frmBank"_qs)->text(), u"بــــانــــک"_qs);
+    EXPECT_EQ(window().navigationItem(u"frmChequeDef"_qs)->text(), u"تنظيم چک"_qs);
+    EXPECT_EQ(window().navigationItem(u"frmPay_chq"_qs)->text(), u"صدور چک"_qs);
+    EXPECT_EQ(window().onlineUpdateItem()->text(), u"بروز رساني اينترنتي"_qs);
+
+    window().setWorkingWindowFactory(u"frmBank"_qs, [] { return new QWidget; });
+    EXPECT_TRUE(window().navigationItem(u"frmBank"_qs)->isEnabled());
+    EXPECT_FALSE(window().navigationItem(u"frmPay_chq"_qs)->isEnabled());
+
+    int updates = 0;
+    window().setOnlineUpdateHandler([&] { ++updates; });
+    QTest::mouseClick(window().onlineUpdateItem(), Qt::LeftButton);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(MainWindowTest, ChoosingAnItemTwiceOpensOnePage)
+{
+    start();
+    HostedTestWindow *bank = open(u"frmBank"_qs);
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs}));
+    EXPECT_EQ(activePageName(), u"frmBank"_qs);
+    EXPECT_EQ(window().pageControl()->tabText(1), u"بانک"_qs);
+    EXPECT_EQ(bank->objectName(), u"frmBank"_qs);
+    EXPECT_FALSE(bank->isWindow());
+    EXPECT_EQ(bank->parentWidget(), window().pageByName(u"frmBank"_qs));
+    EXPECT_TRUE(bank->isVisible());
+    EXPECT_EQ(window().keyReceiver(), bank);
+
+    activate(u"main"_qs);
+    QTest::mouseClick(window().navigationItem(u"frmBank"_qs), Qt::LeftButton);
+    EXPECT_EQ(m_created.size(), 1);
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs}));
+    EXPECT_EQ(activePageName(), u"frmBank"_qs);
+}
+
+TEST_F(MainWindowTest, TabCaptionIsTheFirst25CharactersOfTheWindowCaption)
+{
+    start();
+    const QString caption = u"چک هاي پرداختي سال مالي يکهزار و چهارصد و سه"_qs;
+    ASSERT_GT(caption.size(), 25);
+    open(u"frmPay_chq"_qs, caption);
+    EXPECT_EQ(window().pageControl()->tabText(1), caption.left(25));
+}
+
+TEST_F(MainWindowTest, OnlyTheActiveWorkingPageHasACloseButton)
+{
+    start();
+    open(u"frmBank"_qs);
+    open(u"frmChequeDef"_qs, u"معرفي چک"_qs);
+    EXPECT_EQ(closeButton(0), nullptr);
+    EXPECT_EQ(closeButton(1), nullptr);
+    EXPECT_NE(closeButton(2), nullptr);
+
+    activate(u"main"_qs);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(closeButton(i), nullptr) << i;
+    window().closeActivePage();
+    EXPECT_EQ(pageNames().size(), 3);
+
+    activate(u"frmBank"_qs);
+    EXPECT_NE(closeButton(1), nullptr);
+    EXPECT_EQ(closeButton(2), nullptr);
+}
+
+TEST_F(MainWindowTest, WindowClosingItselfFreesItsPageAndActivatesTheLastPage)
+{
+    start();
+    QPointer<HostedTestWindow> bank = open(u"frmBank"_qs);
+    open(u"frmChequeDef"_qs, u"معرفي چک"_qs);
+    open(u"frmPay_chq"_qs, u"چک هاي پرداختي"_qs);
+    activate(u"frmBank"_qs);
+
+    QTest::mouseClick(bank->exitButton, Qt::LeftButton);
+
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmChequeDef"_qs, u"frmPay_chq"_qs}));
+    EXPECT_EQ(activePageName(), u"frmPay_chq"_qs);
+    processDeferredDeletes();
+    EXPECT_TRUE(bank.isNull());
+
+    // Opening it again creates a fresh window.
+    QPointer<HostedTestWindow> again = open(u"frmBank"_qs);
+    EXPECT_EQ(m_created.size(), 4);
+    EXPECT_EQ(activePageName(), u"frmBank"_qs);
+}
+
+TEST_F(MainWindowTest, TabCloseButtonRunsTheWindowsCloseQuery)
+{
+    start();
+    QPointer<HostedTestWindow> bank = open(u"frmBank"_qs);
+    QPointer<HostedTestWindow> definitions = open(u"frmChequeDef"_qs, u"معرفي چک"_qs);
+    open(u"frmPay_chq"_qs, u"چک هاي پرداختي"_qs);
+
+    // Refused: page and window stay, and the window still closes itself
+    // through its close handler afterwards.
+    activate(u"frmChequeDef"_qs);
+    definitions->allowClose = false;
+    pressCloseButton();
+    EXPECT_EQ(definitions->closeQueries, 1);
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs, u"frmChequeDef"_qs, u"frmPay_chq"_qs}));
+    EXPECT_EQ(activePageName(), u"frmChequeDef"_qs);
+    ASSERT_FALSE(definitions.isNull());
+    EXPECT_TRUE(definitions->isVisible());
+
+    definitions->allowClose = true;
+    QTest::mouseClick(definitions->exitButton, Qt::LeftButton);
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs, u"frmPay_chq"_qs}));
+
+    // Agreed: the window and its page go at once, the page before becomes active.
+    activate(u"frmBank"_qs);
+    pressCloseButton();
+    EXPECT_TRUE(bank.isNull());
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmPay_chq"_qs}));
+    EXPECT_EQ(activePageName(), u"main"_qs);
+}
+
+TEST_F(MainWindowTest, CommandKeysBecomeKeyNamesForTheWindowOnTheActiveTab)
+{
+    start();
+    HostedTestWindow *bank = open(u"frmBank"_qs);
+    bank->first->setFocus();
+    QTest::keyClicks(bank->first, u"ab"_qs);
+
+    QTest::keyClick(bank->first, Qt::Key_Insert);
+    QTest::keyClick(bank->first, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(bank->first, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(bank->first, Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(bank->first, Qt::Key_Escape);
+    QTest::keyClick(bank->first, Qt::Key_Delete); // no command: reaches the editor
+
+    EXPECT_EQ(bank->names, (QStringList{u"insert"_qs, u"shift_left"_qs, u"ctrl_s"_qs, u"shift_down"_qs, u"escape"_qs}));
+    EXPECT_EQ(bank->strokes, (QList<QKeyCombination>{QKeyCombination(Qt::Key_Insert),
+                                                     QKeyCombination(Qt::ControlModifier, Qt::Key_S),
+                                                     QKeyCombination(Qt::ControlModifier, Qt::Key_Escape)}));
+    // None of the command keys reached the editor or the window's own shortcut.
+    EXPECT_FALSE(bank->first->hasSelectedText());
+    EXPECT_EQ(bank->first->text(), u"ab"_qs);
+    EXPECT_EQ(bank->shortcutHits, 0);
+
+    QTest::keyClick(bank->first, Qt::Key_Left);
+    QTest::keyClick(bank->first, Qt::Key_Delete);
+    EXPECT_EQ(bank->first->text(), u"a"_qs);
+}
+
+TEST_F(MainWindowTest, KeysOnTheMainAndHelpPagesReachNobody)
+{
+    start();
+    HostedTestWindow *bank = open(u"frmBank"_qs);
+    activate(u"main"_qs);
+    KeyRecorder onLabel(window().helpLabel());
+    QTest::keyClick(window().helpLabel(), Qt::Key_Insert);
+    QTest::keyClick(window().helpLabel(), Qt::Key_Return);
+    EXPECT_TRUE(onLabel.keys.isEmpty());
+
+    window().Label4Click();
+    ASSERT_NE(window().helpBrowser(), nullptr);
+    EXPECT_EQ(window().keyReceiver(), nullptr);
+    KeyRecorder onHelp(window().helpBrowser());
+    QTest::keyClick(window().helpBrowser(), Qt::Key_F5);
+    QTest::keyClick(window().helpBrowser(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(onHelp.keys.isEmpty());
+    EXPECT_TRUE(bank->names.isEmpty());
+}
+
+TEST_F(MainWindowTest, CtrlF4ClosesTheWindowThroughItsOwnKeyHandler)
+{
+    start();
+    QPointer<HostedTestWindow> bank = open(u"frmBank"_qs);
+    bank->second->setFocus();
+    QTest::keyClick(bank->second, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(pageNames(), QStringList{u"main"_qs});
+    processDeferredDeletes();
+    EXPECT_TRUE(bank.isNull());
+}
+
+TEST_F(MainWindowTest, EnterMovesToTheNextFieldOutsideGrids)
+{
+    start();
+    HostedTestWindow *bank = open(u"frmBank"_qs);
+    bank->first->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), bank->first);
+    QTest::keyClick(bank->first, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), bank->second);
+    EXPECT_EQ(bank->names, QStringList{u"return"_qs});
+
+    bank->grid->setFocus();
+    QTest::keyClick(bank->grid, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), bank->grid);
+
+    // An editor open in a cell keeps the focus in the grid and gets Enter.
+    bank->grid->setCurrentCell(0, 0);
+    bank->grid->editItem(bank->grid->item(0, 0));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, bank->grid);
+    ASSERT_TRUE(bank->grid->isAncestorOf(editor));
+    QTest::keyClicks(editor, u"12"_qs);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The grid finishes the edit once the key has been handled.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bank->grid->item(0, 0)->text() == u"12"_qs; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), bank->grid);
+}
+
+TEST_F(MainWindowTest, HelpLabelOpensOneHelpPageWithTheViewerInset)
+{
+    start();
+    QTest::mouseClick(window().helpLabel(), Qt::LeftButton);
+    activate(u"main"_qs);
+    QTest::mouseClick(window().helpLabel(), Qt::LeftButton);
+
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"myhelp"_qs}));
+    EXPECT_EQ(activePageName(), u"myhelp"_qs);
+    EXPECT_EQ(window().pageControl()->tabText(1), u"راهنماي نرم افزار"_qs);
+    THelpBrowser *browser = window().helpBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->currentPage(), u"/index.htm"_qs);
+    const TTabSheet *page = window().pageByName(u"myhelp"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->isVisible() && page->width() > 100; }, 2000));
+    EXPECT_EQ(browser->geometry(), page->rect().adjusted(5, 5, -5, -5));
+
+    pressCloseButton();
+    EXPECT_EQ(pageNames(), QStringList{u"main"_qs});
+}
+
+TEST_F(MainWindowTest, HelpTopicsOpenTheirPagesOnTheOneHelpPage)
+{
+    start();
+    const QList<std::pair<QString, QString>> topics{
+        {u"bank"_qs, u"/bank.htm"_qs},
+        {u"chq_design"_qs, u"/chq_design.htm"_qs},
+        {u"chq_create.htm"_qs, u"/chq_create.htm"_qs},
+    };
+    for (const auto &[topic, page] : topics) {
+        activate(u"main"_qs);
+        OpenHelpTopic(topic);
+        ASSERT_NE(window().helpBrowser(), nullptr);
+        EXPECT_EQ(window().helpBrowser()->currentPage(), page) << topic.toStdString();
+        EXPECT_EQ(activePageName(), u"myhelp"_qs);
+    }
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"myhelp"_qs}));
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+}
+
+TEST_F(MainWindowTest, MissingHelpFileIsSaidOnTheHelpPage)
+{
+    ASSERT_TRUE(QFile::remove(path(u"Delvan_cheque.chm"_qs)));
+    start();
+    window().Label4Click();
+    ASSERT_NE(window().helpBrowser(), nullptr);
+    EXPECT_TRUE(window().helpBrowser()->toPlainText().contains(u"Delvan_cheque.chm"_qs));
+    EXPECT_TRUE(window().helpBrowser()->currentPage().isEmpty());
+}
+
+TEST_F(MainWindowTest, PasswordButtonShowsThePasswordChangeModally)
+{
+    start();
+    QString seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *form = qobject_cast<TfrmPassChange *>(QApplication::activeModalWidget())) {
+            seen = form->windowTitle();
+            form->cxButton2Click();
+        }
+    });
+    poll.start();
+    QTest::mouseClick(window().findChild<QPushButton *>(u"cxButton2"_qs), Qt::LeftButton);
+    poll.stop();
+    EXPECT_EQ(seen, u"تغيير رمز ورود"_qs);
+    EXPECT_EQ(window().findChild<TfrmPassChange *>(), nullptr);
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowAsksTheWorkingWindowsFirst)
+{
+    start();
+    HostedTestWindow *bank = open(u"frmBank"_qs);
+    bank->allowClose = false;
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs}));
+
+    bank->allowClose = true;
+    EXPECT_TRUE(window().close());
+}
+
+TEST_F(MainWindowTest, TipWindowClosesThroughTheCloseHandler)
+{
+    start();
+    open(u"frmBank"_qs);
+    open(u"frmChequeDef"_qs, u"معرفي چک"_qs);
+    activate(u"main"_qs);
+    QPointer<TfrmTip> tip = window().tipWindow();
+    ASSERT_FALSE(tip.isNull());
+    QTest::mouseClick(tip->findChild<QPushButton *>(u"cxButton2"_qs), Qt::LeftButton);
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_EQ(activePageName(), u"frmChequeDef"_qs);
+    processDeferredDeletes();
+    EXPECT_TRUE(tip.isNull());
+}
