@@ -1,6 +1,7 @@
 // cheque-cli: the program's texts and dates from the command line, one result
 // a line, for scripts and for checking without a window.
 
+#include "PrintChequeCommand.h"
 #include "TextCommands.h"
 
 #include "texts/TextError.h"
@@ -36,6 +37,7 @@ QString usageText()
             head += u' ' + command.synopsis;
         text += head.leftJustified(44) + u' ' + command.description + u'\n';
     }
+    text += printChequeUsage();
     text += u"\n"
             u"Each operand gives one line on standard output, UTF-8, exactly as the program\n"
             u"writes the text (a trailing blank of the amount words included). With no\n"
@@ -125,6 +127,8 @@ int main(int argc, char *argv[])
     setPlainMessageHandler([](const QString &message) { writeLine(stderr, u"warning: "_qs + message); });
 
     const QString name = args.takeFirst();
+    if (name == u"print-cheque")
+        return runPrintCheque(args, argc, argv);
     if (const TextCommand *command = findTextCommand(name))
         return runTextCommand(*command, args);
     return usageError(QStringLiteral("unknown command '%1'").arg(name));

@@ -1,0 +1,203 @@
+#include "ChequeComposer.h"
+
+#include "ChequeColor.h"
+#include "ChequeDefTable.h"
+#include "ChequeError.h"
+#include "ChequePrintRow.h"
+#include "DesignerMetrics.h"
+#include "FontSpec.h"
+
+#include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr double kUnitsPerMm = DesignerMetrics::kPixelsPerMm;
+
+ReportHAlign reportAlign(VisualSide side)
+{
+    switch (side) {
+    case VisualSide::Left:
+        return ReportHAlign::Left;
+    case VisualSide::Right:
+        return ReportHAlign::Right;
+    case VisualSide::Center:
+        return ReportHAlign::Center;
+    }
+    return ReportHAlign::Center;
+}
+
+VisualSide visualSide(ReportHAlign align)
+{
+    switch (align) {
+    case ReportHAlign::Left:
+        return VisualSide::Left;
+    case ReportHAlign::Right:
+        return VisualSide::Right;
+    case ReportHAlign::Center:
+        return VisualSide::Center;
+    }
+    return VisualSide::Center;
+}
+
+// The item's font text over the template's own font of the box.
+void applyFont(ReportTextBox &box, const QString &fontSpec)
+{
+    if (fontSpec.isEmpty())
+        return;
+    ItemFont font{box.fontName(), int(DesignerMetrics::nearest(box.fontSize())), box.fontBold(),
+                  visualSide(box.hAlign()), ChequeColor::fromQColor(box.textColor())};
+    ParseFontSpec(fontSpec, font);
+    box.setFontName(font.name);
+    box.setFontSize(font.size);
+    box.setFontBold(font.bold);
+    box.setHAlign(reportAlign(font.alignment));
+    box.setTextColor(ChequeColor::textColor(font.color));
+}
+
+void setPaper(ReportPage &page, const ChequeDef &layout)
+{
+    page.setPaperKind(layout.isCustomPaper() ? ReportPaperKind::Custom : ReportPaperKind::A4);
+    page.setOrientation(layout.isLandscape() ? ReportOrientation::Landscape : ReportOrientation::Portrait);
+    if (layout.isCustomPaper()) {
+        page.setPaperWidth(DesignerMetrics::nearest(layout.width));
+        page.setPaperHeight(DesignerMetrics::nearest(layout.height));
+    }
+    const double paperWidth = page.paperWidth();
+    const double paperHeight = page.paperHeight();
+    if (layout.isLandscape()) {
+        page.setLeftMargin(paperWidth - layout.width);
+        page.setRightMargin(0);
+        page.setTopMargin((paperHeight - layout.height) / 2);
+    } else {
+        page.setLeftMargin((paperWidth - layout.width) / 2);
+        page.setRightMargin((paperWidth - layout.width) / 2);
+        page.setTopMargin(0);
+    }
+}
+
+// Writes the PDF beside its target under a name of its own and moves it into
+// place when it is complete, so that a failure leaves no half-written file
+// and a file already there stays as it was.
+void writePdf(ReportEngine &engine, const QString &path)
+{
+    const QFileInfo target(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile partial(target.absolutePath() + u"/.cheque-"_qs + QString::number(QRandomGenerator::global()->generate64(), 36)
+                  + u".pdf"_qs);
+    if (!partial.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        throw ChequeError(QStringLiteral("فايل «%1» ساخته نشد: %2. پوشه و اجازه نوشتن در آن را بررسي کنيد.")
+                              .arg(shown, partial.errorString()));
+    }
+    partial.close();
+    auto removePartial = qScopeGuard([&partial] { partial.remove(); });
+    engine.exportToPdf(partial.fileName());
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error) {
+        throw ChequeError(QStringLiteral("فايل «%1» نوشته نشد: %2. پوشه و اجازه نوشتن در آن را بررسي کنيد.")
+                              .arg(shown, QString::fromStdString(error.message())));
+    }
+    removePartial.dismiss();
+}
+
+} // namespace
+
+QString ChequeComposer::TemplatePath()
+{
+    // The main window sets the reports folder when it first shows; a caller
+    // without it (cheque-cli, a test) gets the same folder.
+    QString folder = DM ? DM->ReportsFolder() : QString();
+    if (folder.isEmpty())
+        folder = ProgramFolder() + u"reports/"_qs;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + u"cheque_print.fr3"_qs;
+}
+
+void ChequeComposer::Compose(ReportEngine &engine, const ChequePrintInput &input)
+{
+    engine.loadFromFile(TemplatePath());
+    ReportPage &page = engine.page(u"Page1"_qs);
+    ReportBand &band = engine.band(u"MasterData1"_qs);
+    ReportTextBox *boxes[kChequeItemCount];
+    for (const ChequeItemNames &names : ChequeItems())
+        boxes[std::size_t(names.kind)] = &engine.textBox(names.templateBox.toString());
+
+    const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(input.layoutId);
+    if (!layout)
+        throw ChequeError(kChequeLayoutMissing);
+
+    setPaper(page, *layout);
+    band.setHeight(layout->height * kUnitsPerMm);
+
+    for (const ChequeItemNames &names : ChequeItems()) {
+        const ChequeItem &item = layout->item(names.kind);
+        ReportTextBox &box = *boxes[std::size_t(names.kind)];
+        box.setLeft(item.left * kUnitsPerMm);
+        box.setTop(item.top * kUnitsPerMm);
+        box.setWidth(names.kind == ChequeItemKind::Mablag2 ? input.amountDigitsWidth : item.width * kUnitsPerMm);
+        box.setHeight(item.height * kUnitsPerMm);
+        box.setFillColor(ChequeColor::toQColor(item.backcolor));
+        if (names.kind == ChequeItemKind::Date)
+            box.setVAlign(ReportVAlign::Center);
+        else if (names.kind == ChequeItemKind::Mablag2)
+            box.setVAlign(ReportVAlign::Top);
+        applyFont(box, item.font);
+        if (names.kind == ChequeItemKind::Havale)
+            box.setVisible(input.slashes);
+        else if (names.kind == ChequeItemKind::Perfraj)
+            box.setVisible(input.perforation);
+        else if (names.kind == ChequeItemKind::Ghalam)
+            box.setVisible(input.noErasure);
+    }
+
+    ReportDataSet data(ChequePrintRow::Columns());
+    data.addRow(ChequePrintRow::Build(*layout, input).values());
+    engine.setDataSet(data);
+    engine.prepare();
+}
+
+void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output)
+{
+    ReportEngine engine;
+    ChequeComposer::Compose(engine, input);
+    if (output.kind == ChequeOutput::Kind::Pdf) {
+        writePdf(engine, output.target);
+        return;
+    }
+
+    QString name = output.target;
+    if (name.isEmpty()) {
+        name = QPrinterInfo::defaultPrinter().printerName();
+        if (name.isEmpty())
+            throw ChequeError(u"هيچ چاپگري در سيستم تعريف نشده است. يک چاپگر نصب کنيد يا چک را در فايل PDF بنويسيد."_qs);
+    } else if (QPrinterInfo::printerInfo(name).isNull()) {
+        throw ChequeError(QStringLiteral("چاپگر «%1» پيدا نشد. نام چاپگر را از فهرست چاپگرهاي سيستم انتخاب کنيد.")
+                              .arg(name));
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    printer.setDocName(u"cheque"_qs);
+    engine.print(printer);
+}
+
+void PrintCheque(const ChequePrintInput &input, QPrinter &printer)
+{
+    ReportEngine engine;
+    ChequeComposer::Compose(engine, input);
+    engine.print(printer);
+}

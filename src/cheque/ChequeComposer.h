@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ChequePrintInput.h"
+
+#include <QString>
+
+class QPrinter;
+class ReportEngine;
+
+// Where a printed cheque goes: a printer known to the system (through CUPS),
+// or a PDF file.
+struct ChequeOutput
+{
+    enum class Kind { Printer, Pdf };
+
+    Kind kind = Kind::Printer;
+    QString target; // the printer's name (empty: the default printer), or the PDF file's path
+
+    static ChequeOutput toPrinter(const QString &name) { return {Kind::Printer, name}; }
+    static ChequeOutput toPdf(const QString &path) { return {Kind::Pdf, path}; }
+};
+
+// Turns one cheque into one page: the print template cheque_print.fr3 with
+// the paper, the margins and every item set from the bank's layout, and one
+// row of texts (ChequePrintRow). The cheque's data come from the designer
+// (ChequePrintInput); the layout row is read again by its id, so that the
+// paper always follows what is stored.
+//
+// The paper is A4 unless the layout's paper_type is "Custom" (the cheque's own
+// size); landscape exactly when paper_orientation is "l". On A4 the cheque is
+// centred across the top edge of a portrait sheet, and lies against the right
+// edge of a landscape sheet, centred from top to bottom. Every item lands at
+// the left margin plus its left and the top margin plus its top, in
+// millimetres. The slashes, the perforation amount and the no-erasure
+// sentence are printed exactly when their option boxes are ticked, whatever
+// the stored flags say.
+//
+// Failures, each before anything is printed: a missing template or one that
+// lacks Page1, MasterData1 or one of the eight text boxes (ReportError), a
+// layout id with no row (ChequeError), a font text that does not read or
+// Toman words that cannot be made (InvalidNumberError), and the database's own
+// errors.
+class ChequeComposer
+{
+public:
+    // cheque_print.fr3 in the data module's reports folder.
+    static QString TemplatePath();
+
+    // Loads the template into `engine`, sets it up for the cheque and
+    // prepares its page.
+    static void Compose(ReportEngine &engine, const ChequePrintInput &input);
+};
+
+// Composes the cheque and prints it, without a preview. Failures as above,
+// and a ChequeError for a printer that is not there or a PDF file that
+// cannot be written. A PDF is written whole or not at all: a file already
+// there is replaced only when the new one is complete.
+void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output);
+// The same onto a printer the caller has set up (after a print dialog).
+void PrintCheque(const ChequePrintInput &input, QPrinter &printer);
+
+// The message of a layout id without a row.
+inline const QString kChequeLayoutMissing = QStringLiteral("اين نوع چک وجود ندارد");

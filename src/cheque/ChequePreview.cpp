@@ -1,0 +1,14 @@
+#include "ChequePreview.h"
+
+#include "ChequeComposer.h"
+
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreviewDialog.h"
+
+void PreviewCheque(const ChequePrintInput &input, QWidget *parent)
+{
+    ReportEngine engine;
+    ChequeComposer::Compose(engine, input);
+    ReportPreviewDialog dialog(engine, parent);
+    dialog.exec();
+}

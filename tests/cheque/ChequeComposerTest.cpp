@@ -1,0 +1,367 @@
+#include "ChequeTestFolder.h"
+#include "PdfReadBack.h"
+
+#include "cheque/ChequeComposer.h"
+#include "cheque/ChequeError.h"
+#include "cheque/ChequePrintRow.h"
+#include "cheque/ChequeTexts.h"
+#include "cheque/DesignerMetrics.h"
+
+#include "platform/fonts/FontSubstitutions.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
+#include "texts/TextError.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr double kTolerance = 0.3; // mm
+constexpr int kDpi = 300;
+
+// Where the test layout puts every item, in millimetres, and the fill that
+// shows its box on the rendered page. Every text is left aligned, so that
+// its first glyph starts at the box's left edge.
+struct Placement
+{
+    ChequeItemKind kind;
+    double left, top, width, height;
+    qint64 fill;
+};
+const Placement kPlacements[] = {
+    {ChequeItemKind::Date, 12, 4, 30, 6, 0xC0E0FF},
+    {ChequeItemKind::Date2, 50, 4, 70, 6, 0xFFE0C0},
+    {ChequeItemKind::Vajh, 20, 14, 120, 6, 0xE0FFC0},
+    {ChequeItemKind::Mablag, 15, 24, 155, 6, 0xC0FFFF},
+    {ChequeItemKind::Mablag2, 118, 34, 50, 6, 0xFFC0FF},
+    {ChequeItemKind::Havale, 8, 44, 20, 5, 0xFFFFC0},
+    {ChequeItemKind::Perfraj, 33, 44, 50, 6, 0xD0D0FF},
+    {ChequeItemKind::Ghalam, 90, 54, 70, 6, 0xD0FFD0},
+};
+
+QColor fillColor(qint64 code)
+{
+    return ChequeColor::toQColor(code);
+}
+
+ChequeDef testLayout(const QString &paperType, const QString &orientation)
+{
+    ChequeDef layout = ChequeTestFolder::newLayout(1, 11, 175, 80);
+    layout.paper_type = paperType;
+    layout.paper_orientation = orientation;
+    for (const Placement &p : kPlacements)
+        layout.item(p.kind) = ChequeItem{p.left, p.top, p.width, p.height, p.fill, u"Tahoma,9,n,L,0"_qs};
+    return layout;
+}
+
+ChequePrintInput chequeInput()
+{
+    ChequePrintInput input;
+    input.layoutId = 1;
+    input.amount = 1500000;
+    input.amountWords = ChequeTexts::DesignerAmountWords(1500000);
+    input.date = u"14030512"_qs;
+    input.dateWords = ChequeTexts::DesignerDateWords(input.date, false, false, false, false);
+    input.payee = u"PAYEE"_qs;
+    input.slashes = input.perforation = input.noErasure = true;
+    input.amountDigitsWidth = DesignerMetrics::pixelsOf(50);
+    input.amountWordsWidth = DesignerMetrics::pixelsOf(155);
+    input.amountWordsFont = ItemFont{u"Tahoma"_qs, 9, false, VisualSide::Left, 0};
+    return input;
+}
+
+class ChequeComposerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { registerFontSubstitutions(); }
+
+    void SetUp() override { folder.addBank(11, u"ملي"_qs); }
+
+    // The prepared page's box of that name; null when it is not printed.
+    static const ReportTextBox *preparedBox(const ReportEngine &engine, const QString &name)
+    {
+        for (const ReportItem &item : engine.preparedPages().first().items) {
+            const auto *box = std::get_if<ReportTextBox>(&item);
+            if (box && box->name() == name)
+                return box;
+        }
+        return nullptr;
+    }
+
+    QString pdfPath() const { return folder.path(u"cheque.pdf"_qs); }
+
+    ChequeTestFolder folder;
+};
+
+struct PaperCase
+{
+    const char16_t *paperType;
+    const char16_t *orientation;
+    QSizeF paper;
+    double leftMargin, rightMargin, topMargin;
+};
+
+TEST_F(ChequeComposerTest, EveryItemLandsAtTheMarginPlusItsMillimetres)
+{
+    const PaperCase cases[] = {
+        {u"A4", u"p", {210, 297}, 17.5, 17.5, 0},
+        {u"A4", u"l", {297, 210}, 122, 0, 65},
+        {u"Custom", u"p", {175, 80}, 0, 0, 0},
+        {u"Custom", u"l", {175, 80}, 0, 0, 0},
+        // Only "Custom" is the cheque's size, and only "l" is landscape.
+        {u"a4", u"L", {210, 297}, 17.5, 17.5, 0},
+        {u"custom", u"l", {297, 210}, 122, 0, 65},
+    };
+    for (const PaperCase &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.paperType).toStdString() + "/" + QString::fromUtf16(c.orientation).toStdString());
+        QFile::remove(pdfPath());
+        SqlQuery clear(DM->Connection());
+        clear.prepare(u"delete from cheque_def"_qs);
+        clear.exec();
+        ChequeDefTable::Insert(testLayout(QString::fromUtf16(c.paperType), QString::fromUtf16(c.orientation)));
+        const ChequePrintInput input = chequeInput();
+
+        // The page the engine was given.
+        ReportEngine engine;
+        ChequeComposer::Compose(engine, input);
+        const ReportPage &page = engine.page(u"Page1"_qs);
+        EXPECT_DOUBLE_EQ(page.paperWidth(), c.paper.width());
+        EXPECT_DOUBLE_EQ(page.paperHeight(), c.paper.height());
+        EXPECT_DOUBLE_EQ(page.leftMargin(), c.leftMargin);
+        EXPECT_DOUBLE_EQ(page.rightMargin(), c.rightMargin);
+        EXPECT_DOUBLE_EQ(page.topMargin(), c.topMargin);
+        EXPECT_DOUBLE_EQ(engine.band(u"MasterData1"_qs).height(), 80 * 3.77953);
+        const ReportTextBox *vajh = preparedBox(engine, u"vajh"_qs);
+        ASSERT_TRUE(vajh);
+        EXPECT_NEAR(vajh->left(), (c.leftMargin + 20) * 3.77953, 1e-9);
+        EXPECT_NEAR(vajh->top(), (c.topMargin + 14) * 3.77953, 1e-9);
+
+        // The paper.
+        PrintCheque(input, ChequeOutput::toPdf(pdfPath()));
+        const PdfReadBack::Page text = PdfReadBack::readText(pdfPath());
+        EXPECT_NEAR(text.mm.width(), c.paper.width(), 0.5);
+        EXPECT_NEAR(text.mm.height(), c.paper.height(), 0.5);
+        const QImage pixels = PdfReadBack::render(pdfPath(), kDpi);
+        ASSERT_FALSE(pixels.isNull());
+
+        for (const Placement &p : kPlacements) {
+            const QString name = ChequeItemNamesOf(p.kind).templateBox.toString();
+            SCOPED_TRACE(name.toStdString());
+            const double width = p.kind == ChequeItemKind::Mablag2 ? input.amountDigitsWidth / 3.77953 : p.width;
+            const QRectF expected(c.leftMargin + p.left, c.topMargin + p.top, width, p.height);
+
+            const std::optional<QRectF> box = PdfReadBack::colorBox(pixels, fillColor(p.fill), kDpi);
+            ASSERT_TRUE(box);
+            EXPECT_NEAR(box->left(), expected.left(), kTolerance);
+            EXPECT_NEAR(box->top(), expected.top(), kTolerance);
+            EXPECT_NEAR(box->width(), expected.width(), kTolerance);
+            EXPECT_NEAR(box->height(), expected.height(), kTolerance);
+
+            // The text starts at the box's left edge.
+            const QList<PdfReadBack::Word> words =
+                PdfReadBack::wordsIn(text, expected.adjusted(-2, -1, 2, 1));
+            ASSERT_FALSE(words.isEmpty());
+            EXPECT_NEAR(words.first().mm.left(), expected.left(), kTolerance);
+        }
+        EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 12, c.topMargin + 4, 30, 6)), u"14030512");
+        EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 118, c.topMargin + 34, 50, 6)), u"1,500,000***/");
+        EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 33, c.topMargin + 44, 50, 6)), u"1,500,000 RLS");
+        EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 8, c.topMargin + 44, 20, 5)), u"////////");
+        EXPECT_TRUE(PdfReadBack::textIn(text, QRectF(c.leftMargin + 20, c.topMargin + 14, 120, 6)).contains(u"PAYEE"));
+    }
+}
+
+TEST_F(ChequeComposerTest, OptionBoxesDecideWhatIsPrinted)
+{
+    struct Case
+    {
+        bool stored;
+        bool ticked;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.ticked);
+        SqlQuery clear(DM->Connection());
+        clear.prepare(u"delete from cheque_def"_qs);
+        clear.exec();
+        ChequeDef layout = testLayout(u"A4"_qs, u"p"_qs);
+        layout.havale_visible = layout.perfraj_visible = layout.ghalam_visible = c.stored;
+        ChequeDefTable::Insert(layout);
+        ChequePrintInput input = chequeInput();
+        input.slashes = input.perforation = input.noErasure = c.ticked;
+
+        PrintCheque(input, ChequeOutput::toPdf(pdfPath()));
+        const QImage pixels = PdfReadBack::render(pdfPath(), 100);
+        for (const Placement &p : kPlacements) {
+            const bool optional = p.kind == ChequeItemKind::Havale || p.kind == ChequeItemKind::Perfraj
+                || p.kind == ChequeItemKind::Ghalam;
+            EXPECT_EQ(PdfReadBack::colorBox(pixels, fillColor(p.fill), 100).has_value(), !optional || c.ticked)
+                << ChequeItemNamesOf(p.kind).templateBox.toString().toStdString();
+        }
+        const QString text = QString::fromUtf8(PdfReadBack::run(u"pdftotext"_qs, {pdfPath(), u"-"_qs}));
+        EXPECT_EQ(text.contains(u"RLS"), c.ticked);
+        EXPECT_EQ(text.contains(u"////////"), c.ticked);
+    }
+}
+
+// The texts handed to the page for the edge cases of a cheque.
+TEST_F(ChequeComposerTest, PrintedTexts)
+{
+    ChequeDefTable::Insert(testLayout(u"A4"_qs, u"l"_qs));
+    const auto textOf = [this](const ChequePrintInput &input, const QString &box) {
+        ReportEngine engine;
+        ChequeComposer::Compose(engine, input);
+        const ReportTextBox *printed = preparedBox(engine, box);
+        return printed ? printed->text() : u"(not printed)"_qs;
+    };
+
+    ChequePrintInput undated = chequeInput();
+    undated.amount = 0;
+    undated.amountWords = ChequeTexts::DesignerAmountWords(0);
+    undated.date.clear();
+    undated.dateWords.clear();
+    EXPECT_EQ(textOf(undated, u"amount_farsi"_qs), u" ريال تمام/****");
+    EXPECT_EQ(textOf(undated, u"amount"_qs), u"0***/");
+    EXPECT_EQ(textOf(undated, u"perfraj"_qs), u"0 RLS");
+    EXPECT_EQ(textOf(undated, u"date_num"_qs), QString());
+    EXPECT_EQ(textOf(undated, u"date_farsi"_qs), QString());
+
+    ChequePrintInput toman = chequeInput();
+    toman.toman = true;
+    const QString words = ChequeTexts::DesignerAmountWords(1500000);
+    EXPECT_EQ(textOf(toman, u"amount_farsi"_qs),
+              words + u" ريال معادل "_qs + ChequeTexts::DesignerAmountWords(150000) + u" تومان تمام/****"_qs);
+    toman.toman = false;
+    EXPECT_EQ(textOf(toman, u"amount_farsi"_qs), words + u" ريال تمام/****"_qs);
+
+    // A box narrower than the first word: the words start on the second line.
+    ChequePrintInput narrow = chequeInput();
+    narrow.amountWordsWidth = 5;
+    EXPECT_TRUE(textOf(narrow, u"amount_farsi"_qs).startsWith(u"\r\n"));
+    EXPECT_EQ(textOf(narrow, u"ghalam"_qs), u"چک فاقد هر گونه قلم خوردگي است");
+    EXPECT_EQ(textOf(narrow, u"vajh"_qs), u"PAYEE***/");
+}
+
+// "No colour" is no fill behind a box and black for its text.
+TEST_F(ChequeComposerTest, NoColourPrintsBlackTextWithoutFill)
+{
+    ChequeDef layout = testLayout(u"Custom"_qs, u"p"_qs);
+    layout.item(ChequeItemKind::Date) = ChequeItem{10, 64, 40, 8, ChequeColor::kNoColor, u"Tahoma,14,y,L,536870911"_qs};
+    ChequeDefTable::Insert(layout);
+    PrintCheque(chequeInput(), ChequeOutput::toPdf(pdfPath()));
+
+    const QImage pixels = PdfReadBack::render(pdfPath(), kDpi);
+    const double pixelsPerMm = kDpi / 25.4;
+    const QRect box = QRectF(10 * pixelsPerMm, 64 * pixelsPerMm, 40 * pixelsPerMm, 8 * pixelsPerMm).toRect();
+    int black = 0, other = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb pixel = pixels.pixel(x, y) & 0xFFFFFF;
+            if (pixel == 0)
+                ++black;
+            else if (pixel != 0xFFFFFF)
+                ++other;
+        }
+    }
+    EXPECT_GT(black, 100);
+    EXPECT_EQ(other, 0);
+}
+
+// A cheque that cannot be composed prints nothing and leaves a file that was
+// there as it was.
+class ChequeComposerFailure : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { registerFontSubstitutions(); }
+};
+
+TEST_F(ChequeComposerFailure, PrintsNothing)
+{
+    const auto withoutGhalam = [] {
+        const QString path = ChequeComposer::TemplatePath();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString xml = QString::fromUtf8(file.readAll());
+        file.close();
+        static const QRegularExpression ghalamBox(uR"(<text name="ghalam".*?</text>)"_qs,
+                                                  QRegularExpression::DotMatchesEverythingOption);
+        ASSERT_TRUE(xml.contains(ghalamBox));
+        xml.remove(ghalamBox);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml.toUtf8());
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(ChequeDef &, ChequePrintInput &)> arrange;
+        std::function<void(const std::exception &)> check;
+    };
+    const Case cases[] = {
+        {"font text without its colour",
+         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::Vajh).font = u"Tahoma,10,y,R"_qs; },
+         [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const InvalidNumberError *>(&e)); }},
+        {"unknown layout", [](ChequeDef &, ChequePrintInput &input) { input.layoutId = 99; },
+         [](const std::exception &e) {
+             const auto *error = dynamic_cast<const ChequeError *>(&e);
+             ASSERT_TRUE(error);
+             EXPECT_EQ(error->message(), kChequeLayoutMissing);
+         }},
+        {"missing template",
+         [](ChequeDef &, ChequePrintInput &) { ASSERT_TRUE(QFile::remove(ChequeComposer::TemplatePath())); },
+         [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ReportError *>(&e)); }},
+        {"template without the ghalam box", [&](ChequeDef &, ChequePrintInput &) { withoutGhalam(); },
+         [](const std::exception &e) {
+             const auto *error = dynamic_cast<const ReportError *>(&e);
+             ASSERT_TRUE(error);
+             EXPECT_TRUE(error->message().contains(u"ghalam"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChequeTestFolder fresh;
+        fresh.addBank(11, u"ملي"_qs);
+        ChequeDef layout = testLayout(u"A4"_qs, u"p"_qs);
+        ChequePrintInput input = chequeInput();
+        c.arrange(layout, input);
+        ChequeDefTable::Insert(layout);
+
+        const QString kept = fresh.path(u"kept.pdf"_qs);
+        {
+            QFile old(kept);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        bool thrown = false;
+        try {
+            PrintCheque(input, ChequeOutput::toPdf(kept));
+        } catch (const std::exception &error) {
+            thrown = true;
+            c.check(error);
+        }
+        EXPECT_TRUE(thrown);
+        QFile old(kept);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old");
+        EXPECT_EQ(QDir(fresh.folder()).entryList({u"*.pdf"_qs}, QDir::Files | QDir::Hidden), QStringList{u"kept.pdf"_qs});
+
+        // And the fresh file is not made at all.
+        EXPECT_THROW(PrintCheque(input, ChequeOutput::toPdf(fresh.path(u"new.pdf"_qs))), std::exception);
+        EXPECT_FALSE(QFile::exists(fresh.path(u"new.pdf"_qs)));
+    }
+}
+
+TEST_F(ChequeComposerTest, AnUnknownPrinterIsAnError)
+{
+    ChequeDefTable::Insert(testLayout(u"A4"_qs, u"p"_qs));
+    try {
+        PrintCheque(chequeInput(), ChequeOutput::toPrinter(u"no-such-printer-here"_qs));
+        FAIL() << "an unknown printer must fail";
+    } catch (const ChequeError &error) {
+        EXPECT_TRUE(error.message().contains(u"no-such-printer-here"));
+    }
+}
+
+} // namespace
