@@ -84,11 +84,13 @@ TEST_F(WrapToWidthFont, LinesFitTheWidthInTheFont)
                 // A segment holds no blank but its leading separator, so a
                 // line with an inner blank joins segments and must fit.
                 const QString &line = lines[i];
-                if (line.trimmed().contains(u' '))
+                if (line.trimmed().contains(u' ')) {
                     EXPECT_LE(DesignerMetrics::textWidth(font, line), width) << line.toStdString();
+                }
                 // The separator starts the next line.
-                if (i > 0 && !lines[i - 1].isEmpty())
+                if (i > 0 && !lines[i - 1].isEmpty()) {
                     EXPECT_TRUE(line.startsWith(u' ') || line.startsWith(u'\u0648')) << line.toStdString();
+                }
             }
         }
     }
