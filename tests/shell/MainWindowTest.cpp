@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "shell/HelpTopics.h"
+#include "shell/KeyCommandEvent.h"
 #include "shell/MainWindow.h"
 #include "shell/PageControl.h"
 #include "shell/TabSheet.h"
@@ -377,6 +378,9 @@ TEST_F(MainWindowTest, KeysOnTheMainAndHelpPagesReachNobody)
     QTest::keyClick(window().helpBrowser(), Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(onHelp.keys.isEmpty());
     EXPECT_TRUE(bank->names.isEmpty());
+
+    // The main window itself takes no key names.
+    EXPECT_FALSE(SendKeyCommand(&window(), u"insert"_qs));
 }
 
 TEST_F(MainWindowTest, CtrlF4ClosesTheWindowThroughItsOwnKeyHandler)
