@@ -21,14 +21,14 @@ QChar sideLetter(VisualSide side)
 
 // A whole number in decimal with an optional sign, nothing around it, within
 // the 32 bits the layout columns hold.
-int wholeNumber(const QString &spec, const QString &field, const QString &what)
+int wholeNumber(const QString &fontText, const QString &field, const QString &what)
 {
     bool ok = false;
     const int value = field.toInt(&ok, 10);
     if (!ok || field.isEmpty() || field.front().isSpace() || field.back().isSpace()) {
         throw InvalidNumberError(
             QStringLiteral("مشخصات قلم «%1» معتبر نيست: %2 «%3» عدد صحيح نيست. قلم اين مورد را در طراحي چک دوباره تنظيم و ذخيره کنيد.")
-                .arg(spec, what, field));
+                .arg(fontText, what, field));
     }
     return value;
 }

@@ -1,22 +1,11 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "platform/notify/UserError.h"
 
 // The failure of a text routine given something it cannot read as a number or
-// a date. what() carries the UTF-8 text; message() is the Persian text shown
-// to the user.
-class InvalidNumberError : public std::runtime_error
+// a date.
+class InvalidNumberError : public UserError
 {
 public:
-    explicit InvalidNumberError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };

@@ -188,7 +188,7 @@ TEST_F(CredentialStoreTest, AKeyringMarkerWithoutAKeyringGivesAnEmptyPassword)
 
 // Writes into the keyring of the session, so it runs only when asked, in a
 // session of its own:
-//   CHEQUE_TEST_KEYRING=1 dbus-run-session -- sh -c \
+//   CHEQUE_TEST_KEYRING=1 dbus-run-session -- sh -c
 //     'echo -n test | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
 //      tests/users/test_users --gtest_filter=*UsesTheKeyring*'
 TEST_F(CredentialStoreTest, UsesTheKeyringWhenOneAnswers)

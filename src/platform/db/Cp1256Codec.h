@@ -4,22 +4,21 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "platform/notify/UserError.h"
+
 #include <optional>
-#include <stdexcept>
 
 // A text that holds a character the database's code page cannot store.
-class EncodingError : public std::runtime_error
+class EncodingError : public UserError
 {
 public:
     EncodingError(const QString &message, const QString &character)
-        : std::runtime_error(message.toStdString()), m_message(message), m_character(character)
+        : UserError(message), m_character(character)
     {
     }
-    QString message() const { return m_message; }
     QString character() const { return m_character; }
 
 private:
-    QString m_message;
     QString m_character;
 };
 
