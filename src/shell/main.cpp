@@ -11,6 +11,7 @@
 #include "users/ui/LoginWindow.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <memory>
 
@@ -30,6 +31,10 @@ int main(int argc, char *argv[])
 
     auto frmMain = std::make_unique<TfrmMain>();
     frmLogin.reset();
+    // Fill the screen first, so the window covers it even where no window
+    // manager carries out the request to maximise.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        frmMain->setGeometry(screen->availableGeometry());
     frmMain->showMaximized();
     return app.exec();
 }
