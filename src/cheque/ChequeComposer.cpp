@@ -5,7 +5,7 @@
 #include "ChequeError.h"
 #include "ChequePrintRow.h"
 #include "DesignerMetrics.h"
-#include "FontSpec.h"
+#include "ItemFont.h"
 
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontSpec.h"
+#include "ItemFont.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "ChequeError.h"
 #include "ChequeTexts.h"
 #include "DesignerMetrics.h"
-#include "FontSpec.h"
+#include "ItemFont.h"
 #include "WrapToWidth.h"
 
 #include <cmath>

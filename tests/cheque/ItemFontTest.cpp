@@ -1,4 +1,4 @@
-#include "cheque/FontSpec.h"
+#include "cheque/ItemFont.h"
 
 #include "texts/TextError.h"
 

@@ -1,4 +1,4 @@
-#include "FontSpec.h"
+#include "ItemFont.h"
 
 #include "texts/TextError.h"
 
