@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ReportBox.h"
 #include "ReportFrame.h"
 
 #include <QColor>
-#include <QRectF>
 #include <QString>
 
 // The side a box's text stands on, as seen on the page, whatever the writing
@@ -11,29 +11,13 @@
 enum class ReportHAlign { Left, Right, Center };
 enum class ReportVAlign { Top, Center, Bottom };
 
-// A text box of a band. Geometry is in report units from the band's top-left
-// corner (on a prepared page: from the sheet's top-left corner). The text may
+// A text box of a band. The text may
 // hold data fields and report values as [name]; lines are separated by CR LF
 // (a lone LF or CR breaks a line as well).
-class ReportTextBox
+class ReportTextBox : public ReportBox
 {
 public:
-    ReportTextBox() = default;
-    explicit ReportTextBox(const QString &name) : m_name(name) {}
-
-    QString name() const { return m_name; }
-    void setName(const QString &name) { m_name = name; }
-
-    double left() const { return m_geometry.left(); }
-    double top() const { return m_geometry.top(); }
-    double width() const { return m_geometry.width(); }
-    double height() const { return m_geometry.height(); }
-    void setLeft(double units) { m_geometry.moveLeft(units); }
-    void setTop(double units) { m_geometry.moveTop(units); }
-    void setWidth(double units) { m_geometry.setWidth(units); }
-    void setHeight(double units) { m_geometry.setHeight(units); }
-    QRectF geometry() const { return m_geometry; }
-    void setGeometry(const QRectF &units) { m_geometry = units; }
+    using ReportBox::ReportBox;
 
     // An invalid colour is no fill: the box is transparent.
     QColor fillColor() const { return m_fillColor; }
@@ -59,9 +43,6 @@ public:
     ReportVAlign vAlign() const { return m_vAlign; }
     void setVAlign(ReportVAlign align) { m_vAlign = align; }
 
-    bool isVisible() const { return m_visible; }
-    void setVisible(bool visible) { m_visible = visible; }
-
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap) { m_wordWrap = wrap; }
 
@@ -72,8 +53,6 @@ public:
     void setText(const QString &text) { m_text = text; }
 
 private:
-    QString m_name;
-    QRectF m_geometry;
     QColor m_fillColor;
     ReportFrame m_frame;
     QString m_fontName = QStringLiteral("Tahoma");
@@ -82,7 +61,6 @@ private:
     QColor m_textColor = Qt::black;
     ReportHAlign m_hAlign = ReportHAlign::Right;
     ReportVAlign m_vAlign = ReportVAlign::Top;
-    bool m_visible = true;
     bool m_wordWrap = true;
     bool m_rightToLeft = true;
     QString m_text;
