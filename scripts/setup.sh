@@ -41,12 +41,7 @@ case "${1:-build}" in
   build) ;;
   run)
     shift
-    if [ -x "$program_dir/Delvan_Tarsim_Cheque" ]; then
-      exec "$program_dir/Delvan_Tarsim_Cheque" "$@"
-    fi
-    # Until the window program exists the companion shows the texts of a sample cheque.
-    "$program_dir/cheque-cli" today
-    exec "$program_dir/cheque-cli" words 23356487930
+    exec "$program_dir/Delvan_Tarsim_Cheque" "$@"
     ;;
   test)
     cd "$build"
