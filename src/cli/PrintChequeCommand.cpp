@@ -8,11 +8,8 @@
 #include "cheque/DesignerPrintInput.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
-#include "platform/db/Cp1256Codec.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/fonts/FontSubstitutions.h"
-#include "platform/report/ReportError.h"
-#include "texts/TextError.h"
+#include "platform/notify/UserError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,9 +49,10 @@ struct UsageError
 };
 
 // Bad input found before anything is opened.
-struct InputError
+class InputError : public UserError
 {
-    QString message;
+public:
+    using UserError::UserError;
 };
 
 ChequeOptions parseOptions(const QString &list)
@@ -136,7 +134,7 @@ double parseAmount(const QString &text)
     bool ok = false;
     const double amount = text.toDouble(&ok);
     if (!ok || text.isEmpty())
-        throw InputError{QStringLiteral("مبلغ «%1» عدد نيست. مبلغ را به ريال و با رقم بنويسيد.").arg(text)};
+        throw InputError(QStringLiteral("مبلغ «%1» عدد نيست. مبلغ را به ريال و با رقم بنويسيد.").arg(text));
     return amount;
 }
 
@@ -144,8 +142,8 @@ void checkDate(const QString &date)
 {
     static const QRegularExpression eightDigits(u"^[0-9]{8}$"_qs);
     if (!date.isEmpty() && !eightDigits.match(date).hasMatch()) {
-        throw InputError{
-            QStringLiteral("تاريخ «%1» خوانده نشد. تاريخ را با هشت رقم به صورت yyyymmdd بنويسيد، مثلا 14030512.").arg(date)};
+        throw InputError(
+            QStringLiteral("تاريخ «%1» خوانده نشد. تاريخ را با هشت رقم به صورت yyyymmdd بنويسيد، مثلا 14030512.").arg(date));
     }
 }
 
@@ -164,8 +162,8 @@ int printCheque(const Request &request)
 
     const QString database = ProgramFolder() + u"cheque.db"_qs;
     if (!QFileInfo(database).isFile()) {
-        throw InputError{QStringLiteral("فايل «%1» پيدا نشد. پوشه برنامه را با --program-dir بدهيد.")
-                             .arg(QDir::toNativeSeparators(database))};
+        throw InputError(QStringLiteral("فايل «%1» پيدا نشد. پوشه برنامه را با --program-dir بدهيد.")
+                             .arg(QDir::toNativeSeparators(database)));
     }
     TDM dm;
     dm.OpenDatabase();
@@ -205,17 +203,7 @@ int runPrintCheque(const QStringList &args, int &argc, char **argv)
     };
     try {
         return printCheque(request);
-    } catch (const InputError &error) {
-        return fail(error.message);
-    } catch (const ChequeError &error) {
-        return fail(error.message());
-    } catch (const InvalidNumberError &error) {
-        return fail(error.message());
-    } catch (const ReportError &error) {
-        return fail(error.message());
-    } catch (const EncodingError &error) {
-        return fail(error.message());
-    } catch (const DatabaseError &error) {
+    } catch (const UserError &error) {
         return fail(error.message());
     }
 }

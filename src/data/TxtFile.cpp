@@ -1,25 +1,23 @@
 #include "TxtFile.h"
 
+#include "platform/notify/UserError.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 
-#include <stdexcept>
-
 qint64 TTxtFile::WriteText(const QString &text, bool atEnd)
 {
     if (FileName.isEmpty())
-        throw std::runtime_error(u"فايل انتخاب نشده است"_qs.toStdString());
+        throw UserError(u"فايل انتخاب نشده است"_qs);
     QFile file(FileName);
     if (!file.open(QIODevice::ReadWrite))
-        throw std::runtime_error(QStringLiteral("فايل «%1» براي نوشتن باز نشد: %2")
-                                     .arg(FileName, file.errorString())
-                                     .toStdString());
+        throw UserError(QStringLiteral("فايل «%1» براي نوشتن باز نشد: %2")
+                                     .arg(FileName, file.errorString()));
     const QByteArray bytes = text.toUtf8();
     if (!file.seek(atEnd ? file.size() : 0) || file.write(bytes) != bytes.size() || !file.flush())
-        throw std::runtime_error(QStringLiteral("نوشتن در فايل «%1» ممکن نشد: %2")
-                                     .arg(FileName, file.errorString())
-                                     .toStdString());
+        throw UserError(QStringLiteral("نوشتن در فايل «%1» ممکن نشد: %2")
+                                     .arg(FileName, file.errorString()));
     return file.size();
 }
 

@@ -12,7 +12,7 @@ public:
     // Writes `text` (UTF-8) at the end of the file when `atEnd` is set, else at
     // its start, leaving any bytes beyond the written text; creates the file
     // when it is missing. Returns the file's size afterwards. Throws
-    // std::runtime_error with a Persian message when no file is named or the
+    // UserError with a Persian message when no file is named or the
     // file cannot be written.
     qint64 WriteText(const QString &text, bool atEnd);
 

@@ -2,7 +2,6 @@
 
 #include "BannerWidget.h"
 #include "Calculator.h"
-#include "ErrorText.h"
 #include "GridFocus.h"
 #include "HelpBrowser.h"
 #include "HelpTopics.h"
@@ -21,6 +20,7 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "dialogs/MessDlgs.h"
+#include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 #include "users/EndProcess.h"
 #include "users/PassChangeForm.h"

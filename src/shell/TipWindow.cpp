@@ -1,8 +1,8 @@
 #include "TipWindow.h"
 
-#include "ErrorText.h"
 #include "TipOfTheDay.h"
 
+#include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 
 #include <QGuiApplication>

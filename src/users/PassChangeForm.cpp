@@ -5,7 +5,7 @@
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/Cp1256Codec.h"
-#include "platform/db/DatabaseError.h"
+#include "platform/notify/UserError.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -125,7 +125,7 @@ void TfrmPassChange::cxButton1Click()
         ShowMsg(error.message());
         m_newPassword->setFocus();
         return;
-    } catch (const DatabaseError &error) {
+    } catch (const UserError &error) {
         ShowMsg(error.message());
         return;
     }

@@ -3,7 +3,9 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
+#include "platform/notify/UserError.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -130,8 +132,10 @@ TEST(TTxtFile, WritesAtEitherEndAndRefusesAMissingName)
     try {
         file.WriteText(u"x"_qs, true);
         ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error &error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), u"فايل انتخاب نشده است");
+    } catch (const UserError &error) {
+        // Shown like every other error, whatever the process's locale.
+        EXPECT_EQ(error.message(), u"فايل انتخاب نشده است");
+        EXPECT_EQ(ErrorText(error), u"فايل انتخاب نشده است");
     }
 
     file.FileName = dir.filePath(u"log.txt"_qs);

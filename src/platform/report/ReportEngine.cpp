@@ -115,6 +115,10 @@ void ReportEngine::print(QPrinter &printer)
 {
     printer.setFullPage(true);
     render(printer);
+    // A print job the spooler refused is not a printed cheque.
+    if (printer.printerState() == QPrinter::Error)
+        throw ReportError(QStringLiteral("چاپگر «%1» کار چاپ را نپذيرفت؛ چاپگر را بررسي کنيد و دوباره چاپ کنيد.")
+                              .arg(printer.printerName()));
 }
 
 void ReportEngine::exportToPdf(const QString &path)
@@ -145,5 +149,6 @@ void ReportEngine::render(QPagedPaintDevice &device)
         }
         pagePainter.paintPage(m_pages[i]);
     }
-    painter.end();
+    if (!painter.end())
+        throw ReportError(QStringLiteral("چاپ کامل نشد: چاپگر يا فايل خروجي در دسترس نيست."));
 }

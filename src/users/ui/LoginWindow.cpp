@@ -4,6 +4,7 @@
 
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
+#include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 #include "users/EndProcess.h"
 #include "users/Login.h"
@@ -26,11 +27,6 @@ constexpr int kBandHeight = 64;
 
 // Every failure the logic throws (DatabaseError, EncodingError,
 // CredentialError) carries its Persian message as UTF-8.
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 TfrmLogin::TfrmLogin(QWidget *parent, CredentialStore store)
@@ -135,7 +131,7 @@ void TfrmLogin::FormShow()
     try {
         DM->OpenDatabase();
     } catch (const std::exception &error) {
-        ShowPlainMessage(errorText(error));
+        ShowPlainMessage(ErrorText(error));
         return;
     }
 
@@ -149,7 +145,7 @@ void TfrmLogin::FormShow()
         if (*runs <= kLastRunWithNotice)
             ShowMsg(FirstRunNotice(*DM));
     } catch (const std::exception &error) {
-        ShowPlainMessage(errorText(error));
+        ShowPlainMessage(ErrorText(error));
         return;
     }
 
@@ -161,7 +157,7 @@ void TfrmLogin::FormShow()
             edtPass->setText(remembered->password);
         }
     } catch (const std::exception &error) {
-        ShowPlainMessage(errorText(error));
+        ShowPlainMessage(ErrorText(error));
         return;
     }
 
@@ -188,7 +184,7 @@ void TfrmLogin::btnOKClick()
         m_allowClose = true;
         accept();
     } catch (const std::exception &error) {
-        ShowPlainMessage(errorText(error));
+        ShowPlainMessage(ErrorText(error));
     }
 }
 
