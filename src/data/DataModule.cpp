@@ -8,6 +8,36 @@
 
 TDM *DM = nullptr;
 
+namespace {
+
+// Only text and numbers make a key condition. A null text counts as null:
+// Qt keeps a null QString apart from an empty one, and an empty grid cell or
+// an unset field gives the null one, which must not be compared as "".
+bool IsKeyValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return !value.toString().isNull();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 TDM::TDM(std::function<void(TDM &)> onCreated)
     : ScratchQuery1(m_connection)
     , ScratchQuery2(m_connection)
@@ -75,7 +105,7 @@ void TDM::LookupValue(const QString &table, const QString &keyFields, QVariant &
     QStringList conditions;
     QVariantList bound;
     for (const auto &[segment, value] : pairs) {
-        if (!value.isValid() || value.isNull())
+        if (!IsKeyValue(value))
             continue;
         conditions.append(segment + u":k"_qs + QString::number(bound.size()));
         bound.append(value);

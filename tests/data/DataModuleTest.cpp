@@ -82,15 +82,47 @@ TEST_F(DataModuleTest, LookupValueReturnsOneValueZeroOrNull)
 
 TEST_F(DataModuleTest, LookupValueOfSeveralRowsSaysSoAndKeepsTheResult)
 {
-    // A null key adds no condition, so the whole table is read.
-    QVariant result = u"kept"_qs;
-    dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, QString(), u"bank_name"_qs, QVariant());
-    EXPECT_EQ(result, QVariant(u"kept"_qs));
-    EXPECT_EQ(messages, QStringList{u"تابع مقداري بيش از يك ركورد را بر مي گرداند"_qs});
+    // A key that is neither text nor a number adds no condition, so the whole
+    // table is read: nothing at all, a null (as an empty grid cell or a null
+    // column gives it), a null text.
+    const struct
+    {
+        const char *name;
+        QVariant key;
+    } nullKeys[] = {
+        {"invalid", QVariant()},
+        {"null pointer", QVariant::fromValue(nullptr)},
+        {"null of a text column", QVariant(QMetaType::fromType<QString>())},
+        {"null text", QVariant(QString())},
+    };
+    for (const auto &c : nullKeys) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        QVariant result = u"kept"_qs;
+        dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, QString(), u"bank_name"_qs, c.key);
+        EXPECT_EQ(result, QVariant(u"kept"_qs));
+        EXPECT_EQ(messages, QStringList{u"تابع مقداري بيش از يك ركورد را بر مي گرداند"_qs});
 
-    // With an aggregate the whole table is one row.
-    dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, u"count"_qs, u"bank_code"_qs, QVariant());
-    EXPECT_EQ(result.toInt(), 2);
+        // With an aggregate the whole table is one row.
+        dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, u"count"_qs, u"bank_code"_qs, c.key);
+        EXPECT_EQ(result.toInt(), 2);
+
+        // Among several keys only the null one drops out.
+        dm.LookupValue(u"bank"_qs, u"bank_code=;bank_name="_qs, result, QString(), u"bank_name"_qs,
+                       QVariantList{c.key, u"ملت"_qs});
+        EXPECT_EQ(result.toString(), u"ملت"_qs);
+    }
+}
+
+TEST_F(DataModuleTest, LookupValueComparesAnEmptyTextAsText)
+{
+    // Empty text is still text: it is compared, and no bank has an empty name.
+    QVariant result = u"before"_qs;
+    dm.LookupValue(u"bank"_qs, u"bank_name="_qs, result, QString(), u"bank_code"_qs, QVariant(u""_qs));
+    EXPECT_TRUE(result.isNull());
+    dm.LookupValue(u"bank"_qs, u"bank_name="_qs, result, u"count"_qs, u"bank_code"_qs, QVariant(u""_qs));
+    EXPECT_EQ(result.toInt(), 0);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(DataModuleTest, TraceFollowsTheFirstArgumentOnly)
