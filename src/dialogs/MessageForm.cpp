@@ -142,6 +142,9 @@ TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons
     }
     message->setText(shownText);
     message->setGeometry(layout.message);
+    // The label is twice its text's height, so a text of several lines
+    // reaches down beside the buttons: it must never take their clicks.
+    message->setAttribute(Qt::WA_TransparentForMouseEvents);
     message->raise();
 
     const TMsgDlgBtn defaultButton = buttons.contains(mbOK) ? mbOK : buttons.contains(mbYes) ? mbYes : mbRetry;

@@ -1,6 +1,7 @@
 #include "DialogTestSupport.h"
 
 #include "dialogs/MsgDlgLanguages.h"
+#include "dialogs/StyledButton.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +23,15 @@ protected:
 
     // Where a person's key press lands: the control that has the focus.
     static QWidget *keyTarget(TMessageForm &form) { return form.focusWidget() ? form.focusWidget() : &form; }
+
+    // Clicks the middle of the named button the way a person does: on the
+    // window at that point, so that whatever lies on top takes the click.
+    static void clickButton(TMessageForm &form, const QString &name)
+    {
+        auto *button = form.findChild<QPushButton *>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, button->mapTo(&form, button->rect().center()));
+    }
 };
 
 TEST_F(MsgDlgTest, EscapePressesTheCancelButton)
@@ -113,28 +123,72 @@ TEST_F(MsgDlgTest, ShowMsgInTheProgramLookIsAnsweredWithEnter)
     EXPECT_TRUE(shown.isNull()) << "the window outlives its call";
 }
 
-TEST_F(MsgDlgTest, HelpAsksForTheTopicOfTheContextAndKeepsTheWindow)
+TEST_F(MsgDlgTest, ClickingHelpHandsOverTheContextAndKeepsTheWindow)
 {
-    QList<int> asked;
-    setMsgDlgHelpHandler([&asked](int context) { asked.append(context); });
-    whenShown([&asked](TMessageForm &form) {
-        auto *help = form.findChild<QPushButton *>(QStringLiteral("Help"));
-        ASSERT_NE(help, nullptr);
-        help->click();
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(asked, QList<int>{42});
-        QTest::keyClick(&form, Qt::Key_Escape);
-        closeIfStillOpen(form);
-    });
-    EXPECT_EQ(MsgDlg(QStringLiteral("Text"), mtWarning, {mbOK, mbHelp}, 42), mrOk);
+    // The program's look (sky panel, styled buttons), with a one-line text
+    // and a text of several lines, whose label reaches down beside the
+    // buttons.
+    useLook(true);
+    const QString texts[] = {
+        u"فايل ذخيره نشد"_qs,
+        u"سطر اول پيام\r\nسطر دوم پيام\r\nسطر سوم پيام\r\nسطر چهارم پيام"_qs,
+    };
+    for (const QString &text : texts) {
+        for (const TMsgDlgType kind : {mtWarning, mtCustom}) {
+            SCOPED_TRACE(text.toStdString() + " kind " + std::to_string(kind));
+            QList<int> asked;
+            setMsgDlgHelpHandler([&asked](int context) { asked.append(context); });
+            whenShown([&asked](TMessageForm &form) {
+                ASSERT_NE(form.findChild<StyledButton *>(QStringLiteral("Help")), nullptr);
+                clickButton(form, QStringLiteral("Help"));
+                EXPECT_TRUE(form.isVisible());
+                EXPECT_EQ(asked, QList<int>{42});
+                clickButton(form, QStringLiteral("Help"));
+                EXPECT_EQ(asked, (QList<int>{42, 42}));
+                clickButton(form, QStringLiteral("OK"));
+                closeIfStillOpen(form);
+            });
+            EXPECT_EQ(MsgDlg(text, kind, {mbOK, mbHelp}, 42), mrOk);
+        }
+    }
 
     // Without a handler the button still keeps the window open.
     setMsgDlgHelpHandler({});
     whenShown([](TMessageForm &form) {
-        form.findChild<QPushButton *>(QStringLiteral("Help"))->click();
+        clickButton(form, QStringLiteral("Help"));
         closeIfStillOpen(form);
     });
     EXPECT_EQ(MsgDlg(QStringLiteral("Text"), mtWarning, {mbOK, mbHelp}, 42), kStillOpen);
+}
+
+TEST_F(MsgDlgTest, ClickingHelpOpensTheTopicOfTheContext)
+{
+    useLook(true);
+    struct Case
+    {
+        int context;
+        QString topic; // empty: the help's start page
+    };
+    const Case cases[] = {
+        {hcBank, u"bank"_qs},
+        {hcChequeDesign, u"chq_design"_qs},
+        {hcChequeCreate, u"chq_create"_qs},
+        {hcNone, QString()},
+        {99, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.context);
+        QStringList opened;
+        setMsgDlgHelpTopicHandler([&opened](const QString &topic) { opened.append(topic); });
+        whenShown([&opened, &c](TMessageForm &form) {
+            clickButton(form, QStringLiteral("Help"));
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(opened, QStringList{c.topic});
+            clickButton(form, QStringLiteral("No"));
+            closeIfStillOpen(form);
+        });
+        EXPECT_EQ(MsgDlg(u"بانک حذف شود؟"_qs, mtConfirmation, {mbYes, mbNo, mbHelp}, c.context), mrNo);
+    }
 }
 
 TEST_F(MsgDlgTest, ShowingStepTakesAPositionAndFreesTheWindow)
