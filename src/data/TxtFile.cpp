@@ -1,5 +1,6 @@
 #include "TxtFile.h"
 
+#include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 
 #include <QClipboard>
@@ -13,11 +14,11 @@ qint64 TTxtFile::WriteText(const QString &text, bool atEnd)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadWrite))
         throw UserError(QStringLiteral("فايل «%1» براي نوشتن باز نشد: %2")
-                                     .arg(FileName, file.errorString()));
+                                     .arg(Isolated(FileName), Isolated(file.errorString())));
     const QByteArray bytes = text.toUtf8();
     if (!file.seek(atEnd ? file.size() : 0) || file.write(bytes) != bytes.size() || !file.flush())
         throw UserError(QStringLiteral("نوشتن در فايل «%1» ممکن نشد: %2")
-                                     .arg(FileName, file.errorString()));
+                                     .arg(Isolated(FileName), Isolated(file.errorString())));
     return file.size();
 }
 

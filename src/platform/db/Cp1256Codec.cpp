@@ -1,5 +1,7 @@
 #include "Cp1256Codec.h"
 
+#include "platform/notify/BidiText.h"
+
 #include <array>
 
 namespace {
@@ -105,8 +107,10 @@ QByteArray Cp1256::encode(QStringView text)
     const bool pair = text[bad].isHighSurrogate() && bad + 1 < text.size();
     const char32_t codePoint = pair ? QChar::surrogateToUcs4(text[bad], text[bad + 1]) : text[bad].unicode();
     const QString character = text.mid(bad, pair ? 2 : 1).toString();
-    throw EncodingError(QStringLiteral("نويسه «%1» (U+%2) را نمي‌توان در پايگاه داده ذخيره کرد؛ "
+    throw EncodingError(QStringLiteral("نويسه «%1» (%2) را نمي‌توان در پايگاه داده ذخيره کرد؛ "
                                        "آن را از متن برداريد يا با نويسه ديگري جايگزين کنيد.")
-                            .arg(character, QString::number(codePoint, 16).toUpper().rightJustified(4, u'0')),
+                            .arg(Isolated(character),
+                                 Isolated(u"U+"_qs +
+                                          QString::number(codePoint, 16).toUpper().rightJustified(4, u'0'))),
                         character);
 }

@@ -2,6 +2,7 @@
 
 #include "Cp1256Codec.h"
 #include "DatabaseError.h"
+#include "platform/notify/BidiText.h"
 
 #include <QFile>
 
@@ -27,7 +28,7 @@ void SqlDatabase::open(const QString &path)
     // The engine is told not to create the file; the check before it gives a
     // clear message for the common case of a missing file.
     if (!QFile::exists(path))
-        throw DatabaseError(QStringLiteral("فايل پايگاه داده «%1» پيدا نشد.").arg(path));
+        throw DatabaseError(QStringLiteral("فايل پايگاه داده «%1» پيدا نشد.").arg(Isolated(path)));
 
     sqlite3 *handle = nullptr;
     const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
@@ -35,7 +36,7 @@ void SqlDatabase::open(const QString &path)
     if (code != SQLITE_OK) {
         const QString message = engineMessage(handle);
         sqlite3_close(handle);
-        throw DatabaseError(QStringLiteral("پايگاه داده «%1» باز نشد: %2").arg(path, message));
+        throw DatabaseError(QStringLiteral("پايگاه داده «%1» باز نشد: %2").arg(Isolated(path), Isolated(message)));
     }
     m_handle = handle;
     m_path = path;
@@ -46,7 +47,8 @@ void SqlDatabase::open(const QString &path)
         execute(u"pragma foreign_keys = on; select count(*) from sqlite_master;"_qs);
     } catch (const DatabaseError &error) {
         close();
-        throw DatabaseError(QStringLiteral("پايگاه داده «%1» باز نشد: %2").arg(path, error.message()));
+        throw DatabaseError(
+            QStringLiteral("پايگاه داده «%1» باز نشد: %2").arg(Isolated(path), Isolated(error.message())));
     }
 }
 

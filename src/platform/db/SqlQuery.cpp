@@ -2,6 +2,7 @@
 
 #include "Cp1256Codec.h"
 #include "DatabaseError.h"
+#include "platform/notify/BidiText.h"
 #include "SqlDatabase.h"
 
 #include <sqlite3.h>
@@ -56,7 +57,7 @@ void SqlQuery::bindValue(const QString &name, const QVariant &value)
         throw DatabaseError(u"پرس‌وجو آماده نشده است."_qs);
     const int position = sqlite3_bind_parameter_index(m_statement, Cp1256::encode(name).constData());
     if (position == 0)
-        throw DatabaseError(QStringLiteral("پارامتر «%1» در دستور نيست.").arg(name));
+        throw DatabaseError(QStringLiteral("پارامتر «%1» در دستور نيست.").arg(Isolated(name)));
     bindValue(position, value);
 }
 
@@ -182,7 +183,7 @@ QVariant SqlQuery::value(const QString &name) const
 {
     const int column = columnIndex(name);
     if (column < 0)
-        throw DatabaseError(QStringLiteral("ستون «%1» در نتيجه پرس‌وجو نيست.").arg(name));
+        throw DatabaseError(QStringLiteral("ستون «%1» در نتيجه پرس‌وجو نيست.").arg(Isolated(name)));
     return value(column);
 }
 
