@@ -3,9 +3,11 @@
 #include "CredentialError.h"
 #include "SealedSecret.h"
 
+#include "platform/notify/BidiText.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,9 @@
 #include <qt6keychain/keychain.h>
 
 #include <sodium.h>
+
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -56,6 +61,12 @@ bool runJob(QKeychain::Job *job, std::chrono::milliseconds timeout,
 
 } // namespace
 
+struct CredentialStore::ProbeAnswer
+{
+    // The probe's answer once asked; only the store's own thread touches it.
+    std::optional<bool> answer;
+};
+
 const QString CredentialStore::keyringMarker = u"keyring:v1"_qs;
 const QString CredentialStore::sealedPrefix = u"sealed:v1:"_qs;
 
@@ -67,8 +78,17 @@ CredentialStore::Backend CredentialStore::backendFromEnvironment()
 }
 
 CredentialStore::CredentialStore(Backend backend, std::chrono::milliseconds keyringTimeout)
+    : CredentialStore(backend, keyringTimeout, sessionBusProbe(defaultProbeBound), defaultProbeBound)
+{
+}
+
+CredentialStore::CredentialStore(Backend backend, std::chrono::milliseconds keyringTimeout, KeyringProbe probe,
+                                 std::chrono::milliseconds probeBound)
     : m_backend(backend)
     , m_keyringTimeout(keyringTimeout)
+    , m_probe(std::move(probe))
+    , m_probeBound(probeBound)
+    , m_probeAnswer(std::make_shared<ProbeAnswer>())
 {
 }
 
@@ -113,7 +133,7 @@ void CredentialStore::write(const QString &user, const std::optional<QString> &p
     settings.setValue(kPassValue, pass);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw CredentialError(u"اطلاعات ورود ذخيره نشد؛ فايل تنظيمات نوشته نمي شود: "_qs + path);
+        throw CredentialError(u"فايل تنظيمات "_qs + Isolated(path) + u" نوشته نمي شود."_qs);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -148,32 +168,65 @@ QString CredentialStore::unprotect(const QString &value) const
     return value;
 }
 
+CredentialStore::KeyringProbe CredentialStore::sessionBusProbe(std::chrono::milliseconds callTimeout)
+{
+    return [callTimeout] {
+        // Without a session bus there is no keyring; looking no further keeps
+        // the bus library from trying to start one.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+            && (runtime.isEmpty() || !QFileInfo::exists(runtime + u"/bus"_qs)))
+            return false;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return false;
+        const auto ask = [&](const QString &method, const QVariantList &arguments) {
+            QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_qs, u"/org/freedesktop/DBus"_qs,
+                                                               u"org.freedesktop.DBus"_qs, method);
+            call.setArguments(arguments);
+            const QDBusMessage reply = bus.call(call, QDBus::Block, int(callTimeout.count()));
+            return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
+        };
+        const QStringList keyrings{u"org.freedesktop.secrets"_qs, u"org.kde.kwalletd6"_qs, u"org.kde.kwalletd5"_qs};
+        for (const QString &name : keyrings) {
+            if (ask(u"NameHasOwner"_qs, {name}).toBool())
+                return true;
+        }
+        const QStringList activatable = ask(u"ListActivatableNames"_qs, {}).toStringList();
+        for (const QString &name : keyrings) {
+            if (activatable.contains(name))
+                return true;
+        }
+        return false;
+    };
+}
+
 bool CredentialStore::keyringAnswers() const
 {
-    if (!QCoreApplication::instance())
-        return false;
-    // Without a session bus there is no keyring; looking no further keeps the
-    // bus library from trying to start one.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
-        && (runtime.isEmpty() || !QFileInfo::exists(runtime + u"/bus"_qs)))
-        return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusConnectionInterface *services = bus.isConnected() ? bus.interface() : nullptr;
-    if (!services)
-        return false;
-    services->setTimeout(int(m_keyringTimeout.count()));
-    const QStringList keyrings{u"org.freedesktop.secrets"_qs, u"org.kde.kwalletd6"_qs, u"org.kde.kwalletd5"_qs};
-    for (const QString &name : keyrings) {
-        if (services->isServiceRegistered(name))
-            return true;
+    if (m_probeAnswer->answer)
+        return *m_probeAnswer->answer;
+    bool answers = false;
+    if (QCoreApplication::instance() && m_probe) {
+        // The probe may hang on a bus that never answers: it runs on a thread
+        // of its own, which is left to finish by itself when the bound passes.
+        auto promise = std::make_shared<std::promise<bool>>();
+        std::future<bool> answer = promise->get_future();
+        try {
+            std::thread([probe = m_probe, promise] {
+                bool found = false;
+                try {
+                    found = probe();
+                } catch (...) {
+                }
+                promise->set_value(found);
+            }).detach();
+            answers = answer.wait_for(m_probeBound) == std::future_status::ready && answer.get();
+        } catch (const std::system_error &) {
+            answers = false; // no thread for the probe: no keyring
+        }
     }
-    const QStringList activatable = services->activatableServiceNames();
-    for (const QString &name : keyrings) {
-        if (activatable.contains(name))
-            return true;
-    }
-    return false;
+    m_probeAnswer->answer = answers;
+    return answers;
 }
 
 bool CredentialStore::writeKeyring(const QString &password) const

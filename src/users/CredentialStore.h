@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The login remembered for the current desktop user: the text values "user"
@@ -34,18 +36,34 @@
 // CHEQUE_CREDENTIAL_BACKEND:
 //   "sealed"        the sealed file only; the keyring is never touched (tests)
 //   "auto" or unset the keyring when one answers on the session bus within the
-//                   time-out, else the sealed file
-// Keyring calls are asynchronous; they are waited for in a local event loop
-// that takes no user input, for at most the time-out, so a keyring that hangs
-// never freezes the window. Without a QCoreApplication the keyring is skipped.
+//                   probe's bound, else the sealed file
+//
+// Whether a keyring answers is asked once per store (copies share the answer)
+// by the keyring probe, which runs on a thread of its own: the caller waits
+// for it at most the probe's bound, and a probe that has not answered by then
+// counts as no keyring. A session bus that accepts connections but never
+// answers thus costs the window that bound once, never the bus library's own
+// time-outs of many seconds. The keyring calls themselves are asynchronous;
+// they are waited for in a local event loop that takes no user input, for at
+// most the keyring time-out. Without a QCoreApplication the keyring is
+// skipped.
 class CredentialStore
 {
 public:
     enum class Backend { Automatic, SealedFile };
     static Backend backendFromEnvironment();
 
+    // True when a keyring answers on the session bus. Called on a thread of
+    // its own; it may block.
+    using KeyringProbe = std::function<bool()>;
+    static KeyringProbe sessionBusProbe(std::chrono::milliseconds callTimeout);
+    static constexpr std::chrono::milliseconds defaultProbeBound{1000};
+
     explicit CredentialStore(Backend backend = backendFromEnvironment(),
                              std::chrono::milliseconds keyringTimeout = std::chrono::seconds(5));
+    // The same with another keyring probe and bound (tests).
+    CredentialStore(Backend backend, std::chrono::milliseconds keyringTimeout, KeyringProbe probe,
+                    std::chrono::milliseconds probeBound);
 
     struct Remembered
     {
@@ -79,6 +97,11 @@ private:
     std::optional<QString> readKeyring() const;
     void deleteKeyring() const;
 
+    struct ProbeAnswer;
+
     Backend m_backend;
     std::chrono::milliseconds m_keyringTimeout;
+    KeyringProbe m_probe;
+    std::chrono::milliseconds m_probeBound;
+    std::shared_ptr<ProbeAnswer> m_probeAnswer;
 };

@@ -5,7 +5,8 @@
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/Cp1256Codec.h"
-#include "platform/notify/UserError.h"
+#include "platform/notify/ErrorText.h"
+#include "platform/notify/PlainMessage.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -24,6 +25,8 @@ QLineEdit *passwordBox(QWidget *parent, const QString &name)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "*", not as the style's bullet.
+    box->setStyleSheet(u"lineedit-password-character: 42;"_qs);
     box->setLayoutDirection(Qt::LeftToRight);
     box->setMinimumWidth(180);
     return box;
@@ -64,7 +67,7 @@ TfrmPassChange::TfrmPassChange(QWidget *parent)
 
     m_ok->setObjectName(u"cxButton1"_qs);
     m_cancel->setObjectName(u"cxButton2"_qs);
-    // Enter moves between the boxes here; it never presses a button.
+    // Enter moves on from a box; only a focused button takes it as a press.
     for (QPushButton *button : {m_ok, m_cancel}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -106,9 +109,13 @@ void TfrmPassChange::showEvent(QShowEvent *event)
 bool TfrmPassChange::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (auto *button = qobject_cast<QPushButton *>(watched))
+                button->click();
+            else
+                focusNextChild();
             return true;
         }
     }
@@ -122,11 +129,17 @@ void TfrmPassChange::cxButton1Click()
         check = ChangePassword(DM->CurrentUser(), m_oldPassword->text(), m_newPassword->text(),
                                m_repeatPassword->text());
     } catch (const EncodingError &error) {
+        // A character typed that the database cannot hold: the user's to mend.
         ShowMsg(error.message());
         m_newPassword->setFocus();
         return;
-    } catch (const UserError &error) {
-        ShowMsg(error.message());
+    } catch (const std::exception &error) {
+        // Not the user's doing (the database, anything unexpected): the plain
+        // error box, and the boxes keep what was typed.
+        ShowPlainMessage(ErrorText(error));
+        return;
+    } catch (...) {
+        ShowPlainMessage(u"خطاي پيش بيني نشده اي رخ داد ؛ کار نيمه تمام ماند"_qs);
         return;
     }
     ShowMsg(PassChangeMessage(check));

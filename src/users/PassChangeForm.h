@@ -7,7 +7,10 @@ class QPushButton;
 
 // The password change of the logged-in user, a modal window created for one
 // use. OK checks the old password and the repetition of the new one and
-// stores the new digest; every failed check leaves the boxes as typed.
+// stores the new digest; every failed check leaves the boxes as typed, and
+// so does an error that is not the user's (shown in the plain message box).
+// The boxes show "*" for each character. Enter moves on from a box as Tab
+// does and presses a focused button.
 class TfrmPassChange : public QDialog
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include "CredentialError.h"
 
+#include "platform/notify/BidiText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ void initialiseSodium()
 {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw CredentialError(u"کتابخانه رمزنگاري (libsodium) آماده نشد."_qs);
+        throw CredentialError(u"کتابخانه رمزنگاري "_qs + Isolated(u"libsodium"_qs) + u" آماده نشد."_qs);
 }
 
 // Wipes the key when it goes out of scope.
@@ -80,7 +82,7 @@ void readKey(const QByteArray &path, Key &key)
 
 QString describe(const QString &path)
 {
-    return QString::fromLocal8Bit(std::strerror(errno)) + u" ("_qs + path + u')';
+    return Isolated(path) + u" ("_qs + Isolated(QString::fromLocal8Bit(std::strerror(errno))) + u')';
 }
 
 // Makes a new key file atomically: the key is written to a private temporary
@@ -90,7 +92,7 @@ void createKey(const QString &path, Key &key)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw CredentialError(u"پوشه کليد رمز ساخته نشد: "_qs + folder);
+        throw CredentialError(u"پوشه کليد رمز ساخته نشد: "_qs + Isolated(folder));
 
     QByteArray temporary = QFile::encodeName(folder + u"/.cheque-key-XXXXXX"_qs);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
@@ -136,7 +138,7 @@ QByteArray SealedSecret::seal(const QByteArray &plain) const
     if (!key.valid) {
         if (QFileInfo::exists(m_keyFilePath) || QFileInfo(m_keyFilePath).isSymLink())
             throw CredentialError(u"فايل کليد رمز معتبر نيست؛ آن را پاک کنيد تا دوباره ساخته شود: "_qs
-                                  + m_keyFilePath);
+                                  + Isolated(m_keyFilePath));
         createKey(m_keyFilePath, key);
     }
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 namespace {
 
 using Backend = CredentialStore::Backend;
@@ -184,6 +187,37 @@ TEST_F(CredentialStoreTest, AKeyringMarkerWithoutAKeyringGivesAnEmptyPassword)
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     else
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+}
+
+TEST_F(CredentialStoreTest, AKeyringProbeThatNeverAnswersIsGivenUpAfterItsBoundAndAskedOnce)
+{
+    // The probe hangs until the test ends, as on a session bus that accepts
+    // the connection and never answers.
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    auto started = std::make_shared<std::promise<void>>();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const CredentialStore automatic(Backend::Automatic, std::chrono::seconds(5),
+                                    [opened, started, calls] {
+                                        if (calls->fetch_add(1) == 0)
+                                            started->set_value();
+                                        opened.wait();
+                                        return true;
+                                    },
+                                    std::chrono::milliseconds(5));
+
+    const QString protectedValue = automatic.protect(u"secret"_qs);
+    EXPECT_TRUE(protectedValue.startsWith(CredentialStore::sealedPrefix)) << protectedValue.toStdString();
+    EXPECT_EQ(automatic.unprotect(protectedValue), u"secret"_qs);
+    const CredentialStore copy = automatic;
+    EXPECT_EQ(copy.unprotect(CredentialStore::keyringMarker), QString());
+    copy.write(u"admin"_qs, u"other"_qs);
+    EXPECT_TRUE(storedPass().startsWith(CredentialStore::sealedPrefix));
+    EXPECT_EQ(copy.read()->password, u"other"_qs);
+
+    started->get_future().wait();
+    EXPECT_EQ(calls->load(), 1) << "the answer is kept, also by copies of the store";
+    gate->set_value();
 }
 
 // Writes into the keyring of the session, so it runs only when asked, in a

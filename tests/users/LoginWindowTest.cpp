@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -287,6 +289,74 @@ TEST_F(LoginWindowTest, AnErrorWhileOkRunsIsShownAndTheWindowStays)
     EXPECT_TRUE(login.isVisible());
     EXPECT_TRUE(endRequests().isEmpty());
     EXPECT_EQ(DM->CurrentUser(), QString());
+}
+
+TEST_F(LoginWindowTest, ALoginThatCannotBeRememberedStillGoesThroughWithOneMessage)
+{
+    // A file where the settings folder should be: neither the settings nor
+    // the key can be written, whoever runs the test.
+    {
+        QFile blocker(configDir() + u"/sepand"_qs);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        bool user;
+        bool password;
+    } ticks[] = {{true, true}, {true, false}, {false, false}};
+    for (const auto &tick : ticks) {
+        TfrmLogin login;
+        showLogin(login);
+        typeLogin(login, u"admin"_qs, kPassword);
+        login.chkUser->setChecked(tick.user);
+        login.chkPass->setChecked(tick.password);
+        login.btnOK->click();
+
+        EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+        EXPECT_FALSE(login.isVisible());
+        EXPECT_EQ(login.result(), QDialog::Accepted);
+        const QStringList shown = takePlainMessages();
+        ASSERT_EQ(shown.size(), 1) << tick.user << tick.password;
+        EXPECT_TRUE(shown[0].startsWith(TfrmLogin::NotRememberedMessage())) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(configDir())) << "says which file: " << shown[0].toStdString();
+        EXPECT_TRUE(endRequests().isEmpty());
+        DM->setCurrentUser(QString());
+    }
+}
+
+TEST_F(LoginWindowTest, AKeyringThatNeverAnswersDoesNotHoldTheLoginUp)
+{
+    CredentialStore(CredentialStore::Backend::SealedFile).write(u"admin"_qs, std::nullopt);
+    {
+        QSettings settings(CredentialStore::settingsFilePath(), QSettings::IniFormat);
+        settings.setValue(u"pass"_qs, CredentialStore::keyringMarker);
+    }
+    // The probe hangs until the test ends, as on a session bus that accepts
+    // the connection and never answers.
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    const CredentialStore store(CredentialStore::Backend::Automatic, std::chrono::seconds(5),
+                                [opened] {
+                                    opened.wait();
+                                    return true;
+                                },
+                                std::chrono::milliseconds(5));
+    {
+        TfrmLogin login(nullptr, store);
+        showLogin(login);
+        EXPECT_EQ(QApplication::focusWidget(), login.edtUser) << "the show step ran to its end";
+        EXPECT_EQ(login.edtUser->text(), u"admin"_qs);
+        EXPECT_EQ(login.edtPass->text(), QString()) << "no keyring, so no password";
+        EXPECT_TRUE(login.chkPass->isChecked());
+
+        login.edtPass->setText(kPassword);
+        login.btnOK->click();
+        EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+        EXPECT_TRUE(takePlainMessages().isEmpty());
+    }
+    EXPECT_TRUE(storedValue(u"pass"_qs).startsWith(CredentialStore::sealedPrefix)) << "kept in the sealed file";
+    EXPECT_EQ(CredentialStore(CredentialStore::Backend::SealedFile).read()->password, kPassword);
+    gate->set_value();
 }
 
 TEST_F(LoginWindowTest, TickingOnlyTheUserBoxRemembersTheNameAndEmptiesThePassword)

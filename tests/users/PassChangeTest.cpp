@@ -7,11 +7,13 @@
 #include "users/PassChange.h"
 #include "users/PassChangeForm.h"
 #include "users/PasswordDigest.h"
+#include "platform/notify/PlainMessage.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +33,7 @@ protected:
         QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         qputenv("CHEQUE_PROGRAM_DIR", m_program.path().toLocal8Bit());
         MsgDlgTesting::reset();
+        setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
         m_dm.emplace([](TDM &dm) {
             dm.OpenDatabase();
             dm.setCurrentUser(u"admin"_qs);
@@ -49,6 +52,7 @@ protected:
         m_form.reset();
         m_dm.reset();
         MsgDlgTesting::reset();
+        setPlainMessageHandler({});
         qunsetenv("CHEQUE_PROGRAM_DIR");
     }
 
@@ -89,6 +93,7 @@ protected:
     std::optional<TDM> m_dm;
     std::optional<TfrmPassChange> m_form;
     QString m_initial;
+    QStringList m_plainMessages;
 };
 
 TEST_F(PassChangeTest, TheWindowShowsTheUserAndItsBoxes)
@@ -99,6 +104,11 @@ TEST_F(PassChangeTest, TheWindowShowsTheUserAndItsBoxes)
     for (QLineEdit *box : {m_form->oldPasswordBox(), m_form->newPasswordBox(), m_form->repeatPasswordBox()}) {
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
         EXPECT_EQ(box->layoutDirection(), Qt::LeftToRight);
+        // What the box draws for each typed character.
+        type(box, u"ab1"_qs);
+        EXPECT_EQ(box->displayText(), u"***"_qs) << box->objectName().toStdString();
+        EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), u'*');
+        EXPECT_EQ(box->text(), u"ab1"_qs);
     }
     EXPECT_EQ(m_form->okButton()->text(), u"تاييد"_qs);
     EXPECT_EQ(m_form->cancelButton()->text(), u"انصراف"_qs);
@@ -162,25 +172,84 @@ TEST_F(PassChangeTest, APasswordTheDatabaseCannotHoldIsRefusedInPersian)
     EXPECT_EQ(QApplication::focusWidget(), m_form->newPasswordBox());
 }
 
-TEST_F(PassChangeTest, EnterMovesOnAndEscapeCancels)
+TEST_F(PassChangeTest, EnterMovesOnFromABoxAndPressesAFocusedButton)
 {
     m_form->oldPasswordBox()->setFocus();
+    QTest::keyClicks(m_form->oldPasswordBox(), m_initial);
     QTest::keyClick(m_form->oldPasswordBox(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), m_form->newPasswordBox());
-    QTest::keyClick(m_form->newPasswordBox(), Qt::Key_Return);
+    QTest::keyClicks(m_form->newPasswordBox(), u"secret"_qs);
+    QTest::keyClick(m_form->newPasswordBox(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(QApplication::focusWidget(), m_form->repeatPasswordBox());
+    QTest::keyClicks(m_form->repeatPasswordBox(), u"secreT"_qs);
     QTest::keyClick(m_form->repeatPasswordBox(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), m_form->okButton());
-    QTest::keyClick(m_form->okButton(), Qt::Key_Return);
-    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty()) << "Enter never presses OK";
-    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty()) << "Enter in a box never presses OK";
 
+    // Enter on the focused OK button presses it: the repetition differs.
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QTest::keyClick(m_form->okButton(), Qt::Key_Return);
+    auto shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, u"رمز عبور جديد و تكرار آن برابر نيست"_qs);
+    EXPECT_EQ(QApplication::focusWidget(), m_form->newPasswordBox());
+
+    // Mended, OK pressed with Enter changes the password.
+    type(m_form->repeatPasswordBox(), u"secret"_qs);
+    m_form->okButton()->setFocus();
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QTest::keyClick(m_form->okButton(), Qt::Key_Enter, Qt::KeypadModifier);
+    shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, u"رمز ورود تغيير يافت"_qs);
+    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_TRUE(CheckLogin(*DM, u"admin"_qs, u"secret"_qs));
+}
+
+TEST_F(PassChangeTest, EnterOnTheFocusedCancelButtonAndEscapeCloseWithoutAChange)
+{
     const QString before = storedDigest();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        m_form.emplace();
+        m_form->show();
+        m_form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&*m_form));
+        type(m_form->oldPasswordBox(), m_initial);
+        type(m_form->newPasswordBox(), u"secret"_qs);
+        type(m_form->repeatPasswordBox(), u"secret"_qs);
+        QWidget *target = key == Qt::Key_Return ? static_cast<QWidget *>(m_form->cancelButton())
+                                                : static_cast<QWidget *>(m_form->repeatPasswordBox());
+        target->setFocus();
+        QTest::keyClick(target, key);
+        EXPECT_FALSE(m_form->isVisible()) << int(key);
+        EXPECT_EQ(m_form->result(), QDialog::Rejected);
+        EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+        EXPECT_EQ(storedDigest(), before);
+    }
+}
+
+TEST_F(PassChangeTest, ADatabaseErrorIsShownPlainAndKeepsWhatWasTyped)
+{
+    DM->Connection().execute(u"alter table users rename to users_away"_qs);
     type(m_form->oldPasswordBox(), m_initial);
     type(m_form->newPasswordBox(), u"secret"_qs);
     type(m_form->repeatPasswordBox(), u"secret"_qs);
-    QTest::keyClick(m_form->repeatPasswordBox(), Qt::Key_Escape);
-    EXPECT_FALSE(m_form->isVisible());
-    EXPECT_EQ(m_form->result(), QDialog::Rejected);
-    EXPECT_EQ(storedDigest(), before);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QTest::mouseClick(m_form->okButton(), Qt::LeftButton);
+
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty()) << "not the program's message box";
+    ASSERT_EQ(m_plainMessages.size(), 1);
+    EXPECT_TRUE(m_plainMessages[0].contains(u"users"_qs)) << m_plainMessages[0].toStdString();
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_EQ(m_form->oldPasswordBox()->text(), m_initial);
+    EXPECT_EQ(m_form->newPasswordBox()->text(), u"secret"_qs);
+    EXPECT_EQ(m_form->repeatPasswordBox()->text(), u"secret"_qs);
+
+    // Once the table is back, the same boxes change the password.
+    DM->Connection().execute(u"alter table users_away rename to users"_qs);
+    m_plainMessages.clear();
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QTest::mouseClick(m_form->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_plainMessages.isEmpty());
+    EXPECT_TRUE(CheckLogin(*DM, u"admin"_qs, u"secret"_qs));
 }

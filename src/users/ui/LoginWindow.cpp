@@ -4,6 +4,7 @@
 
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
+#include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 #include "users/EndProcess.h"
@@ -25,8 +26,12 @@ namespace {
 
 constexpr int kBandHeight = 64;
 
-// Every failure the logic throws (DatabaseError, EncodingError,
-// CredentialError) carries its Persian message as UTF-8.
+// Shown for a failure that carries no message of its own.
+QString unexpectedErrorMessage()
+{
+    return u"خطاي پيش بيني نشده اي رخ داد ؛ کار نيمه تمام ماند"_qs;
+}
+
 } // namespace
 
 TfrmLogin::TfrmLogin(QWidget *parent, CredentialStore store)
@@ -133,19 +138,26 @@ void TfrmLogin::FormShow()
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
         return;
+    } catch (...) {
+        ShowPlainMessage(unexpectedErrorMessage());
+        return;
     }
 
     try {
         const QString runNum = DM->GetParam(u"run_num"_qs);
         const std::optional<int> runs = RunNumber(runNum);
         if (!runs) {
-            ShowPlainMessage(QStringLiteral("«%1» يک عدد صحيح معتبر نيست (تعداد اجراي نرم افزار، run_num).").arg(runNum));
+            ShowPlainMessage(u"«"_qs + Isolated(runNum) + u"» يک عدد صحيح معتبر نيست (تعداد اجراي نرم افزار، "_qs
+                             + Isolated(u"run_num"_qs) + u")."_qs);
             return;
         }
         if (*runs <= kLastRunWithNotice)
             ShowMsg(FirstRunNotice(*DM));
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
+        return;
+    } catch (...) {
+        ShowPlainMessage(unexpectedErrorMessage());
         return;
     }
 
@@ -158,6 +170,9 @@ void TfrmLogin::FormShow()
         }
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
+        return;
+    } catch (...) {
+        ShowPlainMessage(unexpectedErrorMessage());
         return;
     }
 
@@ -179,13 +194,36 @@ void TfrmLogin::btnOKClick()
             return;
         }
         DM->setCurrentUser(user);
-        m_store.write(chkUser->isChecked() ? user : QString(),
-                      chkPass->isChecked() ? std::optional<QString>(password) : std::nullopt);
+        Remember(user, password);
         m_allowClose = true;
         accept();
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
+    } catch (...) {
+        ShowPlainMessage(unexpectedErrorMessage());
     }
+}
+
+void TfrmLogin::Remember(const QString &user, const QString &password)
+{
+    // The login has succeeded: a failure to remember it is told once and
+    // does not hold the login back.
+    QString reason;
+    try {
+        m_store.write(chkUser->isChecked() ? user : QString(),
+                      chkPass->isChecked() ? std::optional<QString>(password) : std::nullopt);
+        return;
+    } catch (const std::exception &error) {
+        reason = ErrorText(error);
+    } catch (...) {
+        reason = unexpectedErrorMessage();
+    }
+    ShowPlainMessage(NotRememberedMessage() + u'\n' + reason);
+}
+
+QString TfrmLogin::NotRememberedMessage()
+{
+    return u"ورود انجام شد، ولي نام کاربر و رمز عبور براي ورود بعدي به خاطر سپرده نشد."_qs;
 }
 
 void TfrmLogin::btnCancelClick()

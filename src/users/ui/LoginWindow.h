@@ -20,6 +20,9 @@ class QPushButton;
 // that fails shows its error in the plain message box and the later steps are
 // skipped. The window refuses to close until OK succeeds or Cancel is chosen;
 // Enter moves to the next control as Tab does, and presses a focused button.
+// An error while OK runs is shown in the plain message box and leaves the
+// window as it was; a correct login whose remembering fails (a settings
+// folder that cannot be written) still goes through, with one plain message.
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
@@ -29,6 +32,9 @@ public:
 
     bool AllowClose() const { return m_allowClose; }
     const CredentialStore &credentialStore() const { return m_store; }
+
+    // The first line of the plain message of a login that was not remembered.
+    static QString NotRememberedMessage();
 
     QLabel *lblUser;
     QLineEdit *edtUser;
@@ -53,6 +59,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Writes the remembered values as the boxes are ticked.
+    void Remember(const QString &user, const QString &password);
+
     CredentialStore m_store;
     bool m_allowClose = false;
     QPixmap m_background;
