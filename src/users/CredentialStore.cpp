@@ -107,10 +107,28 @@ std::optional<CredentialStore::Remembered> CredentialStore::read() const
     const QString path = settingsFilePath();
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    const QSettings settings(path, QSettings::IniFormat);
+    QSettings settings(path, QSettings::IniFormat);
     Remembered remembered;
     remembered.user = settings.value(kUserValue).toString();
-    const QString pass = settings.value(kPassValue).toString();
+    QString pass = settings.value(kPassValue).toString();
+
+    const SealedSecret secret(keyFilePath());
+    if (secret.keyState() == SealedSecret::KeyState::Untrusted) {
+        remembered.notice = u"به فايل کليد رمز "_qs + Isolated(keyFilePath())
+            + u" اعتماد نشد: ديگران هم مي توانستند آن را بخوانند يا از آن کاربر ديگري است."_qs;
+        if (pass.startsWith(sealedPrefix)) {
+            pass.clear();
+            settings.setValue(kPassValue, pass);
+            settings.sync();
+            remembered.notice += u" رمز عبور به خاطر سپرده شده کنار گذاشته شد؛ آن را دوباره وارد کنيد."_qs;
+        }
+        try {
+            secret.renewKey();
+            remembered.notice += u" کليد تازه اي به جاي آن ساخته شد."_qs;
+        } catch (const CredentialError &error) {
+            remembered.notice += u'\n' + error.message();
+        }
+    }
     remembered.userRemembered = !remembered.user.isEmpty();
     remembered.passwordRemembered = !pass.isEmpty();
     remembered.password = unprotect(pass);
@@ -164,6 +182,8 @@ QString CredentialStore::unprotect(const QString &value) const
                 return password;
             }
         }
+        // The sealed text is not the password.
+        return QString();
     }
     return value;
 }

@@ -26,11 +26,16 @@
 //   anything else           not protected: a password remembered readably by an
 //                           earlier installation, read as it stands
 //
-// A sealed value that does not open (its key file lost or replaced, its bytes
-// altered) is, like any value of an unknown form, taken as the plain
-// password. A keyring marker whose keyring does not answer, or no longer holds
-// the entry, gives an empty password: the marker is not the password, and
-// nothing better is known; the next login with the box ticked stores it again.
+// A value of an unknown form is taken as the plain password. A sealed value
+// that does not open (its key file lost or replaced, its bytes altered) and a
+// keyring marker whose keyring does not answer, or no longer holds the entry,
+// give an empty password: neither is the password, and nothing better is
+// known; the next login with the box ticked stores it again.
+//
+// A key file that is not trusted (someone else could read it, it is not the
+// user's own: see SealedSecret) may have given the sealed password away:
+// reading puts a new key in its place, drops a sealed "pass" from the
+// settings file and says so in Remembered::notice.
 //
 // Backend, chosen by the constructor; by default from the environment variable
 // CHEQUE_CREDENTIAL_BACKEND:
@@ -71,9 +76,12 @@ public:
         QString password;  // "pass" unprotected
         bool userRemembered = false;     // "user" is not empty
         bool passwordRemembered = false; // "pass" is not empty
+        // Not empty when the key file was not trusted: what was done about it,
+        // to be told to the user once.
+        QString notice;
     };
-    // What is remembered; nothing when the settings file does not exist. Never
-    // creates a file.
+    // What is remembered; nothing when the settings file does not exist.
+    // Creates no file, except the new key in place of an untrusted one.
     std::optional<Remembered> read() const;
     // Writes "user" and "pass" (creating the file): the password protected
     // when one is given, else empty text. Throws CredentialError.

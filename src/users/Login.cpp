@@ -3,8 +3,11 @@
 #include "PasswordDigest.h"
 
 #include "data/DataModule.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QStringList>
+
+#include <sqlite3.h>
 
 bool CheckLogin(TDM &dm, const QString &user, const QString &password)
 {
@@ -36,6 +39,25 @@ QString FirstRunNotice(TDM &dm)
         QString(),
         u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs,
     }.join(u'\n');
+}
+
+bool IsDatabaseBusy(const std::exception &error)
+{
+    const auto *database = dynamic_cast<const DatabaseError *>(&error);
+    if (!database)
+        return false;
+    // The database layer ends its messages with the engine's own text, which
+    // may be set apart from the Persian words by directional isolates.
+    QString message = database->message();
+    message.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
+    message = message.trimmed();
+    if (message.endsWith(u'.'))
+        message.chop(1);
+    for (const int code : {SQLITE_BUSY, SQLITE_LOCKED}) {
+        if (message.endsWith(QString::fromUtf8(sqlite3_errstr(code))))
+            return true;
+    }
+    return false;
 }
 
 QString WrongLoginMessage()

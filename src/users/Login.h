@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 class TDM;
@@ -27,6 +28,11 @@ inline constexpr int kLastRunWithNotice = 2;
 // The first-run notice: the user admin and its initial password, which is the
 // parameter "admin_init_pass" delivered with the database.
 QString FirstRunNotice(TDM &dm);
+
+// True when `error` says that another program holds the database (the
+// engine's "busy" or "locked"), a state that passes, so opening it again later
+// may succeed; false for any other failure, such as a missing file.
+bool IsDatabaseBusy(const std::exception &error);
 
 // The message of a wrong user name or password.
 QString WrongLoginMessage();

@@ -63,32 +63,38 @@ bool writeAll(int fd, const unsigned char *data, size_t size)
     return true;
 }
 
-// Reads the key file. A file of another owner, not a regular file or of the
-// wrong size is no key; one that others could read is made private again.
-void readKey(const QByteArray &path, Key &key)
+// Reads the key file if it is trusted (see the header).
+SealedSecret::KeyState readKey(const QByteArray &path, Key &key)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-        && info.st_size == off_t(sizeof key.bytes)) {
-        if (info.st_mode & (S_IRWXG | S_IRWXO))
-            ::fchmod(fd, S_IRUSR | S_IWUSR);
-        key.valid = readAll(fd, key.bytes, sizeof key.bytes);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            struct stat link {};
+            // A dangling link is no key, but something stands in its place.
+            return ::lstat(path.constData(), &link) == 0 ? SealedSecret::KeyState::Untrusted
+                                                          : SealedSecret::KeyState::Missing;
+        }
+        return SealedSecret::KeyState::Untrusted;
     }
+    struct stat info {};
+    const bool trusted = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 && info.st_size == off_t(sizeof key.bytes);
+    key.valid = trusted && readAll(fd, key.bytes, sizeof key.bytes);
     ::close(fd);
+    return key.valid ? SealedSecret::KeyState::Trusted : SealedSecret::KeyState::Untrusted;
 }
 
 QString describe(const QString &path)
 {
-    return Isolated(path) + u" ("_qs + Isolated(QString::fromLocal8Bit(std::strerror(errno))) + u')';
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    return Isolated(path) + u" ("_qs + Isolated(reason) + u')';
 }
 
 // Makes a new key file atomically: the key is written to a private temporary
 // file that is then linked under the final name, so two programs starting
-// together end up with the same key.
-void createKey(const QString &path, Key &key)
+// together end up with the same key. With `replace` the temporary file is
+// renamed over whatever holds the name instead.
+void createKey(const QString &path, Key &key, bool replace)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -106,6 +112,16 @@ void createKey(const QString &path, Key &key)
         throw CredentialError(u"فايل کليد رمز نوشته نشد: "_qs + describe(path));
     }
     const QByteArray finalName = QFile::encodeName(path);
+    if (replace) {
+        if (::rename(temporary.constData(), finalName.constData()) == 0) {
+            key.valid = true;
+            return;
+        }
+        const int renameError = errno;
+        ::unlink(temporary.constData());
+        errno = renameError;
+        throw CredentialError(u"فايل کليد رمز ساخته نشد: "_qs + describe(path));
+    }
     const bool linked = ::link(temporary.constData(), finalName.constData()) == 0;
     const int linkError = errno;
     ::unlink(temporary.constData());
@@ -115,8 +131,7 @@ void createKey(const QString &path, Key &key)
     }
     if (linkError == EEXIST) {
         // Another program made the key first: use that one.
-        readKey(finalName, key);
-        if (key.valid)
+        if (readKey(finalName, key) == SealedSecret::KeyState::Trusted)
             return;
     }
     errno = linkError;
@@ -134,13 +149,9 @@ QByteArray SealedSecret::seal(const QByteArray &plain) const
 {
     initialiseSodium();
     Key key;
-    readKey(QFile::encodeName(m_keyFilePath), key);
-    if (!key.valid) {
-        if (QFileInfo::exists(m_keyFilePath) || QFileInfo(m_keyFilePath).isSymLink())
-            throw CredentialError(u"فايل کليد رمز معتبر نيست؛ آن را پاک کنيد تا دوباره ساخته شود: "_qs
-                                  + Isolated(m_keyFilePath));
-        createKey(m_keyFilePath, key);
-    }
+    const KeyState state = readKey(QFile::encodeName(m_keyFilePath), key);
+    if (state != KeyState::Trusted)
+        createKey(m_keyFilePath, key, state == KeyState::Untrusted);
 
     QByteArray sealed(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), '\0');
     auto *out = reinterpret_cast<unsigned char *>(sealed.data());
@@ -150,6 +161,19 @@ QByteArray SealedSecret::seal(const QByteArray &plain) const
     return sealed;
 }
 
+SealedSecret::KeyState SealedSecret::keyState() const
+{
+    Key key;
+    return readKey(QFile::encodeName(m_keyFilePath), key);
+}
+
+void SealedSecret::renewKey() const
+{
+    initialiseSodium();
+    Key key;
+    createKey(m_keyFilePath, key, true);
+}
+
 std::optional<QByteArray> SealedSecret::open(const QByteArray &sealed) const
 {
     initialiseSodium();
@@ -157,8 +181,7 @@ std::optional<QByteArray> SealedSecret::open(const QByteArray &sealed) const
     if (sealed.size() < overhead)
         return std::nullopt;
     Key key;
-    readKey(QFile::encodeName(m_keyFilePath), key);
-    if (!key.valid)
+    if (readKey(QFile::encodeName(m_keyFilePath), key) != KeyState::Trusted)
         return std::nullopt;
 
     QByteArray plain(sealed.size() - overhead, '\0');

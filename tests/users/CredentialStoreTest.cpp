@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
+
+#include <unistd.h>
 
 namespace {
 
@@ -117,7 +120,26 @@ TEST_F(CredentialStoreTest, AnEmptyPasswordCanBeRemembered)
     EXPECT_EQ(remembered->password, QString());
 }
 
-TEST_F(CredentialStoreTest, AValueThatCannotBeUnprotectedIsThePlainPassword)
+TEST_F(CredentialStoreTest, AValueOfAnUnknownFormIsThePlainPassword)
+{
+    const struct
+    {
+        QString value;
+        const char *why;
+    } cases[] = {
+        {u"1234"_qs, "readable, from an earlier installation"},
+        {u"sealed:v2:abcd"_qs, "a form this program does not know"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(store.unprotect(c.value), c.value) << c.why;
+
+    writeRaw(u"admin"_qs, u"1234"_qs);
+    const auto remembered = store.read();
+    EXPECT_EQ(remembered->password, u"1234"_qs);
+    EXPECT_TRUE(remembered->passwordRemembered);
+}
+
+TEST_F(CredentialStoreTest, ASealedValueThatDoesNotOpenGivesAnEmptyPassword)
 {
     const QString sealed = store.protect(u"secret"_qs);
     QString altered = sealed;
@@ -129,35 +151,103 @@ TEST_F(CredentialStoreTest, AValueThatCannotBeUnprotectedIsThePlainPassword)
         QString value;
         const char *why;
     } cases[] = {
-        {u"1234"_qs, "readable, from an earlier installation"},
-        {u"sealed:v2:abcd"_qs, "a form this program does not know"},
         {CredentialStore::sealedPrefix + u"not base64!"_qs, "not Base64"},
         {CredentialStore::sealedPrefix + u"AAAA"_qs, "too short to be a box"},
         {altered, "a box whose bytes were altered"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(store.unprotect(c.value), c.value) << c.why;
+        EXPECT_EQ(store.unprotect(c.value), QString()) << c.why;
 
-    writeRaw(u"admin"_qs, u"1234"_qs);
+    writeRaw(u"admin"_qs, altered);
     const auto remembered = store.read();
-    EXPECT_EQ(remembered->password, u"1234"_qs);
-    EXPECT_TRUE(remembered->passwordRemembered);
+    EXPECT_EQ(remembered->password, QString());
+    EXPECT_TRUE(remembered->passwordRemembered) << "the box stays ticked; the next login stores it again";
+    EXPECT_EQ(remembered->notice, QString());
 }
 
-TEST_F(CredentialStoreTest, ASealWhoseKeyIsLostIsThePlainText)
+TEST_F(CredentialStoreTest, ASealWhoseKeyIsLostOpensToNothing)
 {
     const QString sealed = store.protect(u"secret"_qs);
     ASSERT_TRUE(QFile::remove(CredentialStore::keyFilePath()));
-    EXPECT_EQ(store.unprotect(sealed), sealed);
+    EXPECT_EQ(store.unprotect(sealed), QString());
     EXPECT_FALSE(QFileInfo::exists(CredentialStore::keyFilePath())) << "opening must not make a key";
 
     // A new key is made for the next seal, and the old seal still does not open.
     const QString resealed = store.protect(u"secret"_qs);
     EXPECT_EQ(store.unprotect(resealed), u"secret"_qs);
-    EXPECT_EQ(store.unprotect(sealed), sealed);
+    EXPECT_EQ(store.unprotect(sealed), QString());
 }
 
-TEST_F(CredentialStoreTest, AKeyFileOthersCouldReadIsMadePrivateAgain)
+TEST_F(CredentialStoreTest, AKeyFileThatMayBeKnownToOthersIsReplacedAndItsPasswordDropped)
+{
+    const QString keyPath = CredentialStore::keyFilePath();
+    const QString elsewhere = configDir() + u"/elsewhere.key"_qs;
+    const auto setMode = [&](QFileDevice::Permissions extra) {
+        return QFile::setPermissions(keyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | extra);
+    };
+    const struct
+    {
+        const char *why;
+        std::function<bool()> spoil;
+        bool possible = true;
+    } cases[] = {
+        {"readable by others", [&] { return setMode(QFileDevice::ReadOther); }},
+        {"readable by the group", [&] { return setMode(QFileDevice::ReadGroup); }},
+        {"writable by the group", [&] { return setMode(QFileDevice::WriteGroup); }},
+        {"a link to a private key", [&] {
+             return QFile::rename(keyPath, elsewhere) && QFile::link(elsewhere, keyPath);
+         }},
+        // Only the superuser can give a file away.
+        {"another user's", [&] { return ::chown(QFile::encodeName(keyPath).constData(), 65534, 65534) == 0; },
+         ::geteuid() == 0},
+    };
+    for (const auto &c : cases) {
+        if (!c.possible)
+            continue;
+        QFile::remove(elsewhere);
+        store.write(u"admin"_qs, u"secret"_qs);
+        const QString sealed = storedPass();
+        QFile original(keyPath);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray oldKey = original.readAll();
+        original.close();
+        ASSERT_TRUE(c.spoil()) << c.why;
+
+        EXPECT_EQ(store.unprotect(sealed), QString()) << c.why << ": an untrusted key opens nothing";
+        const auto remembered = store.read();
+        ASSERT_TRUE(remembered.has_value());
+        EXPECT_EQ(remembered->user, u"admin"_qs);
+        EXPECT_EQ(remembered->password, QString()) << c.why;
+        EXPECT_FALSE(remembered->passwordRemembered) << c.why;
+        EXPECT_TRUE(remembered->notice.contains(keyPath)) << c.why << ": " << remembered->notice.toStdString();
+        EXPECT_EQ(storedPass(), QString()) << c.why << ": the password is dropped from the file";
+
+        // A new private key of this user stands in its place.
+        const QFileInfo key(keyPath);
+        EXPECT_FALSE(key.isSymLink()) << c.why;
+        EXPECT_EQ(key.ownerId(), ::geteuid()) << c.why;
+        EXPECT_EQ(key.size(), 32) << c.why;
+        EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner
+                                        | QFileDevice::WriteOwner),
+                  QFileDevice::Permissions())
+            << c.why;
+        QFile renewed(keyPath);
+        ASSERT_TRUE(renewed.open(QIODevice::ReadOnly));
+        EXPECT_NE(renewed.readAll(), oldKey) << c.why;
+        if (QFileInfo::exists(elsewhere)) {
+            QFile target(elsewhere);
+            ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+            EXPECT_EQ(target.readAll(), oldKey) << "the link's target is left alone";
+        }
+
+        // Told once: the next read finds a trusted key.
+        EXPECT_EQ(store.read()->notice, QString()) << c.why;
+        store.write(u"admin"_qs, u"again"_qs);
+        EXPECT_EQ(store.read()->password, u"again"_qs) << c.why;
+    }
+}
+
+TEST_F(CredentialStoreTest, AnUntrustedKeyIsReplacedWhenSealingToo)
 {
     store.protect(u"x"_qs);
     ASSERT_TRUE(QFile::setPermissions(CredentialStore::keyFilePath(),

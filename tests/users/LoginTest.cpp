@@ -5,8 +5,11 @@
 #include "data/DataModule.h"
 #include "platform/db/Cp1256Codec.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDatabase.h"
 #include "users/Login.h"
 #include "users/PasswordDigest.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,32 @@ TEST_F(LoginCheckTest, TheFirstRunNoticeNamesAdminAndItsDeliveredPassword)
                                    u"رمز ورود : Init-99\n"
                                    u"\n"
                                    u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs);
+}
+
+TEST_F(LoginCheckTest, OnlyADatabaseHeldByAnotherProgramIsBusy)
+{
+    const auto openingError = [](const QString &path) -> QString {
+        try {
+            SqlDatabase database;
+            database.open(path);
+        } catch (const DatabaseError &error) {
+            return error.message();
+        }
+        return {};
+    };
+    QFile notADatabase(programDir() + u"/not.db"_qs);
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write(QByteArray(4096, 'x'));
+    notADatabase.close();
+
+    const QString missing = openingError(programDir() + u"/missing.db"_qs);
+    const QString garbage = openingError(notADatabase.fileName());
+    ASSERT_FALSE(missing.isEmpty());
+    ASSERT_FALSE(garbage.isEmpty());
+    EXPECT_FALSE(IsDatabaseBusy(DatabaseError(missing))) << missing.toStdString();
+    EXPECT_FALSE(IsDatabaseBusy(DatabaseError(garbage))) << garbage.toStdString();
+    EXPECT_FALSE(IsDatabaseBusy(std::runtime_error("database is locked"))) << "not the database's error";
+    // A held database: see the login window's test.
 }
 
 TEST(RunNumber, IsAWholeNumberOrNothing)

@@ -5,6 +5,8 @@
 
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDatabase.h"
 #include "users/CredentialStore.h"
 #include "users/Login.h"
 #include "users/PasswordDigest.h"
@@ -357,6 +359,77 @@ TEST_F(LoginWindowTest, AKeyringThatNeverAnswersDoesNotHoldTheLoginUp)
     EXPECT_TRUE(storedValue(u"pass"_qs).startsWith(CredentialStore::sealedPrefix)) << "kept in the sealed file";
     EXPECT_EQ(CredentialStore(CredentialStore::Backend::SealedFile).read()->password, kPassword);
     gate->set_value();
+}
+
+TEST_F(LoginWindowTest, APasswordUnderAKeyOthersCouldReadIsDroppedAndToldOnce)
+{
+    CredentialStore().write(u"admin"_qs, kPassword);
+    ASSERT_TRUE(QFile::setPermissions(CredentialStore::keyFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                         | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    {
+        TfrmLogin login;
+        showLogin(login);
+        EXPECT_EQ(login.edtUser->text(), u"admin"_qs);
+        EXPECT_TRUE(login.chkUser->isChecked());
+        EXPECT_EQ(login.edtPass->text(), QString());
+        EXPECT_FALSE(login.chkPass->isChecked());
+        const QStringList told = takePlainMessages();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(CredentialStore::keyFilePath())) << told[0].toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), login.edtUser) << "the show step ran to its end";
+    }
+    TfrmLogin next;
+    showLogin(next);
+    EXPECT_TRUE(takePlainMessages().isEmpty()) << "told once";
+    EXPECT_EQ(next.edtPass->text(), QString());
+}
+
+TEST_F(LoginWindowTest, ARememberedPasswordThatDoesNotOpenLeavesTheBoxEmpty)
+{
+    CredentialStore().write(u"admin"_qs, kPassword);
+    ASSERT_TRUE(QFile::remove(CredentialStore::keyFilePath()));
+    TfrmLogin login;
+    showLogin(login);
+    EXPECT_EQ(login.edtUser->text(), u"admin"_qs);
+    EXPECT_EQ(login.edtPass->text(), QString()) << "never the sealed text";
+    EXPECT_TRUE(login.chkPass->isChecked());
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+
+    // Typed again, it is remembered again.
+    login.edtPass->setText(kPassword);
+    login.btnOK->click();
+    ASSERT_EQ(DM->CurrentUser(), u"admin"_qs);
+    EXPECT_EQ(CredentialStore().read()->password, kPassword);
+}
+
+TEST_F(LoginWindowTest, ADatabaseAnotherProgramHoldsIsOpenedAgainByOk)
+{
+    // Another program holds the database while the window opens.
+    std::optional<SqlDatabase> other(std::in_place);
+    other->open(databasePath());
+    other->execute(u"begin exclusive"_qs);
+
+    TfrmLogin login;
+    showLogin(login);
+    const QStringList opening = takePlainMessages();
+    ASSERT_EQ(opening.size(), 1);
+    EXPECT_TRUE(IsDatabaseBusy(DatabaseError(opening[0]))) << opening[0].toStdString();
+    typeLogin(login, u"admin"_qs, kPassword);
+
+    // Still held: the window says so and stays.
+    login.btnOK->click();
+    EXPECT_EQ(takePlainMessages().size(), 1);
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(DM->CurrentUser(), QString());
+
+    // Let go of: the same OK logs in, no restart needed.
+    other->execute(u"rollback"_qs);
+    other.reset();
+    login.btnOK->click();
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+    EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_TRUE(endRequests().isEmpty());
 }
 
 TEST_F(LoginWindowTest, TickingOnlyTheUserBoxRemembersTheNameAndEmptiesThePassword)

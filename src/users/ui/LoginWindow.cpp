@@ -133,9 +133,13 @@ void TfrmLogin::showEvent(QShowEvent *event)
 
 void TfrmLogin::FormShow()
 {
+    m_reopenDatabase = false;
     try {
         DM->OpenDatabase();
     } catch (const std::exception &error) {
+        // Another program holding the database lets go of it sooner or
+        // later: OK opens it again. Any other failure stays.
+        m_reopenDatabase = IsDatabaseBusy(error);
         ShowPlainMessage(ErrorText(error));
         return;
     } catch (...) {
@@ -167,6 +171,8 @@ void TfrmLogin::FormShow()
             chkPass->setChecked(remembered->passwordRemembered);
             edtUser->setText(remembered->user);
             edtPass->setText(remembered->password);
+            if (!remembered->notice.isEmpty())
+                ShowPlainMessage(remembered->notice);
         }
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
@@ -183,6 +189,10 @@ void TfrmLogin::FormShow()
 void TfrmLogin::btnOKClick()
 {
     try {
+        if (m_reopenDatabase) {
+            DM->OpenDatabase();
+            m_reopenDatabase = false;
+        }
         const QString user = edtUser->text();
         const QString password = edtPass->text();
         if (!CheckLogin(*DM, user, password)) {

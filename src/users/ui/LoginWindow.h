@@ -18,11 +18,14 @@ class QPushButton;
 // Every show runs FormShow: open the database, tell the default account on
 // the first runs, put in the remembered values, focus the user name. A step
 // that fails shows its error in the plain message box and the later steps are
-// skipped. The window refuses to close until OK succeeds or Cancel is chosen;
+// skipped; a database that another program holds at that moment is opened
+// again by OK. The window refuses to close until OK succeeds or Cancel is chosen;
 // Enter moves to the next control as Tab does, and presses a focused button.
 // An error while OK runs is shown in the plain message box and leaves the
 // window as it was; a correct login whose remembering fails (a settings
 // folder that cannot be written) still goes through, with one plain message.
+// A remembered password dropped because its key file was not trusted is told
+// once, in the plain message box.
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
@@ -64,5 +67,7 @@ private:
 
     CredentialStore m_store;
     bool m_allowClose = false;
+    // The show step found the database held by another program.
+    bool m_reopenDatabase = false;
     QPixmap m_background;
 };
