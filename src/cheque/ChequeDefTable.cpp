@@ -2,6 +2,9 @@
 
 #include "data/DataModule.h"
 #include "platform/db/SqlQuery.h"
+#include "texts/StoM.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -17,6 +20,20 @@ std::optional<ChequeDef> readOne(SqlQuery &query)
         row = ChequeDef::fromRecord(query.record());
     query.close();
     return row;
+}
+
+// Writes these columns of the row `id` from the record, and no other.
+void updateColumns(int id, const QStringList &columns, const QVariantMap &record)
+{
+    QStringList assignments;
+    for (const QString &column : columns)
+        assignments.append(column + u" = :"_qs + column);
+    SqlQuery query(DM->Connection());
+    query.prepare(u"update cheque_def set "_qs + assignments.join(u", "_qs) + u" where id = :id"_qs);
+    for (const QString &column : columns)
+        query.bindValue(u':' + column, record.value(column));
+    query.bindValue(u":id"_qs, id);
+    query.exec();
 }
 
 } // namespace
@@ -60,22 +77,51 @@ void ChequeDefTable::Insert(const ChequeDef &row)
     query.exec();
 }
 
-void ChequeDefTable::Update(const ChequeDef &row)
+void ChequeDefTable::UpdateDefinition(ChequeDef &row)
 {
-    static const QStringList fixed = {u"id"_qs, u"bank_code"_qs, u"active"_qs, u"toman"_qs};
-    QStringList assignments;
-    QStringList written;
-    for (const QString &column : ChequeDef::ColumnNames()) {
-        if (fixed.contains(column))
-            continue;
-        assignments.append(column + u" = :"_qs + column);
-        written.append(column);
+    row.chg_user = DM->CurrentUser();
+    row.chg_date = TStoM::TodayShamsi();
+    static const QStringList columns = {u"descr"_qs,    u"width"_qs,    u"height"_qs,
+                                        u"image_file"_qs, u"chg_user"_qs, u"chg_date"_qs};
+    updateColumns(row.id, columns, row.toRecord());
+}
+
+void ChequeDefTable::UpdateLayout(const ChequeDef &row)
+{
+    static const QStringList columns = [] {
+        QStringList list = {u"descr"_qs, u"width"_qs, u"height"_qs, u"image_file"_qs, u"paper_type"_qs,
+                            u"paper_orientation"_qs};
+        for (const ChequeItemNames &names : ChequeItems()) {
+            const QString prefix = names.prefix.toString();
+            for (const char16_t *suffix : {u"_left", u"_top", u"_width", u"_height", u"_backcolor", u"_font"})
+                list.append(prefix + QString::fromUtf16(suffix));
+        }
+        list += {u"date2_summary"_qs, u"date2_roz"_qs,   u"date2_mah"_qs,      u"date2_sal"_qs,
+                 u"perfraj_visible"_qs, u"ghalam_visible"_qs, u"havale_visible"_qs, u"vajh_end"_qs,
+                 u"mablag_end"_qs,    u"mablag2_end"_qs, u"perfraj_end"_qs};
+        return list;
+    }();
+    updateColumns(row.id, columns, row.toRecord());
+}
+
+void ChequeDefTable::UpdateEndText(int id, ChequeItemKind kind, const QString &text)
+{
+    QString column;
+    switch (kind) {
+    case ChequeItemKind::Vajh:
+        column = u"vajh_end"_qs;
+        break;
+    case ChequeItemKind::Mablag:
+        column = u"mablag_end"_qs;
+        break;
+    case ChequeItemKind::Mablag2:
+        column = u"mablag2_end"_qs;
+        break;
+    case ChequeItemKind::Perfraj:
+        column = u"perfraj_end"_qs;
+        break;
+    default:
+        throw std::invalid_argument("this cheque item has no end text");
     }
-    SqlQuery query(DM->Connection());
-    query.prepare(u"update cheque_def set "_qs + assignments.join(u", "_qs) + u" where id = :id"_qs);
-    const QVariantMap record = row.toRecord();
-    for (const QString &column : written)
-        query.bindValue(u':' + column, record.value(column));
-    query.bindValue(u":id"_qs, row.id);
-    query.exec();
+    updateColumns(id, {column}, {{column, text.isNull() ? QVariant() : QVariant(text)}});
 }

@@ -1,6 +1,12 @@
 #include "ChequeTestFolder.h"
 
 #include "cheque/ChequeColor.h"
+#include "texts/Clock.h"
+
+#include <QScopeGuard>
+
+#include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -100,21 +106,90 @@ TEST_F(ChequeDefTableTest, WritesAndReadsEveryColumn)
     EXPECT_TRUE(isNull(7, u"chg_date"_qs));
     EXPECT_FALSE(ChequeDefTable::ReadById(8));
 
-    // A later write leaves what never changes after creation alone.
-    ChequeDef changed = *read;
-    changed.item(ChequeItemKind::Mablag) = ChequeItem{12, 18, 150, 6, ChequeColor::kNoColor, u"B Nazanin,12,y,L,0"_qs};
-    changed.paper_type = u"Custom"_qs;
-    changed.chg_user = u"admin"_qs;
-    changed.chg_date = u"14030601"_qs;
-    changed.active = false;
-    changed.toman = true;
-    changed.bank_code = 12;
-    ChequeDefTable::Update(changed);
+}
 
-    ChequeDef expected = changed;
+// The cheque-definition window and the designer each hold a copy of the row
+// and each writes only its own columns: a stale copy never undoes what the
+// other saved, and the designer's saves leave the change stamp alone.
+TEST_F(ChequeDefTableTest, EachWindowWritesOnlyItsOwnColumns)
+{
+    DM->setCurrentUser(u"sara"_qs);
+    Clock::setFixedToday(QDate(2024, 8, 22)); // 1403/06/01
+    const auto restoreClock = qScopeGuard([] { Clock::setFixedToday(QDate()); });
+    ChequeDefTable::Insert(ChequeTestFolder::newLayout(7, 11, 175, 80));
+    ChequeDef definitions = *ChequeDefTable::ReadById(7);
+    ChequeDef designer = *ChequeDefTable::ReadById(7);
+
+    designer.item(ChequeItemKind::Mablag) = ChequeItem{12, 18, 150, 6, ChequeColor::kNoColor, u"B Nazanin,12,y,L,0"_qs};
+    designer.item(ChequeItemKind::Havale).backcolor = 255;
+    designer.paper_type = u"Custom"_qs;
+    designer.paper_orientation = u"p"_qs;
+    designer.date2_sal = designer.ghalam_visible = true;
+    designer.havale_visible = false;
+    designer.vajh_end = u"-- پايان"_qs;
+    // Never written after creation, whatever a copy holds.
+    designer.active = false;
+    designer.toman = true;
+    designer.bank_code = 12;
+    designer.add_user = u"other"_qs;
+    designer.chg_user = u"other"_qs;
+    designer.chg_date = u"13990101"_qs;
+    ChequeDefTable::UpdateLayout(designer);
+
+    // The definitions window's copy still has the old layout.
+    definitions.descr = u"چک صادرات"_qs;
+    definitions.width = 180;
+    definitions.height = 85;
+    definitions.image_file = u"saderat.jpg"_qs;
+    definitions.active = false;
+    definitions.bank_code = 12;
+    ChequeDefTable::UpdateDefinition(definitions);
+    EXPECT_EQ(definitions.chg_user, u"sara");
+    EXPECT_EQ(definitions.chg_date, u"14030601");
+
+    ChequeDef expected = designer;
+    expected.descr = definitions.descr;
+    expected.width = 180;
+    expected.height = 85;
+    expected.image_file = u"saderat.jpg"_qs;
     expected.active = true;
     expected.toman = false;
     expected.bank_code = 11;
+    expected.add_user = u"admin"_qs;
+    expected.chg_user = u"sara"_qs;
+    expected.chg_date = u"14030601"_qs;
+    EXPECT_EQ(ChequeDefTable::ReadById(7), expected);
+
+    // The designer saves again from a copy whose stamp is not the stored one.
+    ChequeDef again = expected;
+    again.item(ChequeItemKind::Date).top = 9;
+    again.descr = u"چک صادرات جديد"_qs;
+    again.chg_user = QString();
+    again.chg_date = QString();
+    ChequeDefTable::UpdateLayout(again);
+    expected.item(ChequeItemKind::Date).top = 9;
+    expected.descr = again.descr;
+    EXPECT_EQ(ChequeDefTable::ReadById(7), expected);
+}
+
+// The designer writes an end text as it is typed: that column and no other.
+TEST_F(ChequeDefTableTest, EndTextsAreWrittenOneColumnAtATime)
+{
+    ChequeDefTable::Insert(ChequeTestFolder::newLayout(7, 11, 175, 80));
+    ChequeDef expected = *ChequeDefTable::ReadById(7);
+    const std::pair<ChequeItemKind, QString ChequeDef::*> cases[] = {
+        {ChequeItemKind::Vajh, &ChequeDef::vajh_end},
+        {ChequeItemKind::Mablag, &ChequeDef::mablag_end},
+        {ChequeItemKind::Mablag2, &ChequeDef::mablag2_end},
+        {ChequeItemKind::Perfraj, &ChequeDef::perfraj_end},
+    };
+    for (const auto &[kind, member] : cases) {
+        const QString text = u"پايان "_qs + ChequeItemNamesOf(kind).prefix.toString();
+        ChequeDefTable::UpdateEndText(7, kind, text);
+        expected.*member = text;
+        EXPECT_EQ(ChequeDefTable::ReadById(7), expected) << text.toStdString();
+    }
+    EXPECT_THROW(ChequeDefTable::UpdateEndText(7, ChequeItemKind::Date, u"x"_qs), std::invalid_argument);
     EXPECT_EQ(ChequeDefTable::ReadById(7), expected);
 }
 
@@ -146,7 +221,7 @@ TEST_F(ChequeDefTableTest, NullColumnsReadAsNothingAndStayNull)
     EXPECT_EQ(read->image_file, u"خالي.jpg");
     EXPECT_EQ(read->mablag_end, u"تمام/****");
 
-    ChequeDefTable::Update(*read);
+    ChequeDefTable::UpdateLayout(*read);
     EXPECT_TRUE(isNull(3, u"vajh_font"_qs));
     EXPECT_TRUE(isNull(3, u"add_user"_qs));
 }
