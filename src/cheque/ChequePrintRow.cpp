@@ -6,6 +6,8 @@
 #include "DesignerMetrics.h"
 #include "WrapToWidth.h"
 
+#include "texts/StoM.h"
+
 const QStringList &ChequePrintRow::Columns()
 {
     static const QStringList columns = {u"chq_date"_qs, u"amount"_qs,  u"vajh_str"_qs, u"amt_str"_qs,
@@ -27,7 +29,7 @@ ChequePrintRow ChequePrintRow::Build(const ChequeDef &layout, const ChequePrintI
         ChequeTexts::AmountInWordsText(input.amount, input.amountWords, input.toman, layout.mablag_end);
 
     ChequePrintRow row;
-    row.chq_date = input.date;
+    row.chq_date = TStoM::SlashDate(input.date);
     row.amount = grouped + layout.mablag2_end;
     row.vajh_str = input.payee + layout.vajh_end;
     row.amt_str = WrapToWidth(words, input.amountWordsWidth, wordsFont).text;

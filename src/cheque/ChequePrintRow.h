@@ -9,7 +9,7 @@ struct ChequePrintInput;
 // The one row of texts the print template shows, one column per printed text.
 struct ChequePrintRow
 {
-    QString chq_date;   // the cheque date as given: yyyymmdd, or empty
+    QString chq_date;   // the cheque date as the designer shows it, yyyy/mm/dd; empty when undated
     QString amount;     // the amount grouped by threes, then mablag2_end
     QString vajh_str;   // the payee, then vajh_end
     QString amt_str;    // the amount in words, broken into lines at AmtStr's width

@@ -91,7 +91,7 @@ TEST_F(ChequePrintRowTest, TextsOfADatedCheque)
     input.toman = true;
 
     const ChequePrintRow row = ChequePrintRow::Build(layout, input);
-    EXPECT_EQ(row.chq_date, u"14030512");
+    EXPECT_EQ(row.chq_date, u"1403/05/12"); // as the designer shows it
     EXPECT_EQ(row.amount, u"1,500,000***/");
     EXPECT_EQ(row.perfraj, u"1,500,000 RLS");
     EXPECT_EQ(row.vajh_str, u"علي رضايي***/");

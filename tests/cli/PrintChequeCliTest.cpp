@@ -80,7 +80,7 @@ TEST_F(PrintChequeCli, PrintsAsTheDesignerShowsTheCheque)
     const QString words = TBehroof::AmountToWords(u"1500000").trimmed();
     EXPECT_TRUE(lines.contains(words + u" ريال تمام"_qs)) << lines.join(u'|').toStdString();
     EXPECT_TRUE(lines.contains(u"علي رضايي***/"_qs));
-    EXPECT_TRUE(lines.contains(u"14030512"_qs));
+    EXPECT_TRUE(lines.contains(u"1403/05/12"_qs)) << lines.join(u'|').toStdString();
     EXPECT_TRUE(lines.contains(TBehroof::DateToWords(u"030512", true, false, true)));
     EXPECT_TRUE(lines.contains(u"1,500,000***/"_qs));
     EXPECT_TRUE(lines.contains(u"1,500,000 RLS"_qs));
