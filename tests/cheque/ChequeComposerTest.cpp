@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(ChequeComposerTest, EveryItemLandsAtTheMarginPlusItsMillimetres)
             ASSERT_FALSE(words.isEmpty());
             EXPECT_NEAR(words.first().mm.left(), expected.left(), kTolerance);
         }
-        EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 12, c.topMargin + 4, 30, 6)), u"14030512");
+        EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 12, c.topMargin + 4, 30, 6)), u"1403/05/12");
         EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 118, c.topMargin + 34, 50, 6)), u"1,500,000***/");
         EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 33, c.topMargin + 44, 50, 6)), u"1,500,000 RLS");
         EXPECT_EQ(PdfReadBack::textIn(text, QRectF(c.leftMargin + 8, c.topMargin + 44, 20, 5)), u"////////");
@@ -243,6 +244,97 @@ TEST_F(ChequeComposerTest, PrintedTexts)
     EXPECT_TRUE(textOf(narrow, u"amount_farsi"_qs).startsWith(u"\r\n"));
     EXPECT_EQ(textOf(narrow, u"ghalam"_qs), u"چک فاقد هر گونه قلم خوردگي است");
     EXPECT_EQ(textOf(narrow, u"vajh"_qs), u"PAYEE***/");
+}
+
+// The font text of an item sets its side, size and bold state on the paper;
+// the date stands in the middle of its box from top to bottom and the amount
+// at its top, whatever the template says.
+TEST_F(ChequeComposerTest, FontTextsAndVerticalPlacesOnThePaper)
+{
+    // The template's own vertical places are the other way round, so that
+    // only the composer can put the texts where they belong.
+    {
+        QFile file(ChequeComposer::TemplatePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString xml = QString::fromUtf8(file.readAll());
+        file.close();
+        static const QRegularExpression dateBox(uR"((<text name="date_num"[^>]*vAlign=")center")"_qs);
+        static const QRegularExpression amountBox(uR"((<text name="amount"[^>]*vAlign=")top")"_qs);
+        ASSERT_TRUE(xml.contains(dateBox) && xml.contains(amountBox));
+        xml.replace(dateBox, u"\\1top\""_qs).replace(amountBox, u"\\1center\""_qs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml.toUtf8());
+    }
+
+    struct Case
+    {
+        ChequeItemKind kind;
+        QRectF box; // mm; the amount's width is the designer's width of its box
+        const char16_t *font;
+        Qt::Alignment place;
+        int size;
+        bool bold;
+    };
+    // Every template box is bold and 8 points; the amount and the perforation
+    // amount stand at the left there, the others at the right.
+    const Case cases[] = {
+        {ChequeItemKind::Date, {12, 4, 30, 20}, u"Tahoma,9,n,C,0", Qt::AlignHCenter | Qt::AlignVCenter, 9, false},
+        {ChequeItemKind::Mablag2, {118, 4, 50, 20}, u"Tahoma,9,n,R,0", Qt::AlignRight | Qt::AlignTop, 9, false},
+        {ChequeItemKind::Vajh, {20, 26, 120, 20}, u"Tahoma,12,y,L,0", Qt::AlignLeft | Qt::AlignTop, 12, true},
+        {ChequeItemKind::Perfraj, {10, 48, 60, 26}, u"Tahoma,16,y,R,0", Qt::AlignRight | Qt::AlignTop, 16, true},
+        {ChequeItemKind::Havale, {100, 48, 30, 20}, u"Tahoma,10,n,C,0", Qt::AlignHCenter | Qt::AlignTop, 10, false},
+    };
+    ChequeDef layout = testLayout(u"Custom"_qs, u"p"_qs);
+    layout.height = 120;
+    for (const Case &c : cases) {
+        layout.item(c.kind) = ChequeItem{c.box.left(), c.box.top(), c.box.width(), c.box.height(),
+                                         ChequeColor::kNoColor, QString::fromUtf16(c.font)};
+    }
+    // The Persian items out of the way, below.
+    layout.item(ChequeItemKind::Date2) = ChequeItem{90, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
+    layout.item(ChequeItemKind::Ghalam) = ChequeItem{10, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
+    layout.item(ChequeItemKind::Mablag) = ChequeItem{15, 106, 155, 8, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
+    ChequeDefTable::Insert(layout);
+    PrintCheque(chequeInput(), ChequeOutput::toPdf(pdfPath()));
+
+    const PdfReadBack::Page page = PdfReadBack::readText(pdfPath());
+    const QList<PdfReadBack::FontRun> runs = PdfReadBack::fontRuns(pdfPath());
+    ASSERT_FALSE(runs.isEmpty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(ChequeItemNamesOf(c.kind).templateBox.toString().toStdString());
+        const QList<PdfReadBack::Word> words = PdfReadBack::wordsIn(page, c.box);
+        ASSERT_FALSE(words.isEmpty());
+        QRectF text = words.first().mm;
+        for (const PdfReadBack::Word &word : words)
+            text |= word.mm;
+
+        if (c.place & Qt::AlignLeft)
+            EXPECT_NEAR(text.left(), c.box.left(), 0.5);
+        else if (c.place & Qt::AlignRight)
+            EXPECT_NEAR(text.right(), c.box.right(), 0.5);
+        else
+            EXPECT_NEAR(text.center().x(), c.box.center().x(), 0.5);
+        // The line's own height lies between the box's top and the words'
+        // tops, so a text at the top stands well above the middle.
+        if (c.place & Qt::AlignTop) {
+            EXPECT_GT(text.top(), c.box.top() - 0.3);
+            EXPECT_LT(text.center().y(), c.box.center().y() - 3.0);
+        } else {
+            EXPECT_NEAR(text.center().y(), c.box.center().y(), 1.0);
+        }
+
+        // Every run of the box (a digit run and a Latin run may take fonts
+        // of their own) has the size and the weight of the font text.
+        int found = 0;
+        for (const PdfReadBack::FontRun &run : runs) {
+            if (!c.box.contains(run.mm.center()))
+                continue;
+            ++found;
+            EXPECT_EQ(run.points, c.size) << run.text.toStdString();
+            EXPECT_EQ(run.bold, c.bold) << run.text.toStdString();
+        }
+        EXPECT_GT(found, 0);
+    }
 }
 
 // "No colour" is no fill behind a box and black for its text.

@@ -1,10 +1,13 @@
 #pragma once
 
 // Reads a printed PDF back with poppler's tools: the words with their boxes
-// (pdftotext -bbox) and the page as pixels without anti-aliasing (pdftoppm),
-// in which a box's fill shows its edges exactly. Everything is millimetres
+// (pdftotext -bbox), the font of each run of text (pdftohtml -xml) and the
+// page as pixels without anti-aliasing (pdftoppm), in which a box's fill
+// shows its edges exactly. Everything is millimetres
 // from the page's top-left corner.
 
+#include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QProcess>
@@ -95,6 +98,47 @@ inline QString textIn(const Page &page, const QRectF &mm)
         right = word.mm.right();
     }
     return text;
+}
+
+struct FontRun
+{
+    QString text;
+    QRectF mm;
+    int points; // the size of the font
+    bool bold;  // printed in a bold face (whose name says Bold)
+};
+
+// The first page's runs of text with the font each is printed in.
+inline QList<FontRun> fontRuns(const QString &pdf)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(u"page"_qs);
+    run(u"pdftohtml"_qs, {u"-xml"_qs, u"-i"_qs, u"-q"_qs, u"-zoom"_qs, u"1"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs,
+                          u"1"_qs, pdf, base});
+    QFile file(base + u".xml"_qs);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString xml = QString::fromUtf8(file.readAll());
+    QHash<QString, int> sizes;
+    static const QRegularExpression fontSpec(uR"re(<fontspec id="(\d+)" size="(\d+)")re"_qs);
+    for (auto it = fontSpec.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        sizes.insert(m.captured(1), m.captured(2).toInt());
+    }
+    static const QRegularExpression text(
+        uR"re(<text top="([\d.-]+)" left="([\d.-]+)" width="([\d.-]+)" height="([\d.-]+)" font="(\d+)">(.*?)</text>)re"_qs);
+    static const QRegularExpression tags(u"<[^>]*>"_qs);
+    QList<FontRun> runs;
+    for (auto it = text.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        const QRectF points(m.captured(2).toDouble(), m.captured(1).toDouble(), m.captured(3).toDouble(),
+                            m.captured(4).toDouble());
+        const QRectF mm(points.topLeft() * kMmPerPoint, points.size() * kMmPerPoint);
+        // pdftohtml marks the text of a bold face with <b>.
+        runs.append({unescapeXml(QString(m.captured(6)).remove(tags)), mm, sizes.value(m.captured(5), -1),
+                     m.captured(6).startsWith(u"<b>"_qs)});
+    }
+    return runs;
 }
 
 // The page's text lines in reading order, as pdftotext gives them, with the
