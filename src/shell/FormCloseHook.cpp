@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 TFormCloseHook::TFormCloseHook(QWidget *window)
@@ -20,12 +21,18 @@ bool TFormCloseHook::eventFilter(QObject *watched, QEvent *event)
     // The window's own close query has to run before the handler, so the
     // event is delivered to it here and the outcome looked at afterwards.
     QPointer<QWidget> window = m_window;
-    m_delivering = true;
-    QCoreApplication::sendEvent(watched, event);
-    if (!window)
-        return true;
-    m_delivering = false;
-    if (!event->isAccepted())
+    {
+        // Reset even when the close query throws, or the hook would let
+        // every later close pass without its handler.
+        const QPointer<TFormCloseHook> self = this;
+        m_delivering = true;
+        const auto reset = qScopeGuard([&] {
+            if (self)
+                m_delivering = false;
+        });
+        QCoreApplication::sendEvent(watched, event);
+    }
+    if (!window || !event->isAccepted())
         return true;
 
     TCloseAction action = caHide;

@@ -33,15 +33,18 @@ bool IsGridFocused()
     return isGrid(focus) || isCellEditor(focus) || isCellEditor(focus->parentWidget());
 }
 
-void FocusNextControl(QWidget *from)
+void FocusNextControl(QWidget *from, QWidget *scope)
 {
     if (!from)
         return;
-    QWidget *window = from->window();
+    if (!scope)
+        scope = from->window();
+    // The focus chain runs through the whole top-level window; following it
+    // round and keeping to the scope wraps inside the scope.
     for (QWidget *next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
         const bool takesTab = (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-        if (takesTab && next->window() == window && next->isEnabled() && next->isVisibleTo(window)
-            && !next->focusProxy()) {
+        if (takesTab && (next == scope || scope->isAncestorOf(next)) && next->isEnabled()
+            && next->isVisibleTo(scope->window()) && !next->focusProxy()) {
             next->setFocus(Qt::TabFocusReason);
             return;
         }

@@ -7,6 +7,7 @@ class QWidget;
 // made of several widgets). Enter leaves the focus where it is in a grid.
 bool IsGridFocused();
 
-// Moves the focus from `from` to the next control in tab order, within the
-// same window, skipping controls that take no Tab focus or cannot be reached.
-void FocusNextControl(QWidget *from);
+// Moves the focus from `from` to the next control in tab order inside `scope`
+// (by default `from`'s window), wrapping from its last control to its first
+// and skipping controls that take no Tab focus or cannot be reached.
+void FocusNextControl(QWidget *from, QWidget *scope = nullptr);

@@ -27,8 +27,20 @@ bool TKeyCommandReceiver::eventFilter(QObject *watched, QEvent *event)
 
 void TKeyCommandReceiver::receive(const QString &keyName)
 {
-    if (m_passOn && m_passOn(keyName))
+    // The pass-on may close the window and with it this receiver.
+    const QPointer<TKeyCommandReceiver> alive = this;
+    const PassOn passOn = m_passOn;
+    if (passOn && m_passOnOrder == PassOnOrder::BeforeOwnHandler && passOn(keyName))
         return;
+    if (!alive)
+        return;
+    runOwnHandler(keyName);
+    if (alive && passOn && m_passOnOrder == PassOnOrder::AfterOwnHandler)
+        passOn(keyName);
+}
+
+void TKeyCommandReceiver::runOwnHandler(const QString &keyName)
+{
     const std::optional<QKeyCombination> stroke = m_map(keyName);
     if (!stroke)
         return;

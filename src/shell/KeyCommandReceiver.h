@@ -29,25 +29,36 @@ class TKeyCommandReceiver : public QObject
 public:
     using KeyHandler = std::function<void(QKeyEvent *key)>;
     using StrokeMap = std::optional<QKeyCombination> (*)(QStringView keyName);
-    // Sees every name first; returns true when it dealt with the name itself
-    // (a register window passing names on to the designer it hosts).
+    // Hands a name on, to the designer a register window hosts. Before the
+    // window's own handler it returns true when it took the name (the
+    // window's handler then does not run); after it the answer is not used.
     using PassOn = std::function<bool(const QString &keyName)>;
+    enum class PassOnOrder {
+        BeforeOwnHandler, // the definitions window: the designer takes the names
+        AfterOwnHandler   // the issued-cheque register: acts, then hands on
+    };
 
     // Watches `window` and lives as its child. `map` chooses the stroke table:
     // RegisterKeyStroke for the register windows, DesignerKeyStroke for the
     // designer.
     TKeyCommandReceiver(QObject *window, KeyHandler handler = {}, StrokeMap map = nullptr);
 
-    void setPassOn(PassOn passOn) { m_passOn = std::move(passOn); }
+    void setPassOn(PassOn passOn, PassOnOrder order = PassOnOrder::BeforeOwnHandler)
+    {
+        m_passOn = std::move(passOn);
+        m_passOnOrder = order;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void receive(const QString &keyName);
+    void runOwnHandler(const QString &keyName);
 
     QPointer<QObject> m_window;
     KeyHandler m_handler;
     StrokeMap m_map;
     PassOn m_passOn;
+    PassOnOrder m_passOnOrder = PassOnOrder::BeforeOwnHandler;
 };

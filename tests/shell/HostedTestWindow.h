@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/HostedForm.h"
 #include "shell/KeyCommandReceiver.h"
 
 #include <QAction>
@@ -11,10 +12,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-// A working window as the register windows are built: two editors, a grid,
-// an exit button, a close query that can refuse, a Ctrl+S shortcut of its
-// own, and a key handler reached through the key names.
-class HostedTestWindow : public QWidget
+#include <stdexcept>
+
+// A working window as the register windows are built: editors, a grid, an
+// exit button, a show step, a close query that can refuse, a Ctrl+S shortcut
+// of its own, and a key handler reached through the key names. Each of its
+// steps can be made to fail with an error.
+class HostedTestWindow : public THostedForm
 {
 public:
     explicit HostedTestWindow(const QString &caption)
@@ -22,6 +26,7 @@ public:
         , second(new QLineEdit(this))
         , grid(new QTableWidget(2, 2, this))
         , exitButton(new QPushButton(u"خروج"_qs, this))
+        , last(new QLineEdit(this))
         , saveAction(new QAction(this))
     {
         setWindowTitle(caption);
@@ -34,6 +39,7 @@ public:
         layout->addWidget(second);
         layout->addWidget(grid);
         layout->addWidget(exitButton);
+        layout->addWidget(last);
         connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
 
         saveAction->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_S));
@@ -52,6 +58,7 @@ public:
     QLineEdit *second;
     QTableWidget *grid;
     QPushButton *exitButton;
+    QLineEdit *last;
     QAction *saveAction;
 
     QStringList names;                 // every key name received
@@ -59,11 +66,33 @@ public:
     int shortcutHits = 0;
     bool allowClose = true;
     int closeQueries = 0;
+    int showSteps = 0;
+    QString topic;
+
+    // Steps that fail with this error, and a show step that closes the window.
+    bool failShowStep = false;
+    bool failCloseQuery = false;
+    bool failKeyHandler = false;
+    bool closeInShowStep = false;
+    static inline const QString FailureText = u"خطاي آزمايشي پنجره"_qs;
+
+    QString helpTopic() const override { return topic; }
 
 protected:
+    void FormShow() override
+    {
+        ++showSteps;
+        if (failShowStep)
+            throw std::runtime_error(FailureText.toStdString());
+        if (closeInShowStep)
+            close();
+    }
+
     void closeEvent(QCloseEvent *event) override
     {
         ++closeQueries;
+        if (failCloseQuery)
+            throw std::runtime_error(FailureText.toStdString());
         event->setAccepted(allowClose);
     }
 
@@ -71,6 +100,8 @@ private:
     void FormKeyDown(QKeyEvent *key)
     {
         strokes.append(key->keyCombination());
+        if (failKeyHandler)
+            throw std::runtime_error(FailureText.toStdString());
         if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F4))
             close();
     }

@@ -6,6 +6,7 @@
 #include "shell/KeyCommands.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,22 @@ TEST(KeyCommandsTest, WithoutAHandlerTheStrokeIsSentToTheWindowAndPassOnComesFir
     EXPECT_TRUE(SendKeyCommand(&designer, u"shift_up"_qs));
     EXPECT_EQ(passedOn, QStringList{u"shift_up"_qs});
     EXPECT_EQ(designer.strokes.size(), 1);
+}
+
+TEST(KeyCommandsTest, AWindowCanActOnANameAndThenPassItOn)
+{
+    KeyLog host;
+    QStringList order;
+    auto *receiver = new TKeyCommandReceiver(&host, [&](QKeyEvent *key) {
+        order.append(u"own "_qs + QKeySequence(key->keyCombination()).toString());
+    });
+    receiver->setPassOn(
+        [&](const QString &name) {
+            order.append(u"on "_qs + name);
+            return true; // not looked at after the own handler
+        },
+        TKeyCommandReceiver::PassOnOrder::AfterOwnHandler);
+    EXPECT_TRUE(SendKeyCommand(&host, u"ctrl_s"_qs));
+    EXPECT_TRUE(SendKeyCommand(&host, u"ctrl_right"_qs)); // none of the window's: passed on alone
+    EXPECT_EQ(order, (QStringList{u"own Ctrl+S"_qs, u"on ctrl_s"_qs, u"on ctrl_right"_qs}));
 }

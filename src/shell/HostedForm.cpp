@@ -1,0 +1,16 @@
+#include "HostedForm.h"
+
+THostedForm::THostedForm(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void THostedForm::runShowStep()
+{
+    if (m_showStepDone)
+        return;
+    // Marked first: a show step that fails is not tried again at the next
+    // tab switch.
+    m_showStepDone = true;
+    FormShow();
+}

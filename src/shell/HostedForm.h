@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+// A working window that runs on a page of the main window. Its show step
+// (FormShow: reading its list, setting its mode) runs once, when the main
+// window docks it, not each time its page comes to the front again: switching
+// tabs hides and shows the page with everything on it.
+class THostedForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit THostedForm(QWidget *parent = nullptr);
+
+    // Runs the show step unless it has run; the main window calls it once the
+    // window is visible on its page.
+    void runShowStep();
+    bool showStepDone() const { return m_showStepDone; }
+
+    // The help topic F1 opens while the window is on the active page ("bank",
+    // "chq_create", ...); empty for the help's first page.
+    virtual QString helpTopic() const { return {}; }
+
+protected:
+    virtual void FormShow() {}
+
+private:
+    bool m_showStepDone = false;
+};
