@@ -16,7 +16,7 @@ packages=(
   fp-utils libchm-dev
   fonts-noto-core fonts-farsiweb
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
-  xvfb xauth
+  xvfb xauth openbox
 )
 
 missing=()
@@ -48,7 +48,10 @@ case "${1:-build}" in
     exec ctest --output-on-failure --parallel "$(nproc)"
     ;;
   bench)
-    for b in "$build"/bench/bench_*; do "$b"; done
+    # Only the programs: the build also leaves bench_*_autogen folders there.
+    for b in "$build"/bench/bench_*; do
+      if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
+    done
     ;;
   *) echo "usage: $0 [build|run|test|bench]" >&2; exit 2 ;;
 esac

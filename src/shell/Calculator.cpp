@@ -1,5 +1,7 @@
 #include "Calculator.h"
 
+#include "platform/notify/BidiText.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -33,12 +35,12 @@ QString StartCalculator(const QString &configured)
     const QStringList command = FindCalculator(configured);
     if (command.isEmpty()) {
         if (!configured.trimmed().isEmpty())
-            return u"برنامه ماشين حساب « "_qs + configured.trimmed()
+            return u"برنامه ماشين حساب « "_qs + Isolated(configured.trimmed())
                    + u" » که در تنظيمات نرم افزار نام برده شده پيدا نشد ؛ نام آن را در تنظيمات درست کنيد"_qs;
-        return u"هيچ برنامه ماشين حسابي پيدا نشد ؛ يکي از برنامه هاي "_qs + DefaultCalculators().join(u" ، "_qs)
+        return u"هيچ برنامه ماشين حسابي پيدا نشد ؛ يکي از برنامه هاي "_qs + Isolated(DefaultCalculators().join(u", "_qs))
                + u" را نصب کنيد يا نام ماشين حساب خود را در تنظيمات نرم افزار بنويسيد"_qs;
     }
     if (!QProcess::startDetached(command.first(), command.mid(1)))
-        return u"برنامه ماشين حساب اجرا نشد : "_qs + command.first();
+        return u"برنامه ماشين حساب اجرا نشد : "_qs + Isolated(command.first());
     return {};
 }

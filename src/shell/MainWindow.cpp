@@ -2,9 +2,11 @@
 
 #include "BannerWidget.h"
 #include "Calculator.h"
+#include "ErrorGuard.h"
 #include "GridFocus.h"
 #include "HelpBrowser.h"
 #include "HelpTopics.h"
+#include "HostedForm.h"
 #include "KeyCommandEvent.h"
 #include "KeyCommands.h"
 #include "NavigationBar.h"
@@ -16,6 +18,7 @@
 #include "TabSheet.h"
 #include "TipWindow.h"
 #include "Tlang.h"
+#include "WindowManager.h"
 
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
@@ -34,8 +37,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,13 +105,14 @@ TfrmMain::TfrmMain(QWidget *parent)
     body->addWidget(bottom);
     setCentralWidget(central);
 
-    m_statusNotice = new QLabel(this);
-    statusBar()->addWidget(m_statusNotice, 1);
-
     buildNavigationBar();
     buildMainPage();
 
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { RzPageControl1Change(); });
+    // Tabs may be dragged into another order, but the main page stays first.
+    connect(m_pages->tabBar(), &QTabBar::tabMoved, this, [this] {
+        QTimer::singleShot(0, this, [this] { keepMainPageFirst(); });
+    });
     RzPageControl1Change();
 
     qApp->installEventFilter(this);
@@ -165,9 +170,12 @@ void TfrmMain::buildMainPage()
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 2.2);
     m_helpLabel->setFont(font);
-    m_helpLabel->setStyleSheet(u"color: #1d3f86;"_qs);
     m_helpLabel->setCursor(Qt::PointingHandCursor);
     m_helpLabel->setAlignment(Qt::AlignCenter);
+    // Reached with Tab and opened with Space or Enter, as a button is.
+    m_helpLabel->setFocusPolicy(Qt::StrongFocus);
+    m_helpLabel->setStyleSheet(u"QLabel { color: #1d3f86; border: 1px solid transparent; padding: 4px; }"
+                               " QLabel:focus { border: 1px dotted #1d3f86; }"_qs);
     auto *layout = static_cast<QVBoxLayout *>(page->layout());
     layout->addStretch(1);
     layout->addWidget(m_helpLabel, 0, Qt::AlignCenter);
@@ -185,7 +193,13 @@ void TfrmMain::buildBottomPanel(QWidget *panel)
     layout->setContentsMargins(4, 0, 8, 0);
     layout->setSpacing(8);
     layout->addWidget(new TBannerWidget(panel));
-    layout->addStretch(1);
+    // Notices of the program (the keyboard layout that cannot be switched)
+    // stand in the panel; the window has no status bar of its own.
+    m_statusNotice = new QLabel(panel);
+    m_statusNotice->setObjectName(u"statusNotice"_qs);
+    m_statusNotice->setStyleSheet(u"color: #1d3f86;"_qs);
+    m_statusNotice->setWordWrap(true);
+    layout->addWidget(m_statusNotice, 1);
     m_passwordButton = new QPushButton(u"تغيير رمز عبور"_qs, panel);
     m_passwordButton->setObjectName(u"cxButton2"_qs);
     m_calculatorButton = new QPushButton(u"ماشين حساب"_qs, panel);
@@ -254,7 +268,13 @@ void TfrmMain::FormShow()
         auto *tip = new TfrmTip(this);
         SetCloseHandler(tip, [this](QWidget *sender, TCloseAction &action) { TabFormClose(sender, action); });
         m_tip = tip;
-        tip->show();
+        // Shown once the main window itself is on the screen, so that the
+        // tip comes above it and takes the keyboard (Esc closes it).
+        QTimer::singleShot(0, tip, [tip] {
+            tip->show();
+            tip->raise();
+            tip->activateWindow();
+        });
 
         // The answer is not needed at start, so the check runs while the
         // window goes on working.
@@ -295,17 +315,13 @@ void TfrmMain::OpenWorkingWindow(const QString &windowName)
     if (!factory)
         return;
     QWidget *form = nullptr;
-    try {
-        form = factory();
-    } catch (const std::exception &error) {
-        ShowPlainMessage(ErrorText(error));
-        return;
-    }
-    if (!form)
+    if (!RunShowingErrors([&] { form = factory(); }) || !form)
         return;
     form->setObjectName(windowName);
-    DockFormOnTab(form);
+    // Before the window shows: a show step that closes the window must find
+    // the handler that frees its page.
     SetCloseHandler(form, [this](QWidget *sender, TCloseAction &action) { TabFormClose(sender, action); });
+    DockFormOnTab(form);
 }
 
 bool TfrmMain::ActivateTabByName(const QString &name)
@@ -329,7 +345,14 @@ void TfrmMain::DockFormOnTab(QWidget *form)
     page->layout()->addWidget(form);
     m_pages->setCurrentIndex(index);
     page->setHostedWindow(form);
-    form->show();
+    const QPointer<QWidget> shown = form;
+    RunShowingErrors([&] {
+        form->show();
+        // The window's own show step runs here once, never again when its
+        // page comes back to the front.
+        if (auto *hosted = qobject_cast<THostedForm *>(shown.data()))
+            hosted->runShowStep();
+    });
 }
 
 void TfrmMain::TabFormClose(QWidget *sender, TCloseAction &action)
@@ -391,15 +414,18 @@ bool TfrmMain::closeHostedWindow(TTabSheet *page)
     // handler must not run and free the page under our feet.
     const TCloseEvent kept = CloseHandler(form);
     SetCloseHandler(form, {});
-    form->close();
+    // A close query that fails keeps the window open, as one that refuses.
+    RunShowingErrors([&] { form->close(); });
     const bool closed = form->isHidden();
     if (closed) {
         page->setHostedWindow(nullptr);
         form->setParent(nullptr);
     }
     SetCloseHandler(form, kept);
+    // Freed later, as a window that closes itself is: the window may be in
+    // the middle of one of its own handlers.
     if (closed)
-        delete form;
+        form->deleteLater();
     return closed;
 }
 
@@ -479,14 +505,52 @@ void TfrmMain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     const QString name = KeyCommandName(key, shift);
     if (name.isEmpty())
         return;
-    SendKeyCommand(keyReceiver(), name);
+    QWidget *receiver = keyReceiver();
+    RunShowingErrors([&] { SendKeyCommand(receiver, name); });
     key = 0;
 }
 
 void TfrmMain::FormKeyPress(QChar &key)
 {
-    if (key == u'\r' && !IsGridFocused())
-        FocusNextControl(QApplication::focusWidget());
+    if (key != u'\r' || IsGridFocused())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    // A focused button, and the help label, are pressed by Enter.
+    if (focus == m_helpLabel) {
+        Label4Click();
+        return;
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
+        button->click();
+        return;
+    }
+    FocusNextControl(focus, focusScope(focus));
+}
+
+QWidget *TfrmMain::focusScope(QWidget *focus) const
+{
+    // Enter moves on inside the working window and wraps to its first field;
+    // it never leaves it for the tab bar or the navigation bar.
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *hosted = m_pages->page(i)->hostedWindow();
+        if (hosted && hosted->isAncestorOf(focus))
+            return hosted;
+    }
+    return focus ? focus->window() : nullptr;
+}
+
+void TfrmMain::keepMainPageFirst()
+{
+    const TTabSheet *main = pageByName(MainPageName);
+    const int index = main ? m_pages->indexOf(const_cast<TTabSheet *>(main)) : 0;
+    if (index > 0)
+        m_pages->tabBar()->moveTab(index, 0);
+}
+
+QString TfrmMain::activeHelpTopic() const
+{
+    const auto *hosted = qobject_cast<const THostedForm *>(keyReceiver());
+    return hosted ? hosted->helpTopic() : QString();
 }
 
 bool TfrmMain::previewKey(QKeyEvent *event)
@@ -511,6 +575,11 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         Label4Click();
         return true;
     }
+    if (watched == m_helpLabel && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        Label4Click();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     const auto *widget = qobject_cast<QWidget *>(watched);
@@ -518,6 +587,13 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
 
     auto *keyEvent = static_cast<QKeyEvent *>(event);
+    // F1 is no command key: it opens the help at the active window's topic.
+    if (keyEvent->key() == Qt::Key_F1 && keyEvent->modifiers() == Qt::NoModifier) {
+        if (event->type() == QEvent::KeyPress)
+            ShowHelpTopic(activeHelpTopic());
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // A command key must reach the preview, not a shortcut of a control.
         if (KeyCommandName(keyEvent->key(), keyEvent->modifiers()).isEmpty())
@@ -548,6 +624,26 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         removePage(page);
     }
     QMainWindow::closeEvent(event);
+}
+
+void TfrmMain::showMaximisedOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        showMaximized();
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    // The size it has when un-maximised: most of the screen, title bar and
+    // frame included, centred.
+    QSize normal = available.size() * 0.85;
+    normal = normal.expandedTo(minimumSizeHint()).boundedTo(available.size() - QSize(40, 60));
+    QRect geometry(QPoint(), normal);
+    geometry.moveCenter(available.center());
+    setGeometry(geometry);
+    if (!WindowManagerRunning())
+        setGeometry(available);
+    showMaximized();
 }
 
 void TfrmMain::showStatusNotice(const QString &text)

@@ -42,6 +42,11 @@ public:
     // The online update; its item is enabled once it is set.
     void setOnlineUpdateHandler(std::function<void()> handler);
 
+    // Shows the window maximised. Un-maximised it is a centred window that
+    // fits the screen; where no window manager maximises it (a bare X
+    // server) it is given the whole screen itself.
+    void showMaximisedOnScreen();
+
     // The start-up steps of the first showing.
     void FormShow();
 
@@ -113,6 +118,9 @@ private:
     void removePage(TTabSheet *page);
     void showStatusNotice(const QString &text);
     bool closeHostedWindow(TTabSheet *page);
+    QWidget *focusScope(QWidget *focus) const;
+    void keepMainPageFirst();
+    QString activeHelpTopic() const;
 
     TNavigationBar *m_navigation = nullptr;
     TPageControl *m_pages = nullptr;

@@ -1,6 +1,7 @@
 #include "StartupSteps.h"
 
 #include "data/DataModule.h"
+#include "platform/notify/BidiText.h"
 #include "texts/StoM.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ bool CountProgramStart()
 
 QString TempFolderErrorMessage(const QString &programFolder)
 {
-    return u"پوشه موقت "_qs + QDir::toNativeSeparators(programFolder + u"temp"_qs)
+    return u"پوشه موقت "_qs + Isolated(QDir::toNativeSeparators(programFolder + u"temp"_qs))
            + u" پاک نشد ؛ پرونده ها يا پوشه هاي داخل آن را پاک کنيد و نرم افزار را دوباره اجرا کنيد"_qs;
 }
 

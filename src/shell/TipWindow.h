@@ -6,7 +6,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-// The tip of the day: shown at start, modeless and above the other windows.
+// The tip of the day: shown at start, modeless and above the main window.
 // Each "بعدي" shows a tip other than the one on screen.
 class TfrmTip : public QWidget
 {

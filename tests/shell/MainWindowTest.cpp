@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QStatusBar>
+#include <QWindow>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
@@ -74,21 +76,28 @@ protected:
     {
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        if (window().tipWindow())
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window().tipWindow()));
         activateMain();
     }
 
+    // The main window itself, not the tip on it: a window counts as active
+    // for Qt while one of its dialogs has the keyboard.
     void activateMain()
     {
         window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &window(); }));
     }
 
     // Makes `windowName`'s navigation item open a HostedTestWindow and
     // presses the item.
-    HostedTestWindow *open(const QString &windowName, const QString &caption = u"بانک"_qs)
+    HostedTestWindow *open(const QString &windowName, const QString &caption = u"بانک"_qs,
+                           std::function<void(HostedTestWindow *)> prepare = {})
     {
-        window().setWorkingWindowFactory(windowName, [this, caption] {
+        window().setWorkingWindowFactory(windowName, [this, caption, prepare] {
             auto *created = new HostedTestWindow(caption);
+            if (prepare)
+                prepare(created);
             m_created.append(created);
             return created;
         });
@@ -139,7 +148,10 @@ TEST_F(MainWindowTest, StartCountsTheRunSetsTheFoldersAndShowsTheTip)
     TfrmTip *tip = window().tipWindow();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->isVisible());
-    EXPECT_TRUE(tip->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Above the main window only, not above every other program.
+    EXPECT_FALSE(tip->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(tip->windowHandle(), nullptr);
+    EXPECT_EQ(tip->windowHandle()->transientParent(), window().windowHandle());
     EXPECT_EQ(tip->windowModality(), Qt::NonModal);
     EXPECT_GT(tip->shownTipId(), 0);
     EXPECT_TRUE(takePlainMessages().isEmpty());
@@ -324,9 +336,14 @@ TEST_F(MainWindowTest, TabCloseButtonRunsTheWindowsCloseQuery)
     QTest::mouseClick(definitions->exitButton, Qt::LeftButton);
     EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs, u"frmPay_chq"_qs}));
 
-    // Agreed: the window and its page go at once, the page before becomes active.
+    // Agreed: the page goes at once, the page before becomes active, and the
+    // window is freed as a window that closes itself is, once control is
+    // back in the event loop.
     activate(u"frmBank"_qs);
     pressCloseButton();
+    ASSERT_FALSE(bank.isNull());
+    EXPECT_FALSE(bank->isVisible());
+    processDeferredDeletes();
     EXPECT_TRUE(bank.isNull());
     EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmPay_chq"_qs}));
     EXPECT_EQ(activePageName(), u"main"_qs);
@@ -516,4 +533,147 @@ TEST_F(MainWindowTest, TipWindowClosesThroughTheCloseHandler)
     EXPECT_EQ(activePageName(), u"frmChequeDef"_qs);
     processDeferredDeletes();
     EXPECT_TRUE(tip.isNull());
+}
+
+TEST_F(MainWindowTest, TheTipOfTheDayTakesTheKeyboardAfterTheStart)
+{
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    QPointer<TfrmTip> tip = window().tipWindow();
+    ASSERT_FALSE(tip.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tip));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tip.data(), Qt::Key_Escape);
+    EXPECT_FALSE(tip->isVisible());
+}
+
+TEST_F(MainWindowTest, ErrorsOfAWorkingWindowAreShownAndTheProgramGoesOn)
+{
+    start();
+    const QStringList failure{HostedTestWindow::FailureText};
+
+    // The show step: the window stays on its page.
+    QPointer<HostedTestWindow> bank = open(u"frmBank"_qs, u"بانک"_qs, [](HostedTestWindow *w) { w->failShowStep = true; });
+    EXPECT_EQ(takePlainMessages(), failure);
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs}));
+    ASSERT_FALSE(bank.isNull());
+
+    // A key name: the key is still consumed, the window still takes the next.
+    bank->failKeyHandler = true;
+    bank->first->setFocus();
+    QTest::keyClick(bank->first, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(takePlainMessages(), failure);
+    bank->failKeyHandler = false;
+    QTest::keyClick(bank->first, Qt::Key_F5);
+    EXPECT_EQ(bank->strokes.size(), 2);
+
+    // The close query, by the tab's close button and by the main window:
+    // the window and its page stay.
+    bank->failCloseQuery = true;
+    pressCloseButton();
+    EXPECT_EQ(takePlainMessages(), failure);
+    EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs}));
+    EXPECT_TRUE(bank->isVisible());
+    EXPECT_FALSE(window().close());
+    EXPECT_EQ(takePlainMessages(), failure);
+    EXPECT_TRUE(window().isVisible());
+
+    // The close query failing once leaves the close handler working.
+    bank->failCloseQuery = false;
+    QTest::mouseClick(bank->exitButton, Qt::LeftButton);
+    EXPECT_EQ(pageNames(), QStringList{u"main"_qs});
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+
+    // Any other handler, run from the event loop.
+    QTimer::singleShot(0, [] { throw std::runtime_error(HostedTestWindow::FailureText.toStdString()); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_plainMessages.isEmpty(); }, 2000));
+    EXPECT_EQ(takePlainMessages(), failure);
+    EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(MainWindowTest, TheShowStepRunsOnceWhenTheWindowIsDocked)
+{
+    start();
+    HostedTestWindow *bank = open(u"frmBank"_qs);
+    open(u"frmChequeDef"_qs, u"معرفي چک"_qs);
+    for (const QString &page : {u"main"_qs, u"frmBank"_qs, u"frmChequeDef"_qs, u"frmBank"_qs})
+        activate(page);
+    EXPECT_TRUE(bank->isVisible());
+    EXPECT_EQ(bank->showSteps, 1);
+}
+
+TEST_F(MainWindowTest, AWindowThatClosesInItsShowStepTakesItsPageWithIt)
+{
+    start();
+    QPointer<HostedTestWindow> bank
+        = open(u"frmBank"_qs, u"بانک"_qs, [](HostedTestWindow *w) { w->closeInShowStep = true; });
+    EXPECT_EQ(pageNames(), QStringList{u"main"_qs});
+    processDeferredDeletes();
+    EXPECT_TRUE(bank.isNull());
+}
+
+TEST_F(MainWindowTest, EnterWrapsInsideTheWorkingWindow)
+{
+    start();
+    HostedTestWindow *bank = open(u"frmBank"_qs);
+    bank->last->setFocus();
+    QTest::keyClick(bank->last, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), bank->first);
+}
+
+TEST_F(MainWindowTest, TheMainPageStaysFirstWhenTabsAreDragged)
+{
+    start();
+    open(u"frmBank"_qs);
+    open(u"frmChequeDef"_qs, u"معرفي چک"_qs);
+    QTabBar *bar = window().pageControl()->tabBar();
+
+    // Dragging the last tab over the main page, and the main page away.
+    const auto drag = [&](int from, int to) {
+        const QPoint start = bar->tabRect(from).center();
+        const QPoint end = bar->tabRect(to).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(bar, start + (end - start) * step / 10);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, end);
+        QTest::qWait(400); // the tab's slide back ends
+    };
+    drag(2, 0);
+    EXPECT_EQ(pageNames().first(), u"main"_qs);
+    EXPECT_EQ(pageNames().size(), 3);
+    drag(0, 2);
+    EXPECT_EQ(pageNames().first(), u"main"_qs);
+    EXPECT_EQ(window().pageControl()->tabText(0), u"صفحه اصلي"_qs);
+}
+
+TEST_F(MainWindowTest, NoticesStandInTheBottomPanelWithoutAStatusBar)
+{
+    start();
+    EXPECT_EQ(window().findChild<QStatusBar *>(), nullptr);
+    auto *notice = window().findChild<QLabel *>(u"statusNotice"_qs);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->parentWidget()->objectName(), u"Panel1"_qs);
+}
+
+TEST_F(MainWindowTest, TheHelpIsReachedByKeyboard)
+{
+    start();
+    // Tab reaches the help label, Enter and Space open the help.
+    QLabel *label = window().helpLabel();
+    EXPECT_TRUE(label->focusPolicy() & Qt::TabFocus);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        activate(u"main"_qs);
+        label->setFocus();
+        QTest::keyClick(label, key);
+        EXPECT_EQ(activePageName(), u"myhelp"_qs) << key;
+    }
+    window().closeActivePage();
+
+    // F1 opens the help at the topic of the window on the active page.
+    HostedTestWindow *bank = open(u"frmBank"_qs, u"بانک"_qs, [](HostedTestWindow *w) { w->topic = u"bank"_qs; });
+    bank->first->setFocus();
+    QTest::keyClick(bank->first, Qt::Key_F1);
+    EXPECT_EQ(activePageName(), u"myhelp"_qs);
+    ASSERT_NE(window().helpBrowser(), nullptr);
+    EXPECT_EQ(window().helpBrowser()->currentPage(), u"/bank.htm"_qs);
+    EXPECT_TRUE(bank->names.isEmpty());
 }

@@ -1,0 +1,46 @@
+#include "ProgramStart.h"
+
+#include "HelpTopics.h"
+#include "MainWindow.h"
+#include "PlainMessageBox.h"
+#include "Tlang.h"
+
+#include "data/DataModule.h"
+#include "dialogs/MessDlgs.h"
+#include "dialogs/MsgDlgSettings.h"
+#include "platform/fonts/FontSubstitutions.h"
+#include "users/ui/LoginWindow.h"
+
+#include <QApplication>
+
+TRunningProgram::TRunningProgram() = default;
+TRunningProgram::TRunningProgram(TRunningProgram &&) noexcept = default;
+TRunningProgram::~TRunningProgram()
+{
+    // The main window goes before the data module it uses.
+    mainWindow.reset();
+    dm.reset();
+}
+
+TRunningProgram StartProgram(const TLoginRunner &runLogin)
+{
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    registerFontSubstitutions();
+    installPlainMessageBox();
+    setProgramMsgDlgSettings();
+    // The Help button of a message box opens the help tab at its topic.
+    setMsgDlgHelpTopicHandler([](const QString &topic) { OpenHelpTopic(topic); });
+
+    TRunningProgram program;
+    auto frmLogin = std::make_unique<TfrmLogin>();
+    // The keyboard is switched to English before the login is typed.
+    program.dm = std::make_unique<TDM>([&](TDM &) {
+        Lang();
+        runLogin(*frmLogin);
+    });
+
+    program.mainWindow = std::make_unique<TfrmMain>();
+    frmLogin.reset();
+    program.mainWindow->showMaximisedOnScreen();
+    return program;
+}

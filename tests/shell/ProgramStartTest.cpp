@@ -1,0 +1,91 @@
+// The program's start as main runs it: the settings first, the login window
+// created but not shown, the data module running the login, then the main
+// window, with the login window gone before the main window shows.
+
+#include "data/DataModule.h"
+#include "dialogs/MessDlgs.h"
+#include "dialogs/MsgDlgLanguages.h"
+#include "dialogs/MsgDlgSettings.h"
+#include "shell/MainWindow.h"
+#include "shell/ProgramStart.h"
+#include "shell/Tlang.h"
+#include "users/ui/LoginWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool mainWindowExists()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TfrmMain *>(widget))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class ProgramStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_program.isValid() && m_config.isValid());
+        const QString delivered = QStringLiteral(CHEQUE_PROGRAM_DIR "/");
+        for (const QString &name : {u"cheque.db"_qs, u"Delvan_cheque.chm"_qs}) {
+            ASSERT_TRUE(QFile::copy(delivered + name, m_program.filePath(name)));
+            QFile::setPermissions(m_program.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        qputenv("CHEQUE_PROGRAM_DIR", m_program.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        qputenv("CHEQUE_CREDENTIAL_BACKEND", "sealed");
+        MsgDlgTesting::reset();
+    }
+
+    void TearDown() override
+    {
+        MsgDlgTesting::reset();
+        qunsetenv("CHEQUE_PROGRAM_DIR");
+    }
+
+    QTemporaryDir m_program;
+    QTemporaryDir m_config;
+};
+
+TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
+{
+    QPointer<TfrmLogin> loginWindow;
+    TRunningProgram program = StartProgram([&](TfrmLogin &login) {
+        loginWindow = &login;
+        EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(MsgDlgSettings().language, langPersian);
+        EXPECT_TRUE(MsgDlgSettings().panelBody);
+        EXPECT_NE(DM, nullptr);
+        EXPECT_FALSE(Lang().FarsiLang());
+        EXPECT_FALSE(login.isVisible());
+        EXPECT_FALSE(mainWindowExists());
+
+        MsgDlgTesting::setNextAnswer(mrOk); // the first-run notice
+        login.show();
+        login.edtUser->setText(u"admin"_qs);
+        login.edtPass->setText(u"1234"_qs);
+        login.btnOKClick();
+    });
+
+    EXPECT_TRUE(loginWindow.isNull());
+    ASSERT_NE(program.mainWindow, nullptr);
+    EXPECT_TRUE(program.mainWindow->isVisible());
+    EXPECT_TRUE(program.mainWindow->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+    // Showing it ran its start-up steps.
+    EXPECT_NE(program.mainWindow->tipWindow(), nullptr);
+    EXPECT_EQ(DM->ReportsFolder(), m_program.path() + u"/reports/"_qs);
+}
