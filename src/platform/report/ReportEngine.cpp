@@ -3,13 +3,17 @@
 #include "ReportError.h"
 #include "ReportPainter.h"
 #include "ReportTemplateReader.h"
+#include "WholeFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include <cmath>
 
 namespace {
 
@@ -27,6 +31,22 @@ QPageLayout pageLayoutOf(const ReportPreparedPage &page)
                        QPageLayout::Millimeter);
     layout.setMode(QPageLayout::FullPageMode);
     return layout;
+}
+
+// A sheet that has no size is an error, not a page on the device's default
+// paper. (A printer may adjust a valid sheet to what it can print.)
+void setSheet(QPagedPaintDevice &device, const ReportPreparedPage &page)
+{
+    const QSizeF sheet = page.paperSizeMm;
+    const bool hasSize = std::isfinite(sheet.width()) && std::isfinite(sheet.height()) && sheet.width() > 0
+        && sheet.height() > 0;
+    const QPageLayout layout = hasSize ? pageLayoutOf(page) : QPageLayout();
+    if (!layout.isValid()) {
+        throw ReportError(QStringLiteral("برگه‌اي به اندازه %1 در %2 ميليمتر چاپ نمي‌شود.")
+                              .arg(page.paperSizeMm.width())
+                              .arg(page.paperSizeMm.height()));
+    }
+    device.setPageLayout(layout);
 }
 
 } // namespace
@@ -121,13 +141,26 @@ void ReportEngine::print(QPrinter &printer)
                               .arg(printer.printerName()));
 }
 
+QByteArray ReportEngine::pdfBytes()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("Delvan cheque"));
+        writer.setTitle(QFileInfo(m_sourceName).completeBaseName());
+        render(writer);
+    }
+    buffer.close();
+    return bytes;
+}
+
 void ReportEngine::exportToPdf(const QString &path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Delvan cheque"));
-    writer.setTitle(QFileInfo(m_sourceName).completeBaseName());
-    render(writer);
+    // Laid out in memory first: only a whole document goes to the disk.
+    WriteWholeFile(path, pdfBytes());
 }
 
 void ReportEngine::render(QPagedPaintDevice &device)
@@ -137,14 +170,14 @@ void ReportEngine::render(QPagedPaintDevice &device)
     if (m_pages.isEmpty())
         throw ReportError(QStringLiteral("قالب گزارش «%1» هيچ صفحه‌اي ندارد.").arg(QDir::toNativeSeparators(m_sourceName)));
 
-    device.setPageLayout(pageLayoutOf(m_pages.first()));
+    setSheet(device, m_pages.first());
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(QStringLiteral("چاپ شروع نشد: چاپگر يا فايل خروجي در دسترس نيست."));
     ReportPainter pagePainter(painter);
     for (qsizetype i = 0; i < m_pages.size(); ++i) {
         if (i > 0) {
-            device.setPageLayout(pageLayoutOf(m_pages[i]));
+            setSheet(device, m_pages[i]);
             device.newPage();
         }
         pagePainter.paintPage(m_pages[i]);

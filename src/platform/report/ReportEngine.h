@@ -71,7 +71,12 @@ public:
     // Every sheet is printed on its own paper, full page: an item lands at its
     // distance from the sheet's edges, whatever the printer's margins.
     void print(QPrinter &printer);
+    // The PDF file is written whole or not at all (WriteWholeFile): a file
+    // already there is replaced only by a complete document, and only when it
+    // is a regular file.
     void exportToPdf(const QString &path);
+    // The prepared sheets as the bytes of a PDF document.
+    QByteArray pdfBytes();
 
 private:
     void forgetTemplate(const QString &sourceName);

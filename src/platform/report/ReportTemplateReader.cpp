@@ -44,11 +44,20 @@ ReportTemplate ReportTemplateReader::readFile(const QString &path)
                               .arg(shownPath(path)));
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("فايل قالب گزارش «%1» خوانده نشد: %2").arg(shownPath(path), file.errorString()));
-    return read(file.readAll(), path);
+    // One byte more than a template may have tells a file that is too large.
+    const QByteArray xml = file.read(kMaxTemplateBytes + 1);
+    if (xml.size() <= kMaxTemplateBytes && file.error() != QFileDevice::NoError)
+        throw ReportError(QStringLiteral("فايل قالب گزارش «%1» خوانده نشد: %2").arg(shownPath(path), file.errorString()));
+    return read(xml, path);
 }
 
 ReportTemplate ReportTemplateReader::read(const QByteArray &xml, const QString &sourceName)
 {
+    if (xml.size() > kMaxTemplateBytes) {
+        throw ReportError(QStringLiteral("قالب گزارش «%1» بيش از %2 بايت است؛ قالب به اين بزرگي پذيرفته نمي‌شود.")
+                              .arg(shownPath(sourceName))
+                              .arg(kMaxTemplateBytes));
+    }
     ReportTemplateReader reader(xml, sourceName);
     return reader.readReport();
 }
@@ -61,7 +70,14 @@ ReportTemplateReader::ReportTemplateReader(const QByteArray &xml, const QString 
 ReportTemplate ReportTemplateReader::readReport()
 {
     ReportTemplate report;
-    if (!m_xml.readNextStartElement()) {
+    // Before the root: no document type, so no entity of the template's own
+    // and nothing fetched from elsewhere; an entity that XML itself does not
+    // declare is then a well-formedness error.
+    while (!m_xml.atEnd() && m_xml.readNext() != QXmlStreamReader::StartElement) {
+        if (m_xml.tokenType() == QXmlStreamReader::DTD)
+            fail(QStringLiteral("قالب نبايد تعريف نوع سند (DOCTYPE) داشته باشد."));
+    }
+    if (m_xml.tokenType() != QXmlStreamReader::StartElement) {
         if (m_xml.hasError())
             fail(m_xml.errorString());
         fail(QStringLiteral("عنصر <report> در آن نيست."));

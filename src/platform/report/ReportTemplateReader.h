@@ -9,12 +9,16 @@
 
 // Reads a template file of our XML format (described in the README under
 // "Report templates"). The format is strict: an unknown element or attribute,
-// a value that does not read, a missing or repeated name all fail with a
-// ReportError naming the file and line, so that a mistyped template is found
-// when it is loaded, not on paper.
+// a value that does not read, a missing or repeated name, a document type
+// declaration (and with it any entity beyond XML's own) and a file larger than
+// kMaxTemplateBytes all fail with a ReportError naming the file (and the line),
+// so that a mistyped template is found when it is loaded, not on paper.
 class ReportTemplateReader
 {
 public:
+    // The largest template read, in bytes (1 MiB); a larger one is refused.
+    static constexpr qsizetype kMaxTemplateBytes = 1024 * 1024;
+
     static ReportTemplate readFile(const QString &path);
     static ReportTemplate read(const QByteArray &xml, const QString &sourceName);
 

@@ -1,5 +1,6 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportTemplateReader.h"
 #include "platform/report/ReportUnits.h"
 
 #include <QDir>
@@ -83,6 +84,16 @@ TEST(ReportTemplateTest, BrokenTemplatesFailWithTheirLineAndCause)
          u"kind"_qs},
         {"custom paper without size", "<report>\n<page name=\"P\" paper=\"custom\" width=\"80\"/></report>",
          u"سطر 2"_qs, u"height"_qs},
+        // No document type: neither an entity of the template's own nor one
+        // fetched from elsewhere, and an undeclared entity stops the loading.
+        {"internal entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE report [<!ENTITY e \"x\">]>\n" + page
+             + "<text name=\"t\">&e;</text></band></page></report>",
+         u"سطر 2"_qs, u"DOCTYPE"_qs},
+        {"external document type", "<!DOCTYPE report SYSTEM \"report.dtd\">\n" + page
+             + "<text name=\"t\">&e;</text></band></page></report>",
+         u"سطر 1"_qs, u"DOCTYPE"_qs},
+        {"undeclared entity", page + "<text name=\"t\">&nbsp;</text>\n</band></page></report>", u"سطر 4"_qs,
+         u"nbsp"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,6 +102,28 @@ TEST(ReportTemplateTest, BrokenTemplatesFailWithTheirLineAndCause)
         EXPECT_TRUE(message.contains(u"bad.fr3")) << message.toStdString();
         EXPECT_TRUE(message.contains(c.line)) << message.toStdString();
         EXPECT_TRUE(message.contains(c.mentions)) << message.toStdString();
+    }
+}
+
+// A template is at most 1 MiB: one byte more is refused before it is parsed.
+TEST(ReportTemplateTest, TemplatesAreBoundedInSize)
+{
+    const QByteArray head = "<report><page name=\"P\"><band name=\"B\" kind=\"masterData\"><text name=\"t\">";
+    const QByteArray tail = "</text></band></page></report>";
+    const qsizetype limit = ReportTemplateReader::kMaxTemplateBytes;
+    const QByteArray fits = head + QByteArray(limit - head.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(fits.size(), limit);
+    EXPECT_EQ(loadError(fits), QString());
+
+    const QByteArray tooLarge = head + QByteArray(limit - head.size() - tail.size() + 1, 'x') + tail;
+    const QString message = loadError(tooLarge);
+    EXPECT_TRUE(message.contains(u"bad.fr3")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::number(limit))) << message.toStdString();
+    try {
+        ReportEngine().loadFromXml(tooLarge, u"memory.fr3"_qs);
+        ADD_FAILURE() << "a template over the limit loaded";
+    } catch (const ReportError &error) {
+        EXPECT_TRUE(error.message().contains(u"memory.fr3")) << error.message().toStdString();
     }
 }
 

@@ -1,0 +1,229 @@
+#include "WholeFile.h"
+
+#include "ReportError.h"
+
+#include "platform/notify/BidiText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+WholeFileCalls &replacedCalls()
+{
+    static WholeFileCalls calls;
+    return calls;
+}
+
+ssize_t writeSome(int fd, const void *data, size_t size)
+{
+    const WholeFileCalls &calls = replacedCalls();
+    return calls.write ? calls.write(fd, data, size) : ::write(fd, data, size);
+}
+
+int flushToDisk(int fd)
+{
+    const WholeFileCalls &calls = replacedCalls();
+    return calls.fsync ? calls.fsync(fd) : ::fsync(fd);
+}
+
+QString shown(const QString &path)
+{
+    return Isolated(QDir::toNativeSeparators(path));
+}
+
+QString reasonOf(int error)
+{
+    return Isolated(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("پيوند نمادين");
+    if (S_ISDIR(mode))
+        return QStringLiteral("پوشه");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("فايل دستگاه");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("لوله");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("سوکت");
+    return QStringLiteral("نوع ناشناخته");
+}
+
+// The signals that end a program from the terminal or the session, held back
+// while the hidden file exists and let through again on destruction.
+class HeldSignals
+{
+public:
+    HeldSignals()
+    {
+        sigemptyset(&m_held);
+        for (int signal : kSignals)
+            sigaddset(&m_held, signal);
+        pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
+    }
+    ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    HeldSignals(const HeldSignals &) = delete;
+    HeldSignals &operator=(const HeldSignals &) = delete;
+
+    // True when one of them arrived while held (and was not held before).
+    bool arrived() const
+    {
+        sigset_t pending;
+        if (sigpending(&pending) != 0)
+            return false;
+        for (int signal : kSignals) {
+            if (sigismember(&pending, signal) == 1 && sigismember(&m_before, signal) != 1)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    sigset_t m_held;
+    sigset_t m_before;
+};
+
+// The hidden file beside the target: removed unless it has been moved into place.
+class PartialFile
+{
+public:
+    ~PartialFile() { discard(); }
+
+    // ".name.RANDOM.suffix" in the target's folder, of the target's suffix.
+    void create(const QFileInfo &target, const QString &shownTarget)
+    {
+        const QByteArray folder = QFile::encodeName(target.absolutePath());
+        const QByteArray base = QFile::encodeName(target.completeBaseName());
+        const QByteArray suffix = target.suffix().isEmpty() ? QByteArray() : '.' + QFile::encodeName(target.suffix());
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            m_path = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
+                + suffix;
+            m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0)
+                return;
+            if (errno != EEXIST)
+                break;
+        }
+        const int error = errno;
+        m_path.clear();
+        throw ReportError(QStringLiteral("فايل %1 ساخته نشد: %2. پوشه و اجازه نوشتن در آن را بررسي کنيد.")
+                              .arg(shownTarget, reasonOf(error)));
+    }
+
+    int fd() const { return m_fd; }
+    const QByteArray &path() const { return m_path; }
+
+    // Closes the file; the errno of a failed close, else 0.
+    int close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+    void kept() { m_path.clear(); }
+
+    void discard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+        m_path.clear();
+    }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
+} // namespace
+
+void WriteWholeFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QString shownTarget = shown(path);
+
+    bool replacing = false;
+    mode_t keptMode = 0;
+    struct stat existing;
+    if (::lstat(target.constData(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            throw ReportError(
+                QStringLiteral("%1 يک فايل معمولي نيست (%2) و به جاي آن چيزي نوشته نمي‌شود. نام يک فايل تازه يا يک فايل معمولي را بدهيد.")
+                    .arg(shownTarget, kindOf(existing.st_mode)));
+        }
+        replacing = true;
+        keptMode = existing.st_mode & 07777;
+    }
+    const QString untouched = replacing ? QStringLiteral(" فايل قبلي با همين نام دست نخورده مانده است.") : QString();
+    const auto failed = [&](int error) {
+        return ReportError(QStringLiteral("فايل %1 نوشته نشد: %2.%3").arg(shownTarget, reasonOf(error), untouched));
+    };
+
+    // Declared first, so that the hidden file is gone before a held signal
+    // is let through.
+    HeldSignals held;
+    PartialFile partial;
+    partial.create(info, shownTarget);
+
+    if (replacing && ::fchmod(partial.fd(), keptMode) != 0)
+        throw failed(errno);
+    const char *data = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = writeSome(partial.fd(), data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw failed(errno);
+        }
+        if (written == 0)
+            throw failed(ENOSPC);
+        data += written;
+        left -= size_t(written);
+    }
+    if (flushToDisk(partial.fd()) != 0)
+        throw failed(errno);
+    if (const int error = partial.close())
+        throw failed(error);
+    if (held.arrived()) {
+        throw ReportError(QStringLiteral("نوشتن فايل %1 متوقف شد.%2").arg(shownTarget, untouched));
+    }
+    if (::rename(partial.path().constData(), target.constData()) != 0)
+        throw failed(errno);
+    partial.kept();
+
+    // The new name itself reaches the disk with its folder.
+    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+namespace WholeFileTesting {
+
+void setCalls(WholeFileCalls calls)
+{
+    replacedCalls() = std::move(calls);
+}
+
+} // namespace WholeFileTesting

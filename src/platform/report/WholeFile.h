@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <functional>
+
+// Writes a file whole or not at all, for the reports and cheques the program
+// writes to disk.
+//
+// The bytes go into a hidden file of a name of its own beside the target;
+// every write is checked, the file is flushed to the disk (fsync) and closed,
+// and only then moved onto the target's name. A file already at the target is
+// replaced only by a complete one: a full disk, a write error or an interrupt
+// leave it exactly as it was, and the hidden file is removed on every one of
+// those paths. SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back while the
+// hidden file exists; one that arrives meanwhile removes it, leaves the target
+// alone, and then takes its course.
+//
+// Only a regular file is ever replaced: a device, a FIFO, a socket, a folder
+// or a symbolic link at the target is refused before anything is written.
+// A file that is replaced keeps its permission bits.
+//
+// Failures throw ReportError with the Persian reason and the path.
+void WriteWholeFile(const QString &path, const QByteArray &bytes);
+
+// The system calls the writer makes, which a test replaces to play a full disk
+// or a failing flush. An empty member is the system's own call.
+struct WholeFileCalls
+{
+    std::function<ssize_t(int fd, const void *data, size_t size)> write;
+    std::function<int(int fd)> fsync;
+};
+
+namespace WholeFileTesting {
+// Replaces the calls until the next call; WholeFileCalls{} restores the system's.
+void setCalls(WholeFileCalls calls);
+} // namespace WholeFileTesting

@@ -1,0 +1,236 @@
+// Files written whole or not at all: a failing disk, a target that is not a
+// regular file and an interrupt never leave a broken file or a hidden one.
+
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray payload()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += QByteArray::number(i) + ' ';
+    return bytes;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList entries(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+}
+
+// The message of the writer's failure, or an empty text when it wrote.
+QString writeError(const QString &path, const QByteArray &bytes)
+{
+    try {
+        WriteWholeFile(path, bytes);
+    } catch (const ReportError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+class WholeFileTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { WholeFileTesting::setCalls({}); }
+
+    QString target() const { return dir.filePath(u"cheque.pdf"_qs); }
+
+    QTemporaryDir dir;
+};
+
+// A disk that fills up or a flush that fails: the reason is told, the file
+// that was there stays as it was, no file is made where none was, and the
+// hidden file is gone.
+TEST_F(WholeFileTest, AFailingDiskLeavesTheOldFileAndNoHiddenFile)
+{
+    struct Case
+    {
+        const char *what;
+        WholeFileCalls calls;
+        const char *reason;
+    };
+    int calls = 0;
+    const auto fullAfter = [&calls](int goodCalls) {
+        return [&calls, goodCalls](int fd, const void *data, size_t size) -> ssize_t {
+            if (++calls > goodCalls) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ::write(fd, data, std::min<size_t>(size, 4096));
+        };
+    };
+    const Case cases[] = {
+        {"full at once", {fullAfter(0), {}}, "No space left on device"},
+        {"full half way", {fullAfter(3), {}}, "No space left on device"},
+        {"flush fails", {{}, [](int) { errno = EIO; return -1; }}, "Input/output error"},
+    };
+    for (const Case &c : cases) {
+        for (const bool oldFile : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (oldFile ? ", over a good file" : ", no file before"));
+            QFile::remove(target());
+            if (oldFile)
+                put(target(), "%PDF-1.4 the good cheque %%EOF\n");
+            calls = 0;
+            WholeFileTesting::setCalls(c.calls);
+
+            const QString message = writeError(target(), payload());
+            WholeFileTesting::setCalls({});
+            EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << message.toStdString();
+            EXPECT_TRUE(message.contains(u"cheque.pdf")) << message.toStdString();
+            if (oldFile) {
+                EXPECT_EQ(contentsOf(target()), "%PDF-1.4 the good cheque %%EOF\n");
+                EXPECT_TRUE(message.contains(u"دست نخورده")) << message.toStdString();
+            }
+            EXPECT_EQ(entries(dir), oldFile ? QStringList{u"cheque.pdf"_qs} : QStringList());
+        }
+    }
+}
+
+// Every write is followed up: short writes and interrupted calls still give
+// the whole file, which keeps the permissions of the file it replaces.
+TEST_F(WholeFileTest, ShortWritesStillWriteTheWholeFile)
+{
+    put(target(), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0640), 0);
+    bool interrupted = false;
+    WholeFileTesting::setCalls({[&interrupted](int fd, const void *data, size_t size) -> ssize_t {
+                                    if (!interrupted) {
+                                        interrupted = true;
+                                        errno = EINTR;
+                                        return -1;
+                                    }
+                                    return ::write(fd, data, std::min<size_t>(size, 7));
+                                },
+                                {}});
+    const QByteArray bytes = payload();
+    EXPECT_EQ(writeError(target(), bytes), QString());
+    EXPECT_EQ(contentsOf(target()), bytes);
+    struct stat written;
+    ASSERT_EQ(::stat(QFile::encodeName(target()).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});
+}
+
+// Only a regular file is replaced: a FIFO, a symbolic link (even to a regular
+// file), a folder and a device node are refused and left as they are.
+TEST_F(WholeFileTest, OnlyARegularFileIsReplaced)
+{
+    const QString fifo = dir.filePath(u"fifo.pdf"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linked = dir.filePath(u"linked.pdf"_qs);
+    put(linked, "linked file");
+    const QString link = dir.filePath(u"link.pdf"_qs);
+    ASSERT_TRUE(QFile::link(linked, link));
+    const QString folder = dir.filePath(u"folder.pdf"_qs);
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    struct Case
+    {
+        QString path;
+        QString kind;
+    };
+    QList<Case> cases = {{fifo, u"لوله"_qs}, {link, u"پيوند نمادين"_qs}, {folder, u"پوشه"_qs}};
+    // A device node of its own (the null device's numbers) where the test may
+    // make one; it is never the system's.
+    const QString device = dir.filePath(u"device.pdf"_qs);
+    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (haveDevice)
+        cases.append({device, u"دستگاه"_qs});
+
+    const QStringList before = entries(dir);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString message = writeError(c.path, payload());
+        EXPECT_TRUE(message.contains(u"فايل معمولي نيست")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.kind)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(c.path))) << message.toStdString();
+    }
+    EXPECT_EQ(entries(dir), before);
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contentsOf(linked), "linked file");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    struct stat node;
+    if (haveDevice) {
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &node), 0);
+        EXPECT_TRUE(S_ISCHR(node.st_mode));
+    }
+    if (!haveDevice)
+        GTEST_SKIP() << "a device node could not be made here (it needs root); the other targets were checked";
+}
+
+// SIGTERM while the file is being written: the process ends by the signal,
+// the file that was there is untouched and the hidden file is gone.
+TEST_F(WholeFileTest, AnInterruptLeavesTheOldFileAndNoHiddenFile)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    put(target(), "old good file");
+    EXPECT_EXIT(
+        {
+            int calls = 0;
+            WholeFileTesting::setCalls({[&calls](int fd, const void *data, size_t size) -> ssize_t {
+                                            if (++calls == 2)
+                                                ::raise(SIGTERM);
+                                            return ::write(fd, data, std::min<size_t>(size, 4096));
+                                        },
+                                        {}});
+            WriteWholeFile(target(), payload());
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(contentsOf(target()), "old good file");
+    EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});
+}
+
+// A sheet without a size is an error, not a page on some default paper.
+TEST_F(WholeFileTest, ASheetWithoutASizeIsNotPrinted)
+{
+    ReportEngine engine;
+    engine.loadFromXml("<report><page name=\"P\" paper=\"custom\" width=\"80\" height=\"50\">"
+                       "<band name=\"B\" kind=\"masterData\" height=\"10\"><text name=\"t\">x</text></band>"
+                       "</page></report>",
+                       u"sheet.fr3"_qs);
+    engine.page(u"P"_qs).setPaperWidth(0);
+    put(target(), "old");
+    try {
+        engine.exportToPdf(target());
+        ADD_FAILURE() << "a sheet 0 mm wide was printed";
+    } catch (const ReportError &error) {
+        EXPECT_TRUE(error.message().contains(u"0 در 50")) << error.message().toStdString();
+    }
+    EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});
+}
+
+} // namespace
