@@ -12,15 +12,8 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRandomGenerator>
-#include <QScopeGuard>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -88,32 +81,6 @@ void setPaper(ReportPage &page, const ChequeDef &layout)
     }
 }
 
-// Writes the PDF beside its target under a name of its own and moves it into
-// place when it is complete, so that a failure leaves no half-written file
-// and a file already there stays as it was.
-void writePdf(ReportEngine &engine, const QString &path)
-{
-    const QFileInfo target(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    QFile partial(target.absolutePath() + u"/.cheque-"_qs + QString::number(QRandomGenerator::global()->generate64(), 36)
-                  + u".pdf"_qs);
-    if (!partial.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        throw ChequeError(QStringLiteral("فايل «%1» ساخته نشد: %2. پوشه و اجازه نوشتن در آن را بررسي کنيد.")
-                              .arg(shown, partial.errorString()));
-    }
-    partial.close();
-    auto removePartial = qScopeGuard([&partial] { partial.remove(); });
-    engine.exportToPdf(partial.fileName());
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error) {
-        throw ChequeError(QStringLiteral("فايل «%1» نوشته نشد: %2. پوشه و اجازه نوشتن در آن را بررسي کنيد.")
-                              .arg(shown, QString::fromStdString(error.message())));
-    }
-    removePartial.dismiss();
-}
-
 } // namespace
 
 QString ChequeComposer::TemplatePath()
@@ -140,6 +107,7 @@ void ChequeComposer::Compose(ReportEngine &engine, const ChequePrintInput &input
     const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(input.layoutId);
     if (!layout)
         throw ChequeError(kChequeLayoutMissing);
+    ValidateLayout(*layout);
 
     setPaper(page, *layout);
     band.setHeight(layout->height * kUnitsPerMm);
@@ -176,7 +144,7 @@ void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output)
     ReportEngine engine;
     ChequeComposer::Compose(engine, input);
     if (output.kind == ChequeOutput::Kind::Pdf) {
-        writePdf(engine, output.target);
+        engine.exportToPdf(output.target);
         return;
     }
 

@@ -37,9 +37,9 @@ struct ChequeOutput
 //
 // Failures, each before anything is printed: a missing template or one that
 // lacks Page1, MasterData1 or one of the eight text boxes (ReportError), a
-// layout id with no row (ChequeError), a font text that does not read or
-// Toman words that cannot be made (InvalidNumberError), and the database's own
-// errors.
+// layout id with no row (ChequeError), a layout that ValidateLayout refuses
+// (ChequeLayoutError), a font text that does not read or Toman words that
+// cannot be made (InvalidNumberError), and the database's own errors.
 class ChequeComposer
 {
 public:
@@ -52,9 +52,10 @@ public:
 };
 
 // Composes the cheque and prints it, without a preview. Failures as above,
-// and a ChequeError for a printer that is not there or a PDF file that
-// cannot be written. A PDF is written whole or not at all: a file already
-// there is replaced only when the new one is complete.
+// a ChequeError for a printer that is not there, and a ReportError for a PDF
+// file that cannot be written whole. A PDF is written whole or not at all
+// (WriteWholeFile): a file already there is replaced only by a complete one,
+// and only when it is a regular file.
 void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output);
 // The same onto a printer the caller has set up (after a print dialog).
 void PrintCheque(const ChequePrintInput &input, QPrinter &printer);

@@ -1,6 +1,12 @@
 #include "ChequeDef.h"
 
+#include "ChequeError.h"
 #include "DesignerMetrics.h"
+#include "ItemFont.h"
+
+#include "platform/notify/BidiText.h"
+
+#include <cmath>
 
 namespace {
 
@@ -197,4 +203,85 @@ ChequeDef ChequeDef::fromRecord(const QVariantMap &record)
     row.chg_user = textOf(record, u"chg_user"_qs);
     row.chg_date = textOf(record, u"chg_date"_qs);
     return row;
+}
+
+QString ChequeItemCaption(ChequeItemKind kind)
+{
+    switch (kind) {
+    case ChequeItemKind::Date:
+        return QStringLiteral("تاريخ به عدد");
+    case ChequeItemKind::Date2:
+        return QStringLiteral("تاريخ به حروف");
+    case ChequeItemKind::Vajh:
+        return QStringLiteral("در وجه");
+    case ChequeItemKind::Mablag:
+        return QStringLiteral("مبلغ به حروف");
+    case ChequeItemKind::Mablag2:
+        return QStringLiteral("مبلغ به عدد");
+    case ChequeItemKind::Havale:
+        return QStringLiteral("حواله کرد");
+    case ChequeItemKind::Perfraj:
+        return QStringLiteral("پرفراژ");
+    case ChequeItemKind::Ghalam:
+        return QStringLiteral("فاقد قلم خوردگي");
+    }
+    return {};
+}
+
+namespace {
+
+[[noreturn]] void refuseLayout(const QString &what, const QString &column, const QString &value, const QString &rule)
+{
+    throw ChequeLayoutError(QStringLiteral("اين نوع چک چاپ نمي‌شود: %1 (%2) %3 است؛ %4")
+                                .arg(what, Isolated(column), Isolated(value), rule));
+}
+
+QString millimetres(double value)
+{
+    return QString::number(value) + QStringLiteral(" ميليمتر");
+}
+
+// A size from `minimum` (or above 0 when `minimum` is 0) to kMaxLayoutMm.
+void checkSize(const QString &what, const QString &column, double value, double minimum)
+{
+    const bool inRange = minimum > 0 ? value >= minimum : value > 0;
+    if (std::isfinite(value) && inRange && value <= kMaxLayoutMm)
+        return;
+    const QString rule = minimum > 0
+        ? QStringLiteral("بايد از %1 تا %2 ميليمتر باشد.").arg(minimum).arg(kMaxLayoutMm)
+        : QStringLiteral("بايد بيشتر از صفر و حداکثر %1 ميليمتر باشد.").arg(kMaxLayoutMm);
+    refuseLayout(what, column, std::isfinite(value) ? millimetres(value) : QString::number(value), rule);
+}
+
+void checkPlace(const QString &what, const QString &column, double value)
+{
+    if (std::isfinite(value) && std::fabs(value) <= kMaxLayoutMm)
+        return;
+    refuseLayout(what, column, std::isfinite(value) ? millimetres(value) : QString::number(value),
+                 QStringLiteral("بايد حداکثر %1 ميليمتر از گوشه چک فاصله داشته باشد.").arg(kMaxLayoutMm));
+}
+
+} // namespace
+
+void ValidateLayout(const ChequeDef &layout)
+{
+    checkSize(QStringLiteral("طول چک"), u"width"_qs, layout.width, 1.0);
+    checkSize(QStringLiteral("عرض چک"), u"height"_qs, layout.height, 1.0);
+    for (const ChequeItemNames &names : ChequeItems()) {
+        const ChequeItem &box = layout.item(names.kind);
+        const QString caption = QStringLiteral("«%1»").arg(ChequeItemCaption(names.kind));
+        const QString prefix = names.prefix.toString();
+        checkPlace(QStringLiteral("فاصله از چپ مورد ") + caption, prefix + u"_left"_qs, box.left);
+        checkPlace(QStringLiteral("فاصله از بالاي مورد ") + caption, prefix + u"_top"_qs, box.top);
+        checkSize(QStringLiteral("پهناي مورد ") + caption, prefix + u"_width"_qs, box.width, 0.0);
+        checkSize(QStringLiteral("ارتفاع مورد ") + caption, prefix + u"_height"_qs, box.height, 0.0);
+        if (box.font.isEmpty())
+            continue;
+        ItemFont font;
+        ParseFontSpec(box.font, font);
+        if (font.size < kMinFontPoints || font.size > kMaxFontPoints) {
+            refuseLayout(QStringLiteral("اندازه قلم مورد ") + caption, prefix + u"_font"_qs, QString::number(font.size),
+                         QStringLiteral("بايد از %1 تا %2 باشد.").arg(kMinFontPoints).arg(kMaxFontPoints));
+        }
+    }
 }

@@ -103,5 +103,24 @@ public:
     QString chg_date;
 };
 
+// Refuses a layout that cannot be printed, before anything is printed or
+// saved: the cheque's width and height must be finite and from 1 to
+// kMaxLayoutMm millimetres (a custom sheet is the cheque itself); every item's
+// width and height finite, above 0 and at most kMaxLayoutMm; its left and top
+// finite and within kMaxLayoutMm of the cheque's corner either way (a box may
+// lie outside the cheque); and its font text, when there is one, must read,
+// with a size from kMinFontPoints to kMaxFontPoints. Throws ChequeLayoutError
+// naming the item, the column and the value; a font text that does not read
+// throws InvalidNumberError as ParseFontSpec does. The composer and
+// cheque-cli call it on the stored row; the designer calls it before it saves.
+void ValidateLayout(const ChequeDef &layout);
+
+inline constexpr double kMaxLayoutMm = 3000.0;
+inline constexpr int kMinFontPoints = 1;
+inline constexpr int kMaxFontPoints = 200;
+
+// The name of an item as the user knows it, for messages.
+QString ChequeItemCaption(ChequeItemKind kind);
+
 // The picture of a blank cheque in ChequePic/, which a new layout shows.
 inline const QString kBlankChequePicture = QStringLiteral("خالي.jpg");

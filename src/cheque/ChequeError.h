@@ -10,3 +10,13 @@ class ChequeError : public UserError
 public:
     using UserError::UserError;
 };
+
+// A layout that cannot be printed as it stands: a size or a place that is not
+// a finite number, a size that is not positive or is beyond reason, a font
+// size outside what prints. The message names the item, its column and the
+// value.
+class ChequeLayoutError : public ChequeError
+{
+public:
+    using ChequeError::ChequeError;
+};

@@ -39,4 +39,17 @@ QString DesignerAmountWords(double amount);
 // "ماه" and "سال". Throws InvalidNumberError like DateToWords.
 QString DesignerDateWords(const QString &date, bool summary, bool day, bool month, bool year);
 
+// The number of days of a Solar Hijri month (1 to 12) of a year from 1000 to
+// 1999, on the official calendar: 31 for the first six months, 30 for the
+// next five, and 29 or 30 for Esfand as the year has it. 0 for any other
+// month or year.
+int ShamsiMonthLength(int year, int month);
+
+// Refuses a cheque date that cannot be: the date must be empty (an undated
+// cheque) or eight digits yyyymmdd of a year from 1000 to 1999, a month from
+// 1 to 12 and a day that month has (ShamsiMonthLength). Throws
+// InvalidNumberError with a Persian message naming the date and what is
+// wrong. Used by cheque-cli and by the designer's date box.
+void ValidateChequeDate(const QString &date);
+
 } // namespace ChequeTexts

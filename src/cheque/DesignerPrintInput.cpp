@@ -34,6 +34,7 @@ ChequeOptions ChequeOptions::Stored(const ChequeDef &layout)
 ChequePrintInput DesignerPrintInput(const ChequeDef &layout, double amount, const QString &date,
                                     const QString &payee, const ChequeOptions &options)
 {
+    ValidateLayout(layout);
     ChequePrintInput input;
     input.layoutId = layout.id;
     input.amount = amount;

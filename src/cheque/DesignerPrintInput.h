@@ -31,7 +31,8 @@ struct ChequeOptions
 //   is not a whole multiple of 10, and for a Toman text that needs more than
 //   two lines of the amount-in-words box. Both throw ChequeError with the
 //   designer's message.
-// Throws InvalidNumberError for an amount without words, a date DateToWords
+// Throws ChequeLayoutError for a layout ValidateLayout refuses, and
+// InvalidNumberError for an amount without words, a date DateToWords
 // cannot read, or a font text of the two amount boxes that does not read.
 ChequePrintInput DesignerPrintInput(const ChequeDef &layout, double amount, const QString &date,
                                     const QString &payee, const ChequeOptions &options);

@@ -10,14 +10,19 @@
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/WholeFile.h"
 #include "texts/TextError.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -410,9 +415,43 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
              ASSERT_TRUE(error);
              EXPECT_TRUE(error->message().contains(u"ghalam"));
          }},
+        // Stored layouts that cannot be printed are refused, not printed blank
+        // or on some default paper.
+        {"custom paper of zero size",
+         [](ChequeDef &layout, ChequePrintInput &) { layout.paper_type = u"Custom"_qs, layout.width = 0; },
+         [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ChequeLayoutError *>(&e)); }},
+        {"font of 0 points",
+         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::Mablag).font = u"Tahoma,0,n,L,0"_qs; },
+         [](const std::exception &e) {
+             const auto *error = dynamic_cast<const ChequeLayoutError *>(&e);
+             ASSERT_TRUE(error);
+             EXPECT_TRUE(error->message().contains(u"mablag_font"));
+         }},
+        {"item of negative width",
+         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::Vajh).width = -5; },
+         [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ChequeLayoutError *>(&e)); }},
+        // A disk that fills up while the PDF is written.
+        {"full disk",
+         [](ChequeDef &, ChequePrintInput &) {
+             WholeFileTesting::setCalls({[](int fd, const void *data, size_t size) -> ssize_t {
+                                             static int calls = 0;
+                                             if (++calls % 2 == 0) {
+                                                 errno = ENOSPC;
+                                                 return -1;
+                                             }
+                                             return ::write(fd, data, std::min<size_t>(size, 512));
+                                         },
+                                         {}});
+         },
+         [](const std::exception &e) {
+             const auto *error = dynamic_cast<const ReportError *>(&e);
+             ASSERT_TRUE(error);
+             EXPECT_TRUE(error->message().contains(u"No space left on device")) << error->message().toStdString();
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const auto restoreDisk = qScopeGuard([] { WholeFileTesting::setCalls({}); });
         ChequeTestFolder fresh;
         fresh.addBank(11, u"ملي"_qs);
         ChequeDef layout = testLayout(u"A4"_qs, u"p"_qs);

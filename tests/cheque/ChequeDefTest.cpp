@@ -1,10 +1,14 @@
 #include "ChequeTestFolder.h"
 
 #include "cheque/ChequeColor.h"
+#include "cheque/ChequeError.h"
 #include "texts/Clock.h"
+#include "texts/TextError.h"
 
 #include <QScopeGuard>
 
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -56,6 +60,75 @@ TEST(ChequeDef, NewRowValuesAndDefaultLayout)
     row.width = 180.4;
     row.ApplyDefaultItemLayout();
     EXPECT_EQ(row.item(ChequeItemKind::Vajh).width, 160);
+}
+
+// Layouts that cannot be printed are refused, with the item, its column and
+// the value in the message; layouts that print, odd as they may be, pass.
+TEST(ChequeDef, ValidateLayoutRefusesWhatCannotBePrinted)
+{
+    static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    static constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char *what;
+        std::function<void(ChequeDef &)> change;
+        QStringList mentions; // empty: the layout is fine
+    };
+    const Case cases[] = {
+        {"default layout", [](ChequeDef &) {}, {}},
+        {"custom paper", [](ChequeDef &l) { l.paper_type = u"Custom"_qs; }, {}},
+        {"box outside the cheque",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Vajh).left = -20, l.item(ChequeItemKind::Vajh).top = 200; }, {}},
+        {"no font text", [](ChequeDef &l) { l.item(ChequeItemKind::Ghalam).font.clear(); }, {}},
+        {"largest font", [](ChequeDef &l) { l.item(ChequeItemKind::Date).font = u"Tahoma,200,y,R,0"_qs; }, {}},
+        {"custom paper of zero width",
+         [](ChequeDef &l) { l.paper_type = u"Custom"_qs, l.width = 0; },
+         {u"طول چک"_qs, u"width"_qs, u"0 ميليمتر"_qs}},
+        {"negative height", [](ChequeDef &l) { l.height = -80; }, {u"عرض چک"_qs, u"height"_qs, u"-80"_qs}},
+        {"height not a number", [](ChequeDef &l) { l.height = nan; }, {u"height"_qs, u"nan"_qs}},
+        {"cheque of ten metres", [](ChequeDef &l) { l.width = 10000; }, {u"width"_qs, u"10000"_qs, u"3000"_qs}},
+        {"item of zero width",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Mablag2).width = 0; },
+         {u"مبلغ به عدد"_qs, u"mablag2_width"_qs, u"0 ميليمتر"_qs}},
+        {"item of negative height",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Havale).height = -4; },
+         {u"حواله کرد"_qs, u"havale_height"_qs, u"-4"_qs}},
+        {"item of infinite width",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Mablag).width = inf; },
+         {u"مبلغ به حروف"_qs, u"mablag_width"_qs, u"inf"_qs}},
+        {"item place not a number",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Date2).left = nan; },
+         {u"تاريخ به حروف"_qs, u"date2_left"_qs, u"nan"_qs}},
+        {"item far away",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Perfraj).top = 1e7; },
+         {u"پرفراژ"_qs, u"perfraj_top"_qs, u"1e+07"_qs}},
+        {"font size 0",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Vajh).font = u"Tahoma,0,y,R,0"_qs; },
+         {u"در وجه"_qs, u"vajh_font"_qs, u"0"_qs, u"200"_qs}},
+        {"font size beyond reason",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Ghalam).font = u"Tahoma,5000,y,R,0"_qs; },
+         {u"فاقد قلم خوردگي"_qs, u"ghalam_font"_qs, u"5000"_qs}},
+        {"negative font size",
+         [](ChequeDef &l) { l.item(ChequeItemKind::Date).font = u"Tahoma,-8,y,R,0"_qs; },
+         {u"تاريخ به عدد"_qs, u"date_font"_qs, u"-8"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChequeDef layout = ChequeTestFolder::newLayout(1, 11, 175, 80);
+        c.change(layout);
+        try {
+            ValidateLayout(layout);
+            EXPECT_TRUE(c.mentions.isEmpty()) << "the layout was not refused";
+        } catch (const ChequeLayoutError &error) {
+            EXPECT_FALSE(c.mentions.isEmpty()) << error.message().toStdString();
+            for (const QString &part : c.mentions)
+                EXPECT_TRUE(error.message().contains(part)) << part.toStdString() << " in " << error.message().toStdString();
+        }
+    }
+    // A font text that does not read fails as the font parser fails.
+    ChequeDef layout = ChequeTestFolder::newLayout(1, 11, 175, 80);
+    layout.item(ChequeItemKind::Vajh).font = u"Tahoma,big,y,R,0"_qs;
+    EXPECT_THROW(ValidateLayout(layout), InvalidNumberError);
 }
 
 TEST(ChequeDef, ColourCodesHaveRedInTheLowestByte)

@@ -47,6 +47,49 @@ TEST(ChequeTexts, TomanAndRialTexts)
     EXPECT_EQ(ChequeTexts::AmountInWordsText(0, QString(), false, end), u" ريال تمام/****");
 }
 
+// A cheque date must be a day of the Solar Hijri calendar; Esfand has its
+// 30th day only in the years the official calendar gives it.
+TEST(ChequeTexts, ImpossibleDatesAreRefused)
+{
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1403, 1), 31);
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1403, 7), 30);
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1403, 12), 30);
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1402, 12), 29);
+    // 1407 would be long by a four-year rule; the official calendar makes 1408 long.
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1407, 12), 29);
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1408, 12), 30);
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1403, 13), 0);
+
+    for (const QString &fine : {QString(), u"14030512"_qs, u"14031230"_qs, u"14030631"_qs, u"14030730"_qs,
+                                u"13991230"_qs, u"14080101"_qs}) {
+        SCOPED_TRACE(fine.toStdString());
+        EXPECT_NO_THROW(ChequeTexts::ValidateChequeDate(fine));
+    }
+    struct Case
+    {
+        QString date;
+        QString mentions;
+    };
+    const Case refused[] = {
+        {u"14039999"_qs, u"ماه 99"_qs},      {u"14031301"_qs, u"ماه 13"_qs},
+        {u"14030012"_qs, u"ماه 00"_qs},      {u"14030100"_qs, u"روز 00"_qs},
+        {u"14030732"_qs, u"مهر"_qs},         {u"14030731"_qs, u"روز 31"_qs},
+        {u"14021230"_qs, u"اسفند سال 1402"_qs}, {u"14071230"_qs, u"اسفند سال 1407"_qs},
+        {u"09990101"_qs, u"سال 999"_qs},     {u"1403051"_qs, u"هشت رقم"_qs},
+        {u"1403-5-1"_qs, u"هشت رقم"_qs},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.date.toStdString());
+        try {
+            ChequeTexts::ValidateChequeDate(c.date);
+            ADD_FAILURE() << "the date was taken";
+        } catch (const InvalidNumberError &error) {
+            EXPECT_TRUE(error.message().contains(c.date)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(c.mentions)) << error.message().toStdString();
+        }
+    }
+}
+
 TEST(ChequeTexts, WordsAsTheDesignerMakesThem)
 {
     EXPECT_EQ(ChequeTexts::DesignerAmountWords(0), QString());
