@@ -5,6 +5,7 @@
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeError.h"
+#include "cheque/ChequeTexts.h"
 #include "cheque/DesignerPrintInput.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
@@ -33,6 +34,7 @@ void writeError(const QString &text)
 
 struct Request
 {
+    QStringList unreadable; // the options whose values are not valid UTF-8
     QString programDir;
     int layoutId = 0;
     QString amount;
@@ -75,14 +77,33 @@ ChequeOptions parseOptions(const QString &list)
     return options;
 }
 
-Request parseRequest(const QStringList &args)
+// An argument as text, and whether its bytes were valid UTF-8 (read back,
+// the text gives the same bytes).
+struct Argument
+{
+    QString text;
+    bool exact = true;
+};
+
+Argument argumentOf(const QByteArray &bytes)
+{
+    const QString text = QString::fromLocal8Bit(bytes);
+    return {text, text.toLocal8Bit() == bytes};
+}
+
+Request parseRequest(const QByteArrayList &rawArgs)
 {
     static const QStringList valued = {u"--program-dir"_qs, u"--layout"_qs, u"--amount"_qs, u"--date"_qs,
                                        u"--payee"_qs,       u"--options"_qs, u"--pdf"_qs,    u"--printer"_qs};
+    QList<Argument> args;
+    for (const QByteArray &raw : rawArgs)
+        args.append(argumentOf(raw));
     QHash<QString, QString> given;
+    Request request;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name = args[i];
+        QString name = args[i].text;
         QString value;
+        bool exact = args[i].exact;
         bool inline_ = false;
         if (const qsizetype eq = name.indexOf(u'='); name.startsWith(u"--") && eq > 0) {
             value = name.mid(eq + 1);
@@ -90,18 +111,20 @@ Request parseRequest(const QStringList &args)
             inline_ = true;
         }
         if (!valued.contains(name))
-            throw UsageError{QStringLiteral("unknown argument '%1' for 'print-cheque'").arg(args[i])};
+            throw UsageError{QStringLiteral("unknown argument '%1' for 'print-cheque'").arg(args[i].text)};
         if (!inline_) {
             if (i + 1 >= args.size())
                 throw UsageError{QStringLiteral("'%1' needs a value").arg(name)};
-            value = args[++i];
+            exact = args[++i].exact;
+            value = args[i].text;
         }
         if (given.contains(name))
             throw UsageError{QStringLiteral("'%1' given twice").arg(name)};
         given.insert(name, value);
+        if (!exact)
+            request.unreadable.append(name);
     }
 
-    Request request;
     if (!given.contains(u"--layout"_qs) || !given.contains(u"--amount"_qs))
         throw UsageError{u"'print-cheque' needs --layout and --amount"_qs};
     if (given.contains(u"--pdf"_qs) == given.contains(u"--printer"_qs))
@@ -129,22 +152,31 @@ Request parseRequest(const QStringList &args)
     return request;
 }
 
+// Digits only, as `words` takes them: no sign, point, exponent or separator.
 double parseAmount(const QString &text)
 {
+    static const QRegularExpression digits(u"^[0-9]+$"_qs);
     bool ok = false;
     const double amount = text.toDouble(&ok);
-    if (!ok || text.isEmpty())
-        throw InputError(QStringLiteral("مبلغ «%1» عدد نيست. مبلغ را به ريال و با رقم بنويسيد.").arg(text));
+    if (!ok || !digits.match(text).hasMatch()) {
+        throw InputError(QStringLiteral("مبلغ «%1» پذيرفته نيست. مبلغ را به ريال و فقط با رقم بنويسيد، بدون علامت، مميز يا جداکننده.")
+                             .arg(text));
+    }
     return amount;
 }
 
-void checkDate(const QString &date)
+// A value whose bytes are not UTF-8 would be read with replacement
+// characters: a payee printed wrongly, a file written under another name.
+void refuseUnreadable(const QStringList &options)
 {
-    static const QRegularExpression eightDigits(u"^[0-9]{8}$"_qs);
-    if (!date.isEmpty() && !eightDigits.match(date).hasMatch()) {
-        throw InputError(
-            QStringLiteral("تاريخ «%1» خوانده نشد. تاريخ را با هشت رقم به صورت yyyymmdd بنويسيد، مثلا 14030512.").arg(date));
-    }
+    if (options.isEmpty())
+        return;
+    const QString option = options.first();
+    if (option == u"--pdf")
+        throw InputError(u"نام فايل --pdf بايت‌هايي دارد که در UTF-8، رمزگذاري نام فايل‌ها، معتبر نيستند؛ فايل با نام ديگري نوشته نمي‌شود. نام فايل را درست بدهيد."_qs);
+    if (option == u"--payee")
+        throw InputError(u"نام گيرنده (--payee) بايت‌هايي دارد که UTF-8 معتبر نيستند. نام را با UTF-8 بدهيد."_qs);
+    throw InputError(QStringLiteral("مقدار %1 بايت‌هايي دارد که UTF-8 معتبر نيستند.").arg(option));
 }
 
 // A display-less session (a script, a service) gets the offscreen platform.
@@ -157,8 +189,9 @@ void chooseOffscreenWithoutDisplay()
 
 int printCheque(const Request &request)
 {
+    refuseUnreadable(request.unreadable);
     const double amount = parseAmount(request.amount);
-    checkDate(request.date);
+    ChequeTexts::ValidateChequeDate(request.date);
 
     const QString database = ProgramFolder() + u"cheque.db"_qs;
     if (!QFileInfo(database).isFile()) {
@@ -180,7 +213,7 @@ int printCheque(const Request &request)
 
 } // namespace
 
-int runPrintCheque(const QStringList &args, int &argc, char **argv)
+int runPrintCheque(const QByteArrayList &args, int &argc, char **argv)
 {
     Request request;
     try {
@@ -221,7 +254,10 @@ QString printChequeUsage()
            u"      it the layout's stored flags hold and Toman is clear. The program folder\n"
            u"      is DIR, else $CHEQUE_PROGRAM_DIR, else the folder of cheque-cli. Writes\n"
            u"      the PDF file whole or not at all, or sends the page to a CUPS printer.\n"
-           u"      Bad input (unknown layout, an amount without words, a bad date or font\n"
-           u"      text, a missing template or printer) exits 1 with the reason on standard\n"
-           u"      error and writes nothing.\n"_qs;
+           u"      Bad input (unknown layout, an amount without words or not in digits, a\n"
+           u"      date that is not a day of the calendar, a layout that cannot be printed,\n"
+           u"      a font text that does not read, a missing template or printer, a --pdf\n"
+           u"      target that is not a regular file, a value that is not UTF-8, a disk\n"
+           u"      that is full) exits 1 with the reason on standard error and leaves any\n"
+           u"      file already there as it was.\n"_qs;
 }

@@ -5,19 +5,33 @@
 #include "TextCommands.h"
 
 #include "texts/TextError.h"
+#include "platform/notify/BidiText.h"
 #include "platform/notify/PlainMessage.h"
+#include "platform/notify/UserError.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kExitFailedOperand = 1;
 constexpr int kExitUsage = 2;
+
+// The longest operand taken, in characters (from standard input, in bytes):
+// an amount has at most fifteen digits and a date ten characters, so this
+// leaves room for any blanks without letting one operand fill the memory.
+constexpr qsizetype kMaxOperandLength = 1000;
 
 void writeLine(FILE *stream, const QString &text)
 {
@@ -25,6 +39,50 @@ void writeLine(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fputc('\n', stream);
 }
+
+void writeError(const QString &message)
+{
+    writeLine(stderr, u"error: "_qs + message);
+    std::fflush(stderr);
+}
+
+// Standard output with its failures checked: the first failed write (a full
+// disk, a closed or broken output) is remembered, and nothing more is written.
+class CheckedOutput
+{
+public:
+    explicit CheckedOutput(bool closed) : m_error(closed ? EBADF : 0) {}
+
+    bool failed() const { return m_error != 0; }
+
+    bool writeLine(const QString &text)
+    {
+        if (failed())
+            return false;
+        const QByteArray bytes = text.toUtf8() + '\n';
+        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+            || std::ferror(stdout))
+            m_error = errno ? errno : EIO;
+        return !failed();
+    }
+
+    // Flushes what is buffered; false when any output was lost.
+    bool finish()
+    {
+        if (!failed() && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+            m_error = errno ? errno : EIO;
+        return !failed();
+    }
+
+    QString reason() const
+    {
+        return QStringLiteral("خروجي استاندارد نوشته نشد: %1. نتيجه‌ها از دست رفتند.")
+            .arg(Isolated(QString::fromLocal8Bit(std::strerror(m_error))));
+    }
+
+private:
+    int m_error;
+};
 
 QString usageText()
 {
@@ -59,20 +117,50 @@ int usageError(const QString &message)
     return kExitUsage;
 }
 
-// Converts one operand; prints its line (empty on failure). Returns false on failure.
-bool runOne(const TextCommand &command, const QString &operand, const QStringList &flags)
+QString tooLongMessage()
 {
-    try {
-        writeLine(stdout, command.convert(operand, flags));
-        return true;
-    } catch (const InvalidNumberError &error) {
-        writeLine(stdout, QString());
-        writeLine(stderr, u"error: "_qs + error.message());
-        return false;
-    }
+    return QStringLiteral("ورودي بيش از %1 نويسه دارد و پذيرفته نمي‌شود.").arg(kMaxOperandLength);
 }
 
-int runTextCommand(const TextCommand &command, const QStringList &args)
+// Converts one operand; prints its line (empty on failure). Returns false on
+// failure. An operand longer than kMaxOperandLength fails without being read.
+bool runOne(CheckedOutput &out, const TextCommand &command, const QString &operand, const QStringList &flags,
+            bool tooLong = false)
+{
+    QString result;
+    try {
+        if (tooLong || operand.size() > kMaxOperandLength)
+            throw InvalidNumberError(tooLongMessage());
+        result = command.convert(operand, flags);
+    } catch (const UserError &error) {
+        out.writeLine(QString());
+        writeError(error.message());
+        return false;
+    }
+    out.writeLine(result);
+    return true;
+}
+
+// One line of standard input without its line end, at most
+// kMaxOperandLength + 1 bytes of it kept (the rest is read and dropped).
+// False at the end of the input.
+bool readOperandLine(std::streambuf &in, std::string &line)
+{
+    line.clear();
+    bool any = false;
+    for (int c = in.sbumpc(); c != std::char_traits<char>::eof(); c = in.sbumpc()) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (line.size() <= size_t(kMaxOperandLength))
+            line.push_back(char(c));
+    }
+    if (!line.empty() && line.back() == '\r' && line.size() <= size_t(kMaxOperandLength))
+        line.pop_back();
+    return any;
+}
+
+int runTextCommand(const TextCommand &command, const QStringList &args, bool stdoutClosed)
 {
     QStringList flags, operands;
     bool operandsOnly = false;
@@ -88,48 +176,100 @@ int runTextCommand(const TextCommand &command, const QStringList &args)
         }
     }
 
+    if (!command.takesOperands && !operands.isEmpty())
+        return usageError(QStringLiteral("'%1' takes no operands").arg(command.name));
+
+    CheckedOutput out(stdoutClosed);
     bool allConverted = true;
     if (!command.takesOperands) {
-        if (!operands.isEmpty())
-            return usageError(QStringLiteral("'%1' takes no operands").arg(command.name));
-        allConverted = runOne(command, QString(), flags);
+        allConverted = runOne(out, command, QString(), flags);
     } else if (!operands.isEmpty()) {
-        for (const QString &operand : operands)
-            allConverted &= runOne(command, operand, flags);
+        for (qsizetype i = 0; i < operands.size() && !out.failed(); ++i)
+            allConverted &= runOne(out, command, operands[i], flags);
     } else {
         std::string line;
-        while (std::getline(std::cin, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            allConverted &= runOne(command, QString::fromUtf8(line), flags);
+        while (!out.failed() && readOperandLine(*std::cin.rdbuf(), line)) {
+            const bool tooLong = line.size() > size_t(kMaxOperandLength);
+            allConverted &= runOne(out, command, tooLong ? QString() : QString::fromUtf8(line), flags, tooLong);
         }
     }
-    std::fflush(stdout);
+    if (!out.finish()) {
+        writeError(out.reason());
+        return kExitFailedOperand;
+    }
     return allConverted ? 0 : kExitFailedOperand;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// A standard stream the program was started without gets /dev/null, so that
+// no file the program opens later takes its number and receives what is
+// meant for the stream. Returns whether standard output was closed.
+bool guardStandardStreams()
 {
-    std::ios::sync_with_stdio(false);
+    bool stdoutClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == 1)
+            stdoutClosed = true;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+    return stdoutClosed;
+}
+
+int run(int argc, char *argv[], bool stdoutClosed)
+{
+    QByteArrayList rawArgs;
     QStringList args;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+        rawArgs.append(QByteArray(argv[i]));
         args.append(QString::fromLocal8Bit(argv[i]));
+    }
 
     if (args.isEmpty())
         return usageError(u"no command given"_qs);
     if (args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
-        std::fputs(usageText().toUtf8().constData(), stdout);
+        CheckedOutput out(stdoutClosed);
+        out.writeLine(usageText().chopped(1));
+        if (!out.finish()) {
+            writeError(out.reason());
+            return kExitFailedOperand;
+        }
         return 0;
     }
 
     setPlainMessageHandler([](const QString &message) { writeLine(stderr, u"warning: "_qs + message); });
 
     const QString name = args.takeFirst();
+    rawArgs.removeFirst();
     if (name == u"print-cheque")
-        return runPrintCheque(args, argc, argv);
+        return runPrintCheque(rawArgs, argc, argv);
     if (const TextCommand *command = findTextCommand(name))
-        return runTextCommand(*command, args);
+        return runTextCommand(*command, args, stdoutClosed);
     return usageError(QStringLiteral("unknown command '%1'").arg(name));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool stdoutClosed = guardStandardStreams();
+    std::ios::sync_with_stdio(false);
+    // Whatever escapes a command ends the program with its reason and exit
+    // status 1, never with an abort.
+    try {
+        return run(argc, argv, stdoutClosed);
+    } catch (const UserError &error) {
+        writeError(error.message());
+    } catch (const std::bad_alloc &) {
+        writeError(u"حافظه کافي نيست."_qs);
+    } catch (const std::exception &error) {
+        writeError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        writeError(u"خطاي پيش‌بيني نشده."_qs);
+    }
+    return kExitFailedOperand;
 }

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,9 +15,16 @@ struct CliRun
     QString err;
 };
 
-CliRun runCli(const QStringList &args, const QByteArray &input = {})
+// How standard output is given to the program.
+enum class Output { Pipe, FullDisk, Closed };
+
+CliRun runCli(const QStringList &args, const QByteArray &input = {}, Output output = Output::Pipe)
 {
     QProcess process;
+    if (output == Output::FullDisk)
+        process.setStandardOutputFile(u"/dev/full"_qs);
+    else if (output == Output::Closed)
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     process.start(QStringLiteral(CHEQUE_CLI), args);
     if (!process.waitForStarted())
         return {};
@@ -80,6 +89,52 @@ TEST(Cheque_cli, AFailedOperandLeavesAnEmptyLineAndExitsWithOne)
     const CliRun wrongLength = runCli({u"date-words"_qs, u"1392051"_qs});
     EXPECT_EQ(wrongLength.exitCode, 1);
     EXPECT_TRUE(wrongLength.err.startsWith(u"error: "));
+}
+
+// Output that cannot be written is an error, never a silent exit 0: a full
+// disk, a standard output the program was started without.
+TEST(Cheque_cli, OutputThatCannotBeWrittenIsAnError)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList args;
+        QByteArray input;
+    };
+    const Case cases[] = {
+        {"operands", {u"words"_qs, u"21"_qs, u"1000"_qs}, {}},
+        {"lines of standard input", {u"shamsi"_qs}, QByteArray("2013/08/05\n").repeated(2000)},
+        {"today", {u"today"_qs}, {}},
+        {"help", {u"--help"_qs}, {}},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[output, reason] : {std::pair{Output::FullDisk, "No space left on device"},
+                                             std::pair{Output::Closed, "Bad file descriptor"}}) {
+            SCOPED_TRACE(std::string(c.what) + (output == Output::FullDisk ? " to a full disk" : " to a closed output"));
+            const CliRun run = runCli(c.args, c.input, output);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.startsWith(u"error: ")) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QString::fromLatin1(reason))) << run.err.toStdString();
+            EXPECT_EQ(run.err.count(u"error: "_qs), 1) << run.err.toStdString();
+        }
+    }
+}
+
+// An operand is at most 1000 characters: a longer one fails with its reason
+// (without being turned into words) and the others still convert.
+TEST(Cheque_cli, OverlongOperandsFail)
+{
+    const QByteArray megabytes(4 * 1024 * 1024, '7');
+    const CliRun fromInput = runCli({u"words"_qs}, "5\n" + megabytes + "\n10\n");
+    EXPECT_EQ(fromInput.exitCode, 1);
+    EXPECT_EQ(fromInput.out, (QStringList{u"پنج "_qs, QString(), u"ده "_qs}));
+    EXPECT_EQ(fromInput.err.count(u"error: "_qs), 1);
+    EXPECT_TRUE(fromInput.err.contains(u"1000")) << fromInput.err.toStdString();
+
+    const CliRun fromArguments = runCli({u"date-words"_qs, QString(1001, u'1'), u"13920514"_qs});
+    EXPECT_EQ(fromArguments.exitCode, 1);
+    EXPECT_EQ(fromArguments.out, (QStringList{QString(), u"چهارده مرداد هزاروسيصدونودودو"_qs}));
+    EXPECT_TRUE(fromArguments.err.contains(u"1000")) << fromArguments.err.toStdString();
 }
 
 TEST(Cheque_cli, ADateWithOneSlashGivesTheMarkerAndAWarning)

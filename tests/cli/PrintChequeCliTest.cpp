@@ -14,11 +14,22 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <functional>
 #include <string_view>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -28,15 +39,44 @@ struct CliRun
     QString err;
 };
 
-CliRun runCli(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+CliRun finished(QProcess &process)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(CHEQUE_CLI), QStringList{u"print-cheque"_qs} + args);
     if (!process.waitForStarted() || !process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+CliRun runCli(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+              const std::function<void()> &inChild = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
+    process.start(QStringLiteral(CHEQUE_CLI), QStringList{u"print-cheque"_qs} + args);
+    return finished(process);
+}
+
+// Runs print-cheque through the shell, for arguments that are bytes rather
+// than text: the script sees cheque-cli as $0 and `parameters` as $1, $2, ...
+CliRun runShell(const QString &script, const QStringList &parameters)
+{
+    QProcess process;
+    process.start(u"/bin/sh"_qs, QStringList{u"-c"_qs, script, QStringLiteral(CHEQUE_CLI)} + parameters);
+    return finished(process);
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The hidden and other files a print may have left in a folder.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 constexpr qint64 kAmountFill = 0xFFC0FF;
@@ -134,6 +174,14 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
     badFont.item(ChequeItemKind::Ghalam).font = u"Tahoma,10,y,R"_qs;
     folder.addBank(12, u"صادرات"_qs);
     ChequeDefTable::Insert(badFont);
+    ChequeDef zeroPaper = ChequeTestFolder::newLayout(6, 13, 0, 80);
+    zeroPaper.paper_type = u"Custom"_qs;
+    folder.addBank(13, u"ملت"_qs);
+    ChequeDefTable::Insert(zeroPaper);
+    ChequeDef noFontSize = ChequeTestFolder::newLayout(7, 14, 175, 80);
+    noFontSize.item(ChequeItemKind::Vajh).font = u"Tahoma,0,y,R,0"_qs;
+    folder.addBank(14, u"تجارت"_qs);
+    ChequeDefTable::Insert(noFontSize);
 
     struct Case
     {
@@ -146,6 +194,14 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
         {"fraction", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"12.5"_qs}, u"12.5"_qs},
         {"too large", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000000000000000"_qs}, u"عدد معتبر نيست"_qs},
         {"negative", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"-5"_qs}, u"-5"_qs},
+        {"plus sign", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"+5"_qs}, u"+5"_qs},
+        {"exponent", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1e3"_qs}, u"1e3"_qs},
+        {"month 99", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"10"_qs, u"--date"_qs, u"14039999"_qs}, u"ماه 99"_qs},
+        {"30 Esfand of a short year",
+         {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"10"_qs, u"--date"_qs, u"14021230"_qs},
+         u"14021230"_qs},
+        {"custom paper of zero size", {u"--layout"_qs, u"6"_qs, u"--amount"_qs, u"10"_qs}, u"طول چک"_qs},
+        {"font of 0 points", {u"--layout"_qs, u"7"_qs, u"--amount"_qs, u"10"_qs}, u"vajh_font"_qs},
         {"no number", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"abc"_qs}, u"abc"_qs},
         {"short date", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"10"_qs, u"--date"_qs, u"1403051"_qs}, u"1403051"_qs},
         {"toman of an amount ending in 5",
@@ -176,11 +232,124 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
         EXPECT_TRUE(run.err.contains(u"error: "_qs)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf()));
-        EXPECT_TRUE(QDir(folder.folder()).entryList({u"*.pdf"_qs}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(entriesOf(folder.folder()), (QStringList{u"cheque.db"_qs, u"reports"_qs}));
 
         if (std::string_view(c.name) == "missing template")
             QFile::rename(folder.path(u"reports/moved.fr3"_qs), folder.path(u"reports/cheque_print.fr3"_qs));
     }
+}
+
+// --pdf replaces only a regular file: a FIFO, a symbolic link or a device
+// at the target is refused and left as it is.
+TEST_F(PrintChequeCli, OnlyARegularFileIsReplaced)
+{
+    const QString fifo = folder.path(u"fifo.pdf"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString kept = folder.path(u"kept.pdf"_qs);
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const QString link = folder.path(u"link.pdf"_qs);
+    ASSERT_TRUE(QFile::link(kept, link));
+    QStringList targets = {fifo, link};
+    const QString device = folder.path(u"null.pdf"_qs);
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets.append(device);
+
+    const QStringList before = entriesOf(folder.folder());
+    for (const QString &target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const CliRun run = runCli({u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"10"_qs, u"--pdf"_qs, target});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(u"error: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(u"فايل معمولي نيست")) << run.err.toStdString();
+    }
+    EXPECT_EQ(entriesOf(folder.folder()), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contentsOf(kept), "kept");
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+// Arguments are UTF-8: a payee or a file name with other bytes is refused
+// rather than printed or written with replacement characters.
+TEST_F(PrintChequeCli, ArgumentsThatAreNotUtf8AreRefused)
+{
+    const CliRun payee = runShell(
+        uR"sh(exec "$0" print-cheque --layout 4 --amount 10 --payee "$(printf 'Ali \377')" --pdf "$1")sh"_qs, {pdf()});
+    EXPECT_EQ(payee.exitCode, 1);
+    EXPECT_TRUE(payee.err.contains(u"error: ")) << payee.err.toStdString();
+    EXPECT_TRUE(payee.err.contains(u"--payee")) << payee.err.toStdString();
+
+    const CliRun name = runShell(
+        uR"sh(exec "$0" print-cheque --layout 4 --amount 10 --pdf="$1/$(printf 'cheque\377.pdf')")sh"_qs, {folder.folder()});
+    EXPECT_EQ(name.exitCode, 1);
+    EXPECT_TRUE(name.err.contains(u"--pdf")) << name.err.toStdString();
+    EXPECT_EQ(entriesOf(folder.folder()), (QStringList{u"cheque.db"_qs, u"reports"_qs}));
+}
+
+// A disk that fills up while the cheque is written: exit 1 with the reason,
+// the good PDF already there stays as it was, and no hidden file is left.
+TEST_F(PrintChequeCli, AFullDiskKeepsTheGoodFile)
+{
+    const QStringList good = {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1500000"_qs, u"--pdf"_qs, pdf()};
+    ASSERT_EQ(runCli(good).exitCode, 0);
+    const QByteArray goodPdf = contentsOf(pdf());
+    ASSERT_GT(goodPdf.size(), 8192);
+    const QStringList before = entriesOf(folder.folder());
+
+    // The process may write files of at most 8 KiB: a write beyond fails as
+    // on a full disk.
+    const CliRun run = runCli({u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"2500000"_qs, u"--pdf"_qs, pdf()},
+                              QProcessEnvironment::systemEnvironment(), [] {
+                                  ::signal(SIGXFSZ, SIG_IGN);
+                                  const rlimit limit{8192, 8192};
+                                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                              });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(u"error: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"File too large")) << run.err.toStdString();
+    EXPECT_EQ(contentsOf(pdf()), goodPdf);
+    EXPECT_EQ(entriesOf(folder.folder()), before);
+}
+
+// The same on a real file system that is full, where the machine lets the
+// test mount a small one.
+TEST_F(PrintChequeCli, AFullFileSystemKeepsTheGoodFile)
+{
+    const QStringList good = {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1500000"_qs, u"--pdf"_qs, pdf()};
+    ASSERT_EQ(runCli(good).exitCode, 0);
+    const QByteArray goodPdf = contentsOf(pdf());
+
+    QTemporaryDir mountPoint;
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0) {
+        GTEST_SKIP() << "no small file system could be mounted here (" << std::strerror(errno)
+                     << "; mounting needs root); AFullDiskKeepsTheGoodFile covers the failing writes";
+    }
+    const auto unmount = qScopeGuard([&where] { ::umount2(where.constData(), MNT_DETACH); });
+    const QString target = mountPoint.filePath(u"cheque.pdf"_qs);
+    {
+        QFile copy(target);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        ASSERT_EQ(copy.write(goodPdf), goodPdf.size());
+        ASSERT_TRUE(copy.flush());
+    }
+    ASSERT_EQ(contentsOf(target), goodPdf);
+    {
+        // Whatever room is left is taken.
+        QFile filler(mountPoint.filePath(u"filler"_qs));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    const CliRun run = runCli({u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"2500000"_qs, u"--pdf"_qs, target});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(u"No space left on device")) << run.err.toStdString();
+    EXPECT_EQ(contentsOf(target), goodPdf);
+    EXPECT_EQ(entriesOf(mountPoint.path()), (QStringList{u"cheque.pdf"_qs, u"filler"_qs}));
 }
 
 TEST_F(PrintChequeCli, BadUsageExitsWithTwo)
