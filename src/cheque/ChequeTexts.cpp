@@ -56,13 +56,18 @@ constexpr int kFirstYear = 1000; // the years the program's calendar covers
 constexpr int kLastYear = 1999;
 
 // Esfand has its 30th day when one of the days about the March equinox of
-// the Gregorian year in which it ends falls on it.
+// the Gregorian year in which it ends falls on it. (After the last covered
+// year the calendar ends: the day after the last Esfand cannot be converted.)
 bool hasEsfand30(int year)
 {
     const QString esfand30 = QString::number(year) + u"1230"_qs;
     for (int day = 17; day <= 22; ++day) {
-        if (TStoM::ShamsiFromDate(QDate(year + 622, 3, day)) == esfand30)
-            return true;
+        try {
+            if (TStoM::ShamsiFromDate(QDate(year + 622, 3, day)) == esfand30)
+                return true;
+        } catch (const InvalidNumberError &) {
+            break;
+        }
     }
     return false;
 }

@@ -59,6 +59,10 @@ TEST(ChequeTexts, ImpossibleDatesAreRefused)
     EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1407, 12), 29);
     EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1408, 12), 30);
     EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1403, 13), 0);
+    // The first and the last year of the calendar.
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(1000, 1), 31);
+    EXPECT_GE(ChequeTexts::ShamsiMonthLength(1999, 12), 29);
+    EXPECT_EQ(ChequeTexts::ShamsiMonthLength(2000, 1), 0);
 
     for (const QString &fine : {QString(), u"14030512"_qs, u"14031230"_qs, u"14030631"_qs, u"14030730"_qs,
                                 u"13991230"_qs, u"14080101"_qs}) {
