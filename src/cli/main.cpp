@@ -105,8 +105,9 @@ QString usageText()
             u"matching, prints 'error: ' and the reason on standard error, and makes the\n"
             u"exit status 1. A date in words with one slash or more than two gives the\n"
             u"text 'فرمت اشتباه !!!' and a warning on standard error, as the program does;\n"
-            u"it is not a failure.\n\n"
-            u"Exit status: 0 all operands converted, 1 some operand failed, 2 bad usage.\n"_qs;
+            u"it is not a failure. An operand longer than 1000 characters fails.\n\n"
+            u"Exit status: 0 all operands converted, 1 some operand failed or the output\n"
+            u"could not be written (a full disk, a closed output), 2 bad usage.\n"_qs;
     return text;
 }
 

@@ -63,19 +63,58 @@ QString kindOf(mode_t mode)
     return QStringLiteral("نوع ناشناخته");
 }
 
-// The signals that end a program from the terminal or the session, held back
-// while the hidden file exists and let through again on destruction.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The hidden file as a signal handler sees it. Files are written one at a
+// time, from the program's one user-interface thread.
+char g_partialPath[4096];
+volatile sig_atomic_t g_partialSet = 0;
+struct sigaction g_previousAction[NSIG];
+
+// A signal that reaches another thread of the program while the hidden file
+// exists removes it, and then takes the course it had before.
+extern "C" void removePartialAndResignal(int signal)
+{
+    if (g_partialSet) {
+        g_partialSet = 0;
+        ::unlink(g_partialPath);
+    }
+    ::sigaction(signal, &g_previousAction[signal], nullptr);
+    ::raise(signal);
+}
+
+// The signals that end a program from the terminal or the session, while the
+// hidden file exists: held back in this thread, handled by
+// removePartialAndResignal in any other, and let through again with their
+// own handling on destruction.
 class HeldSignals
 {
 public:
     HeldSignals()
     {
         sigemptyset(&m_held);
-        for (int signal : kSignals)
+        for (int signal : kEndingSignals)
             sigaddset(&m_held, signal);
         pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
+        struct sigaction action = {};
+        action.sa_handler = removePartialAndResignal;
+        sigfillset(&action.sa_mask);
+        for (int signal : kEndingSignals) {
+            struct sigaction previous;
+            if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+                continue;
+            g_previousAction[signal] = previous;
+            m_installed[signal] = ::sigaction(signal, &action, nullptr) == 0;
+        }
     }
-    ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    ~HeldSignals()
+    {
+        for (int signal : kEndingSignals) {
+            if (m_installed[signal])
+                ::sigaction(signal, &g_previousAction[signal], nullptr);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
     HeldSignals(const HeldSignals &) = delete;
     HeldSignals &operator=(const HeldSignals &) = delete;
 
@@ -85,7 +124,7 @@ public:
         sigset_t pending;
         if (sigpending(&pending) != 0)
             return false;
-        for (int signal : kSignals) {
+        for (int signal : kEndingSignals) {
             if (sigismember(&pending, signal) == 1 && sigismember(&m_before, signal) != 1)
                 return true;
         }
@@ -93,9 +132,9 @@ public:
     }
 
 private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     sigset_t m_held;
     sigset_t m_before;
+    bool m_installed[NSIG] = {};
 };
 
 // The hidden file beside the target: removed unless it has been moved into place.
@@ -114,8 +153,13 @@ public:
             m_path = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
                 + suffix;
             m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0)
+            if (m_fd >= 0) {
+                if (size_t(m_path.size()) < sizeof g_partialPath) {
+                    std::memcpy(g_partialPath, m_path.constData(), size_t(m_path.size()) + 1);
+                    g_partialSet = 1;
+                }
                 return;
+            }
             if (errno != EEXIST)
                 break;
         }
@@ -136,10 +180,15 @@ public:
         return ::close(fd) == 0 ? 0 : errno;
     }
 
-    void kept() { m_path.clear(); }
+    void kept()
+    {
+        g_partialSet = 0;
+        m_path.clear();
+    }
 
     void discard()
     {
+        g_partialSet = 0;
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;

@@ -15,9 +15,11 @@
 // and only then moved onto the target's name. A file already at the target is
 // replaced only by a complete one: a full disk, a write error or an interrupt
 // leave it exactly as it was, and the hidden file is removed on every one of
-// those paths. SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back while the
-// hidden file exists; one that arrives meanwhile removes it, leaves the target
-// alone, and then takes its course.
+// those paths. SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back in the
+// writing thread while the hidden file exists, and handled in any other; one
+// that arrives meanwhile removes the hidden file, leaves the target alone, and
+// then takes its course (the program's own handling of it, if any). Files are
+// written one at a time, from the user-interface thread.
 //
 // Only a regular file is ever replaced: a device, a FIFO, a socket, a folder
 // or a symbolic link at the target is refused before anything is written.

@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <thread>
+
+#include <pthread.h>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -190,27 +194,47 @@ TEST_F(WholeFileTest, OnlyARegularFileIsReplaced)
         GTEST_SKIP() << "a device node could not be made here (it needs root); the other targets were checked";
 }
 
-// SIGTERM while the file is being written: the process ends by the signal,
-// the file that was there is untouched and the hidden file is gone.
+// SIGTERM while the file is being written, to the writing thread or to
+// another thread of the program: the process ends by the signal, the file
+// that was there is untouched and the hidden file is gone.
 TEST_F(WholeFileTest, AnInterruptLeavesTheOldFileAndNoHiddenFile)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
-    put(target(), "old good file");
-    EXPECT_EXIT(
-        {
-            int calls = 0;
-            WholeFileTesting::setCalls({[&calls](int fd, const void *data, size_t size) -> ssize_t {
-                                            if (++calls == 2)
-                                                ::raise(SIGTERM);
-                                            return ::write(fd, data, std::min<size_t>(size, 4096));
-                                        },
-                                        {}});
-            WriteWholeFile(target(), payload());
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGTERM), "");
-    EXPECT_EQ(contentsOf(target()), "old good file");
-    EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});
+    const auto writeInterrupted = [this](std::function<void()> interrupt) {
+        int calls = 0;
+        WholeFileTesting::setCalls({[&](int fd, const void *data, size_t size) -> ssize_t {
+                                        if (++calls == 2)
+                                            interrupt();
+                                        return ::write(fd, data, std::min<size_t>(size, 4096));
+                                    },
+                                    {}});
+        WriteWholeFile(target(), payload());
+        std::_Exit(0);
+    };
+    const auto toThisThread = [] { ::raise(SIGTERM); };
+    // A thread that takes the signal while the writing one holds it back; the
+    // writer waits for the end.
+    const auto toAnotherThread = [] {
+        std::thread other([] {
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+            ::kill(::getpid(), SIGTERM);
+            for (;;)
+                ::pause();
+        });
+        other.join();
+    };
+    for (const auto &[what, interrupt] : {std::pair<const char *, std::function<void()>>{"this thread", toThisThread},
+                                          std::pair<const char *, std::function<void()>>{"another thread",
+                                                                                          toAnotherThread}}) {
+        SCOPED_TRACE(what);
+        put(target(), "old good file");
+        EXPECT_EXIT(writeInterrupted(interrupt), ::testing::KilledBySignal(SIGTERM), "");
+        EXPECT_EQ(contentsOf(target()), "old good file");
+        EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});
+    }
 }
 
 // A sheet without a size is an error, not a page on some default paper.
