@@ -18,7 +18,7 @@ TfrmTip::TfrmTip(QWidget *parent)
     // A dialog of its parent, not a window above all others: the window
     // manager keeps it above the main window only, and the modal windows
     // opened later (password change, message boxes) come above it.
-    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_heading(new QLabel(u"آيا ميدانيد؟"_qs, this))
     , m_tipText(new QPlainTextEdit(this))
     , m_nextButton(new QPushButton(u"بعدي"_qs, this))

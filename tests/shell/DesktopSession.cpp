@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QThread>
@@ -66,35 +67,72 @@ bool DesktopSession::start()
     const QString manager = QStandardPaths::findExecutable(u"openbox"_qs);
     if (server.isEmpty() || manager.isEmpty()) {
         m_reason = u"Xvfb or openbox is not installed (scripts/setup.sh installs both)"_qs;
+        m_missing = true;
         return false;
     }
-    int number = 90;
-    while (QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number)) || QFileInfo::exists(u"/tmp/.X%1-lock"_qs.arg(number)))
-        ++number;
-    const QByteArray display = ":" + QByteArray::number(number);
-
-    m_server.setProgram(server);
-    m_server.setArguments({QString::fromLatin1(display), u"-screen"_qs, u"0"_qs, u"1280x800x24"_qs, u"-nolisten"_qs,
-                           u"tcp"_qs});
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start();
-    if (!m_server.waitForStarted()
-        || !waitFor([&] { return QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number)); }, 10000)) {
+    // A display of its own, away from the low numbers a desktop uses; a
+    // number another server took meanwhile is tried again with another.
+    QByteArray display;
+    for (int attempt = 0; attempt < 8 && display.isEmpty(); ++attempt) {
+        const int number = 100 + int(QRandomGenerator::global()->bounded(800));
+        if (QFileInfo::exists(u"/tmp/.X%1-lock"_qs.arg(number)) || QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number)))
+            continue;
+        m_server.setProgram(server);
+        m_server.setArguments({u":%1"_qs.arg(number), u"-screen"_qs, u"0"_qs, u"1280x800x24"_qs, u"-nolisten"_qs,
+                               u"tcp"_qs});
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start();
+        if (m_server.waitForStarted()
+            && waitFor([&] {
+                   return m_server.state() != QProcess::Running || QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number));
+               }, 10000)
+            && m_server.state() == QProcess::Running)
+            display = ":" + QByteArray::number(number);
+        else if (m_server.state() != QProcess::NotRunning) {
+            m_server.kill();
+            m_server.waitForFinished(3000);
+        }
+    }
+    if (display.isEmpty()) {
         m_reason = u"Xvfb did not start"_qs;
         return false;
     }
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");
 
-    m_manager.setProgram(manager);
-    m_manager.setArguments({u"--sm-disable"_qs});
-    m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_manager.start();
-    if (!m_manager.waitForStarted() || !waitFor([&] { return managerAnnounced(display); }, 10000)) {
-        m_reason = u"openbox did not start (%1, exit %2)"_qs.arg(int(m_manager.state())).arg(m_manager.exitCode());
+    // The socket shows before the server takes clients: openbox would end at
+    // once on a display it cannot open.
+    if (!waitFor([&] {
+            Display *connection = XOpenDisplay(display.constData());
+            if (connection)
+                XCloseDisplay(connection);
+            return connection != nullptr;
+        }, 10000)) {
+        m_reason = u"Xvfb did not take clients on display %1"_qs.arg(QString::fromLatin1(display));
         return false;
     }
-    return true;
+
+    m_manager.setProgram(manager);
+    m_manager.setArguments({u"--sm-disable"_qs});
+    m_manager.setProcessChannelMode(QProcess::MergedChannels);
+    QString said;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_manager.start();
+        // No event loop runs yet, so an ended openbox is asked for directly.
+        bool ended = false;
+        if (m_manager.waitForStarted()
+            && waitFor([&] { return managerAnnounced(display) || (ended = m_manager.waitForFinished(0)); }, 20000)
+            && !ended)
+            return true;
+        if (!ended) {
+            m_manager.kill();
+            m_manager.waitForFinished(3000);
+        }
+        said = QString::fromLocal8Bit(m_manager.readAll()).trimmed() + u" (exit "_qs
+               + QString::number(m_manager.exitCode()) + u')';
+    }
+    m_reason = u"openbox did not come up on display %1: %2"_qs.arg(QString::fromLatin1(display), said);
+    return false;
 }
 
 void DesktopSession::stopWindowManager()

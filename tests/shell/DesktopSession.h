@@ -16,10 +16,12 @@ public:
     DesktopSession(const DesktopSession &) = delete;
     DesktopSession &operator=(const DesktopSession &) = delete;
 
-    // Starts both; false with reason() when a program is missing or does not
-    // come up. Sets DISPLAY and the xcb platform for this process.
+    // Starts both; false with reason() when a program is missing (missing()
+    // true) or does not come up. Sets DISPLAY and the xcb platform for this
+    // process.
     bool start();
     QString reason() const { return m_reason; }
+    bool missing() const { return m_missing; }
 
     // Ends the window manager, leaving the bare X server.
     void stopWindowManager();
@@ -32,6 +34,7 @@ private:
     QProcess m_server;
     QProcess m_manager;
     QString m_reason;
+    bool m_missing = false;
 };
 
 // The one session of the test program; its main starts it.

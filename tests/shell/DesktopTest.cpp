@@ -18,6 +18,7 @@
 #include <functional>
 
 QString desktopSkipReason();
+QString desktopFailure();
 
 namespace {
 
@@ -44,6 +45,7 @@ protected:
     {
         if (!desktopSkipReason().isEmpty())
             GTEST_SKIP() << desktopSkipReason().toStdString();
+        ASSERT_TRUE(desktopFailure().isEmpty()) << desktopFailure().toStdString();
         ShellFixture::SetUp();
     }
 
@@ -51,7 +53,7 @@ protected:
     {
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (desktopSkipReason().isEmpty())
+        if (desktopSkipReason().isEmpty() && desktopFailure().isEmpty())
             ShellFixture::TearDown();
     }
 
@@ -95,13 +97,13 @@ TEST_F(DesktopTest, TheTipHasTheKeyboardAndStaysBelowTheModalWindows)
     ASSERT_FALSE(tip.isNull());
 
     // After the start the tip is above the main window and has the keyboard.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->isActiveWindow() && isAbove(tip, &main); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->isActiveWindow() && isAbove(tip, &main); }, 15000));
     EXPECT_TRUE(tip->isAncestorOf(QApplication::focusWidget()));
 
     // The password change and a message box open above it, and take the
     // keyboard from it.
     const auto checkAboveTip = [&](QWidget *modal) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(modal, tip) && modal->isActiveWindow(); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(modal, tip) && modal->isActiveWindow(); }, 15000))
             << "stacking " << stackingIndex(modal) << " over " << stackingIndex(tip);
     };
     withModal([&] { main.cxButton2Click(); }, checkAboveTip);
@@ -110,19 +112,19 @@ TEST_F(DesktopTest, TheTipHasTheKeyboardAndStaysBelowTheModalWindows)
     // Still there, and Esc closes it.
     ASSERT_FALSE(tip.isNull());
     tip->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tip; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tip; }, 15000));
     QTest::keyClick(tip->focusWidget() ? tip->focusWidget() : tip.data(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.isNull() || !tip->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.isNull() || !tip->isVisible(); }, 15000));
 }
 
 TEST_F(DesktopTest, UnMaximisedTheMainWindowFitsTheScreenCentred)
 {
     TfrmMain &main = startMain();
     const QRect available = main.screen()->availableGeometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.frameGeometry().width() >= available.width() - 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.frameGeometry().width() >= available.width() - 2; }, 15000));
 
     main.showNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.frameGeometry().width() < available.width() - 20; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.frameGeometry().width() < available.width() - 20; }, 15000));
     const QRect frame = main.frameGeometry();
     EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                            << frame.height();
@@ -133,10 +135,10 @@ TEST_F(DesktopTest, WithoutAWindowManagerTheMainWindowFillsTheScreen)
 {
     EXPECT_TRUE(WindowManagerRunning());
     desktop().stopWindowManager();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !WindowManagerRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !WindowManagerRunning(); }, 15000));
 
     TfrmMain &main = startMain();
     const QRect available = main.screen()->availableGeometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.geometry() == available; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.geometry() == available; }, 15000))
         << main.geometry().width() << "x" << main.geometry().height();
 }

@@ -12,6 +12,7 @@
 
 namespace {
 QString g_skipReason;
+QString g_failure;
 }
 
 QString desktopSkipReason()
@@ -19,14 +20,21 @@ QString desktopSkipReason()
     return g_skipReason;
 }
 
+QString desktopFailure()
+{
+    return g_failure;
+}
+
 int main(int argc, char **argv)
 {
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    // Without the programs the tests are skipped; with them, a desktop that
+    // does not come up is a failure.
     if (!listing && !desktop().start())
-        g_skipReason = desktop().reason();
-    if (!g_skipReason.isEmpty() || listing)
+        (desktop().missing() ? g_skipReason : g_failure) = desktop().reason();
+    if (!g_skipReason.isEmpty() || !g_failure.isEmpty() || listing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
