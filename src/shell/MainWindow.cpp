@@ -255,10 +255,10 @@ void TfrmMain::FormShow()
     }
     setHelpFile(folder + u"Delvan_cheque.chm"_qs);
     try {
-        if (!RemoveTempFolder(folder)) {
+        // A scratch folder that stays is a warning: the start goes on, so
+        // the start is still counted and the first-run notice ends.
+        if (!RemoveTempFolder(folder))
             ShowPlainMessage(TempFolderErrorMessage(folder));
-            return;
-        }
         if (!CountProgramStart()) {
             ShowPlainMessage(RunCounterErrorMessage(DM->GetParam(u"run_num"_qs)));
             return;

@@ -1,29 +1,49 @@
 #include "StartupSteps.h"
 
 #include "data/DataModule.h"
+#include "users/Login.h"
 #include "platform/notify/BidiText.h"
 #include "texts/StoM.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 bool RemoveTempFolder(const QString &programFolder)
 {
     const QString folder = programFolder + u"temp"_qs;
-    if (!QFileInfo(folder).isDir())
+    const QFileInfo info(folder);
+    // A link named temp goes itself; the folder it points at is never
+    // emptied.
+    if (info.isSymLink())
+        return QFile::remove(folder);
+    if (!info.isDir())
         return true;
     TStoM::DeleteFilesByMask(folder + u"/*.*"_qs);
+    // The files go above; links in the folder, which that leaves alone, go
+    // as links.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink())
+            QFile::remove(entry.absoluteFilePath());
+    }
     return QDir().rmdir(folder);
 }
 
 bool CountProgramStart()
 {
-    bool isNumber = false;
-    const int count = DM->GetParam(u"run_num"_qs).toInt(&isNumber);
-    if (!isNumber)
-        return false;
-    DM->SetParam(u"run_num"_qs, QString::number(count + 1));
-    return true;
+    // One statement, so that two starts at the same moment both count; only
+    // a sane count (digits, no more than a 64-bit count can go on from) is
+    // counted on.
+    SqlQuery &query = DM->ScratchQuery1;
+    query.prepare(u"update parameter set var_value = cast(cast(var_value as integer) + 1 as text)"
+                  " where var_name = 'run_num' and length(var_value) between 1 and :digits"
+                  " and var_value not glob '*[^0-9]*'"_qs);
+    query.bindValue(u":digits"_qs, kRunNumberDigits);
+    query.exec();
+    query.close();
+    return DM->Connection().changes() == 1;
 }
 
 QString TempFolderErrorMessage(const QString &programFolder)
@@ -34,5 +54,6 @@ QString TempFolderErrorMessage(const QString &programFolder)
 
 QString RunCounterErrorMessage(const QString &value)
 {
-    return u"مقدار « "_qs + value + u" » در پارامتر run_num عدد صحيح نيست"_qs;
+    return u"مقدار « "_qs + Isolated(value) + u" » در پارامتر "_qs + Isolated(u"run_num"_qs)
+           + u" تعداد درستي از اجراهاي نرم افزار نيست ( فقط رقم ، حداکثر ۱۵ رقم )"_qs;
 }

@@ -24,11 +24,15 @@ bool CheckLogin(TDM &dm, const QString &user, const QString &password)
     return accepted;
 }
 
-std::optional<int> RunNumber(const QString &runNumText)
+std::optional<qint64> RunNumber(const QString &runNumText)
 {
-    bool ok = false;
-    const int value = runNumText.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    if (runNumText.isEmpty() || runNumText.size() > kRunNumberDigits)
+        return std::nullopt;
+    for (const QChar c : runNumText) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return runNumText.toLongLong();
 }
 
 QString FirstRunNotice(TDM &dm)
@@ -39,6 +43,12 @@ QString FirstRunNotice(TDM &dm)
         QString(),
         u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs,
     }.join(u'\n');
+}
+
+bool InitialPasswordStillValid(TDM &dm)
+{
+    const QString initial = dm.GetParam(u"admin_init_pass"_qs);
+    return !initial.isEmpty() && CheckLogin(dm, u"admin"_qs, initial);
 }
 
 bool IsDatabaseBusy(const std::exception &error)

@@ -16,10 +16,12 @@ class TDM;
 // page cannot hold).
 bool CheckLogin(TDM &dm, const QString &user, const QString &password);
 
-// "run_num" as a whole number: the number of program starts so far, or
-// nothing when the text is not a whole number (the row missing gives empty
-// text, which is not one either).
-std::optional<int> RunNumber(const QString &runNumText);
+// "run_num" as a count: the number of program starts so far, or nothing when
+// the text is not a sane count: digits only (no sign), at most
+// kRunNumberDigits of them (the row missing gives empty text, which is not
+// one either). Counted in 64 bits, so no count the program can reach wraps.
+std::optional<qint64> RunNumber(const QString &runNumText);
+inline constexpr int kRunNumberDigits = 15;
 
 // While the program has started this few times or fewer, the login tells the
 // default account.
@@ -28,6 +30,11 @@ inline constexpr int kLastRunWithNotice = 2;
 // The first-run notice: the user admin and its initial password, which is the
 // parameter "admin_init_pass" delivered with the database.
 QString FirstRunNotice(TDM &dm);
+
+// Whether admin still logs in with the delivered initial password. Once it
+// has been changed the first-run notice is not shown: it would tell a
+// password that no longer works.
+bool InitialPasswordStillValid(TDM &dm);
 
 // True when `error` says that another program holds the database (the
 // engine's "busy" or "locked"), a state that passes, so opening it again later

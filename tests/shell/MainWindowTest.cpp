@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -44,8 +45,10 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         // The modifier keys themselves name no command and pass.
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control)
+        if (key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control)
             keys.append(key->key());
         return false;
     }
@@ -169,7 +172,9 @@ TEST_F(MainWindowTest, StartEmptiesAndRemovesTheTempFolder)
     EXPECT_TRUE(takePlainMessages().isEmpty());
 }
 
-TEST_F(MainWindowTest, TempFolderThatStaysStopsTheStartWithAMessage)
+// A scratch folder that cannot be removed is a warning: the rest of the start
+// still runs, so the start is counted and the first-run notice comes to an end.
+TEST_F(MainWindowTest, TempFolderThatStaysIsAWarningAndTheStartGoesOn)
 {
     ASSERT_TRUE(QDir().mkpath(path(u"temp/sub"_qs)));
     start();
@@ -177,22 +182,69 @@ TEST_F(MainWindowTest, TempFolderThatStaysStopsTheStartWithAMessage)
     const QStringList messages = takePlainMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(u"temp"_qs));
-    EXPECT_EQ(selectValue(u"select var_value from parameter where var_name = 'run_num'"_qs).toString(), u"0"_qs);
-    EXPECT_TRUE(DM->ReportsFolder().isEmpty());
-    EXPECT_EQ(window().tipWindow(), nullptr);
+    EXPECT_EQ(selectValue(u"select var_value from parameter where var_name = 'run_num'"_qs).toString(), u"1"_qs);
+    EXPECT_EQ(DM->ReportsFolder(), folder() + u"reports/"_qs);
+    EXPECT_NE(window().tipWindow(), nullptr);
 }
 
-TEST_F(MainWindowTest, RunCounterThatIsNoNumberStopsTheStartWithAMessage)
+// Links are removed as links: nothing they point at is ever deleted.
+TEST_F(MainWindowTest, TempFolderLinksAreRemovedWithoutFollowingThem)
 {
-    execSql(u"update parameter set var_value = 'x5' where var_name = 'run_num'"_qs);
-    start();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString kept = elsewhere.filePath(u"kept.txt"_qs);
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath(u"inside"_qs)));
+    const QString keptInside = elsewhere.filePath(u"inside/kept.txt"_qs);
+    ASSERT_TRUE(QFile::copy(kept, keptInside));
 
-    const QStringList messages = takePlainMessages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(u"x5"_qs));
-    EXPECT_EQ(selectValue(u"select var_value from parameter where var_name = 'run_num'"_qs).toString(), u"x5"_qs);
-    EXPECT_TRUE(DM->ReportsFolder().isEmpty());
-    EXPECT_EQ(window().tipWindow(), nullptr);
+    // temp itself a link to another folder.
+    ASSERT_TRUE(QFile::link(elsewhere.path(), path(u"temp"_qs)));
+    start();
+    EXPECT_FALSE(QFileInfo(path(u"temp"_qs)).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path(u"temp"_qs)));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo::exists(keptInside));
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+    m_window.reset();
+
+    // temp a folder holding links to a file and to a folder.
+    ASSERT_TRUE(QDir().mkpath(path(u"temp"_qs)));
+    ASSERT_TRUE(QFile::link(kept, path(u"temp/file_link"_qs)));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(u"inside"_qs), path(u"temp/folder_link"_qs)));
+    start();
+    EXPECT_FALSE(QFileInfo::exists(path(u"temp"_qs)));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo::exists(keptInside));
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+}
+
+TEST_F(MainWindowTest, RunCounterThatIsNoSaneCountStopsTheStartWithAMessage)
+{
+    for (const QString &value : {u"x5"_qs, u"-5"_qs, u"1000000000000000"_qs}) {
+        execSql(u"update parameter set var_value = '"_qs + value + u"' where var_name = 'run_num'"_qs);
+        m_window.reset();
+        start();
+
+        const QStringList messages = takePlainMessages();
+        ASSERT_EQ(messages.size(), 1) << value.toStdString();
+        EXPECT_TRUE(messages[0].contains(value)) << value.toStdString();
+        EXPECT_EQ(selectValue(u"select var_value from parameter where var_name = 'run_num'"_qs).toString(), value);
+        EXPECT_TRUE(DM->ReportsFolder().isEmpty());
+        EXPECT_EQ(window().tipWindow(), nullptr);
+    }
+}
+
+TEST_F(MainWindowTest, RunCounterCountsPastTheThirtyTwoBitRange)
+{
+    execSql(u"update parameter set var_value = '2147483647' where var_name = 'run_num'"_qs);
+    start();
+    EXPECT_EQ(selectValue(u"select var_value from parameter where var_name = 'run_num'"_qs).toString(),
+              u"2147483648"_qs);
+    EXPECT_TRUE(takePlainMessages().isEmpty());
 }
 
 TEST_F(MainWindowTest, MissingDatabaseSaysSoAndEndsTheProcess)

@@ -129,16 +129,28 @@ TEST_F(LoginCheckTest, OnlyADatabaseHeldByAnotherProgramIsBusy)
     // A held database: see the login window's test.
 }
 
-TEST(RunNumber, IsAWholeNumberOrNothing)
+TEST(RunNumber, IsASaneCountOrNothing)
 {
     const struct
     {
         QString text;
-        std::optional<int> number;
+        std::optional<qint64> number;
     } cases[] = {
-        {u"0"_qs, 0},      {u"2"_qs, 2},         {u"3"_qs, 3},         {u"1500"_qs, 1500},
-        {u"-1"_qs, -1},    {QString(), std::nullopt}, {u"abc"_qs, std::nullopt},
-        {u"2.5"_qs, std::nullopt}, {u"99999999999"_qs, std::nullopt},
+        {u"0"_qs, 0},
+        {u"2"_qs, 2},
+        {u"3"_qs, 3},
+        {u"1500"_qs, 1500},
+        // Past the 32-bit range: counted on, never wrapped to a negative.
+        {u"2147483647"_qs, 2147483647},
+        {u"2147483648"_qs, 2147483648},
+        {u"999999999999999"_qs, 999999999999999},
+        {u"1000000000000000"_qs, std::nullopt},
+        {u"-1"_qs, std::nullopt},
+        {u"+1"_qs, std::nullopt},
+        {u" 1"_qs, std::nullopt},
+        {QString(), std::nullopt},
+        {u"abc"_qs, std::nullopt},
+        {u"2.5"_qs, std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RunNumber(c.text), c.number) << c.text.toStdString();

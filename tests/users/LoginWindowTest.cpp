@@ -205,6 +205,7 @@ TEST_F(LoginWindowTest, EscapeIsCancel)
 TEST_F(LoginWindowTest, TheNoticeIsShownOnTheFirstThreeRunsOnly)
 {
     execSql(u"update parameter set var_value = ? where var_name = 'admin_init_pass'"_qs, {u"Init-99"_qs});
+    execSql(u"update users set pass = ? where userid = 'admin'"_qs, {PasswordDigest(u"Init-99"_qs)});
     const QString notice = u"نام کاربر : admin\nرمز ورود : Init-99\n\n"
                            u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs;
     const struct
@@ -222,10 +223,22 @@ TEST_F(LoginWindowTest, TheNoticeIsShownOnTheFirstThreeRunsOnly)
     }
 }
 
+// Telling a password that no longer works would only mislead: once admin's
+// password has been changed, the first runs show no notice either.
+TEST_F(LoginWindowTest, TheNoticeIsNotShownOnceTheInitialPasswordWasChanged)
+{
+    execSql(u"update users set pass = ? where userid = 'admin'"_qs, {PasswordDigest(u"changed-7"_qs)});
+    setRunNum(u"0"_qs);
+    TfrmLogin login;
+    showLogin(login);
+    EXPECT_EQ(shownMessages(), QStringList());
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+}
+
 TEST_F(LoginWindowTest, ARunNumberThatIsNotAWholeNumberSkipsTheNoticeAndTheRememberedValues)
 {
     CredentialStore().write(u"admin"_qs, kPassword);
-    for (const QString &runNum : {u"abc"_qs, QString(), u"missing"_qs}) {
+    for (const QString &runNum : {u"abc"_qs, QString(), u"-4"_qs, u"missing"_qs}) {
         if (runNum == u"missing"_qs)
             execSql(u"delete from parameter where var_name = 'run_num'"_qs);
         else

@@ -149,13 +149,13 @@ void TfrmLogin::FormShow()
 
     try {
         const QString runNum = DM->GetParam(u"run_num"_qs);
-        const std::optional<int> runs = RunNumber(runNum);
+        const std::optional<qint64> runs = RunNumber(runNum);
         if (!runs) {
             ShowPlainMessage(u"«"_qs + Isolated(runNum) + u"» يک عدد صحيح معتبر نيست (تعداد اجراي نرم افزار، "_qs
                              + Isolated(u"run_num"_qs) + u")."_qs);
             return;
         }
-        if (*runs <= kLastRunWithNotice)
+        if (*runs <= kLastRunWithNotice && InitialPasswordStillValid(*DM))
             ShowMsg(FirstRunNotice(*DM));
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
