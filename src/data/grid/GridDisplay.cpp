@@ -1,0 +1,87 @@
+#include "GridDisplay.h"
+
+#include "texts/StoM.h"
+
+#include <cmath>
+
+QString GridMoneyText(double amount)
+{
+    const double whole = std::round(amount);
+    QString digits = QString::number(std::fabs(whole), 'f', 0);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u',');
+    return whole < 0 ? u'-' + digits : digits;
+}
+
+bool GridFlagValue(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number != 0;
+}
+
+QString GridDisplayText(const GridColumn &column, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (column.kind) {
+    case GridColumnKind::Money: {
+        bool ok = false;
+        const double amount = value.toDouble(&ok);
+        return ok ? GridMoneyText(amount) : value.toString();
+    }
+    case GridColumnKind::Date: {
+        const QString stored = value.toString();
+        return stored.size() == 8 ? TStoM::SlashDate(stored) : stored;
+    }
+    case GridColumnKind::Flag:
+    case GridColumnKind::Blob:
+        return {};
+    case GridColumnKind::Text:
+        break;
+    }
+    return value.toString();
+}
+
+Qt::Alignment GridColumn::effectiveAlignment() const
+{
+    if (alignment)
+        return alignment | Qt::AlignVCenter;
+    switch (kind) {
+    case GridColumnKind::Date:
+    case GridColumnKind::Flag:
+        return Qt::AlignCenter;
+    case GridColumnKind::Money:
+        // The end of a number is its right side on every layout direction.
+        return Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+    case GridColumnKind::Text:
+    case GridColumnKind::Blob:
+        break;
+    }
+    return Qt::AlignLeading | Qt::AlignVCenter;
+}
+
+GridColumn GridColumn::text(const QString &field, const QString &caption, int width)
+{
+    return GridColumn{field, caption, width, GridColumnKind::Text, {}, false, {}};
+}
+
+GridColumn GridColumn::money(const QString &field, const QString &caption, int width, bool summed)
+{
+    return GridColumn{field, caption, width, GridColumnKind::Money, {}, summed, {}};
+}
+
+GridColumn GridColumn::date(const QString &field, const QString &caption, int width)
+{
+    return GridColumn{field, caption, width, GridColumnKind::Date, {}, false, {}};
+}
+
+GridColumn GridColumn::flag(const QString &field, const QString &caption, int width)
+{
+    return GridColumn{field, caption, width, GridColumnKind::Flag, {}, false, {}};
+}
+
+GridColumn GridColumn::blob(const QString &field, const QString &caption, int width)
+{
+    return GridColumn{field, caption, width, GridColumnKind::Blob, {}, false, {}};
+}
