@@ -1,0 +1,96 @@
+// Exporting a register to .xlsx: rows of eight columns written in constant
+// memory. The heap the export holds beyond what it held at its start is
+// reported as heap_growth_KiB: it must not grow with the row count.
+
+#include "data/grid/GridStatement.h"
+#include "data/grid/GridWorkbook.h"
+#include "platform/db/SqlDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+
+namespace {
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// A copy of the delivered database holding `rows` issued cheques.
+struct ChequeDatabase
+{
+    explicit ChequeDatabase(int rows)
+    {
+        QFile::copy(QDir(QStringLiteral(CHEQUE_PROGRAM_DIR)).filePath(QStringLiteral("cheque.db")),
+                    folder.filePath(QStringLiteral("cheque.db")));
+        QFile::setPermissions(folder.filePath(QStringLiteral("cheque.db")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        database.open(folder.filePath(QStringLiteral("cheque.db")));
+        database.execute(QStringLiteral("insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي')"));
+        database.execute(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+            "insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, hamel, bank_id) "
+            "select printf('%07d', i), 'ب' || (i % 50), 'A' || i, '14030101', '140305' || printf('%02d', 1 + i % 30), "
+            "i * 1000.0, 'پرداخت به آقاي ' || (i % 977), i % 2, 1 + i % 2 from n").arg(rows));
+    }
+
+    QTemporaryDir folder;
+    SqlDatabase database;
+};
+
+GridSource chequeSource()
+{
+    GridSource source;
+    source.from = QStringLiteral("cheque_book");
+    source.keyField = QStringLiteral("id");
+    source.keyOrder = Qt::DescendingOrder;
+    const char *fields[] = {"id", "perfix", "chq_no", "tran_date", "chq_date", "amount", "vajh", "hamel"};
+    for (const char *field : fields)
+        source.columns.append(GridColumn::text(QString::fromLatin1(field), {}));
+    return source;
+}
+
+void BM_ExportGridToXlsx(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    ChequeDatabase data(rows);
+    const GridSource source = chequeSource();
+    const GridStatement statement(source, {}, -1, Qt::DescendingOrder);
+    QList<GridExportColumn> columns;
+    for (int i = 0; i < source.columns.size(); ++i)
+        columns.append({i, source.columns[i].field, false});
+    const QString path = data.folder.filePath(QStringLiteral("export.xlsx"));
+    size_t growth = 0;
+    for (auto _ : state) {
+        const size_t start = heapInUse();
+        size_t peak = start;
+        WriteGridWorkbook(path, QStringLiteral("ليست چک ها"), columns, {}, data.database, statement,
+                          [&peak](qint64) {
+                              peak = std::max(peak, heapInUse());
+                              return true;
+                          });
+        growth = std::max(growth, peak - start);
+    }
+    state.counters["heap_growth_KiB"] = double(growth) / 1024.0;
+    state.counters["file_KiB"] = double(QFile(path).size()) / 1024.0;
+}
+BENCHMARK(BM_ExportGridToXlsx)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
