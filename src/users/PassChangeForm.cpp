@@ -3,6 +3,7 @@
 #include "PassChange.h"
 
 #include "data/DataModule.h"
+#include "dialogs/EnterKey.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/Cp1256Codec.h"
 #include "platform/notify/ErrorText.h"
@@ -108,17 +109,8 @@ void TfrmPassChange::showEvent(QShowEvent *event)
 
 bool TfrmPassChange::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (auto *button = qobject_cast<QPushButton *>(watched))
-                button->click();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
+    if (EnterMovesOnOrPresses(watched, event, [this] { focusNextChild(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -79,8 +79,9 @@ protected:
     {
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
-        if (window().tipWindow())
+        if (window().tipWindow()) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(window().tipWindow()));
+        }
         activateMain();
     }
 

@@ -3,6 +3,7 @@
 #include "LoginBackground.h"
 
 #include "data/DataModule.h"
+#include "dialogs/EnterKey.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
@@ -269,16 +270,7 @@ void TfrmLogin::paintEvent(QPaintEvent *)
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (auto *button = qobject_cast<QPushButton *>(watched))
-                button->click();
-            else
-                focusNextChild();
-            return true;
-        }
-    }
+    if (EnterMovesOnOrPresses(watched, event, [this] { focusNextChild(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
