@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 
+#include "platform/notify/BidiText.h"
 #include "platform/notify/PlainMessage.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,31 @@ void TDM::LookupValue(const QString &table, const QString &keyFields, QVariant &
     if (!aggregate.isEmpty() && value.isNull())
         value = 0;
     result = value;
+}
+
+void TDM::LoadOrganizationLogo(QImage &picture, const QString &column)
+{
+    ScratchQuery2.prepare(u"select `"_qs + column + u"` from organization limit 1"_qs);
+    QByteArray data;
+    if (ScratchQuery2.next())
+        data = ScratchQuery2.value(0).toByteArray();
+    ScratchQuery2.close();
+    if (data.isEmpty()) {
+        picture = QImage();
+        return;
+    }
+    // A JPEG file begins with the start-of-image marker; the check keeps the
+    // decoder from taking a picture of another kind for one.
+    QImage decoded;
+    if (data.startsWith("\xFF\xD8\xFF"))
+        decoded = QImage::fromData(data, "JPEG");
+    if (decoded.isNull()) {
+        throw OrganizationLogoError(
+            u"لوگوي سازمان تصوير "_qs + Isolated(u"JPEG"_qs) + u" نيست و گزارش ساخته نمي شود. "_qs
+            + u"در ستون "_qs + Isolated(column) + u" جدول "_qs + Isolated(u"organization"_qs)
+            + u" يک تصوير "_qs + Isolated(u"JPEG"_qs) + u" بگذاريد يا آن را خالي کنيد."_qs);
+    }
+    picture = decoded;
 }
 
 void TDM::TraceSql(const QString &statement)

@@ -4,9 +4,11 @@
 
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/notify/UserError.h"
 #include "texts/Behroof.h"
 #include "texts/StoM.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QVariant>
 
@@ -54,6 +56,13 @@ public:
     void LookupValue(const QString &table, const QString &keyFields, QVariant &result,
                      const QString &aggregate, const QString &field, const QVariant &keyValues);
 
+    // The organisation's logo: `column` (the callers pass "logo") of the first
+    // organization row, read through ScratchQuery2 so that ScratchQuery1 may
+    // still hold a report's data. `picture` receives the decoded JPEG, or is
+    // cleared when the column is empty or there is no row. Data that is not a
+    // JPEG picture throws OrganizationLogoError and leaves `picture` as it was.
+    void LoadOrganizationLogo(QImage &picture, const QString &column);
+
     // Hands a statement to the trace the first command-line argument chose:
     // "/trace" puts it on the clipboard, "/trace_to_file" appends a line break
     // and the statement to sql_log.txt in the program folder.
@@ -79,6 +88,13 @@ private:
     QStringList m_arguments;
     QString m_currentUser;
     QString m_reportsFolder;
+};
+
+// The organisation's logo holds data that is not a JPEG picture.
+class OrganizationLogoError : public UserError
+{
+public:
+    using UserError::UserError;
 };
 
 // The process's data module; null before it is created.

@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// Prepares the bank list (PrepareBankListReport) and shows it in the report
+// engine's preview window (pages, zoom, print), modally. A failure is thrown
+// before the window opens.
+void ShowBankList(QWidget *parent = nullptr);

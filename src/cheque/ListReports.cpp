@@ -1,0 +1,87 @@
+#include "ListReports.h"
+
+#include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPictureBox.h"
+#include "platform/report/ReportTextBox.h"
+#include "texts/StoM.h"
+
+namespace {
+
+struct ListReport
+{
+    QString statement;
+    QVariantMap bound;
+    QString templateFile;
+};
+
+ListReport BankList()
+{
+    return {u"select *, case when active = 1 then :active else :inactive end as active_text "
+            "from bank order by bank_code"_qs,
+            {{u":active"_qs, u"فعال"_qs}, {u":inactive"_qs, u"غير فعال"_qs}},
+            u"bank_list.fr3"_qs};
+}
+
+void PrepareListReport(ReportEngine &engine, const ListReport &report)
+{
+    SqlQuery &rows = DM->ScratchQuery1;
+    rows.prepare(report.statement);
+    for (auto it = report.bound.cbegin(); it != report.bound.cend(); ++it)
+        rows.bindValue(it.key(), it.value());
+    const ReportDataSet data = ReadReportDataSet(rows);
+    rows.close();
+
+    engine.loadFromFile(ReportTemplatePath(report.templateFile));
+    ReportPictureBox &logo = engine.pictureBox(u"logo"_qs);
+    ReportTextBox &name = engine.textBox(u"org_name"_qs);
+
+    QImage picture;
+    DM->LoadOrganizationLogo(picture, u"logo"_qs);
+    logo.setImage(picture);
+
+    QVariant orgName;
+    DM->LookupValue(u"organization"_qs, u"org_id="_qs, orgName, QString(), u"org_name"_qs, 1);
+    name.setText(orgName.toString());
+
+    engine.setDataSet(data);
+    engine.setValue(u"cur_date"_qs, TStoM::SlashDate(TStoM::TodayShamsi()));
+    engine.prepare();
+}
+
+} // namespace
+
+QString ReportTemplatePath(const QString &fileName)
+{
+    QString folder = DM ? DM->ReportsFolder() : QString();
+    if (folder.isEmpty())
+        folder = ProgramFolder() + u"reports/"_qs;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + fileName;
+}
+
+ReportDataSet ReadReportDataSet(SqlQuery &query)
+{
+    // The compiled statement names its columns, so an empty result still
+    // gives a data set with every column.
+    QStringList columns;
+    for (int i = 0; i < query.columnCount(); ++i)
+        columns.append(query.columnName(i));
+    ReportDataSet data(columns);
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant value = query.value(i);
+            values.append(value.typeId() == QMetaType::QByteArray ? QString() : value.toString());
+        }
+        data.addRow(values);
+    }
+    return data;
+}
+
+void PrepareBankListReport(ReportEngine &engine)
+{
+    PrepareListReport(engine, BankList());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class ReportEngine;
+class ReportDataSet;
+class SqlQuery;
+
+// The list reports: a whole table printed under the organisation's logo and
+// name. Each command fills ScratchQuery1 with the rows, loads its template
+// from the reports folder, puts the logo into the picture "logo" and the
+// organisation's name (the organization row 1) into the text "org_name", and
+// prepares the sheets, dropping any prepared before. A missing template, a
+// template without "logo" or "org_name" (ReportError) and a logo that is not
+// a JPEG picture (OrganizationLogoError) stop the command before anything is
+// prepared. The preview window is ShowBankList (ListReportPreview.h).
+
+// The bank list, bank_list.fr3: every column of every bank ordered by
+// bank_code, and "active_text", the active flag as "فعال" or "غير فعال".
+// An empty table gives the title and the column heads alone.
+void PrepareBankListReport(ReportEngine &engine);
+
+// The path of a template of the reports folder: the data module's
+// ReportsFolder, or the program folder's reports/ before it is set.
+QString ReportTemplatePath(const QString &fileName);
+
+// The rows a query returns, every column as its text (blobs left empty).
+ReportDataSet ReadReportDataSet(SqlQuery &query);

@@ -1,0 +1,314 @@
+#include "ChequeTestFolder.h"
+#include "PdfReadBack.h"
+
+#include "cheque/ListReportPreview.h"
+#include "cheque/ListReports.h"
+
+#include "data/DataModule.h"
+#include "platform/fonts/FontSubstitutions.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPictureBox.h"
+#include "texts/Clock.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPrintPreviewDialog>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray encodedPicture(const char *format)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+class ListReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { registerFontSubstitutions(); }
+
+    void setLogo(const QVariant &logo)
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"update organization set logo = :logo"_qs);
+        query.bindValue(u":logo"_qs, logo);
+        query.exec();
+    }
+
+    void setOrganisationName(const QString &name)
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"update organization set org_name = :name where org_id = 1"_qs);
+        query.bindValue(u":name"_qs, name);
+        query.exec();
+    }
+
+    // The bank list printed to a PDF file, its words with their places (the
+    // Latin ones: Persian words come apart into letters) and the number of
+    // pictures on its first page.
+    struct Printed
+    {
+        QString pdf;
+        QList<PdfReadBack::Word> words;
+        QStringList lines;
+        int pictures = 0;
+        qsizetype pages = 0;
+
+        // The middle height of the word `text`; -1 unless printed exactly once.
+        double rowOf(const QString &text) const
+        {
+            QList<double> rows;
+            for (const PdfReadBack::Word &word : words) {
+                if (word.text == text)
+                    rows.append(word.mm.center().y());
+            }
+            return rows.size() == 1 ? rows.first() : -1.0;
+        }
+        // The middle height of the lowest word above `below`.
+        double rowAbove(double below) const
+        {
+            double row = -1.0;
+            for (const PdfReadBack::Word &word : words) {
+                if (word.mm.center().y() < below - 1.0)
+                    row = std::max(row, word.mm.center().y());
+            }
+            return row;
+        }
+        // The texts printed across the page at the height `row`, as read,
+        // in sorted order.
+        QStringList textsAt(double row) const
+        {
+            const auto points = [](double mm) { return QString::number(qRound(mm / PdfReadBack::kMmPerPoint)); };
+            QString text = QString::fromUtf8(PdfReadBack::run(
+                u"pdftotext"_qs, {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-r"_qs, u"72"_qs, u"-x"_qs, u"0"_qs, u"-y"_qs,
+                                  points(row - 1.5), u"-W"_qs, u"1000"_qs, u"-H"_qs, points(3.0), pdf, u"-"_qs}));
+            text = text.normalized(QString::NormalizationForm_KC);
+            static const QRegularExpression marks(u"[\u200E\u200F\u202A-\u202E]"_qs);
+            text.remove(marks);
+            QStringList texts;
+            for (const QString &line : text.split(u'\n')) {
+                if (!line.trimmed().isEmpty())
+                    texts.append(line.trimmed());
+            }
+            texts.sort();
+            return texts;
+        }
+        double lowestRow() const
+        {
+            double lowest = 0.0;
+            for (const PdfReadBack::Word &word : words)
+                lowest = std::max(lowest, word.mm.center().y());
+            return lowest;
+        }
+    };
+
+    Printed printBankList()
+    {
+        ReportEngine engine;
+        PrepareBankListReport(engine);
+        const QString pdf = folder.path(u"bank_list.pdf"_qs);
+        engine.exportToPdf(pdf);
+        Printed printed;
+        printed.pdf = pdf;
+        printed.words = PdfReadBack::readText(pdf).words;
+        printed.lines = PdfReadBack::lines(pdf);
+        printed.pages = engine.pageCount();
+        // pdfimages lists one line per picture under two lines of heads.
+        const QStringList list =
+            QString::fromUtf8(PdfReadBack::run(u"pdfimages"_qs, {u"-list"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, pdf}))
+                .split(u'\n', Qt::SkipEmptyParts);
+        printed.pictures = int(list.size()) - 2;
+        return printed;
+    }
+
+    ChequeTestFolder folder;
+};
+
+TEST_F(ListReportTest, BankListPrintsTheOrganisationAndEveryBankInCodeOrder)
+{
+    Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
+    const auto restoreClock = qScopeGuard([] { Clock::setFixedToday(QDate()); });
+    setOrganisationName(u"شرکت پخش البرز"_qs);
+    folder.addBank(7, u"ملت"_qs);
+    folder.addBank(11, u"صادرات"_qs, false);
+    folder.addBank(2, u"ملي"_qs);
+
+    const Printed printed = printBankList();
+    const QString all = printed.lines.join(u'|');
+    EXPECT_EQ(printed.pages, 1);
+    EXPECT_TRUE(printed.lines.contains(u"شرکت پخش البرز"_qs)) << all.toStdString();
+    EXPECT_TRUE(printed.lines.contains(u"ليست بانک ها"_qs)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"1403/05/12"_qs)) << all.toStdString();
+    EXPECT_EQ(printed.pictures, 1) << "the delivered logo";
+
+    // Each bank on a row of its own below the column heads, in code order,
+    // its code, name and active flag side by side.
+    QStringList heads{u"کد"_qs, u"نام بانک"_qs, u"فعال"_qs};
+    heads.sort();
+    const struct
+    {
+        QString code, name, active;
+    } banks[] = {{u"2"_qs, u"ملي"_qs, u"فعال"_qs}, {u"7"_qs, u"ملت"_qs, u"فعال"_qs}, {u"11"_qs, u"صادرات"_qs, u"غير فعال"_qs}};
+    const double first = printed.rowOf(u"2"_qs);
+    ASSERT_GT(first, 0.0);
+    EXPECT_EQ(printed.textsAt(printed.rowAbove(first)), heads);
+    double above = 0.0;
+    for (const auto &bank : banks) {
+        const double row = printed.rowOf(bank.code);
+        EXPECT_GT(row, above + 1.0) << bank.code.toStdString();
+        QStringList texts{bank.code, bank.name, bank.active};
+        texts.sort();
+        EXPECT_EQ(printed.textsAt(row), texts) << bank.code.toStdString();
+        above = row;
+    }
+    EXPECT_NEAR(printed.lowestRow(), above, 1.0) << "no row after the last bank";
+}
+
+TEST_F(ListReportTest, AnEmptyBankTableGivesTheHeadAlone)
+{
+    setOrganisationName(u"شرکت پخش البرز"_qs);
+    const Printed printed = printBankList();
+    const QString all = printed.lines.join(u'|');
+    EXPECT_EQ(printed.pages, 1);
+    EXPECT_TRUE(printed.lines.contains(u"شرکت پخش البرز"_qs)) << all.toStdString();
+    EXPECT_EQ(printed.pictures, 1);
+    // The column heads are the lowest texts: no row follows them.
+    QStringList heads{u"کد"_qs, u"نام بانک"_qs, u"فعال"_qs};
+    heads.sort();
+    EXPECT_EQ(printed.textsAt(printed.lowestRow()), heads) << all.toStdString();
+}
+
+TEST_F(ListReportTest, WithoutALogoOrAnOrganisationRowTheBoxesStayEmpty)
+{
+    folder.addBank(1, u"ملت"_qs);
+    setLogo(QVariant());
+    Printed printed = printBankList();
+    EXPECT_EQ(printed.pictures, 0);
+    EXPECT_TRUE(printed.textsAt(printed.rowOf(u"1"_qs)).contains(u"ملت"_qs));
+
+    DM->Connection().execute(u"delete from organization"_qs);
+    printed = printBankList();
+    EXPECT_EQ(printed.pictures, 0);
+    EXPECT_FALSE(printed.lines.join(u'|').contains(u"نام سازمان"_qs)) << "the template's placeholder is replaced";
+    EXPECT_TRUE(printed.textsAt(printed.rowOf(u"1"_qs)).contains(u"ملت"_qs));
+}
+
+TEST_F(ListReportTest, LoadOrganizationLogoDecodesAJpegAndClearsForNothing)
+{
+    const QImage previous(5, 5, QImage::Format_RGB32);
+    struct Case
+    {
+        const char *name;
+        QVariant logo;
+        QSize expected; // 0 x 0: the picture is cleared
+    };
+    const Case cases[] = {
+        {"jpeg", encodedPicture("JPEG"), QSize(40, 30)},
+        {"empty blob", QByteArray(""), QSize(0, 0)},
+        {"null", QVariant(), QSize(0, 0)},
+    };
+    for (const Case &c : cases) {
+        setLogo(c.logo);
+        QImage picture = previous;
+        DM->LoadOrganizationLogo(picture, u"logo"_qs);
+        EXPECT_EQ(picture.size(), c.expected) << c.name;
+        EXPECT_EQ(picture.isNull(), c.expected.isEmpty()) << c.name;
+    }
+
+    DM->Connection().execute(u"delete from organization"_qs);
+    QImage picture = previous;
+    DM->LoadOrganizationLogo(picture, u"logo"_qs);
+    EXPECT_TRUE(picture.isNull()) << "no organisation row";
+}
+
+TEST_F(ListReportTest, ALogoThatIsNoJpegStopsTheReportWithItsMessage)
+{
+    folder.addBank(1, u"ملت"_qs);
+    const QImage previous(5, 5, QImage::Format_RGB32);
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"png", encodedPicture("PNG")},
+        {"bmp", encodedPicture("BMP")},
+        {"text", QByteArray("not a picture")},
+        {"cut jpeg head", encodedPicture("JPEG").left(3)},
+    };
+    for (const auto &[name, bytes] : cases) {
+        setLogo(bytes);
+        QImage picture = previous;
+        try {
+            DM->LoadOrganizationLogo(picture, u"logo"_qs);
+            ADD_FAILURE() << name << ": no error";
+        } catch (const OrganizationLogoError &error) {
+            EXPECT_TRUE(error.message().startsWith(u"لوگوي سازمان تصوير"_qs)) << name;
+            EXPECT_TRUE(error.message().contains(u"JPEG"_qs)) << name;
+        }
+        EXPECT_EQ(picture.size(), previous.size()) << name << ": the picture is kept";
+
+        ReportEngine engine;
+        EXPECT_THROW(PrepareBankListReport(engine), OrganizationLogoError) << name;
+        EXPECT_FALSE(engine.isPrepared()) << name;
+    }
+}
+
+TEST_F(ListReportTest, TheLogoIsReadBesideAnOpenResultOfTheFirstScratchQuery)
+{
+    folder.addBank(1, u"ملت"_qs);
+    folder.addBank(2, u"ملي"_qs);
+    DM->ScratchQuery1.prepare(u"select bank_name from bank order by bank_code"_qs);
+    ASSERT_TRUE(DM->ScratchQuery1.next());
+    QImage picture;
+    DM->LoadOrganizationLogo(picture, u"logo"_qs);
+    EXPECT_FALSE(picture.isNull());
+    ASSERT_TRUE(DM->ScratchQuery1.next());
+    EXPECT_EQ(DM->ScratchQuery1.value(0).toString(), u"ملي");
+    DM->ScratchQuery1.close();
+}
+
+TEST_F(ListReportTest, ShowBankListOpensThePreviewOrFailsBeforeIt)
+{
+    folder.addBank(1, u"ملت"_qs);
+    bool preview = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            preview = qobject_cast<QPrintPreviewDialog *>(modal) != nullptr;
+            modal->close();
+        }
+    });
+    ShowBankList();
+    EXPECT_TRUE(preview);
+
+    // A template without the organisation's name box, and then no template.
+    const QString path = folder.path(u"reports/bank_list.fr3"_qs);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray xml = file.readAll();
+    file.close();
+    xml.replace("name=\"org_name\"", "name=\"org_title\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    EXPECT_THROW(ShowBankList(), ReportError);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_THROW(ShowBankList(), ReportError);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+}
+
+} // namespace
