@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class SqlQuery;
+
+// One row of the popup table: how the lookup of one field looks and what it
+// lists.
+struct TPopupDefinition
+{
+    QString fieldName;
+    QString formName;
+    QString popupSql;
+    int defaultColumn = 1;
+    int defaultSearchColumn = 1;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool autoWidth = false;
+    QString columnWidths;
+    QString formCaption;
+    QString formLink;
+};
+
+// The first popup row of `fieldName` and `formName` (both bound), read with
+// `query` (the data module's ScratchQuery1); none when there is no such row.
+std::optional<TPopupDefinition> ReadPopupDefinition(SqlQuery &query, const QString &fieldName,
+                                                    const QString &formName);
