@@ -5,6 +5,7 @@
 #include "PlainMessageBox.h"
 #include "Tlang.h"
 
+#include "banks/BankForm.h"
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
 #include "dialogs/MsgDlgSettings.h"
@@ -40,6 +41,7 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     });
 
     program.mainWindow = std::make_unique<TfrmMain>();
+    program.mainWindow->setWorkingWindowFactory(u"frmBank"_qs, [] { return new TfrmBank; });
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();
     return program;

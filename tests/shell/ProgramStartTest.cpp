@@ -11,6 +11,7 @@
 #include "shell/Tlang.h"
 #include "users/ui/LoginWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -85,6 +86,8 @@ TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
     EXPECT_TRUE(program.mainWindow->isVisible());
     EXPECT_TRUE(program.mainWindow->windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+    // The bank register is part of the program.
+    EXPECT_TRUE(program.mainWindow->navigationItem(u"frmBank"_qs)->isEnabled());
     // Showing it ran its start-up steps.
     EXPECT_NE(program.mainWindow->tipWindow(), nullptr);
     EXPECT_EQ(DM->ReportsFolder(), m_program.path() + u"/reports/"_qs);

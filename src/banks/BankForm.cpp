@@ -1,0 +1,161 @@
+#include "BankForm.h"
+
+#include "cheque/ListReportPreview.h"
+#include "data/DataModule.h"
+#include "data/register/RegisterModeTables.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/db/SqlQuery.h"
+#include "shell/Tlang.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+RegisterDeclaration bankDeclaration()
+{
+    RegisterDeclaration bank;
+    bank.caption = u"بانک"_qs;
+    bank.table = u"bank"_qs;
+    bank.keyField = u"bank_code"_qs;
+    bank.list.from = u"bank"_qs;
+    bank.list.keyField = u"bank_code"_qs;
+    // First (rightmost) to last.
+    bank.list.columns = {
+        GridColumn::flag(u"active"_qs, u"فعال"_qs, 64),
+        GridColumn::text(u"bank_name"_qs, u"شرح"_qs, 344),
+        GridColumn::text(u"bank_code"_qs, u"کد"_qs, 87).aligned(Qt::AlignCenter),
+    };
+    bank.modes = BankRegisterModes();
+    using C = RegisterCommand;
+    bank.toolbar = {
+        {C::New, u"جديد"_qs},    {C::Edit, u"ويرايش"_qs}, {C::Delete, u"حذف"_qs},
+        {C::Save, u"ذخيره"_qs},  {C::Cancel, u"انصراف"_qs}, {C::Print, u"چاپ"_qs, false},
+        {C::Excel, u"Excel"_qs}, {C::Help, u"راهنما"_qs}, {C::Exit, u"خروج"_qs},
+    };
+    bank.exportTitle = u"بانک"_qs;
+    bank.helpTopic = u"bank"_qs;
+    return bank;
+}
+
+int countOf(const QString &sql, const QVariant &code)
+{
+    SqlQuery query(DM->Connection());
+    query.prepare(sql);
+    query.bindValue(u":code"_qs, code);
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+} // namespace
+
+TfrmBank::TfrmBank(QWidget *parent)
+    : TRegisterForm(bankDeclaration(), parent)
+    , m_code(new QLineEdit(editPage()))
+    , m_name(new QLineEdit(editPage()))
+    , m_active(new QCheckBox(u"فعال"_qs, editPage()))
+{
+    setObjectName(u"frmBank"_qs);
+    m_code->setObjectName(u"cxDBTextEdit1"_qs);
+    m_code->setEnabled(false);
+    m_name->setObjectName(u"cxDBTextEdit2"_qs);
+    m_name->setMaxLength(100);
+    m_active->setObjectName(u"cxDBCheckBox1"_qs);
+    m_name->installEventFilter(this);
+
+    auto *star = new QLabel(u"*"_qs, editPage());
+    star->setStyleSheet(u"color: red; font-weight: bold;"_qs);
+    auto *layout = new QGridLayout(editPage());
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(new QLabel(u"کد بانک :"_qs, editPage()), 0, 0);
+    layout->addWidget(m_code, 0, 1);
+    layout->addWidget(new QLabel(u"نام بانک :"_qs, editPage()), 1, 0);
+    layout->addWidget(m_name, 1, 1);
+    layout->addWidget(star, 1, 2);
+    // At the start of its line (the right), no wider than it needs.
+    layout->addWidget(m_active, 2, 1, Qt::AlignLeft);
+    layout->setColumnMinimumWidth(1, 344);
+    layout->setColumnStretch(3, 1);
+    layout->setRowStretch(3, 1);
+
+    bindText(m_code, u"bank_code"_qs);
+    bindText(m_name, u"bank_name"_qs);
+    bindFlag(m_active, u"active"_qs);
+}
+
+QWidget *TfrmBank::firstEditor() const
+{
+    return m_name;
+}
+
+bool TfrmBank::eventFilter(QObject *watched, QEvent *event)
+{
+    // Bank names are Persian: the keyboard follows.
+    if (watched == m_name && event->type() == QEvent::FocusIn)
+        Lang().setFarsiLang(true);
+    return TRegisterForm::eventFilter(watched, event);
+}
+
+void TfrmBank::AfterInsert(RegisterRow &row)
+{
+    row.setValue(u"active"_qs, 1);
+}
+
+bool TfrmBank::BeforePost(RegisterRow &row)
+{
+    if (row.value(u"bank_name"_qs).toString().isEmpty()) {
+        ShowMsg(u"نام بانک را وارد کنيد"_qs);
+        m_name->setFocus();
+        return false;
+    }
+    if (!row.inserting)
+        return true;
+    SqlQuery query(DM->Connection());
+    query.prepare(u"select max(bank_code) as m from bank"_qs);
+    const QVariant greatest = query.next() ? query.value(0) : QVariant();
+    row.setValue(u"bank_code"_qs, greatest.isNull() ? 1 : greatest.toLongLong() + 1);
+    return true;
+}
+
+QString TfrmBank::BankInUseMessage(int accounts, int cheques, int definitions)
+{
+    if (accounts > 0)
+        return u"از اين کد در "_qs + QString::number(accounts)
+               + u"حساب بانکي استفاده شده است ، قابل حذف نمي باشد "_qs;
+    QStringList uses;
+    if (cheques > 0)
+        uses.append(QString::number(cheques) + u" چک صادر شده"_qs);
+    if (definitions > 0)
+        uses.append(QString::number(definitions) + u" نوع چک"_qs);
+    if (uses.isEmpty())
+        return {};
+    return u"اين بانک در "_qs + uses.join(u" و "_qs) + u" به کار رفته است ، قابل حذف نمي باشد"_qs;
+}
+
+bool TfrmBank::CanDelete(const QVariantMap &current)
+{
+    const QVariant code = current.value(u"bank_code"_qs);
+    // Counted before the database's own keys would refuse the delete, so
+    // that the user learns why.
+    const QString message = BankInUseMessage(
+        countOf(u"select count(bank_code) as c from bank_acc where bank_code = :code"_qs, code),
+        countOf(u"select count(*) from cheque_book where bank_id = :code"_qs, code),
+        countOf(u"select count(*) from cheque_def where bank_code = :code"_qs, code));
+    if (message.isEmpty())
+        return true;
+    ShowMsg(message);
+    return false;
+}
+
+QString TfrmBank::DeleteQuestion(const QVariantMap &current) const
+{
+    return u"بانک "_qs + current.value(u"bank_name"_qs).toString() + u" با کد "_qs
+           + current.value(u"bank_code"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
+}
+
+void TfrmBank::Print()
+{
+    ShowBankList(this);
+}

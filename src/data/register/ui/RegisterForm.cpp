@@ -1,0 +1,388 @@
+#include "RegisterForm.h"
+
+#include "data/DataModule.h"
+#include "data/grid/DataGrid.h"
+#include "data/grid/GridOperations.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/ErrorText.h"
+#include "shell/ErrorGuard.h"
+#include "shell/HelpTopics.h"
+#include "shell/KeyCommandReceiver.h"
+#include "texts/StoM.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
+    : THostedForm(parent)
+    , m_declaration(std::move(declaration))
+    , m_modes(m_declaration.modes)
+{
+    setWindowTitle(m_declaration.caption);
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(u"RzToolbar1"_qs);
+    buildToolbar(bar);
+    layout->addWidget(bar);
+
+    // Two pages whose tabs are hidden: the window's commands switch them.
+    m_pages = new QStackedWidget(this);
+    m_grid = new TDataGrid(m_declaration.list, m_pages);
+    m_grid->setObjectName(u"cxGrid1"_qs);
+    m_grid->setFitToWidth(true);
+    m_editPage = new QWidget(m_pages);
+    m_editPage->setObjectName(u"editPage"_qs);
+    m_pages->insertWidget(kRegisterListPage, m_grid);
+    m_pages->insertWidget(kRegisterEditPage, m_editPage);
+    layout->addWidget(m_pages, 1);
+
+    new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+}
+
+TRegisterForm::~TRegisterForm() = default;
+
+void TRegisterForm::buildToolbar(QWidget *bar)
+{
+    bar->setStyleSheet(u"QWidget#RzToolbar1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                       " stop:0 #f4f7fc, stop:1 #d6e2f3); border-bottom: 1px solid #9db4da; }"_qs);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    for (const RegisterButton &declared : std::as_const(m_declaration.toolbar)) {
+        auto *button = new QToolButton(bar);
+        button->setText(declared.caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setAutoRaise(true);
+        button->setMinimumSize(64, 30);
+        // The keyboard stays in the list or the editors.
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setVisible(declared.visible);
+        m_buttons.insert(declared.command, button);
+        layout->addWidget(button);
+        void (TRegisterForm::*command)() = nullptr;
+        switch (declared.command) {
+        case RegisterCommand::New: command = &TRegisterForm::NewClick; break;
+        case RegisterCommand::Edit: command = &TRegisterForm::EditClick; break;
+        case RegisterCommand::Delete: command = &TRegisterForm::DeleteClick; break;
+        case RegisterCommand::Save: command = &TRegisterForm::SaveClick; break;
+        case RegisterCommand::Cancel: command = &TRegisterForm::CancelClick; break;
+        case RegisterCommand::Print: command = &TRegisterForm::PrintClick; break;
+        case RegisterCommand::Excel: command = &TRegisterForm::ExcelClick; break;
+        case RegisterCommand::Help: command = &TRegisterForm::HelpClick; break;
+        case RegisterCommand::Exit: command = &TRegisterForm::ExitClick; break;
+        default: break;
+        }
+        if (command)
+            connect(button, &QToolButton::clicked, this, [this, command] { run(command); });
+    }
+    layout->addStretch(1);
+}
+
+void TRegisterForm::run(void (TRegisterForm::*command)())
+{
+    RunShowingErrors([&] { (this->*command)(); });
+}
+
+int TRegisterForm::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+void TRegisterForm::FormShow()
+{
+    reloadList();
+    SetFormMode(u'g');
+    // The incremental search starts in the first column (the code).
+    const int codeColumn = m_declaration.list.columns.size() - 1;
+    if (m_grid->model()->rowCount() > 0)
+        m_grid->setCurrentIndex(m_grid->model()->index(0, qMax(codeColumn, 0)));
+    m_grid->setFocus();
+}
+
+void TRegisterForm::reloadList(const QVariant &key)
+{
+    m_grid->reload();
+    if (key.isValid())
+        m_grid->setCurrentKey(key);
+}
+
+void TRegisterForm::SetFormMode(QChar letter)
+{
+    const RegisterModeRow &step = m_modes.SetFormMode(letter);
+    m_pages->setCurrentIndex(step.page);
+    if (step.focusEditor && firstEditor())
+        firstEditor()->setFocus();
+    if (step.row == RegisterRowStep::Append)
+        appendRow();
+    else if (step.row == RegisterRowStep::Edit)
+        editCurrentRow();
+    applyButtonStates();
+}
+
+void TRegisterForm::applyButtonStates()
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        it.value()->setEnabled(m_modes.isEnabled(it.key()));
+}
+
+void TRegisterForm::appendRow()
+{
+    m_row = RegisterRow();
+    m_row.inserting = true;
+    if (m_declaration.audited) {
+        m_row.setValue(u"add_user"_qs, DM->CurrentUser());
+        m_row.setValue(u"add_date"_qs, TStoM::TodayShamsi());
+    }
+    AfterInsert(m_row);
+    m_editing = true;
+    showRow();
+}
+
+void TRegisterForm::editCurrentRow()
+{
+    m_row = RegisterRow();
+    m_row.values = currentRecord();
+    m_row.original = m_row.values;
+    m_editing = true;
+    showRow();
+}
+
+QVariantMap TRegisterForm::currentRecord() const
+{
+    const QVariant key = m_grid->currentKey();
+    if (!key.isValid())
+        return {};
+    SqlQuery query(DM->Connection());
+    query.prepare(u"select * from `"_qs + m_declaration.table + u"` where `"_qs + m_declaration.keyField
+                  + u"` = :key"_qs);
+    query.bindValue(u":key"_qs, key);
+    return query.next() ? query.record() : QVariantMap();
+}
+
+void TRegisterForm::bindText(QLineEdit *editor, const QString &field)
+{
+    m_textEditors.insert(field, editor);
+    connect(editor, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+        if (!m_showingRow && m_editing)
+            m_row.setValue(field, text);
+    });
+}
+
+void TRegisterForm::bindFlag(QCheckBox *editor, const QString &field)
+{
+    m_flagEditors.insert(field, editor);
+    connect(editor, &QCheckBox::toggled, this, [this, field](bool on) {
+        if (!m_showingRow && m_editing)
+            m_row.setValue(field, on ? 1 : 0);
+    });
+}
+
+void TRegisterForm::showRow()
+{
+    m_showingRow = true;
+    for (auto it = m_textEditors.cbegin(); it != m_textEditors.cend(); ++it)
+        it.value()->setText(m_row.value(it.key()).toString());
+    for (auto it = m_flagEditors.cbegin(); it != m_flagEditors.cend(); ++it)
+        it.value()->setChecked(m_row.value(it.key()).toInt() == 1);
+    m_showingRow = false;
+}
+
+bool TRegisterForm::Post()
+{
+    if (!m_editing)
+        return true;
+    if (!m_row.inserting && m_declaration.audited && m_row.isModified()) {
+        m_row.setValue(u"chg_user"_qs, DM->CurrentUser());
+        m_row.setValue(u"chg_date"_qs, TStoM::TodayShamsi());
+    }
+    if (!BeforePost(m_row))
+        return false;
+
+    // Column names come from the table itself (the row read from it) or from
+    // the register's declaration; every value is bound.
+    QStringList fields;
+    for (auto it = m_row.values.cbegin(); it != m_row.values.cend(); ++it) {
+        if (m_row.inserting ? !it.value().isNull() : it.value() != m_row.original.value(it.key()))
+            fields.append(it.key());
+    }
+    const QVariant key = m_row.value(m_declaration.keyField);
+    const bool written = RunShowingErrors([&] {
+        SqlQuery query(DM->Connection());
+        QStringList names;
+        QStringList places;
+        for (const QString &field : std::as_const(fields)) {
+            names.append(u'`' + field + u'`');
+            places.append(u":v"_qs + QString::number(places.size()));
+        }
+        if (m_row.inserting) {
+            query.prepare(u"insert into `"_qs + m_declaration.table + u"` ("_qs + names.join(u", "_qs)
+                          + u") values ("_qs + places.join(u", "_qs) + u')');
+        } else {
+            if (fields.isEmpty())
+                return;
+            QStringList sets;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                sets.append(names[i] + u" = "_qs + places[i]);
+            query.prepare(u"update `"_qs + m_declaration.table + u"` set "_qs + sets.join(u", "_qs) + u" where `"_qs
+                          + m_declaration.keyField + u"` = :key"_qs);
+            query.bindValue(u":key"_qs, m_row.original.value(m_declaration.keyField));
+        }
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            query.bindValue(places[i], m_row.value(fields[i]));
+        query.exec();
+    });
+    if (!written)
+        return false;
+    m_editing = false;
+    m_row = RegisterRow();
+    reloadList(key);
+    return true;
+}
+
+void TRegisterForm::CancelRow()
+{
+    m_editing = false;
+    m_row = RegisterRow();
+}
+
+void TRegisterForm::NewClick()
+{
+    SetFormMode(u'i');
+}
+
+void TRegisterForm::EditClick()
+{
+    if (m_grid->model()->rowCount() > 0 && m_grid->currentKey().isValid())
+        SetFormMode(u'e');
+}
+
+void TRegisterForm::DeleteClick()
+{
+    const QVariantMap current = currentRecord();
+    if (current.isEmpty() || !CanDelete(current))
+        return;
+    if (MsgDlg(DeleteQuestion(current), mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return;
+    SqlQuery query(DM->Connection());
+    query.prepare(u"delete from `"_qs + m_declaration.table + u"` where `"_qs + m_declaration.keyField
+                  + u"` = :key"_qs);
+    query.bindValue(u":key"_qs, current.value(m_declaration.keyField));
+    query.exec();
+    reloadList();
+}
+
+void TRegisterForm::SaveClick()
+{
+    if (m_editing) {
+        if (m_row.isModified()) {
+            if (!Post())
+                return;
+        } else {
+            CancelRow();
+        }
+    }
+    SetFormMode(u'g');
+}
+
+void TRegisterForm::CancelClick()
+{
+    if (m_editing)
+        CancelRow();
+    SetFormMode(u'g');
+}
+
+void TRegisterForm::PrintClick()
+{
+    Print();
+}
+
+void TRegisterForm::ExcelClick()
+{
+    try {
+        ExportGridToExcel(*m_grid, m_declaration.exportTitle);
+    } catch (const std::exception &error) {
+        // A cancelled or failed export says why; nothing is left half-written.
+        ShowMsg(ErrorText(error));
+    }
+}
+
+void TRegisterForm::HelpClick()
+{
+    OpenHelpTopic(m_declaration.helpTopic);
+}
+
+void TRegisterForm::ExitClick()
+{
+    close();
+}
+
+void TRegisterForm::FormKeyDown(QKeyEvent *key)
+{
+    const bool listPage = m_pages->currentIndex() == kRegisterListPage;
+    const QKeyCombination stroke = key->keyCombination();
+    const auto is = [&](Qt::KeyboardModifiers modifiers, Qt::Key k) { return stroke == QKeyCombination(modifiers, k); };
+    if (listPage && is(Qt::NoModifier, Qt::Key_F2))
+        run(&TRegisterForm::EditClick);
+    else if (listPage && is(Qt::NoModifier, Qt::Key_F5))
+        RunShowingErrors([&] { reloadList(m_grid->currentKey()); });
+    else if (is(Qt::ControlModifier, Qt::Key_F4))
+        run(&TRegisterForm::ExitClick);
+    else if (is(Qt::ControlModifier, Qt::Key_P))
+        run(&TRegisterForm::PrintClick);
+    else if (is(Qt::ControlModifier, Qt::Key_S) && m_modes.isEnabled(RegisterCommand::Save))
+        run(&TRegisterForm::SaveClick);
+    else if (listPage && is(Qt::ControlModifier, Qt::Key_Delete) && m_modes.isEnabled(RegisterCommand::Delete))
+        run(&TRegisterForm::DeleteClick);
+    else if (listPage && is(Qt::NoModifier, Qt::Key_Insert) && m_modes.isEnabled(RegisterCommand::New))
+        run(&TRegisterForm::NewClick);
+}
+
+void TRegisterForm::keyPressEvent(QKeyEvent *event)
+{
+    // Keys typed into the window itself, when it runs on its own.
+    FormKeyDown(event);
+    THostedForm::keyPressEvent(event);
+}
+
+void TRegisterForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_editing || !m_row.isModified()) {
+        event->accept();
+        return;
+    }
+    switch (MsgDlg(u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs, mtConfirmation, {mbYes, mbNo, mbCancel})) {
+    case mrYes:
+        if (Post()) {
+            SetFormMode(u'g');
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        break;
+    case mrNo:
+        CancelRow();
+        event->accept();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+void TRegisterForm::resizeEvent(QResizeEvent *event)
+{
+    THostedForm::resizeEvent(event);
+    FitGridColumns(*m_grid, m_grid->viewport()->width());
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "data/grid/GridColumn.h"
+#include "data/register/RegisterModeMachine.h"
+#include "shell/HostedForm.h"
+
+#include <QHash>
+#include <QMap>
+#include <QVariantMap>
+
+class QAbstractButton;
+class QCheckBox;
+class QKeyEvent;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+class TDataGrid;
+
+// One toolbar button of a register: its command, caption, tooltip and
+// whether it shows (the print button is hidden; Ctrl+P still prints).
+struct RegisterButton
+{
+    RegisterCommand command;
+    QString caption;
+    bool visible = true;
+};
+
+// What a register window is made of, declared once by the register:
+//
+//   RegisterDeclaration bank;
+//   bank.caption = u"بانک"_qs;          bank.table = u"bank"_qs;
+//   bank.keyField = u"bank_code"_qs;     bank.list = bankGridSource;
+//   bank.modes = BankRegisterModes();    bank.toolbar = {...};
+//   bank.exportTitle = u"بانک"_qs;       bank.helpTopic = u"bank"_qs;
+struct RegisterDeclaration
+{
+    QString caption;
+    QString table;
+    QString keyField;
+    GridSource list;
+    RegisterModeTable modes;
+    QList<RegisterButton> toolbar;
+    QString exportTitle;
+    QString helpTopic;
+    // The table carries add_user/add_date and chg_user/chg_date.
+    bool audited = true;
+};
+
+// The row being inserted or edited: every column of the table by name, and
+// the values it had when the editing began.
+struct RegisterRow
+{
+    QVariantMap values;
+    QVariantMap original;
+    bool inserting = false;
+
+    bool isModified() const { return inserting || values != original; }
+    QVariant value(const QString &field) const { return values.value(field); }
+    void setValue(const QString &field, const QVariant &value) { values.insert(field, value); }
+};
+
+// The base of the register windows (banks, cheque definitions, issued
+// cheques): a list page and an edit page with hidden tabs, the mode machine
+// with its fixed table of button states, defaults on insert, checks before
+// saving, the audit columns, delete with its question, the close query with
+// Yes/No/Cancel, the key names of the main window replayed onto the window's
+// own key handler, and every command's errors shown in the plain error box.
+// A register supplies its declaration, its edit page and its rules.
+class TRegisterForm : public THostedForm
+{
+    Q_OBJECT
+
+public:
+    ~TRegisterForm() override;
+
+    QChar mode() const { return m_modes.mode(); }
+    int currentPage() const;
+    TDataGrid *grid() const { return m_grid; }
+    QToolButton *button(RegisterCommand command) const { return m_buttons.value(command); }
+    const RegisterRow &row() const { return m_row; }
+    bool isEditingRow() const { return m_editing; }
+    QString helpTopic() const override { return m_declaration.helpTopic; }
+
+    // The toolbar's commands.
+    void NewClick();
+    void EditClick();
+    void DeleteClick();
+    void SaveClick();
+    void CancelClick();
+    void PrintClick();
+    void ExcelClick();
+    void HelpClick();
+    void ExitClick();
+
+    // Records the mode and shows its page and button states; "i" appends a
+    // row, "e" puts the current row into editing.
+    void SetFormMode(QChar letter);
+    // The window's key handler; the key names of the main window arrive here.
+    void FormKeyDown(QKeyEvent *key);
+
+protected:
+    TRegisterForm(RegisterDeclaration declaration, QWidget *parent = nullptr);
+
+    // The page the register puts its editors on, in its constructor
+    // (bindText/bindFlag tie them to fields).
+    QWidget *editPage() const { return m_editPage; }
+    // The editor that takes the focus when a row is appended or edited.
+    virtual QWidget *firstEditor() const = 0;
+    // New-row values (the audit columns are set by the base before).
+    virtual void AfterInsert(RegisterRow &) {}
+    // Checks and values before every save; false stops the save (the check
+    // has shown its own message and placed the focus).
+    virtual bool BeforePost(RegisterRow &) { return true; }
+    // Whether the current row may be deleted; false after its message.
+    virtual bool CanDelete(const QVariantMap &) { return true; }
+    // The question asked before deleting the current row.
+    virtual QString DeleteQuestion(const QVariantMap &current) const = 0;
+    // The print command (Ctrl+P).
+    virtual void Print() {}
+
+    void FormShow() override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // Ties an editor to a field of the edited row: what is typed or ticked is
+    // written into the row at once (a flag as 1 or 0).
+    void bindText(QLineEdit *editor, const QString &field);
+    void bindFlag(QCheckBox *editor, const QString &field);
+    // Shows the row's values in the bound editors again.
+    void showRow();
+
+    RegisterRow &editedRow() { return m_row; }
+    // Every column of the current list row, read from the table.
+    QVariantMap currentRecord() const;
+    // Writes the edited row (BeforePost first); false when a check stopped it
+    // or the database refused it (shown in the plain error box), the row
+    // still open.
+    bool Post();
+    void CancelRow();
+
+private:
+    void buildToolbar(QWidget *bar);
+    void applyButtonStates();
+    void appendRow();
+    void editCurrentRow();
+    void reloadList(const QVariant &key = {});
+    void run(void (TRegisterForm::*command)());
+
+    RegisterDeclaration m_declaration;
+    RegisterModeMachine m_modes;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_editPage = nullptr;
+    TDataGrid *m_grid = nullptr;
+    QMap<RegisterCommand, QToolButton *> m_buttons;
+    QHash<QString, QLineEdit *> m_textEditors;
+    QHash<QString, QCheckBox *> m_flagEditors;
+    RegisterRow m_row;
+    bool m_editing = false;
+    bool m_showingRow = false;
+};

@@ -1,0 +1,285 @@
+// The bank register as a person uses it: keys and clicks, the questions
+// answered, the rows read back from the database.
+
+#include "TempProgramFolder.h"
+
+#include "banks/BankForm.h"
+#include "data/DataModule.h"
+#include "data/grid/DataGrid.h"
+#include "data/grid/GridOperations.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/PlainMessage.h"
+#include "shell/KeyCommandEvent.h"
+#include "texts/Clock.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+class BankFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
+        MsgDlgTesting::reset();
+        setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
+        m_dm.emplace([](TDM &dm) {
+            dm.OpenDatabase();
+            dm.setCurrentUser(u"admin"_qs);
+        });
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_dm.reset();
+        MsgDlgTesting::reset();
+        setPlainMessageHandler({});
+        Clock::setFixedToday(QDate());
+    }
+
+    TfrmBank &open()
+    {
+        m_window = std::make_unique<TfrmBank>();
+        m_window->resize(900, 600);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        // What the main window does when it docks the window.
+        m_window->runShowStep();
+        return *m_window;
+    }
+
+    void exec(const QString &sql)
+    {
+        SqlDatabase database;
+        database.open(m_folder.path(u"cheque.db"_qs));
+        database.execute(sql);
+    }
+    QVariantMap row(const QString &condition)
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"select * from bank where "_qs + condition);
+        return query.next() ? query.record() : QVariantMap();
+    }
+    int bankCount() { return DM->Connection().isOpen() ? rowCount(u"bank"_qs) : -1; }
+    int rowCount(const QString &table)
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"select count(*) from "_qs + table);
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+
+    // Sends a key name as the main window does.
+    void command(const QString &name) { ASSERT_TRUE(SendKeyCommand(m_window.get(), name)); }
+    // Types as a Persian keyboard does: key events carrying the letters.
+    void typeName(TfrmBank &window, const QString &name)
+    {
+        window.nameEditor()->selectAll();
+        for (const QChar letter : name)
+            QTest::sendKeyEvent(QTest::Click, window.nameEditor(), Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    }
+    QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto &shown : MsgDlgTesting::takeShownMessages())
+            texts.append(shown.text);
+        return texts;
+    }
+
+    TempProgramFolder m_folder;
+    std::optional<TDM> m_dm;
+    std::unique_ptr<TfrmBank> m_window;
+    QStringList m_plainMessages;
+};
+
+TEST_F(BankFormTest, NewBanksGetTheNextCodeTheirDefaultsAndTheAuditColumns)
+{
+    exec(u"delete from bank"_qs);
+    TfrmBank &window = open();
+    EXPECT_EQ(window.mode(), u'g');
+    EXPECT_EQ(window.currentPage(), 0);
+
+    command(u"insert"_qs);
+    EXPECT_EQ(window.mode(), u'i');
+    EXPECT_EQ(window.currentPage(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), window.nameEditor());
+    EXPECT_TRUE(window.activeBox()->isChecked());
+    EXPECT_FALSE(window.codeEditor()->isEnabled());
+    typeName(window, u"ملت"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(window.mode(), u'g');
+    const QVariantMap first = row(u"bank_name = 'ملت'"_qs);
+    EXPECT_EQ(first.value(u"bank_code"_qs).toInt(), 1);
+    EXPECT_EQ(first.value(u"active"_qs).toInt(), 1);
+    EXPECT_EQ(first.value(u"add_user"_qs).toString(), u"admin"_qs);
+    EXPECT_EQ(first.value(u"add_date"_qs).toString(), u"14030512"_qs);
+    EXPECT_TRUE(first.value(u"chg_user"_qs).isNull());
+    EXPECT_EQ(window.grid()->currentKey().toInt(), 1);
+
+    // With codes 1, 2 and 7 the next is 8.
+    exec(u"insert into bank (bank_code, bank_name, active) values (2, 'b', 1), (7, 'c', 1)"_qs);
+    QTest::mouseClick(window.button(RegisterCommand::New), Qt::LeftButton);
+    typeName(window, u"تجارت"_qs);
+    QTest::mouseClick(window.button(RegisterCommand::Save), Qt::LeftButton);
+    EXPECT_EQ(row(u"bank_name = 'تجارت'"_qs).value(u"bank_code"_qs).toInt(), 8);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_TRUE(m_plainMessages.isEmpty());
+}
+
+TEST_F(BankFormTest, AnEmptyNameIsRefusedOnceAndTheEditPageStays)
+{
+    TfrmBank &window = open();
+    const int before = bankCount();
+    command(u"insert"_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"نام بانک را وارد کنيد"_qs});
+    EXPECT_EQ(window.mode(), u'i');
+    EXPECT_EQ(window.currentPage(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), window.nameEditor());
+    EXPECT_EQ(bankCount(), before);
+}
+
+TEST_F(BankFormTest, EditingSetsTheChangeColumnsAndAnUnchangedEditWritesNothing)
+{
+    exec(u"delete from bank"_qs);
+    exec(u"insert into bank (bank_code, bank_name, active, add_user, add_date) values (3, 'ملي', 1, 'x', '14000101')"_qs);
+    TfrmBank &window = open();
+    window.grid()->setFocus();
+
+    // Left unchanged: back to the list, nothing written.
+    command(u"f2"_qs);
+    EXPECT_EQ(window.mode(), u'e');
+    EXPECT_EQ(window.nameEditor()->text(), u"ملي"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(window.mode(), u'g');
+    EXPECT_TRUE(row(u"bank_code = 3"_qs).value(u"chg_user"_qs).isNull());
+
+    command(u"f2"_qs);
+    typeName(window, u"ملي ايران"_qs);
+    QTest::mouseClick(window.activeBox(), Qt::LeftButton);
+    EXPECT_FALSE(window.activeBox()->isChecked());
+    command(u"ctrl_s"_qs);
+    const QVariantMap changed = row(u"bank_code = 3"_qs);
+    EXPECT_EQ(changed.value(u"bank_name"_qs).toString(), u"ملي ايران"_qs);
+    EXPECT_EQ(changed.value(u"active"_qs).toInt(), 0);
+    EXPECT_EQ(changed.value(u"chg_user"_qs).toString(), u"admin"_qs);
+    EXPECT_EQ(changed.value(u"chg_date"_qs).toString(), u"14030512"_qs);
+    EXPECT_EQ(changed.value(u"add_user"_qs).toString(), u"x"_qs);
+    EXPECT_EQ(changed.value(u"add_date"_qs).toString(), u"14000101"_qs);
+}
+
+TEST_F(BankFormTest, ABankInUseIsNotDeletedAndAnUnusedOneIsAfterTheQuestion)
+{
+    exec(u"delete from bank"_qs);
+    exec(u"insert into bank (bank_code, bank_name, active) values (1, 'a', 1), (2, 'b', 1)"_qs);
+    exec(u"insert into cheque_def (id, bank_code, descr, width, height) values (90, 1, 'layout', 180, 80)"_qs);
+    TfrmBank &window = open();
+    ASSERT_TRUE(window.grid()->setCurrentKey(1));
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_delete"_qs);
+    const QStringList refused = shownTexts();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains(u"1 نوع چک"_qs)) << refused[0].toStdString();
+    EXPECT_EQ(bankCount(), 2);
+
+    // On the edit page Ctrl+Delete deletes nothing.
+    ASSERT_TRUE(window.grid()->setCurrentKey(2));
+    command(u"f2"_qs);
+    command(u"ctrl_delete"_qs);
+    EXPECT_EQ(bankCount(), 2);
+    command(u"ctrl_s"_qs);
+
+    MsgDlgTesting::setNextAnswer(mrNo);
+    command(u"ctrl_delete"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"بانک b با کد 2 حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs});
+    EXPECT_EQ(bankCount(), 2);
+    MsgDlgTesting::setNextAnswer(mrYes);
+    command(u"ctrl_delete"_qs);
+    EXPECT_EQ(bankCount(), 1);
+    EXPECT_TRUE(m_plainMessages.isEmpty());
+}
+
+TEST_F(BankFormTest, TheInUseMessageNamesWhatUsesTheBank)
+{
+    const struct
+    {
+        int accounts, cheques, definitions;
+        QString message;
+    } cases[] = {
+        {0, 0, 0, QString()},
+        {2, 5, 1, u"از اين کد در 2حساب بانکي استفاده شده است ، قابل حذف نمي باشد "_qs},
+        {0, 5, 0, u"اين بانک در 5 چک صادر شده به کار رفته است ، قابل حذف نمي باشد"_qs},
+        {0, 5, 2, u"اين بانک در 5 چک صادر شده و 2 نوع چک به کار رفته است ، قابل حذف نمي باشد"_qs},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TfrmBank::BankInUseMessage(c.accounts, c.cheques, c.definitions), c.message);
+}
+
+TEST_F(BankFormTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheChange)
+{
+    TfrmBank &window = open();
+    command(u"insert"_qs);
+    typeName(window, u"سپه"_qs);
+
+    MsgDlgTesting::setNextAnswer(mrCancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(shownTexts(), QStringList{u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.nameEditor()->text(), u"سپه"_qs);
+    EXPECT_EQ(window.mode(), u'i');
+
+    MsgDlgTesting::setNextAnswer(mrYes);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(row(u"bank_name = 'سپه'"_qs).isEmpty());
+}
+
+TEST_F(BankFormTest, CtrlPOpensTheBankListAlthoughNoPrintButtonShows)
+{
+    TfrmBank &window = open();
+    EXPECT_FALSE(window.button(RegisterCommand::Print)->isVisible());
+    bool previewed = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            previewed = true;
+            preview->close();
+        }
+    });
+    poll.start();
+    command(u"ctrl_p"_qs);
+    poll.stop();
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(m_plainMessages.isEmpty());
+}
+
+TEST_F(BankFormTest, ExcelExportsTheListUnderTheTitleBank)
+{
+    TfrmBank &window = open();
+    QString exported;
+    const SpreadsheetOpener previous = setSpreadsheetOpener([&](const QString &path) {
+        exported = path;
+        return true;
+    });
+    QTest::mouseClick(window.button(RegisterCommand::Excel), Qt::LeftButton);
+    setSpreadsheetOpener(previous);
+    EXPECT_EQ(QFileInfo(exported).fileName(), u"بانک.xlsx"_qs);
+    EXPECT_TRUE(QFileInfo(exported).size() > 0);
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
