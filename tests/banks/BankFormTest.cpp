@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -113,6 +114,10 @@ TEST_F(BankFormTest, NewBanksGetTheNextCodeTheirDefaultsAndTheAuditColumns)
     TfrmBank &window = open();
     EXPECT_EQ(window.mode(), u'g');
     EXPECT_EQ(window.currentPage(), 0);
+    // The footer line shows inside the grid, under its rows.
+    const QRect footer = window.grid()->footer()->geometry();
+    EXPECT_TRUE(window.grid()->rect().contains(footer)) << footer.y() << " " << footer.height();
+    EXPECT_GE(footer.top(), window.grid()->viewport()->geometry().bottom());
 
     command(u"insert"_qs);
     EXPECT_EQ(window.mode(), u'i');

@@ -163,13 +163,22 @@ void TDataGrid::keyPressEvent(QKeyEvent *event)
 
 void TDataGrid::placeFooter()
 {
-    // The footer takes a strip below the scrolled area, outside the part the
-    // table lays out, so the rows and scroll bars never run under it.
+    // The footer takes a strip of the scroll area's margin below the rows,
+    // so the rows never run under it. The table sets the other margins for
+    // its headers whenever it lays itself out, so the bottom one is set again
+    // each time.
     const int height = m_footer->sizeHint().height() + 4;
-    if (contentsMargins().bottom() != height)
-        setContentsMargins(0, 0, 0, height);
-    const QRect area = contentsRect();
-    m_footer->setGeometry(area.left(), area.bottom() + 1, area.width(), height);
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != height)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    const QRect rows = viewport()->geometry();
+    m_footer->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), height);
+}
+
+void TDataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFooter();
 }
 
 void TDataGrid::resizeEvent(QResizeEvent *event)
