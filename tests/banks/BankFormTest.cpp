@@ -288,3 +288,27 @@ TEST_F(BankFormTest, ExcelExportsTheListUnderTheTitleBank)
     EXPECT_TRUE(QFileInfo(exported).size() > 0);
     EXPECT_TRUE(shownTexts().isEmpty());
 }
+
+// Typing in the list finds the first bank whose name starts with what was
+// typed, Persian letters and keheh included.
+TEST_F(BankFormTest, TypingInTheListFindsABankByTheStartOfItsName)
+{
+    exec(u"delete from bank"_qs);
+    exec(u"insert into bank (bank_code, bank_name, active) values (1, 'سپه', 1), (2, 'مسکن', 1), (3, 'ملت', 1),"
+         " (4, 'کشاورزي', 1)"_qs);
+    TfrmBank &window = open();
+    const int nameColumn = 1;
+    const struct
+    {
+        QString typed;
+        int code;
+    } cases[] = {{u"مس"_qs, 2}, {u"مل"_qs, 3}, {u"مسک"_qs, 2}, {u"ک"_qs, 4}, {u"کش"_qs, 4}};
+    for (const auto &c : cases) {
+        window.grid()->setCurrentIndex(window.grid()->model()->index(0, nameColumn));
+        window.grid()->setFocus();
+        QTest::keyClick(window.grid(), Qt::Key_Down); // a fresh search
+        for (const QChar letter : c.typed)
+            QTest::sendKeyEvent(QTest::Click, window.grid(), Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        EXPECT_EQ(window.grid()->currentKey().toInt(), c.code) << c.typed.toStdString();
+    }
+}
