@@ -11,6 +11,7 @@
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
+#include "shell/HelpTopics.h"
 #include "shell/KeyCommandEvent.h"
 #include "texts/Clock.h"
 
@@ -311,4 +312,15 @@ TEST_F(BankFormTest, TypingInTheListFindsABankByTheStartOfItsName)
             QTest::sendKeyEvent(QTest::Click, window.grid(), Qt::Key_unknown, QString(letter), Qt::NoModifier);
         EXPECT_EQ(window.grid()->currentKey().toInt(), c.code) << c.typed.toStdString();
     }
+}
+
+TEST_F(BankFormTest, HelpOpensTheTopicBank)
+{
+    TfrmBank &window = open();
+    QStringList topics;
+    setHelpTopicHandler([&](const QString &topic) { topics.append(topic); });
+    QTest::mouseClick(window.button(RegisterCommand::Help), Qt::LeftButton);
+    setHelpTopicHandler({});
+    EXPECT_EQ(topics, QStringList{u"bank"_qs});
+    EXPECT_EQ(window.helpTopic(), u"bank"_qs);
 }
