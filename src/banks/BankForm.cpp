@@ -2,6 +2,7 @@
 
 #include "cheque/ListReportPreview.h"
 #include "data/DataModule.h"
+#include "data/grid/DataGrid.h"
 #include "data/register/RegisterModeTables.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -58,6 +60,8 @@ TfrmBank::TfrmBank(QWidget *parent)
     , m_active(new QCheckBox(u"فعال"_qs, editPage()))
 {
     setObjectName(u"frmBank"_qs);
+    // The list's columns keep the widths the window gives them.
+    grid()->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_code->setObjectName(u"cxDBTextEdit1"_qs);
     m_code->setEnabled(false);
     m_name->setObjectName(u"cxDBTextEdit2"_qs);
