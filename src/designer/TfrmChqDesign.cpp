@@ -1,0 +1,513 @@
+#include "TfrmChqDesign.h"
+
+#include "DesignerGeometry.h"
+#include "cheque/ChequeColor.h"
+#include "cheque/ChequeDefTable.h"
+#include "cheque/ChequeTexts.h"
+#include "cheque/DesignerMetrics.h"
+#include "cheque/WrapToWidth.h"
+#include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/ErrorText.h"
+#include "platform/notify/BidiText.h"
+#include "platform/notify/UserError.h"
+#include "shell/KeyCommandReceiver.h"
+#include "shell/KeyCommands.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+using namespace DesignerGeometry;
+
+namespace {
+
+// The window's colour: a colour code, lowest byte red (red 62, green 109,
+// blue 185).
+constexpr qint64 kCanvasColor = 12152126;
+
+// The captions the items carry until a preview is set.
+QString startCaption(ChequeItemKind kind)
+{
+    switch (kind) {
+    case ChequeItemKind::Date:
+        return u"تاريخ به عدد"_qs;
+    case ChequeItemKind::Date2:
+        return u"تاريخ به حروف"_qs;
+    case ChequeItemKind::Vajh:
+        return u"در وجه"_qs;
+    case ChequeItemKind::Mablag:
+        return u"مبلغ به حروف"_qs;
+    case ChequeItemKind::Mablag2:
+        return u"10.000.000/***"_qs;
+    case ChequeItemKind::Perfraj:
+        return u"پرفراژ"_qs;
+    case ChequeItemKind::Havale:
+        return u"////////"_qs;
+    case ChequeItemKind::Ghalam:
+        return ChequeTexts::kNoErasureSentence;
+    }
+    return {};
+}
+
+// The order in which the layout is put onto the items.
+constexpr std::array kPlacingOrder = {ChequeItemKind::Date,    ChequeItemKind::Date2,   ChequeItemKind::Vajh,
+                                      ChequeItemKind::Mablag2, ChequeItemKind::Mablag,  ChequeItemKind::Perfraj,
+                                      ChequeItemKind::Ghalam,  ChequeItemKind::Havale};
+
+QSpinBox *millimetreBox(QWidget *parent, bool readOnly)
+{
+    auto *box = new QSpinBox(parent);
+    box->setRange(-int(kMaxLayoutMm), int(kMaxLayoutMm));
+    box->setReadOnly(readOnly);
+    if (readOnly)
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return box;
+}
+
+} // namespace
+
+TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"frmChqDesign"_qs);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+    setMouseTracking(true);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(u"PageControl"_qs);
+    auto *paperPage = new QWidget;
+    auto *itemPage = new QWidget;
+    buildPaperPage(paperPage);
+    buildItemPage(itemPage);
+    m_pages->addTab(paperPage, u"تنظيمات چک"_qs);
+    m_pages->addTab(itemPage, u"خواص آيتم"_qs);
+    m_pages->setStyleSheet(u"QTabBar::tab { width: 200px; }"_qs);
+
+    m_ruleLine = new QWidget(this);
+    m_ruleLine->setAutoFillBackground(true);
+    QPalette rule = m_ruleLine->palette();
+    rule.setColor(QPalette::Window, ChequeColor::toQColor(kCanvasColor));
+    m_ruleLine->setPalette(rule);
+
+    buildRightPanel();
+
+    m_statusPane = new QLabel(u"0.0 , 0.0"_qs, this);
+    m_statusPane->setObjectName(u"StatusPane"_qs);
+    m_statusPane->setAutoFillBackground(true);
+    m_statusPane->setFrameShape(QFrame::Panel);
+    m_statusPane->setFrameShadow(QFrame::Sunken);
+
+    for (const ChequeItemNames &names : ChequeItems()) {
+        auto *item = new DesignerItem(names.kind, this);
+        item->setText(startCaption(names.kind));
+        item->setGeometry(QRect(kCanvasOrigin, QSize(60, 20)));
+        connect(item, &DesignerItem::pressed, this, &TfrmChqDesign::selectItem);
+        connect(item, &DesignerItem::geometryEdited, this, [this](DesignerItem *edited) {
+            if (edited == m_selected)
+                showItemMillimetres();
+        });
+        connect(item, &DesignerItem::hovered, this, [this](DesignerItem *over) {
+            const QPoint corner = over->pos() - kCanvasOrigin;
+            m_statusPane->setText(QString::number(corner.y() / DesignerMetrics::kPixelsPerMm, 'f', 1) + u" , "_qs
+                                  + QString::number(corner.x() / DesignerMetrics::kPixelsPerMm, 'f', 1));
+        });
+        m_items[std::size_t(names.kind)] = item;
+    }
+
+    new TKeyCommandReceiver(
+        this, [this](QKeyEvent *key) { DesignerKeyDown(key); }, &DesignerKeyStroke);
+    qApp->installEventFilter(this);
+    relayout();
+}
+
+TfrmChqDesign::~TfrmChqDesign()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TfrmChqDesign::buildPaperPage(QWidget *page)
+{
+    m_descr = new QLineEdit(page);
+    m_descr->setObjectName(u"descr"_qs);
+    m_paperType = new QComboBox(page);
+    m_paperType->setObjectName(u"paperType"_qs);
+    m_paperType->addItems({u"A4"_qs, u"اندازه چک"_qs});
+    m_pictureBox = new QLineEdit(page);
+    m_pictureBox->setObjectName(u"pictureBox"_qs);
+    m_orientation = new QComboBox(page);
+    m_orientation->setObjectName(u"orientation"_qs);
+    m_orientation->addItems({u"عمودي"_qs, u"افقي"_qs});
+    m_paperWidth = millimetreBox(page, false);
+    m_paperWidth->setObjectName(u"paperWidth"_qs);
+    m_paperHeight = millimetreBox(page, false);
+    m_paperHeight->setObjectName(u"paperHeight"_qs);
+    m_bankLabel = new QLabel(u"نام بانک"_qs, page);
+    m_bankLabel->setObjectName(u"bankName"_qs);
+
+    // Two rows of label and box, right to left as the window reads.
+    const struct
+    {
+        const char16_t *label;
+        QWidget *box;
+        int column;
+        int row;
+        int width;
+    } fields[] = {
+        {u"شرح چک : ", m_descr, 0, 0, 160},   {u"نوع کاغذ :", m_paperType, 1, 0, 90},
+        {u"تصوير :", m_pictureBox, 2, 0, 110}, {u"جهت چک :", m_orientation, 0, 1, 160},
+        {u"طول :", m_paperWidth, 1, 1, 60},   {u"عرض :", m_paperHeight, 2, 1, 60},
+    };
+    for (const auto &field : fields) {
+        auto *label = new QLabel(QString::fromUtf16(field.label), page);
+        const int x = 8 + field.column * 190;
+        const int y = 6 + field.row * 24;
+        label->setGeometry(x, y, 60, 22);
+        field.box->setGeometry(x + 62, y, field.width, 22);
+    }
+    auto *unit = new QLabel(u"ميليمتر"_qs, page);
+    unit->setGeometry(8 + 1 * 190 + 62 + 62, 30, 50, 22);
+    m_bankLabel->setGeometry(8 + 3 * 190, 6, 120, 22);
+}
+
+void TfrmChqDesign::buildItemPage(QWidget *page)
+{
+    const char16_t *labels[] = {u"طول :", u"عرض :", u"بالا :", u"چپ :"};
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(QString::fromUtf16(labels[i]), page);
+        label->setGeometry(8 + i * 110, 6, 40, 22);
+        m_itemMm[i] = millimetreBox(page, true);
+        m_itemMm[i]->setGeometry(50 + i * 110, 6, 56, 22);
+    }
+    m_itemMm[0]->setObjectName(u"itemWidth"_qs);
+    m_itemMm[1]->setObjectName(u"itemHeight"_qs);
+    m_itemMm[2]->setObjectName(u"itemTop"_qs);
+    m_itemMm[3]->setObjectName(u"itemLeft"_qs);
+}
+
+void TfrmChqDesign::buildRightPanel()
+{
+    m_rightPanel = new QWidget(this);
+    m_rightPanel->setObjectName(u"RightPanel"_qs);
+    auto checkBox = [this](const QString &caption, const QString &name, QWidget *parent) {
+        auto *box = new QCheckBox(caption, parent);
+        box->setObjectName(name);
+        box->setChecked(true);
+        return box;
+    };
+    m_havaleBox = checkBox(u"حواله کرد"_qs, u"havaleBox"_qs, m_rightPanel);
+    m_tomanBox = checkBox(u"معادل به تومان"_qs, u"tomanBox"_qs, m_rightPanel);
+    m_ghalamBox = checkBox(u"فاقد قلم خوردگي"_qs, u"ghalamBox"_qs, m_rightPanel);
+    m_perfrajBox = checkBox(u"پرفراژ ديده شود"_qs, u"perfrajBox"_qs, m_rightPanel);
+    auto *dateGroup = new QGroupBox(u" تاريخ   "_qs, m_rightPanel);
+    m_summaryBox = checkBox(u"خلاصه"_qs, u"summaryBox"_qs, dateGroup);
+    m_dayBox = checkBox(u"روز"_qs, u"dayBox"_qs, dateGroup);
+    m_monthBox = checkBox(u"ماه "_qs, u"monthBox"_qs, dateGroup);
+    m_yearBox = checkBox(u"سال"_qs, u"yearBox"_qs, dateGroup);
+    int y = 0;
+    for (QCheckBox *box : {m_havaleBox, m_tomanBox, m_ghalamBox, m_perfrajBox}) {
+        box->setGeometry(2, y, 97, 20);
+        y += 22;
+    }
+    dateGroup->setGeometry(2, y, 97, 4 * 20 + 22);
+    int inner = 18;
+    for (QCheckBox *box : {m_summaryBox, m_dayBox, m_monthBox, m_yearBox}) {
+        box->setGeometry(4, inner, 89, 20);
+        inner += 20;
+    }
+    y += 4 * 20 + 26;
+    m_saveButton = new QPushButton(u"ذخيره"_qs, m_rightPanel);
+    m_saveButton->setObjectName(u"saveButton"_qs);
+    m_exitButton = new QPushButton(u"خروج"_qs, m_rightPanel);
+    m_exitButton->setObjectName(u"exitButton"_qs);
+    m_saveButton->setGeometry(2, y, 97, 26);
+    m_exitButton->setGeometry(2, y + 30, 97, 26);
+
+    connect(m_saveButton, &QPushButton::clicked, this, [this] {
+        try {
+            SaveLayout();
+        } catch (const std::exception &error) {
+            reportError(error);
+        }
+    });
+    connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_havaleBox, &QCheckBox::toggled, this,
+            [this](bool on) { item(ChequeItemKind::Havale)->setVisible(on); });
+    connect(m_ghalamBox, &QCheckBox::toggled, this,
+            [this](bool on) { item(ChequeItemKind::Ghalam)->setVisible(on); });
+    connect(m_perfrajBox, &QCheckBox::toggled, this,
+            [this](bool on) { item(ChequeItemKind::Perfraj)->setVisible(on); });
+}
+
+QRect TfrmChqDesign::canvasRect() const
+{
+    return {kCanvasOrigin, CanvasSize(m_paperWidth->value(), m_paperHeight->value())};
+}
+
+void TfrmChqDesign::relayout()
+{
+    const QSize client = ClientSize(m_paperWidth->value(), m_paperHeight->value());
+    const QRect canvas = canvasRect();
+    m_pages->setGeometry(0, 0, client.width(), kPageControlHeight);
+    m_ruleLine->setGeometry(0, kPageControlHeight, client.width(), kRuleLineHeight);
+    const int panelTop = kPageControlHeight + kRuleLineHeight;
+    m_rightPanel->setGeometry(canvas.right() + 2, panelTop, kRightPanelWidth,
+                              client.height() - panelTop - kStatusBarHeight);
+    m_statusPane->setGeometry(0, client.height() - kStatusBarHeight, client.width(), kStatusBarHeight);
+    setFixedSize(client);
+}
+
+void TfrmChqDesign::requireDefinition() const
+{
+    if (m_row.id < 1)
+        throw UserError(kChequeNotLoaded);
+}
+
+void TfrmChqDesign::OpenDefinition(int id)
+{
+    std::optional<ChequeDef> row = ChequeDefTable::ReadById(id);
+    QString bankName;
+    if (row) {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"select bank_name from bank where bank_code = :bank_code"_qs);
+        query.bindValue(u":bank_code"_qs, row->bank_code);
+        if (!query.next())
+            row.reset();
+        else
+            bankName = query.value(0).toString();
+    }
+    if (!row)
+        throw UserError(kNoSuchChequeDef);
+    m_row = *row;
+    m_bankName = bankName;
+    m_paperWidth->setValue(int(DesignerMetrics::nearest(m_row.width)));
+    m_paperHeight->setValue(int(DesignerMetrics::nearest(m_row.height)));
+    setWindowTitle(bankName);
+    m_bankLabel->setText(bankName);
+}
+
+void TfrmChqDesign::PrepareCanvas(bool printMode)
+{
+    m_printMode = printMode;
+    if (isWindow())
+        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    relayout();
+    m_pictureBox->setText(m_row.image_file);
+}
+
+void TfrmChqDesign::SetTestAmount(double amount)
+{
+    requireDefinition();
+    if (amount == m_testAmount)
+        return;
+    m_amountWords = ChequeTexts::DesignerAmountWords(amount);
+    m_testAmount = amount;
+}
+
+void TfrmChqDesign::SetTestPayee(const QString &text)
+{
+    requireDefinition();
+    m_testPayee = text;
+}
+
+void TfrmChqDesign::SetTestDate(const QString &date)
+{
+    requireDefinition();
+    m_dateWords = ChequeTexts::DesignerDateWords(date, m_summaryBox->isChecked(), m_dayBox->isChecked(),
+                                                 m_monthBox->isChecked(), m_yearBox->isChecked());
+    m_testDate = date;
+}
+
+void TfrmChqDesign::LoadPicture(QString path)
+{
+    if (!QFileInfo::exists(path)) {
+        ShowMsg(u"فايل "_qs + Isolated(path) + u"وجود ندارد، فايل خالي جايگزين شد"_qs);
+        path = QFileInfo(path).path() + u'/' + kBlankChequePicture;
+        m_pictureBox->setText(kBlankChequePicture);
+    }
+    QImageReader reader(path, "jpeg");
+    m_picture = reader.read();
+    update();
+}
+
+void TfrmChqDesign::PlaceItems()
+{
+    if (m_row.paper_orientation == u"p")
+        m_orientation->setCurrentIndex(0);
+    else if (m_row.paper_orientation == u"l")
+        m_orientation->setCurrentIndex(1);
+
+    for (ChequeItemKind kind : kPlacingOrder) {
+        DesignerItem *box = item(kind);
+        const ChequeItem &stored = m_row.item(kind);
+        box->setGeometry(ScreenRect(stored));
+        box->setBackColor(stored.backcolor);
+        ItemFont font = box->itemFont();
+        ParseFontSpec(stored.font, font);
+        box->setItemFont(font);
+    }
+
+    m_summaryBox->setChecked(m_row.date2_summary);
+    m_dayBox->setChecked(m_row.date2_roz);
+    m_monthBox->setChecked(m_row.date2_mah);
+    m_yearBox->setChecked(m_row.date2_sal);
+
+    m_tomanBox->setChecked(false);
+    DesignerItem *amountBox = item(ChequeItemKind::Mablag);
+    const QString rialText = ChequeTexts::AmountInWordsText(m_testAmount, m_amountWords, false, m_row.mablag_end);
+    amountBox->setText(WrapToWidth(rialText, amountBox->width(), amountBox->font()).text);
+
+    m_perfrajBox->setChecked(m_row.perfraj_visible);
+    m_ghalamBox->setChecked(m_row.ghalam_visible);
+    m_havaleBox->setChecked(m_row.havale_visible);
+    item(ChequeItemKind::Perfraj)->setVisible(m_row.perfraj_visible);
+    item(ChequeItemKind::Ghalam)->setVisible(m_row.ghalam_visible);
+    item(ChequeItemKind::Havale)->setVisible(m_row.havale_visible);
+
+    m_descr->setText(m_row.descr);
+    m_paperType->setCurrentIndex(m_row.paper_type == u"A4" ? 0 : 1);
+    if (m_selected)
+        showItemMillimetres();
+}
+
+void TfrmChqDesign::SaveLayout()
+{
+    ChequeDef row = m_row;
+    row.width = m_paperWidth->value();
+    row.height = m_paperHeight->value();
+    row.image_file = m_pictureBox->text();
+    row.descr = m_descr->text();
+    row.paper_type = m_paperType->currentIndex() == 0 ? u"A4"_qs : u"Custom"_qs;
+    row.paper_orientation = m_orientation->currentIndex() == 0 ? u"p"_qs : u"l"_qs;
+    for (const DesignerItem *box : m_items) {
+        ChequeItem &stored = row.item(box->kind());
+        StoreRect(box->geometry(), stored);
+        stored.font = FormatFontSpec(box->itemFont());
+        stored.backcolor = box->backColor();
+    }
+    row.date2_summary = m_summaryBox->isChecked();
+    row.date2_roz = m_dayBox->isChecked();
+    row.date2_mah = m_monthBox->isChecked();
+    row.date2_sal = m_yearBox->isChecked();
+    row.perfraj_visible = m_perfrajBox->isChecked();
+    row.ghalam_visible = m_ghalamBox->isChecked();
+    row.havale_visible = m_havaleBox->isChecked();
+    ValidateLayout(row);
+    ChequeDefTable::UpdateLayout(row);
+    m_row = row;
+}
+
+void TfrmChqDesign::selectItem(DesignerItem *clicked)
+{
+    m_pages->setCurrentIndex(1);
+    if (m_selected)
+        m_selected->setSelected(false);
+    m_selected = clicked;
+    m_selected->setSelected(true);
+    showItemMillimetres();
+    m_pages->setFocus();
+}
+
+void TfrmChqDesign::showItemMillimetres()
+{
+    const QRect box = m_selected->geometry();
+    m_itemMm[0]->setValue(MillimetresOf(box.width()));
+    m_itemMm[1]->setValue(MillimetresOf(box.height()));
+    m_itemMm[2]->setValue(MillimetresOf(box.top() - kCanvasOrigin.y()));
+    m_itemMm[3]->setValue(MillimetresOf(box.left() - kCanvasOrigin.x()));
+}
+
+bool TfrmChqDesign::DesignerKeyDown(QKeyEvent *key)
+{
+    const int code = key->key();
+    if (code != Qt::Key_Left && code != Qt::Key_Right && code != Qt::Key_Up && code != Qt::Key_Down)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (!ctrl && !shift)
+        return false;
+    key->accept();
+    if (!m_selected)
+        return true;
+    QRect box = m_selected->geometry();
+    const int dx = code == Qt::Key_Left ? -1 : code == Qt::Key_Right ? 1 : 0;
+    const int dy = code == Qt::Key_Up ? -1 : code == Qt::Key_Down ? 1 : 0;
+    if (ctrl)
+        box.translate(dx, dy);
+    else
+        box.setSize(QSize(std::max(1, box.width() + dx), std::max(1, box.height() + dy)));
+    m_selected->setGeometry(box);
+    showItemMillimetres();
+    return true;
+}
+
+void TfrmChqDesign::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ChequeColor::toQColor(kCanvasColor));
+    if (!m_picture.isNull())
+        painter.drawImage(canvasRect(), m_picture);
+}
+
+void TfrmChqDesign::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    try {
+        LoadPicture(ProgramFolder() + u"ChequePic/"_qs + m_pictureBox->text());
+        PlaceItems();
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+    m_pages->setCurrentIndex(0);
+}
+
+void TfrmChqDesign::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit formClosed();
+}
+
+void TfrmChqDesign::mousePressEvent(QMouseEvent *event)
+{
+    m_pages->setCurrentIndex(0);
+    QWidget::mousePressEvent(event);
+}
+
+bool TfrmChqDesign::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if ((widget == this || isAncestorOf(widget)) && DesignerKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    if (event->type() == QEvent::MouseMove && watched == this) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const double down = (at.y() - kCanvasOrigin.y()) / DesignerMetrics::kPixelsPerMm;
+        const double across = (at.x() - kCanvasOrigin.x()) / DesignerMetrics::kPixelsPerMm;
+        m_statusPane->setText(QString::number(down, 'f', 1) + u" , "_qs + QString::number(across, 'f', 1));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmChqDesign::reportError(const std::exception &error)
+{
+    MsgDlg(ErrorText(error), mtError, {mbOK});
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "DesignerItem.h"
+#include "cheque/ChequeDef.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+// The cheque designer: one cheque layout shown over its scanned picture at
+// true size, its eight items moved and resized with the mouse or the keys,
+// and saved back in millimetres. A host window embeds it and calls, in this
+// order: OpenDefinition, PrepareCanvas, shows it, then SetTestAmount,
+// SetTestPayee and SetTestDate. Closing it (its exit button) destroys it and
+// emits formClosed for the host.
+//
+// Ctrl+arrow moves the selected item 1 pixel, Shift+arrow makes it 1 pixel
+// taller (Down), shorter (Up), wider (Right) or narrower (Left), whichever
+// control of the designer has the focus; the same strokes arrive as key names
+// ("ctrl_left", "shift_down", ...) forwarded by the host.
+class TfrmChqDesign : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmChqDesign(QWidget *parent = nullptr);
+    ~TfrmChqDesign() override;
+
+    // Loads the layout `id` with its bank's name. Throws UserError "اين نوع
+    // چک وجود ندارد" when there is no such layout or its bank is gone.
+    void OpenDefinition(int id);
+    // Sizes the window for the paper in the size boxes, hides the test-data
+    // page in print mode and puts the stored picture into the picture box.
+    void PrepareCanvas(bool printMode);
+
+    // The host's test data. Each throws UserError "ابتدا چک بايد مقدار دهي
+    // شود" before a layout is loaded; SetTestAmount and SetTestDate throw
+    // InvalidNumberError for an amount or a date without words, and keep the
+    // data they held.
+    void SetTestAmount(double amount);
+    void SetTestPayee(const QString &text);
+    void SetTestDate(const QString &date);
+
+    double TestAmount() const { return m_testAmount; }
+    QString AmountWords() const { return m_amountWords; }
+    QString TestDate() const { return m_testDate; }
+    QString DateWords() const { return m_dateWords; }
+    QString TestPayee() const { return m_testPayee; }
+
+    // Reads `path` as the cheque picture; a file that is not there is told
+    // and the blank picture of the same folder is taken instead.
+    void LoadPicture(QString path);
+    // Puts every item and option where the loaded row has them.
+    void PlaceItems();
+    // Writes the layout as the window shows it into the loaded row.
+    void SaveLayout();
+
+    int DefinitionId() const { return m_row.id; }
+    bool PrintMode() const { return m_printMode; }
+    QString SelectedItem() const { return m_selected ? m_selected->name() : QString(); }
+    DesignerItem *item(ChequeItemKind kind) const { return m_items[std::size_t(kind)]; }
+    const QImage &picture() const { return m_picture; }
+    QRect canvasRect() const;
+
+    // Runs a key stroke as the designer's own: true when it was consumed.
+    bool DesignerKeyDown(QKeyEvent *key);
+
+signals:
+    void formClosed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPaperPage(QWidget *page);
+    void buildItemPage(QWidget *page);
+    void buildRightPanel();
+    void selectItem(DesignerItem *item);
+    void showItemMillimetres();
+    void relayout();
+    void reportError(const std::exception &error);
+    void requireDefinition() const;
+
+    ChequeDef m_row;
+    QString m_bankName;
+    bool m_printMode = false;
+    QImage m_picture;
+    std::array<DesignerItem *, kChequeItemCount> m_items{};
+    DesignerItem *m_selected = nullptr;
+
+    double m_testAmount = 0.0;
+    QString m_amountWords;
+    QString m_testDate;
+    QString m_dateWords;
+    QString m_testPayee;
+
+    QTabWidget *m_pages = nullptr;
+    QWidget *m_ruleLine = nullptr;
+    QLineEdit *m_descr = nullptr;
+    QComboBox *m_paperType = nullptr;
+    QLineEdit *m_pictureBox = nullptr;
+    QComboBox *m_orientation = nullptr;
+    QSpinBox *m_paperWidth = nullptr;
+    QSpinBox *m_paperHeight = nullptr;
+    QLabel *m_bankLabel = nullptr;
+    std::array<QSpinBox *, 4> m_itemMm{}; // width, height, top, left
+
+    QWidget *m_rightPanel = nullptr;
+    QCheckBox *m_havaleBox = nullptr;
+    QCheckBox *m_tomanBox = nullptr;
+    QCheckBox *m_ghalamBox = nullptr;
+    QCheckBox *m_perfrajBox = nullptr;
+    QCheckBox *m_summaryBox = nullptr;
+    QCheckBox *m_dayBox = nullptr;
+    QCheckBox *m_monthBox = nullptr;
+    QCheckBox *m_yearBox = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_exitButton = nullptr;
+    QLabel *m_statusPane = nullptr;
+};
+
+inline const QString kNoSuchChequeDef = QStringLiteral("اين نوع چک وجود ندارد");
+inline const QString kChequeNotLoaded = QStringLiteral("ابتدا چک بايد مقدار دهي شود");

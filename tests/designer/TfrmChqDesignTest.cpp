@@ -1,0 +1,311 @@
+#include "designer/DesignerGeometry.h"
+#include "designer/TfrmChqDesign.h"
+
+#include "ChequeTestFolder.h"
+#include "cheque/DesignerMetrics.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/notify/BidiText.h"
+#include "platform/notify/UserError.h"
+#include "shell/KeyCommandEvent.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace DesignerGeometry;
+using DesignerMetrics::pixelsOf;
+
+namespace {
+
+constexpr int kLayoutId = 41;
+constexpr int kBankCode = 17;
+
+// A layout of 150 × 80 mm with the default items, a bank and a cheque
+// picture in the picture folder; the designer opened on it as a host opens it.
+class DesignerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(m_folder.path(u"ChequePic"_qs));
+        QImage picture(300, 160, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(m_folder.path(u"ChequePic/"_qs + kBlankChequePicture), "JPEG"));
+        ASSERT_TRUE(picture.save(m_folder.path(u"ChequePic/melli.jpg"_qs), "JPEG"));
+        m_folder.addBank(kBankCode, u"بانک ملي"_qs);
+        ChequeDef row = ChequeTestFolder::newLayout(kLayoutId, kBankCode, 150, 80);
+        row.image_file = u"melli.jpg"_qs;
+        row.perfraj_visible = true;
+        row.ghalam_visible = true;
+        ChequeDefTable::Insert(row);
+    }
+
+    void TearDown() override
+    {
+        delete m_window.data();
+        MsgDlgTesting::reset();
+    }
+
+    TfrmChqDesign *openDesigner(bool printMode = false)
+    {
+        m_window = new TfrmChqDesign;
+        m_window->OpenDefinition(kLayoutId);
+        m_window->PrepareCanvas(printMode);
+        m_window->show();
+        m_window->SetTestAmount(0);
+        m_window->SetTestPayee(QString());
+        m_window->SetTestDate(QString());
+        return m_window;
+    }
+
+    static ChequeItem stored(ChequeItemKind kind)
+    {
+        return ChequeDefTable::ReadById(kLayoutId)->item(kind);
+    }
+
+    // A press inside `item` at `at`, moves to `at` + `by` in two steps with
+    // the button held, and the release there.
+    static void drag(QWidget *item, QPoint at, QPoint by)
+    {
+        // The pointer's path on the screen is fixed at the press; the item
+        // moves under it.
+        const QPoint start = item->mapToGlobal(at);
+        auto send = [item, at, start](QEvent::Type type, QPoint local, Qt::MouseButton button,
+                                      Qt::MouseButtons held) {
+            const QPoint global = start + (local - at);
+            QMouseEvent event(type, QPointF(item->mapFromGlobal(global)), QPointF(global), button, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(item, &event);
+        };
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, at + by / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, at + by, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at + by, Qt::LeftButton, Qt::NoButton);
+    }
+
+    static void click(QWidget *item)
+    {
+        drag(item, item->rect().center(), QPoint());
+    }
+
+    ChequeTestFolder m_folder;
+    QPointer<TfrmChqDesign> m_window;
+};
+
+TEST_F(DesignerTest, OpensAtThePapersSizeWithThePictureAndTheStoredLayout)
+{
+    TfrmChqDesign *window = openDesigner();
+    EXPECT_EQ(window->size(), QSize(694, 429));
+    EXPECT_EQ(window->canvasRect(), QRect(24, 106, 567, 302));
+    EXPECT_EQ(window->picture().size(), QSize(300, 160));
+    EXPECT_EQ(window->windowTitle(), u"بانک ملي"_qs);
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+
+    const ChequeDef layout = *ChequeDefTable::ReadById(kLayoutId);
+    for (const ChequeItemNames &names : ChequeItems()) {
+        const DesignerItem *item = window->item(names.kind);
+        EXPECT_EQ(item->objectName(), names.designerName.toString());
+        EXPECT_EQ(item->geometry(), ScreenRect(layout.item(names.kind))) << item->objectName().toStdString();
+        EXPECT_EQ(item->backColor(), layout.item(names.kind).backcolor);
+        EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+    }
+    EXPECT_EQ(window->item(ChequeItemKind::Mablag2)->itemFont().alignment, VisualSide::Left);
+    EXPECT_EQ(window->item(ChequeItemKind::Mablag2)->itemFont().color, 16777215);
+    EXPECT_EQ(window->item(ChequeItemKind::Perfraj)->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window->item(ChequeItemKind::Vajh)->layoutDirection(), Qt::RightToLeft);
+
+    // The window's own colour: red 62, green 109, blue 185.
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, window->height() - 30), QColor(62, 109, 185));
+    EXPECT_EQ(shot.pixelColor(24 + 566, 106 + 301), QColor(Qt::white));
+}
+
+TEST_F(DesignerTest, AMissingPictureIsToldAndTheBlankPictureTakesItsPlace)
+{
+    SqlQuery query(DM->Connection());
+    query.prepare(u"update cheque_def set image_file = 'gone.jpg' where id = :id"_qs);
+    query.bindValue(u":id"_qs, kLayoutId);
+    query.exec();
+    MsgDlgTesting::setNextAnswer(mrOk);
+    TfrmChqDesign *window = openDesigner();
+    const auto shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, u"فايل "_qs + Isolated(m_folder.folder() + u"ChequePic/gone.jpg"_qs)
+                                 + u"وجود ندارد، فايل خالي جايگزين شد"_qs);
+    EXPECT_EQ(window->picture().size(), QSize(300, 160));
+
+    window->SaveLayout();
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->image_file, kBlankChequePicture);
+}
+
+TEST_F(DesignerTest, AMissingLayoutOrTestDataBeforeLoadingAreRefused)
+{
+    TfrmChqDesign window;
+    try {
+        window.OpenDefinition(999);
+        FAIL() << "no error";
+    } catch (const UserError &error) {
+        EXPECT_EQ(error.message(), kNoSuchChequeDef);
+    }
+    for (const auto &setTestData : std::initializer_list<std::function<void()>>{
+             [&] { window.SetTestAmount(1000); }, [&] { window.SetTestPayee(u"x"_qs); },
+             [&] { window.SetTestDate(u"14030101"_qs); }}) {
+        try {
+            setTestData();
+            ADD_FAILURE() << "no error";
+        } catch (const UserError &error) {
+            EXPECT_EQ(error.message(), kChequeNotLoaded);
+        }
+    }
+}
+
+TEST_F(DesignerTest, SavingUntouchedWritesTheSameLayoutAndNoOtherColumn)
+{
+    SqlQuery query(DM->Connection());
+    query.prepare(u"update cheque_def set toman = 1, active = 0 where id = :id"_qs);
+    query.bindValue(u":id"_qs, kLayoutId);
+    query.exec();
+    const ChequeDef before = *ChequeDefTable::ReadById(kLayoutId);
+    TfrmChqDesign *window = openDesigner();
+    QTest::mouseClick(window->findChild<QPushButton *>(u"saveButton"_qs), Qt::LeftButton);
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+    ChequeDef after = *ChequeDefTable::ReadById(kLayoutId);
+    // The paper settings come back as the lists store them.
+    EXPECT_EQ(after.paper_type, u"A4"_qs);
+    EXPECT_EQ(after.paper_orientation, u"l"_qs);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(DesignerTest, DraggingMovesAndResizesAnItemInWholePixels)
+{
+    TfrmChqDesign *window = openDesigner();
+    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    const QRect loaded = payee->geometry();
+    drag(payee, payee->rect().center(), QPoint(38, 19));
+    EXPECT_EQ(window->SelectedItem(), u"Vajh"_qs);
+    EXPECT_TRUE(payee->isSelected());
+    EXPECT_EQ(payee->geometry(), loaded.translated(38, 19));
+
+    // The bottom-right corner widens and heightens the box; its corner stays.
+    DesignerItem *amount = window->item(ChequeItemKind::Mablag2);
+    const QRect before = amount->geometry();
+    drag(amount, QPoint(amount->width() - 1, amount->height() - 1), QPoint(19, 8));
+    EXPECT_EQ(amount->geometry(), QRect(before.topLeft(), before.size() + QSize(19, 8)));
+    EXPECT_FALSE(payee->isSelected());
+    EXPECT_EQ(window->SelectedItem(), u"AmtNum"_qs);
+    EXPECT_EQ(window->findChild<QSpinBox *>(u"itemWidth"_qs)->value(), 65);
+
+    // The left edge narrows the box from the left; its right edge stays.
+    DesignerItem *date = window->item(ChequeItemKind::Date);
+    const QRect dateBox = date->geometry();
+    drag(date, QPoint(0, date->height() / 2), QPoint(19, 0));
+    EXPECT_EQ(date->geometry(), dateBox.adjusted(19, 0, 0, 0));
+
+    window->SaveLayout();
+    EXPECT_EQ(stored(ChequeItemKind::Vajh).left, 20);   // 10 mm + 38 px
+    EXPECT_EQ(stored(ChequeItemKind::Vajh).top, 28);    // 23 mm + 19 px
+    EXPECT_EQ(stored(ChequeItemKind::Vajh).width, 130); // unchanged
+    EXPECT_EQ(stored(ChequeItemKind::Mablag2).width, 65);
+    EXPECT_EQ(stored(ChequeItemKind::Mablag2).height, 7);
+    EXPECT_EQ(stored(ChequeItemKind::Date).left, 15);
+    EXPECT_EQ(stored(ChequeItemKind::Date).width, 20);
+}
+
+TEST_F(DesignerTest, AnItemDraggedLeftOfTheOriginSavesANegativeLeft)
+{
+    TfrmChqDesign *window = openDesigner();
+    DesignerItem *date = window->item(ChequeItemKind::Date);
+    drag(date, date->rect().center(), QPoint(-60, -30));
+    window->SaveLayout();
+    EXPECT_EQ(stored(ChequeItemKind::Date).left, -6); // 38 px − 60 px
+    EXPECT_EQ(stored(ChequeItemKind::Date).top, -3);  // 19 px − 30 px
+}
+
+TEST_F(DesignerTest, CtrlArrowsMoveAndShiftArrowsResizeAsKeysAndAsForwardedNames)
+{
+    TfrmChqDesign *window = openDesigner();
+    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    const QRect loaded = payee->geometry();
+
+    // Without a selected item the strokes are taken and nothing moves.
+    EXPECT_TRUE(SendKeyCommand(window, u"ctrl_right"_qs));
+    QTest::keyClick(window->findChild<QLineEdit *>(u"descr"_qs), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(payee->geometry(), loaded);
+
+    click(payee);
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(focused, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_Left, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(focused, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(focused, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(payee->geometry(), QRect(loaded.topLeft() + QPoint(2, 0), loaded.size() + QSize(-1, 4)));
+
+    for (const QString &name : {u"ctrl_down"_qs, u"ctrl_down"_qs, u"ctrl_down"_qs, u"ctrl_up"_qs,
+                                u"ctrl_left"_qs, u"shift_right"_qs, u"shift_right"_qs, u"shift_up"_qs,
+                                u"escape"_qs, u"f2"_qs})
+        EXPECT_TRUE(SendKeyCommand(window, name)) << name.toStdString();
+    EXPECT_EQ(payee->geometry(), QRect(loaded.topLeft() + QPoint(1, 2), loaded.size() + QSize(1, 3)));
+    EXPECT_EQ(window->findChild<QSpinBox *>(u"itemHeight"_qs)->value(), 6);
+
+    // A plain arrow stays with the focused control.
+    QTest::keyClick(focused, Qt::Key_Right);
+    EXPECT_EQ(payee->geometry(), QRect(loaded.topLeft() + QPoint(1, 2), loaded.size() + QSize(1, 3)));
+
+    window->SaveLayout();
+    const ChequeItem saved = stored(ChequeItemKind::Vajh);
+    EXPECT_EQ(saved.left, 10);   // one pixel: the same millimetre
+    EXPECT_EQ(saved.top, 24);    // 87 + 2 px = 89 px
+    EXPECT_EQ(saved.width, 130); // 491 + 1 px
+    EXPECT_EQ(saved.height, 6);  // 19 + 3 px = 22 px
+}
+
+TEST_F(DesignerTest, OptionBoxesFollowTheRowAndAreSaved)
+{
+    TfrmChqDesign *window = openDesigner();
+    auto *perforation = window->findChild<QCheckBox *>(u"perfrajBox"_qs);
+    auto *slashes = window->findChild<QCheckBox *>(u"havaleBox"_qs);
+    EXPECT_TRUE(perforation->isChecked());
+    EXPECT_FALSE(window->findChild<QCheckBox *>(u"tomanBox"_qs)->isChecked());
+    EXPECT_FALSE(window->findChild<QCheckBox *>(u"summaryBox"_qs)->isChecked());
+    // The tick stands at the box's right end, as the window reads right to left.
+    auto tick = [](QCheckBox *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+    };
+    tick(perforation);
+    EXPECT_FALSE(window->item(ChequeItemKind::Perfraj)->isVisible());
+    tick(window->findChild<QCheckBox *>(u"monthBox"_qs));
+    EXPECT_TRUE(slashes->isChecked());
+    window->SaveLayout();
+    const ChequeDef saved = *ChequeDefTable::ReadById(kLayoutId);
+    EXPECT_FALSE(saved.perfraj_visible);
+    EXPECT_TRUE(saved.date2_mah);
+    EXPECT_TRUE(saved.havale_visible);
+    EXPECT_TRUE(saved.ghalam_visible);
+}
+
+TEST_F(DesignerTest, TheExitButtonClosesAndDestroysTheWindowAndTellsTheHost)
+{
+    TfrmChqDesign *window = openDesigner();
+    QSignalSpy closed(window, &TfrmChqDesign::formClosed);
+    QTest::mouseClick(window->findChild<QPushButton *>(u"exitButton"_qs), Qt::LeftButton);
+    EXPECT_EQ(closed.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_window.isNull());
+}
+
+} // namespace
