@@ -104,6 +104,11 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
     rule.setColor(QPalette::Window, ChequeColor::toQColor(kCanvasColor));
     m_ruleLine->setPalette(rule);
 
+    m_hRuler = new DesignerRuler(Qt::Horizontal, this);
+    m_hRuler->setObjectName(u"HorizontalRuler"_qs);
+    m_vRuler = new DesignerRuler(Qt::Vertical, this);
+    m_vRuler->setObjectName(u"VerticalRuler"_qs);
+
     buildRightPanel();
 
     m_statusPane = new QLabel(u"0.0 , 0.0"_qs, this);
@@ -121,11 +126,8 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
             if (edited == m_selected)
                 showItemMillimetres();
         });
-        connect(item, &DesignerItem::hovered, this, [this](DesignerItem *over) {
-            const QPoint corner = over->pos() - kCanvasOrigin;
-            m_statusPane->setText(QString::number(corner.y() / DesignerMetrics::kPixelsPerMm, 'f', 1) + u" , "_qs
-                                  + QString::number(corner.x() / DesignerMetrics::kPixelsPerMm, 'f', 1));
-        });
+        connect(item, &DesignerItem::hovered, this,
+                [this](DesignerItem *over) { showPosition(over->pos() - kCanvasOrigin); });
         m_items[std::size_t(names.kind)] = item;
     }
 
@@ -156,6 +158,8 @@ void TfrmChqDesign::buildPaperPage(QWidget *page)
     m_paperWidth->setObjectName(u"paperWidth"_qs);
     m_paperHeight = millimetreBox(page, false);
     m_paperHeight->setObjectName(u"paperHeight"_qs);
+    connect(m_paperWidth, &QSpinBox::editingFinished, this, &TfrmChqDesign::PaperSizeChanged);
+    connect(m_paperHeight, &QSpinBox::editingFinished, this, &TfrmChqDesign::PaperSizeChanged);
     m_bankLabel = new QLabel(u"نام بانک"_qs, page);
     m_bankLabel->setObjectName(u"bankName"_qs);
 
@@ -265,6 +269,12 @@ void TfrmChqDesign::relayout()
     m_pages->setGeometry(0, 0, client.width(), kPageControlHeight);
     m_ruleLine->setGeometry(0, kPageControlHeight, client.width(), kRuleLineHeight);
     const int panelTop = kPageControlHeight + kRuleLineHeight;
+    const int rulerEnd = canvas.right() + 2;
+    m_hRuler->setGeometry(0, panelTop, rulerEnd, kRulerSize);
+    m_hRuler->setZero(kCanvasOrigin.x());
+    const int verticalTop = panelTop + kRulerSize;
+    m_vRuler->setGeometry(0, verticalTop, kRulerSize, client.height() - verticalTop - kStatusBarHeight);
+    m_vRuler->setZero(kCanvasOrigin.y() - verticalTop);
     m_rightPanel->setGeometry(canvas.right() + 2, panelTop, kRightPanelWidth,
                               client.height() - panelTop - kStatusBarHeight);
     m_statusPane->setGeometry(0, client.height() - kStatusBarHeight, client.width(), kStatusBarHeight);
@@ -296,6 +306,8 @@ void TfrmChqDesign::OpenDefinition(int id)
     m_bankName = bankName;
     m_paperWidth->setValue(int(DesignerMetrics::nearest(m_row.width)));
     m_paperHeight->setValue(int(DesignerMetrics::nearest(m_row.height)));
+    m_lastPaperWidth = m_paperWidth->value();
+    m_lastPaperHeight = m_paperHeight->value();
     setWindowTitle(bankName);
     m_bankLabel->setText(bankName);
 }
@@ -447,10 +459,16 @@ bool TfrmChqDesign::DesignerKeyDown(QKeyEvent *key)
     QRect box = m_selected->geometry();
     const int dx = code == Qt::Key_Left ? -1 : code == Qt::Key_Right ? 1 : 0;
     const int dy = code == Qt::Key_Up ? -1 : code == Qt::Key_Down ? 1 : 0;
-    if (ctrl)
+    if (ctrl) {
         box.translate(dx, dy);
-    else
+        const QPoint corner = box.topLeft() - kCanvasOrigin;
+        if (dy != 0)
+            m_vRuler->setMarker(corner.y() / (DesignerMetrics::kPixelsPerMm * 10.0));
+        else
+            m_hRuler->setMarker(corner.x() / (DesignerMetrics::kPixelsPerMm * 10.0));
+    } else {
         box.setSize(QSize(std::max(1, box.width() + dx), std::max(1, box.height() + dy)));
+    }
     m_selected->setGeometry(box);
     showItemMillimetres();
     return true;
@@ -498,13 +516,52 @@ bool TfrmChqDesign::eventFilter(QObject *watched, QEvent *event)
         if ((widget == this || isAncestorOf(widget)) && DesignerKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
     }
-    if (event->type() == QEvent::MouseMove && watched == this) {
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        const double down = (at.y() - kCanvasOrigin.y()) / DesignerMetrics::kPixelsPerMm;
-        const double across = (at.x() - kCanvasOrigin.x()) / DesignerMetrics::kPixelsPerMm;
-        m_statusPane->setText(QString::number(down, 'f', 1) + u" , "_qs + QString::number(across, 'f', 1));
-    }
+    if (event->type() == QEvent::MouseMove && watched == this)
+        showPosition(static_cast<QMouseEvent *>(event)->position().toPoint() - kCanvasOrigin);
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmChqDesign::showPosition(QPoint fromOrigin)
+{
+    const double pixelsPerCm = DesignerMetrics::kPixelsPerMm * 10.0;
+    const double down = fromOrigin.y() / pixelsPerCm;
+    const double across = fromOrigin.x() / pixelsPerCm;
+    m_vRuler->setMarker(down);
+    m_hRuler->setMarker(across);
+    m_statusPane->setText(QString::number(down * 10.0, 'f', 1) + u" , "_qs + QString::number(across * 10.0, 'f', 1));
+}
+
+void TfrmChqDesign::ResizeHost()
+{
+    QWidget *host = parentWidget();
+    if (!host)
+        return;
+    const QSize canvas = canvasRect().size();
+    host->resize(canvas.width() + kCanvasOrigin.x() + kRightPanelWidth + 8,
+                 canvas.height() + kCanvasOrigin.y() + kStatusBarHeight + 8);
+    if (QWidget *outer = host->parentWidget()) {
+        const double free = outer->width() - canvas.width() - kCanvasOrigin.x() - kRightPanelWidth - 2;
+        host->move(int(DesignerMetrics::nearest(free / 2)), host->y());
+    }
+}
+
+void TfrmChqDesign::PaperSizeChanged()
+{
+    const bool widthBox = sender() != m_paperHeight;
+    const int value = widthBox ? m_paperWidth->value() : m_paperHeight->value();
+    int &last = widthBox ? m_lastPaperWidth : m_lastPaperHeight;
+    if (value == last)
+        return;
+    try {
+        ResizeHost();
+        PrepareCanvas(m_printMode);
+        LoadPicture(ProgramFolder() + u"ChequePic/"_qs + m_pictureBox->text());
+        PlaceItems();
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+    update();
+    last = value;
 }
 
 void TfrmChqDesign::reportError(const std::exception &error)

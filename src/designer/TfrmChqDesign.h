@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignerItem.h"
+#include "DesignerRuler.h"
 #include "cheque/ChequeDef.h"
 
 #include <QImage>
@@ -77,6 +78,16 @@ public:
     // Runs a key stroke as the designer's own: true when it was consumed.
     bool DesignerKeyDown(QKeyEvent *key);
 
+    // The size box left with a new paper size: the host's panel and the
+    // window take the new size, and the stored layout is loaded again, so
+    // unsaved moves are dropped. The size itself is stored only by SaveLayout.
+    void PaperSizeChanged();
+    // The host's panel sized and centred for the paper in the size boxes.
+    void ResizeHost();
+
+    const DesignerRuler *horizontalRuler() const { return m_hRuler; }
+    const DesignerRuler *verticalRuler() const { return m_vRuler; }
+
 signals:
     void formClosed();
 
@@ -93,6 +104,9 @@ private:
     void buildRightPanel();
     void selectItem(DesignerItem *item);
     void showItemMillimetres();
+    // The rulers' markers and the status pane at a distance from the canvas
+    // origin, in pixels.
+    void showPosition(QPoint fromOrigin);
     void relayout();
     void reportError(const std::exception &error);
     void requireDefinition() const;
@@ -121,6 +135,10 @@ private:
     QLabel *m_bankLabel = nullptr;
     std::array<QSpinBox *, 4> m_itemMm{}; // width, height, top, left
 
+    int m_lastPaperWidth = 0;
+    int m_lastPaperHeight = 0;
+    DesignerRuler *m_hRuler = nullptr;
+    DesignerRuler *m_vRuler = nullptr;
     QWidget *m_rightPanel = nullptr;
     QCheckBox *m_havaleBox = nullptr;
     QCheckBox *m_tomanBox = nullptr;

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -129,7 +130,7 @@ TEST_F(DesignerTest, OpensAtThePapersSizeWithThePictureAndTheStoredLayout)
 
     // The window's own colour: red 62, green 109, blue 185.
     const QImage shot = window->grab().toImage();
-    EXPECT_EQ(shot.pixelColor(5, window->height() - 30), QColor(62, 109, 185));
+    EXPECT_EQ(shot.pixelColor(24 + 567, 200), QColor(62, 109, 185)); // between the canvas and the panel
     EXPECT_EQ(shot.pixelColor(24 + 566, 106 + 301), QColor(Qt::white));
 }
 
@@ -306,6 +307,76 @@ TEST_F(DesignerTest, TheExitButtonClosesAndDestroysTheWindowAndTellsTheHost)
     EXPECT_EQ(closed.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_window.isNull());
+}
+
+TEST_F(DesignerTest, RulersAndTheStatusPaneFollowThePointerAndTheSelectedItem)
+{
+    TfrmChqDesign *window = openDesigner();
+    auto *status = window->findChild<QLabel *>(u"StatusPane"_qs);
+    EXPECT_EQ(status->text(), u"0.0 , 0.0"_qs);
+    const DesignerRuler *across = window->horizontalRuler();
+    const DesignerRuler *down = window->verticalRuler();
+    // Both zero marks lie on the canvas origin.
+    EXPECT_EQ(across->mapTo(window, QPoint(across->zero(), 0)).x(), 24);
+    EXPECT_EQ(down->mapTo(window, QPoint(0, down->zero())).y(), 106);
+    EXPECT_EQ(across->height(), 22);
+    EXPECT_EQ(down->width(), 22);
+
+    // 38 pixels right of and 19 below the paper's corner.
+    QTest::mouseMove(window, QPoint(24 + 38, 106 + 19));
+    EXPECT_EQ(status->text(), u"5.0 , 10.1"_qs);
+    EXPECT_NEAR(*across->marker(), 38 / 37.7953, 1e-9);
+    EXPECT_NEAR(*down->marker(), 19 / 37.7953, 1e-9);
+
+    // Over an item: the item's corner, wherever the pointer is on it.
+    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    QTest::mouseMove(payee, payee->rect().center());
+    EXPECT_EQ(status->text(), u"23.0 , 10.1"_qs); // 87 px and 38 px
+
+    // A Ctrl move sets the marker of its own direction to the item's edge.
+    click(payee);
+    EXPECT_TRUE(SendKeyCommand(window, u"ctrl_down"_qs));
+    EXPECT_NEAR(*down->marker(), 88 / 37.7953, 1e-9);
+    EXPECT_NEAR(*across->marker(), 38 / 37.7953, 1e-9);
+    EXPECT_TRUE(SendKeyCommand(window, u"ctrl_left"_qs));
+    EXPECT_NEAR(*across->marker(), 37 / 37.7953, 1e-9);
+}
+
+TEST_F(DesignerTest, ANewPaperSizeResizesHostAndWindowAndReloadsTheStoredLayout)
+{
+    QWidget outer;
+    outer.resize(1001, 700);
+    auto *host = new QWidget(&outer);
+    m_window = new TfrmChqDesign(host);
+    m_window->OpenDefinition(kLayoutId);
+    m_window->PrepareCanvas(false);
+    m_window->show();
+    outer.show();
+    DesignerItem *payee = m_window->item(ChequeItemKind::Vajh);
+    const QRect stored = payee->geometry();
+    drag(payee, payee->rect().center(), QPoint(40, 20));
+    auto *toman = m_window->findChild<QCheckBox *>(u"tomanBox"_qs);
+    toman->setChecked(true);
+
+    auto *width = m_window->findChild<QSpinBox *>(u"paperWidth"_qs);
+    width->selectAll();
+    QTest::keyClicks(width, u"150"_qs);
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(payee->geometry(), stored.translated(40, 20)); // the same size: nothing happens
+    EXPECT_TRUE(toman->isChecked());
+
+    width->selectAll();
+    QTest::keyClicks(width, u"160"_qs);
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(m_window->size(), QSize(605 + 127, 429));
+    EXPECT_EQ(host->size(), QSize(605 + 24 + 101 + 8, 302 + 106 + 19 + 8));
+    EXPECT_EQ(host->x(), 134); // (1001 − 605 − 24 − 101 − 2) / 2 = 134.5, to the even neighbour
+    EXPECT_EQ(payee->geometry(), stored);
+    EXPECT_FALSE(toman->isChecked());
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->width, 150);
+
+    m_window->SaveLayout();
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->width, 160);
 }
 
 } // namespace
