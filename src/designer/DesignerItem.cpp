@@ -53,7 +53,13 @@ void DesignerItem::applyLook()
     colours.setColor(QPalette::WindowText, ChequeColor::textColor(m_font.color));
     setPalette(colours);
     const Qt::Alignment vertical = m_kind == ChequeItemKind::Mablag ? Qt::AlignVCenter : Qt::AlignTop;
-    setAlignment(JustificationFor(m_font.alignment, layoutDirection()) | vertical);
+    // The side as seen on the screen, whatever the direction of the text: a
+    // label would otherwise take the leading side from its text, so digits in
+    // a right-to-left item would stand on the other side.
+    const Qt::Alignment side = m_font.alignment == VisualSide::Center ? Qt::Alignment(Qt::AlignHCenter)
+                               : m_font.alignment == VisualSide::Left ? Qt::AlignLeft | Qt::AlignAbsolute
+                                                                      : Qt::AlignRight | Qt::AlignAbsolute;
+    setAlignment(side | vertical);
     update();
 }
 

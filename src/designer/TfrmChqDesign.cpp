@@ -15,11 +15,16 @@
 #include "platform/notify/UserError.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/KeyCommands.h"
+#include "texts/TextError.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QButtonGroup>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFontComboBox>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
@@ -68,6 +73,23 @@ QString startCaption(ChequeItemKind kind)
 constexpr std::array kPlacingOrder = {ChequeItemKind::Date,    ChequeItemKind::Date2,   ChequeItemKind::Vajh,
                                       ChequeItemKind::Mablag2, ChequeItemKind::Mablag,  ChequeItemKind::Perfraj,
                                       ChequeItemKind::Ghalam,  ChequeItemKind::Havale};
+
+// The row's end-text column of an item, none for the items without one.
+QString *endTextOf(ChequeDef &row, ChequeItemKind kind)
+{
+    switch (kind) {
+    case ChequeItemKind::Mablag:
+        return &row.mablag_end;
+    case ChequeItemKind::Vajh:
+        return &row.vajh_end;
+    case ChequeItemKind::Mablag2:
+        return &row.mablag2_end;
+    case ChequeItemKind::Perfraj:
+        return &row.perfraj_end;
+    default:
+        return nullptr;
+    }
+}
 
 QSpinBox *millimetreBox(QWidget *parent, bool readOnly)
 {
@@ -133,6 +155,7 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
 
     new TKeyCommandReceiver(
         this, [this](QKeyEvent *key) { DesignerKeyDown(key); }, &DesignerKeyStroke);
+    m_colorPicker = [this](const QColor &current) { return QColorDialog::getColor(current, this); };
     qApp->installEventFilter(this);
     relayout();
 }
@@ -190,17 +213,107 @@ void TfrmChqDesign::buildPaperPage(QWidget *page)
 
 void TfrmChqDesign::buildItemPage(QWidget *page)
 {
+    // First row: font, size, alignment, bold and the two colours.
+    auto *fontLabel = new QLabel(u"نوع قلم :"_qs, page);
+    fontLabel->setGeometry(8, 4, 50, 22);
+    m_fontList = new QFontComboBox(page);
+    m_fontList->setObjectName(u"fontName"_qs);
+    m_fontList->setGeometry(60, 4, 140, 22);
+    connect(m_fontList, &QComboBox::activated, this, [this] {
+        const QString name = m_fontList->currentFont().family();
+        changeItemFont([&name](ItemFont &font) { font.name = name; });
+    });
+
+    m_sizeList = new QComboBox(page);
+    m_sizeList->setObjectName(u"fontSize"_qs);
+    m_sizeList->setEditable(true);
+    m_sizeList->setInsertPolicy(QComboBox::NoInsert);
+    for (const char16_t *size : {u"6", u"7", u"8", u"9", u"10", u"11", u"12", u"14", u"16", u"18", u"20", u"22"})
+        m_sizeList->addItem(QString::fromUtf16(size));
+    m_sizeList->setMaxVisibleItems(12);
+    m_sizeList->setCurrentIndex(m_sizeList->findText(u"8"_qs));
+    m_sizeList->setGeometry(204, 4, 46, 22);
+    connect(m_sizeList, &QComboBox::activated, this, &TfrmChqDesign::sizeConfirmed);
+    connect(m_sizeList->lineEdit(), &QLineEdit::returnPressed, this, &TfrmChqDesign::sizeConfirmed);
+
+    // The buttons stand as the sides they give: left on the left.
+    auto *sides = new QButtonGroup(page);
+    auto sideButton = [&](const QString &caption, const QString &name, int x, VisualSide side) {
+        auto *button = new QToolButton(page);
+        button->setObjectName(name);
+        button->setText(caption);
+        button->setCheckable(true);
+        button->setGeometry(x, 4, 22, 22);
+        sides->addButton(button);
+        connect(button, &QToolButton::clicked, this,
+                [this, side] { changeItemFont([side](ItemFont &font) { font.alignment = side; }); });
+        return button;
+    };
+    m_alignLeft = sideButton(u"L"_qs, u"alignLeft"_qs, 254, VisualSide::Left);
+    m_alignCenter = sideButton(u"C"_qs, u"alignCenter"_qs, 278, VisualSide::Center);
+    m_alignRight = sideButton(u"R"_qs, u"alignRight"_qs, 302, VisualSide::Right);
+    m_alignCenter->setChecked(true);
+
+    m_boldButton = new QToolButton(page);
+    m_boldButton->setObjectName(u"boldButton"_qs);
+    m_boldButton->setText(u"B"_qs);
+    m_boldButton->setCheckable(true);
+    QFont boldFace = m_boldButton->font();
+    boldFace.setBold(true);
+    m_boldButton->setFont(boldFace);
+    m_boldButton->setGeometry(330, 4, 22, 22);
+    connect(m_boldButton, &QToolButton::clicked, this,
+            [this](bool down) { changeItemFont([down](ItemFont &font) { font.bold = down; }); });
+
+    auto colorList = [&](const QString &name, int x, int width,
+                         std::initializer_list<std::pair<const char16_t *, qint64>> entries) {
+        auto *list = new QComboBox(page);
+        list->setObjectName(name);
+        for (const auto &[caption, code] : entries) {
+            QPixmap swatch(12, 12);
+            const QColor colour = ChequeColor::toQColor(code);
+            swatch.fill(colour.isValid() ? colour : QColor(Qt::transparent));
+            list->addItem(QIcon(swatch), QString::fromUtf16(caption), QVariant::fromValue(code));
+        }
+        list->setGeometry(x, 4, width, 22);
+        auto *more = new QToolButton(page);
+        more->setObjectName(name + u"Custom"_qs);
+        more->setText(u"..."_qs);
+        more->setGeometry(x + width + 2, 4, 20, 22);
+        connect(list, &QComboBox::activated, this, [this, list] { colorPicked(list); });
+        connect(more, &QToolButton::clicked, this, [this, list] { customColor(list); });
+        return list;
+    };
+    m_textColors = colorList(u"textColor"_qs, 356, 70, {{u"سياه", 0}, {u"سفيد", 16777215}});
+    auto *backLabel = new QLabel(u"رنگ زمينه :"_qs, page);
+    backLabel->setGeometry(452, 4, 60, 22);
+    m_backColors = colorList(u"backColor"_qs, 514, 80,
+                             {{u"سياه", 0},
+                              {u"بي رنگ", ChequeColor::kNoColor},
+                              {u"سفيد", 16777215},
+                              {u"خاکستري", 8421504},
+                              {u"سياه 2", 2434341}});
+
+    // Second row: the item's box in millimetres and its end text.
     const char16_t *labels[] = {u"طول :", u"عرض :", u"بالا :", u"چپ :"};
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(QString::fromUtf16(labels[i]), page);
-        label->setGeometry(8 + i * 110, 6, 40, 22);
+        label->setGeometry(8 + i * 110, 30, 40, 22);
         m_itemMm[i] = millimetreBox(page, true);
-        m_itemMm[i]->setGeometry(50 + i * 110, 6, 56, 22);
+        m_itemMm[i]->setGeometry(50 + i * 110, 30, 56, 22);
     }
     m_itemMm[0]->setObjectName(u"itemWidth"_qs);
     m_itemMm[1]->setObjectName(u"itemHeight"_qs);
     m_itemMm[2]->setObjectName(u"itemTop"_qs);
     m_itemMm[3]->setObjectName(u"itemLeft"_qs);
+
+    m_endTextLabel = new QLabel(u"متن انتها :"_qs, page);
+    m_endTextLabel->setGeometry(452, 30, 60, 22);
+    m_endText = new QLineEdit(u"***/"_qs, page);
+    m_endText->setObjectName(u"endText"_qs);
+    m_endText->setGeometry(514, 30, 120, 22);
+    connect(m_endText, &QLineEdit::textEdited, this, &TfrmChqDesign::endTextEdited);
+    connect(m_endText, &QLineEdit::editingFinished, this, &TfrmChqDesign::endTextLeft);
 }
 
 void TfrmChqDesign::buildRightPanel()
@@ -379,9 +492,7 @@ void TfrmChqDesign::PlaceItems()
     m_yearBox->setChecked(m_row.date2_sal);
 
     m_tomanBox->setChecked(false);
-    DesignerItem *amountBox = item(ChequeItemKind::Mablag);
-    const QString rialText = ChequeTexts::AmountInWordsText(m_testAmount, m_amountWords, false, m_row.mablag_end);
-    amountBox->setText(WrapToWidth(rialText, amountBox->width(), amountBox->font()).text);
+    composeAmountWords(m_testAmount);
 
     m_perfrajBox->setChecked(m_row.perfraj_visible);
     m_ghalamBox->setChecked(m_row.ghalam_visible);
@@ -393,10 +504,22 @@ void TfrmChqDesign::PlaceItems()
     m_descr->setText(m_row.descr);
     m_paperType->setCurrentIndex(m_row.paper_type == u"A4" ? 0 : 1);
     if (m_selected)
-        showItemMillimetres();
+        loadItemProperties();
+    // The paper size boxes may hold a size not yet saved: that stays a change.
+    m_placed = shownLayout();
+    m_placed->width = DesignerMetrics::nearest(m_row.width);
+    m_placed->height = DesignerMetrics::nearest(m_row.height);
 }
 
-void TfrmChqDesign::SaveLayout()
+void TfrmChqDesign::composeAmountWords(double amount)
+{
+    DesignerItem *amountBox = item(ChequeItemKind::Mablag);
+    const QString words = amount == m_testAmount ? m_amountWords : ChequeTexts::DesignerAmountWords(amount);
+    const QString text = ChequeTexts::AmountInWordsText(amount, words, m_tomanBox->isChecked(), m_row.mablag_end);
+    amountBox->setText(WrapToWidth(text, amountBox->width(), amountBox->font()).text);
+}
+
+ChequeDef TfrmChqDesign::shownLayout() const
 {
     ChequeDef row = m_row;
     row.width = m_paperWidth->value();
@@ -418,9 +541,21 @@ void TfrmChqDesign::SaveLayout()
     row.perfraj_visible = m_perfrajBox->isChecked();
     row.ghalam_visible = m_ghalamBox->isChecked();
     row.havale_visible = m_havaleBox->isChecked();
+    return row;
+}
+
+void TfrmChqDesign::SaveLayout()
+{
+    const ChequeDef row = shownLayout();
     ValidateLayout(row);
     ChequeDefTable::UpdateLayout(row);
     m_row = row;
+    m_placed = row;
+}
+
+bool TfrmChqDesign::HasUnsavedLayout() const
+{
+    return m_placed && shownLayout() != *m_placed;
 }
 
 void TfrmChqDesign::selectItem(DesignerItem *clicked)
@@ -430,8 +565,152 @@ void TfrmChqDesign::selectItem(DesignerItem *clicked)
         m_selected->setSelected(false);
     m_selected = clicked;
     m_selected->setSelected(true);
-    showItemMillimetres();
+    loadItemProperties();
     m_pages->setFocus();
+}
+
+void TfrmChqDesign::loadItemProperties()
+{
+    const ItemFont &font = m_selected->itemFont();
+    m_fontList->setCurrentFont(QFont(font.name));
+    m_boldButton->setChecked(font.bold);
+    (font.alignment == VisualSide::Center  ? m_alignCenter
+     : font.alignment == VisualSide::Left ? m_alignLeft
+                                           : m_alignRight)
+        ->setChecked(true);
+    const QString size = QString::number(font.size);
+    if (const int entry = m_sizeList->findText(size); entry >= 0)
+        m_sizeList->setCurrentIndex(entry);
+    else
+        m_sizeList->setCurrentText(size);
+    showColor(m_textColors, font.color);
+    showColor(m_backColors, m_selected->backColor());
+    showItemMillimetres();
+    const QString *endText = endTextOf(m_row, m_selected->kind());
+    m_endTextLabel->setVisible(endText);
+    m_endText->setVisible(endText);
+    if (endText)
+        m_endText->setText(*endText);
+}
+
+bool TfrmChqDesign::ColorInList(qint64 colour, const QComboBox *list)
+{
+    return list->findData(QVariant::fromValue(colour)) >= 0;
+}
+
+void TfrmChqDesign::showColor(QComboBox *list, qint64 colour)
+{
+    if (!ColorInList(colour, list)) {
+        QPixmap swatch(12, 12);
+        const QColor shown = ChequeColor::toQColor(colour);
+        swatch.fill(shown.isValid() ? shown : QColor(Qt::transparent));
+        list->addItem(QIcon(swatch), kCustomColor, QVariant::fromValue(colour));
+    }
+    list->setCurrentIndex(list->findData(QVariant::fromValue(colour)));
+}
+
+void TfrmChqDesign::colorPicked(QComboBox *list)
+{
+    if (!m_selected)
+        return;
+    const qint64 colour = list->currentData().toLongLong();
+    if (list == m_backColors)
+        m_selected->setBackColor(colour);
+    else
+        changeItemFont([colour](ItemFont &font) { font.color = colour; });
+}
+
+void TfrmChqDesign::customColor(QComboBox *list)
+{
+    const QColor chosen = m_colorPicker(ChequeColor::toQColor(list->currentData().toLongLong()));
+    if (!chosen.isValid())
+        return;
+    showColor(list, ChequeColor::fromQColor(chosen));
+    colorPicked(list);
+}
+
+void TfrmChqDesign::changeItemFont(const std::function<void(ItemFont &)> &change)
+{
+    if (!m_selected)
+        return;
+    ItemFont font = m_selected->itemFont();
+    change(font);
+    m_selected->setItemFont(font);
+    try {
+        refitAfterFontChange();
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
+
+void TfrmChqDesign::refitAfterFontChange()
+{
+    if (m_selected->kind() == ChequeItemKind::Mablag) {
+        composeAmountWords(m_testAmount);
+    } else if (m_selected->kind() == ChequeItemKind::Date2 && !m_testDate.trimmed().isEmpty()) {
+        DesignerItem *dateBox = item(ChequeItemKind::Date2);
+        dateBox->setText(WrapToWidth(m_dateWords, dateBox->width(), dateBox->font()).text);
+    }
+}
+
+void TfrmChqDesign::sizeConfirmed()
+{
+    if (!m_selected)
+        return;
+    const QString text = m_sizeList->currentText();
+    bool whole = false;
+    const int size = text.trimmed().toInt(&whole);
+    if (!whole) {
+        reportError(InvalidNumberError(u"«"_qs + Isolated(text) + u"» يک عدد صحيح معتبر نيست"_qs));
+        m_sizeList->setCurrentText(QString::number(m_selected->itemFont().size));
+        return;
+    }
+    changeItemFont([size](ItemFont &font) { font.size = size; });
+}
+
+void TfrmChqDesign::endTextEdited(const QString &text)
+{
+    if (!m_selected)
+        return;
+    QString *column = endTextOf(m_row, m_selected->kind());
+    if (!column)
+        return;
+    try {
+        ChequeDefTable::UpdateEndText(m_row.id, m_selected->kind(), text);
+    } catch (const std::exception &error) {
+        reportError(error);
+        return;
+    }
+    *column = text;
+    // The column is stored already: it is no change left to save.
+    if (m_placed)
+        *endTextOf(*m_placed, m_selected->kind()) = text;
+}
+
+void TfrmChqDesign::endTextLeft()
+{
+    if (!m_selected)
+        return;
+    try {
+        switch (m_selected->kind()) {
+        case ChequeItemKind::Vajh:
+            m_selected->setText(m_testPayee + m_row.vajh_end);
+            break;
+        case ChequeItemKind::Mablag2:
+            m_selected->setText(ChequeTexts::GroupedAmount(m_testAmount) + m_row.mablag2_end);
+            break;
+        case ChequeItemKind::Perfraj:
+            m_selected->setText(ChequeTexts::GroupedAmount(m_testAmount) + m_row.perfraj_end);
+            break;
+        case ChequeItemKind::Mablag:
+            composeAmountWords(m_testAmount);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
 }
 
 void TfrmChqDesign::showItemMillimetres()
@@ -498,6 +777,25 @@ void TfrmChqDesign::showEvent(QShowEvent *event)
 
 void TfrmChqDesign::closeEvent(QCloseEvent *event)
 {
+    if (!m_printMode && HasUnsavedLayout()) {
+        switch (MsgDlg(u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs, mtConfirmation,
+                       {mbYes, mbNo, mbCancel})) {
+        case mrYes:
+            try {
+                SaveLayout();
+            } catch (const std::exception &error) {
+                reportError(error);
+                event->ignore();
+                return;
+            }
+            break;
+        case mrNo:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit formClosed();

@@ -4,15 +4,20 @@
 #include "DesignerRuler.h"
 #include "cheque/ChequeDef.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QFontComboBox;
+class QToolButton;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -25,7 +30,9 @@ class QTabWidget;
 // and saved back in millimetres. A host window embeds it and calls, in this
 // order: OpenDefinition, PrepareCanvas, shows it, then SetTestAmount,
 // SetTestPayee and SetTestDate. Closing it (its exit button) destroys it and
-// emits formClosed for the host.
+// emits formClosed for the host. In layout mode, leaving with moves, sizes,
+// fonts, colours or options that are not saved asks whether to save them
+// first; in print mode the options serve one printing and nothing asks.
 //
 // Ctrl+arrow moves the selected item 1 pixel, Shift+arrow makes it 1 pixel
 // taller (Down), shorter (Up), wider (Right) or narrower (Left), whichever
@@ -85,6 +92,18 @@ public:
     // The host's panel sized and centred for the paper in the size boxes.
     void ResizeHost();
 
+    // The colour dialog of the item page's "..." buttons: given the list's
+    // colour, the colour the user confirmed, or an invalid colour when the
+    // user cancelled. The platform's colour dialog unless a test sets another.
+    using ColorPicker = std::function<QColor(const QColor &current)>;
+    void setColorPicker(ColorPicker picker) { m_colorPicker = std::move(picker); }
+
+    // True when `colour` is the colour of one of the list's entries.
+    static bool ColorInList(qint64 colour, const QComboBox *list);
+
+    // True when the layout shown differs from the one last loaded or saved.
+    bool HasUnsavedLayout() const;
+
     const DesignerRuler *horizontalRuler() const { return m_hRuler; }
     const DesignerRuler *verticalRuler() const { return m_vRuler; }
 
@@ -104,6 +123,24 @@ private:
     void buildRightPanel();
     void selectItem(DesignerItem *item);
     void showItemMillimetres();
+    // The item page set from the selected item.
+    void loadItemProperties();
+    // Applies `change` to the selected item's font, then refreshes the texts
+    // that depend on its width in that font.
+    void changeItemFont(const std::function<void(ItemFont &)> &change);
+    void refitAfterFontChange();
+    void sizeConfirmed();
+    void colorPicked(QComboBox *list);
+    void customColor(QComboBox *list);
+    // Selects the entry of `colour`, adding it as a custom entry when the
+    // list has none.
+    static void showColor(QComboBox *list, qint64 colour);
+    void endTextEdited(const QString &text);
+    void endTextLeft();
+    // The amount in words for `amount`, broken into lines that fit AmtStr.
+    void composeAmountWords(double amount);
+    // The layout as the window shows it, on the loaded row.
+    ChequeDef shownLayout() const;
     // The rulers' markers and the status pane at a distance from the canvas
     // origin, in pixels.
     void showPosition(QPoint fromOrigin);
@@ -134,6 +171,19 @@ private:
     QSpinBox *m_paperHeight = nullptr;
     QLabel *m_bankLabel = nullptr;
     std::array<QSpinBox *, 4> m_itemMm{}; // width, height, top, left
+    QFontComboBox *m_fontList = nullptr;
+    QComboBox *m_sizeList = nullptr;
+    QToolButton *m_alignLeft = nullptr;
+    QToolButton *m_alignCenter = nullptr;
+    QToolButton *m_alignRight = nullptr;
+    QToolButton *m_boldButton = nullptr;
+    QComboBox *m_textColors = nullptr;
+    QComboBox *m_backColors = nullptr;
+    QLabel *m_endTextLabel = nullptr;
+    QLineEdit *m_endText = nullptr;
+    ColorPicker m_colorPicker;
+    // The layout as it was last loaded or saved, to tell unsaved changes.
+    std::optional<ChequeDef> m_placed;
 
     int m_lastPaperWidth = 0;
     int m_lastPaperHeight = 0;
@@ -154,4 +204,5 @@ private:
 };
 
 inline const QString kNoSuchChequeDef = QStringLiteral("اين نوع چک وجود ندارد");
+inline const QString kCustomColor = QStringLiteral("دلخواه");
 inline const QString kChequeNotLoaded = QStringLiteral("ابتدا چک بايد مقدار دهي شود");

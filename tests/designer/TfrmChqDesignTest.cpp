@@ -2,6 +2,7 @@
 #include "designer/TfrmChqDesign.h"
 
 #include "ChequeTestFolder.h"
+#include "cheque/ChequeColor.h"
 #include "cheque/DesignerMetrics.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
@@ -10,6 +11,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace DesignerGeometry;
 using DesignerMetrics::pixelsOf;
@@ -377,6 +382,254 @@ TEST_F(DesignerTest, ANewPaperSizeResizesHostAndWindowAndReloadsTheStoredLayout)
 
     m_window->SaveLayout();
     EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->width, 160);
+}
+
+TEST_F(DesignerTest, SelectingAnItemShowsItsPropertiesAndAddsColoursNotInTheLists)
+{
+    TfrmChqDesign *window = openDesigner();
+    auto *back = window->findChild<QComboBox *>(u"backColor"_qs);
+    auto *text = window->findChild<QComboBox *>(u"textColor"_qs);
+    auto *endText = window->findChild<QLineEdit *>(u"endText"_qs);
+    const int backEntries = back->count();
+    ASSERT_EQ(backEntries, 5);
+    ASSERT_EQ(text->count(), 2);
+
+    // The amount in words: grey 5987163 is no entry of the back colours.
+    click(window->item(ChequeItemKind::Mablag));
+    EXPECT_EQ(back->count(), backEntries + 1);
+    EXPECT_EQ(back->currentText(), u"دلخواه"_qs);
+    EXPECT_EQ(back->currentData().toLongLong(), 5987163);
+    EXPECT_EQ(text->currentText(), u"سفيد"_qs);
+    EXPECT_EQ(window->findChild<QComboBox *>(u"fontSize"_qs)->currentText(), u"8"_qs);
+    EXPECT_TRUE(window->findChild<QToolButton *>(u"boldButton"_qs)->isChecked());
+    EXPECT_TRUE(window->findChild<QToolButton *>(u"alignRight"_qs)->isChecked());
+    EXPECT_TRUE(endText->isVisible());
+    EXPECT_EQ(endText->text(), ChequeDefTable::ReadById(kLayoutId)->mablag_end);
+
+    // The amount in digits has the same grey: the entry is there now.
+    click(window->item(ChequeItemKind::Mablag2));
+    EXPECT_EQ(back->count(), backEntries + 1);
+    EXPECT_EQ(back->currentData().toLongLong(), 5987163);
+    EXPECT_TRUE(window->findChild<QToolButton *>(u"alignLeft"_qs)->isChecked());
+
+    // The date has no end text; "no colour" is an entry of the back colours.
+    click(window->item(ChequeItemKind::Date));
+    EXPECT_FALSE(endText->isVisible());
+    EXPECT_EQ(back->currentText(), u"بي رنگ"_qs);
+    EXPECT_EQ(back->count(), backEntries + 1);
+}
+
+// A change made on the item page to the selected item, and the font text
+// saved for it.
+TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
+{
+    struct Case
+    {
+        const char *what;
+        ChequeItemKind kind;
+        std::function<void(TfrmChqDesign *)> change;
+        QString font;
+    };
+    auto button = [](const char16_t *name) {
+        return [name](TfrmChqDesign *window) {
+            QTest::mouseClick(window->findChild<QToolButton *>(QString::fromUtf16(name)), Qt::LeftButton);
+        };
+    };
+    auto typeSize = [](const QString &size) {
+        return [size](TfrmChqDesign *window) {
+            QLineEdit *edit = window->findChild<QComboBox *>(u"fontSize"_qs)->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, size);
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+    };
+    const Case cases[] = {
+        {"size typed, not in the list", ChequeItemKind::Mablag, typeSize(u"13"_qs), u"Tahoma,13,y,R,16777215"_qs},
+        {"size picked from the list", ChequeItemKind::Vajh,
+         [](TfrmChqDesign *window) {
+             QTest::keyClick(window->findChild<QComboBox *>(u"fontSize"_qs), Qt::Key_Down);
+         },
+         u"Tahoma,9,y,R,536870911"_qs},
+        {"size that is no whole number", ChequeItemKind::Vajh,
+         [&](TfrmChqDesign *window) {
+             MsgDlgTesting::setNextAnswer(mrOk);
+             typeSize(u"9.5"_qs)(window);
+             const auto shown = MsgDlgTesting::takeShownMessages();
+             ASSERT_EQ(shown.size(), 1);
+             EXPECT_EQ(shown[0].kind, mtError);
+             EXPECT_EQ(window->findChild<QComboBox *>(u"fontSize"_qs)->currentText(), u"8"_qs);
+         },
+         u"Tahoma,8,y,R,536870911"_qs},
+        {"bold released", ChequeItemKind::Date, button(u"boldButton"), u"Tahoma,8,n,R,536870911"_qs},
+        {"left", ChequeItemKind::Mablag, button(u"alignLeft"), u"Tahoma,8,y,L,16777215"_qs},
+        {"centre", ChequeItemKind::Perfraj, button(u"alignCenter"), u"Tahoma,8,y,C,16777215"_qs},
+        {"right", ChequeItemKind::Mablag2, button(u"alignRight"), u"Tahoma,8,y,R,16777215"_qs},
+        {"text colour black", ChequeItemKind::Mablag2,
+         [](TfrmChqDesign *window) {
+             QTest::keyClick(window->findChild<QComboBox *>(u"textColor"_qs), Qt::Key_Up);
+         },
+         u"Tahoma,8,y,L,0"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmChqDesign *window = openDesigner();
+        DesignerItem *item = window->item(c.kind);
+        click(item);
+        c.change(window);
+        window->SaveLayout();
+        EXPECT_EQ(stored(c.kind).font, c.font);
+        delete m_window.data();
+        ChequeDef row = *ChequeDefTable::ReadById(kLayoutId);
+        row.ApplyDefaultItemLayout();
+        ChequeDefTable::UpdateLayout(row);
+    }
+}
+
+TEST_F(DesignerTest, TheAlignmentButtonsPlaceTheTextOnTheSideSeenOnTheScreen)
+{
+    TfrmChqDesign *window = openDesigner();
+    DesignerItem *digits = window->item(ChequeItemKind::Mablag2); // right to left, its text is not
+    click(digits);
+    const struct
+    {
+        const char16_t *button;
+        Qt::Alignment side;
+    } sides[] = {{u"alignLeft", Qt::AlignLeft | Qt::AlignAbsolute},
+                 {u"alignRight", Qt::AlignRight | Qt::AlignAbsolute},
+                 {u"alignCenter", Qt::AlignHCenter}};
+    for (const auto &side : sides) {
+        QTest::mouseClick(window->findChild<QToolButton *>(QString::fromUtf16(side.button)), Qt::LeftButton);
+        EXPECT_EQ(digits->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), side.side);
+    }
+    // The buttons stand on the screen in the order of their sides.
+    const int left = window->findChild<QToolButton *>(u"alignLeft"_qs)->mapToGlobal(QPoint()).x();
+    const int centre = window->findChild<QToolButton *>(u"alignCenter"_qs)->mapToGlobal(QPoint()).x();
+    const int right = window->findChild<QToolButton *>(u"alignRight"_qs)->mapToGlobal(QPoint()).x();
+    EXPECT_LT(left, centre);
+    EXPECT_LT(centre, right);
+}
+
+TEST_F(DesignerTest, ColoursFromTheListsAndTheColourDialogReachTheItem)
+{
+    TfrmChqDesign *window = openDesigner();
+    QList<QColor> offered;
+    QColor answer = QColor(10, 20, 30);
+    window->setColorPicker([&](const QColor &current) {
+        offered.append(current);
+        return answer;
+    });
+    auto *back = window->findChild<QComboBox *>(u"backColor"_qs);
+    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    click(payee);
+
+    QTest::mouseClick(window->findChild<QToolButton *>(u"backColorCustom"_qs), Qt::LeftButton);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_FALSE(offered[0].isValid()); // the payee has no back colour
+    EXPECT_EQ(back->currentText(), u"دلخواه"_qs);
+    const qint64 chosen = 10 + 20 * 256 + 30 * 65536;
+    EXPECT_EQ(payee->backColor(), chosen);
+
+    // Cancelled: nothing changes.
+    answer = QColor();
+    QTest::mouseClick(window->findChild<QToolButton *>(u"textColorCustom"_qs), Qt::LeftButton);
+    EXPECT_EQ(payee->itemFont().color, ChequeColor::kNoColor);
+
+    // "No colour" picked from the list: no fill.
+    back->setCurrentIndex(back->findText(u"سياه 2"_qs));
+    QTest::keyClick(back, Qt::Key_Up); // the entry above, "خاکستري"
+    EXPECT_EQ(payee->backColor(), 8421504);
+    window->SaveLayout();
+    EXPECT_EQ(stored(ChequeItemKind::Vajh).backcolor, 8421504);
+}
+
+TEST_F(DesignerTest, TypingAnEndTextWritesItsColumnAtOnce)
+{
+    TfrmChqDesign *window = openDesigner();
+    window->SetTestPayee(u"علي"_qs);
+    const QString before = ChequeDefTable::ReadById(kLayoutId)->vajh_end;
+    const QString amountEnd = ChequeDefTable::ReadById(kLayoutId)->mablag_end;
+    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    click(payee);
+    auto *endText = window->findChild<QLineEdit *>(u"endText"_qs);
+    endText->setFocus();
+    endText->end(false);
+    QTest::keyClick(endText, Qt::Key_X);
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->vajh_end, before + u"x"_qs);
+    QTest::keyClick(endText, Qt::Key_Y);
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->vajh_end, before + u"xy"_qs);
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->mablag_end, amountEnd);
+
+    // Leaving the box shows the payee with its end text.
+    QTest::keyClick(endText, Qt::Key_Return);
+    EXPECT_EQ(payee->text(), u"علي"_qs + before + u"xy"_qs);
+
+    // A move saved afterwards keeps the end text; the end text alone asks nothing.
+    EXPECT_FALSE(window->HasUnsavedLayout());
+    QTest::keyClick(window, Qt::Key_Right, Qt::ControlModifier);
+    window->SaveLayout();
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->vajh_end, before + u"xy"_qs);
+}
+
+TEST_F(DesignerTest, LeavingWithUnsavedChangesAsksInLayoutModeOnly)
+{
+    const QString question = u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs;
+    const double storedLeft = stored(ChequeItemKind::Vajh).left;
+    const struct
+    {
+        const char *what;
+        bool printMode;
+        std::optional<TModalResult> answer;
+        bool closed;
+        double savedLeft;
+    } cases[] = {
+        {"yes: saves and leaves", false, mrYes, true, storedLeft + 11},
+        {"no: leaves without saving", false, mrNo, true, storedLeft},
+        {"cancel: stays", false, mrCancel, false, storedLeft},
+        {"print mode: leaves without asking", true, std::nullopt, true, storedLeft},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmChqDesign *window = openDesigner(c.printMode);
+        DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+        drag(payee, payee->rect().center(), QPoint(pixelsOf(11), 0));
+        ASSERT_TRUE(window->HasUnsavedLayout());
+        QSignalSpy closedSpy(window, &TfrmChqDesign::formClosed);
+        if (c.answer)
+            MsgDlgTesting::setNextAnswer(*c.answer);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"exitButton"_qs), Qt::LeftButton);
+        const auto shown = MsgDlgTesting::takeShownMessages();
+        if (c.answer) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].text, question);
+            EXPECT_EQ(shown[0].buttons, (TMsgDlgButtons{mbYes, mbNo, mbCancel}));
+        } else {
+            EXPECT_TRUE(shown.isEmpty());
+        }
+        EXPECT_EQ(closedSpy.count(), c.closed ? 1 : 0);
+        EXPECT_EQ(window->isVisible(), !c.closed);
+        EXPECT_EQ(stored(ChequeItemKind::Vajh).left, c.savedLeft);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m_window.isNull(), c.closed);
+        delete m_window.data();
+        ChequeDef row = *ChequeDefTable::ReadById(kLayoutId);
+        row.item(ChequeItemKind::Vajh).left = storedLeft;
+        ChequeDefTable::UpdateLayout(row);
+    }
+}
+
+TEST_F(DesignerTest, AnUnsavedPaperSizeAsksAndASavedLayoutDoesNot)
+{
+    TfrmChqDesign *window = openDesigner();
+    auto *width = window->findChild<QSpinBox *>(u"paperWidth"_qs);
+    width->selectAll();
+    QTest::keyClicks(width, u"160"_qs);
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_TRUE(window->HasUnsavedLayout());
+    window->SaveLayout();
+    EXPECT_FALSE(window->HasUnsavedLayout());
+    QTest::mouseClick(window->findChild<QPushButton *>(u"exitButton"_qs), Qt::LeftButton);
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace
