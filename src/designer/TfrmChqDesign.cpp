@@ -5,6 +5,7 @@
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
+#include "cheque/DesignerPrintInput.h"
 #include "cheque/WrapToWidth.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
@@ -15,6 +16,7 @@
 #include "platform/notify/UserError.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/KeyCommands.h"
+#include "texts/StoM.h"
 #include "texts/TextError.h"
 
 #include <QApplication>
@@ -33,9 +35,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+
+#include <cmath>
 
 using namespace DesignerGeometry;
 
@@ -116,8 +122,11 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
     auto *itemPage = new QWidget;
     buildPaperPage(paperPage);
     buildItemPage(itemPage);
+    auto *testPage = new QWidget;
+    buildTestPage(testPage);
     m_pages->addTab(paperPage, u"تنظيمات چک"_qs);
     m_pages->addTab(itemPage, u"خواص آيتم"_qs);
+    m_pages->addTab(testPage, u"اطلاعات تستي"_qs);
     m_pages->setStyleSheet(u"QTabBar::tab { width: 200px; }"_qs);
 
     m_ruleLine = new QWidget(this);
@@ -349,10 +358,17 @@ void TfrmChqDesign::buildRightPanel()
     y += 4 * 20 + 26;
     m_saveButton = new QPushButton(u"ذخيره"_qs, m_rightPanel);
     m_saveButton->setObjectName(u"saveButton"_qs);
+    m_printButton = new QPushButton(u"چاپ"_qs, m_rightPanel);
+    m_printButton->setObjectName(u"printButton"_qs);
     m_exitButton = new QPushButton(u"خروج"_qs, m_rightPanel);
     m_exitButton->setObjectName(u"exitButton"_qs);
     m_saveButton->setGeometry(2, y, 97, 26);
-    m_exitButton->setGeometry(2, y + 30, 97, 26);
+    m_printButton->setGeometry(2, y + 30, 97, 26);
+    m_exitButton->setGeometry(2, y + 60, 97, 26);
+    connect(m_printButton, &QPushButton::clicked, this, &TfrmChqDesign::printClicked);
+    connect(m_tomanBox, &QCheckBox::toggled, this, &TfrmChqDesign::tomanToggled);
+    for (QCheckBox *box : {m_summaryBox, m_dayBox, m_monthBox, m_yearBox})
+        connect(box, &QCheckBox::toggled, this, &TfrmChqDesign::dateOptionChanged);
 
     connect(m_saveButton, &QPushButton::clicked, this, [this] {
         try {
@@ -432,6 +448,7 @@ void TfrmChqDesign::PrepareCanvas(bool printMode)
         setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     relayout();
     m_pictureBox->setText(m_row.image_file);
+    m_pages->setTabVisible(2, !printMode);
 }
 
 void TfrmChqDesign::SetTestAmount(double amount)
@@ -511,12 +528,14 @@ void TfrmChqDesign::PlaceItems()
     m_placed->height = DesignerMetrics::nearest(m_row.height);
 }
 
-void TfrmChqDesign::composeAmountWords(double amount)
+int TfrmChqDesign::composeAmountWords(double amount)
 {
     DesignerItem *amountBox = item(ChequeItemKind::Mablag);
     const QString words = amount == m_testAmount ? m_amountWords : ChequeTexts::DesignerAmountWords(amount);
     const QString text = ChequeTexts::AmountInWordsText(amount, words, m_tomanBox->isChecked(), m_row.mablag_end);
-    amountBox->setText(WrapToWidth(text, amountBox->width(), amountBox->font()).text);
+    const auto wrapped = WrapToWidth(text, amountBox->width(), amountBox->font());
+    amountBox->setText(wrapped.text);
+    return wrapped.lines;
 }
 
 ChequeDef TfrmChqDesign::shownLayout() const
@@ -769,6 +788,7 @@ void TfrmChqDesign::showEvent(QShowEvent *event)
     try {
         LoadPicture(ProgramFolder() + u"ChequePic/"_qs + m_pictureBox->text());
         PlaceItems();
+        showPreviews();
     } catch (const std::exception &error) {
         reportError(error);
     }
@@ -865,4 +885,198 @@ void TfrmChqDesign::PaperSizeChanged()
 void TfrmChqDesign::reportError(const std::exception &error)
 {
     MsgDlg(ErrorText(error), mtError, {mbOK});
+}
+
+void TfrmChqDesign::buildTestPage(QWidget *page)
+{
+    auto *amountLabel = new QLabel(u"مبلغ :"_qs, page);
+    amountLabel->setGeometry(8, 4, 50, 22);
+    m_amountBox = new QLineEdit(u"0"_qs, page);
+    m_amountBox->setObjectName(u"testAmount"_qs);
+    m_amountBox->setAlignment(Qt::AlignCenter);
+    m_amountBox->setLayoutDirection(Qt::LeftToRight);
+    m_amountBox->setGeometry(60, 4, 140, 22);
+    connect(m_amountBox, &QLineEdit::editingFinished, this, &TfrmChqDesign::amountConfirmed);
+
+    auto *dateLabel = new QLabel(u"تاريخ :"_qs, page);
+    dateLabel->setGeometry(8, 30, 50, 22);
+    m_dateBox = new QLineEdit(page);
+    m_dateBox->setObjectName(u"testDate"_qs);
+    m_dateBox->setInputMask(u"0000/00/00;_"_qs);
+    m_dateBox->setAlignment(Qt::AlignCenter);
+    m_dateBox->setLayoutDirection(Qt::LeftToRight);
+    m_dateBox->setGeometry(60, 30, 140, 22);
+    connect(m_dateBox, &QLineEdit::editingFinished, this, &TfrmChqDesign::dateConfirmed);
+
+    auto *payeeLabel = new QLabel(u"در وجه :"_qs, page);
+    payeeLabel->setGeometry(220, 4, 50, 22);
+    m_payeeBox = new QPlainTextEdit(page);
+    m_payeeBox->setObjectName(u"testPayee"_qs);
+    m_payeeBox->setGeometry(272, 4, 300, 48);
+    connect(m_payeeBox, &QPlainTextEdit::textChanged, this, &TfrmChqDesign::payeeChanged);
+}
+
+double TfrmChqDesign::amountBoxValue() const
+{
+    QString digits = m_amountBox->text();
+    digits.remove(u',').remove(u' ');
+    if (digits.isEmpty())
+        return 0.0;
+    bool number = false;
+    const double value = digits.toDouble(&number);
+    if (!number)
+        throw InvalidNumberError(u"«"_qs + Isolated(m_amountBox->text()) + u"» يک عدد معتبر نيست"_qs);
+    return value;
+}
+
+QString TfrmChqDesign::dateBoxDigits() const
+{
+    QString digits;
+    for (const QChar c : m_dateBox->text()) {
+        if (c.isDigit())
+            digits += c;
+    }
+    return digits;
+}
+
+void TfrmChqDesign::widenToText(ChequeItemKind kind, double storedMm, bool keepRight, const QString &message)
+{
+    DesignerItem *box = item(kind);
+    const double text = DesignerMetrics::textWidth(box->font(), box->text());
+    if (text <= DesignerMetrics::pixelsOf(storedMm))
+        return;
+    const int width = int(std::ceil(text));
+    QRect rect = box->geometry();
+    if (keepRight) {
+        rect.moveLeft(rect.left() + rect.width() - width);
+        rect.setWidth(width + 4);
+    } else {
+        rect.setWidth(width);
+    }
+    box->setGeometry(rect);
+    ShowMsg(message);
+}
+
+void TfrmChqDesign::showPreviews()
+{
+    const QString digits = ChequeTexts::GroupedAmount(m_testAmount);
+    m_amountBox->setText(digits);
+    item(ChequeItemKind::Mablag2)->setText(digits + m_row.mablag2_end);
+    item(ChequeItemKind::Perfraj)->setText(digits + m_row.perfraj_end);
+    widenToText(ChequeItemKind::Mablag2, m_row.item(ChequeItemKind::Mablag2).width, false,
+                u"طول محل پيش بيني شده براي مبلغ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
+
+    m_dateBox->setText(m_testDate);
+    {
+        const QSignalBlocker quiet(m_payeeBox);
+        m_payeeBox->setPlainText(m_testPayee);
+    }
+    item(ChequeItemKind::Vajh)->setText(m_testPayee + m_row.vajh_end);
+
+    composeAmountWords(m_testAmount);
+
+    item(ChequeItemKind::Date2)->setText(m_dateWords);
+    widenToText(ChequeItemKind::Date2, m_row.item(ChequeItemKind::Date2).width, true,
+                u"محل پيش بيني شده براي تاريخ به حروف کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
+
+    item(ChequeItemKind::Date)->setText(TStoM::SlashDate(m_testDate));
+    widenToText(ChequeItemKind::Date, m_row.item(ChequeItemKind::Date).width, false,
+                u"محل پيش بيني شده براي تاريخ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
+}
+
+void TfrmChqDesign::amountConfirmed()
+{
+    try {
+        const double amount = amountBoxValue();
+        const QString digits = ChequeTexts::GroupedAmount(amount);
+        m_amountBox->setText(digits);
+        item(ChequeItemKind::Mablag2)->setText(digits + m_row.mablag2_end);
+        item(ChequeItemKind::Perfraj)->setText(digits + m_row.perfraj_end);
+        composeAmountWords(amount);
+        SetTestAmount(amount);
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
+
+void TfrmChqDesign::dateConfirmed()
+{
+    try {
+        const QString digits = dateBoxDigits();
+        ChequeTexts::ValidateChequeDate(digits);
+        SetTestDate(digits);
+        item(ChequeItemKind::Date2)->setText(m_dateWords);
+        item(ChequeItemKind::Date)->setText(digits.isEmpty() ? QString() : m_dateBox->text());
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
+
+void TfrmChqDesign::payeeChanged()
+{
+    const QString text = m_payeeBox->toPlainText();
+    item(ChequeItemKind::Vajh)->setText(text + m_row.vajh_end);
+    try {
+        SetTestPayee(text);
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
+
+void TfrmChqDesign::tomanToggled(bool on)
+{
+    try {
+        if (on && !ChequeTexts::IsTomanConvertible(m_testAmount)) {
+            ShowMsg(kTomanNeedsWholeTens);
+            m_tomanBox->setChecked(false); // composes the Rial text
+            return;
+        }
+        const int lines = composeAmountWords(m_testAmount);
+        if (on && lines > 2) {
+            ShowMsg(kTomanNeedsThreeLines);
+            m_tomanBox->setChecked(false);
+        }
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
+
+void TfrmChqDesign::dateOptionChanged()
+{
+    if (m_dateBox->text().remove(u'/').remove(u'_').trimmed().isEmpty())
+        return;
+    try {
+        SetTestDate(dateBoxDigits());
+        item(ChequeItemKind::Date2)->setText(m_dateWords);
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
+}
+
+ChequePrintInput TfrmChqDesign::PrintInput() const
+{
+    ChequePrintInput input;
+    input.layoutId = m_row.id;
+    input.amount = m_testAmount;
+    input.amountWords = m_amountWords;
+    input.date = m_testDate;
+    input.dateWords = m_dateWords;
+    input.payee = m_testPayee;
+    input.toman = m_tomanBox->isChecked();
+    input.slashes = m_havaleBox->isChecked();
+    input.perforation = m_perfrajBox->isChecked();
+    input.noErasure = m_ghalamBox->isChecked();
+    input.amountDigitsWidth = item(ChequeItemKind::Mablag2)->width();
+    input.amountWordsWidth = item(ChequeItemKind::Mablag)->width();
+    input.amountWordsFont = item(ChequeItemKind::Mablag)->itemFont();
+    return input;
+}
+
+void TfrmChqDesign::printClicked()
+{
+    try {
+        PrintCheque(PrintInput(), m_printOutput);
+    } catch (const std::exception &error) {
+        reportError(error);
+    }
 }

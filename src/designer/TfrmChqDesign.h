@@ -2,6 +2,7 @@
 
 #include "DesignerItem.h"
 #include "DesignerRuler.h"
+#include "cheque/ChequeComposer.h"
 #include "cheque/ChequeDef.h"
 
 #include <QColor>
@@ -21,6 +22,7 @@ class QToolButton;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -95,6 +97,13 @@ public:
     // The colour dialog of the item page's "..." buttons: given the list's
     // colour, the colour the user confirmed, or an invalid colour when the
     // user cancelled. The platform's colour dialog unless a test sets another.
+    // Where the print button sends the cheque: the default printer unless a
+    // test sets another.
+    void setPrintOutput(const ChequeOutput &output) { m_printOutput = output; }
+    // What the print button hands the composer: the test data, the option
+    // boxes as they stand and the two amount boxes as the window shows them.
+    ChequePrintInput PrintInput() const;
+
     using ColorPicker = std::function<QColor(const QColor &current)>;
     void setColorPicker(ColorPicker picker) { m_colorPicker = std::move(picker); }
 
@@ -121,6 +130,23 @@ private:
     void buildPaperPage(QWidget *page);
     void buildItemPage(QWidget *page);
     void buildRightPanel();
+    void buildTestPage(QWidget *page);
+    // The previews of the show step, with the widening of the amount in
+    // digits and of both dates when their texts do not fit the stored widths.
+    void showPreviews();
+    // Widens `box` to `textWidth` when that is more than `storedMm` allows,
+    // keeping its right edge when `keepRight`, and tells `message`.
+    void widenToText(ChequeItemKind kind, double storedMm, bool keepRight, const QString &message);
+    void amountConfirmed();
+    void dateConfirmed();
+    void payeeChanged();
+    void tomanToggled(bool on);
+    void dateOptionChanged();
+    void printClicked();
+    // The amount box's value, in Rials.
+    double amountBoxValue() const;
+    // The date box's digits, empty when it holds none.
+    QString dateBoxDigits() const;
     void selectItem(DesignerItem *item);
     void showItemMillimetres();
     // The item page set from the selected item.
@@ -137,8 +163,9 @@ private:
     static void showColor(QComboBox *list, qint64 colour);
     void endTextEdited(const QString &text);
     void endTextLeft();
-    // The amount in words for `amount`, broken into lines that fit AmtStr.
-    void composeAmountWords(double amount);
+    // The amount in words for `amount`, broken into lines that fit AmtStr;
+    // gives the number of lines.
+    int composeAmountWords(double amount);
     // The layout as the window shows it, on the loaded row.
     ChequeDef shownLayout() const;
     // The rulers' markers and the status pane at a distance from the canvas
@@ -198,6 +225,11 @@ private:
     QCheckBox *m_dayBox = nullptr;
     QCheckBox *m_monthBox = nullptr;
     QCheckBox *m_yearBox = nullptr;
+    QLineEdit *m_amountBox = nullptr;
+    QLineEdit *m_dateBox = nullptr;
+    QPlainTextEdit *m_payeeBox = nullptr;
+    QPushButton *m_printButton = nullptr;
+    ChequeOutput m_printOutput = ChequeOutput::toPrinter(QString());
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QLabel *m_statusPane = nullptr;

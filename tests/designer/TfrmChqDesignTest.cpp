@@ -2,6 +2,12 @@
 #include "designer/TfrmChqDesign.h"
 
 #include "ChequeTestFolder.h"
+#include "PdfReadBack.h"
+#include "cheque/ChequeTexts.h"
+#include "cheque/DesignerPrintInput.h"
+#include "cheque/WrapToWidth.h"
+#include "platform/db/SqlQuery.h"
+#include "texts/Behroof.h"
 #include "cheque/ChequeColor.h"
 #include "cheque/DesignerMetrics.h"
 #include "dialogs/MessDlgs.h"
@@ -21,7 +27,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -75,6 +83,32 @@ protected:
         m_window->SetTestPayee(QString());
         m_window->SetTestDate(QString());
         return m_window;
+    }
+
+    // The designer with the host's test data given before it is shown.
+    TfrmChqDesign *openWithTestData(double amount, const QString &payee, const QString &date)
+    {
+        m_window = new TfrmChqDesign;
+        m_window->OpenDefinition(kLayoutId);
+        m_window->PrepareCanvas(false);
+        m_window->SetTestAmount(amount);
+        m_window->SetTestPayee(payee);
+        m_window->SetTestDate(date);
+        m_window->show();
+        return m_window;
+    }
+
+    // Types `text` over what a box on the test-data page holds and confirms it.
+    void typeTestData(const QString &box, const QString &text)
+    {
+        m_window->findChild<QTabWidget *>(u"PageControl"_qs)->setCurrentIndex(2);
+        auto *edit = m_window->findChild<QLineEdit *>(box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->home(false);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
     }
 
     static ChequeItem stored(ChequeItemKind kind)
@@ -633,3 +667,175 @@ TEST_F(DesignerTest, AnUnsavedPaperSizeAsksAndASavedLayoutDoesNot)
 }
 
 } // namespace
+
+TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
+{
+    {
+        TfrmChqDesign *window = openDesigner(true);
+        EXPECT_FALSE(window->findChild<QTabWidget *>(u"PageControl"_qs)->isTabVisible(2));
+        delete window;
+    }
+    TfrmChqDesign *window = openDesigner();
+    auto *pages = window->findChild<QTabWidget *>(u"PageControl"_qs);
+    EXPECT_TRUE(pages->isTabVisible(2));
+    EXPECT_EQ(pages->tabText(2), u"اطلاعات تستي"_qs);
+    const ChequeDef row = *ChequeDefTable::ReadById(kLayoutId);
+
+    typeTestData(u"testAmount"_qs, u"2500000"_qs);
+    EXPECT_EQ(window->findChild<QLineEdit *>(u"testAmount"_qs)->text(), u"2,500,000"_qs);
+    EXPECT_EQ(window->TestAmount(), 2500000);
+    const QString words = TBehroof::AmountToWords(u"2500000").trimmed();
+    EXPECT_EQ(window->AmountWords(), words);
+    EXPECT_EQ(window->item(ChequeItemKind::Mablag2)->text(), u"2,500,000"_qs + row.mablag2_end);
+    EXPECT_EQ(window->item(ChequeItemKind::Perfraj)->text(), u"2,500,000"_qs + row.perfraj_end);
+    const DesignerItem *amountWords = window->item(ChequeItemKind::Mablag);
+    EXPECT_EQ(amountWords->text(),
+              WrapToWidth(words + u" ريال "_qs + row.mablag_end.trimmed(), amountWords->width(), amountWords->font()).text);
+
+    // The date box shows its slashes; the words follow the date options.
+    typeTestData(u"testDate"_qs, u"14030512"_qs);
+    EXPECT_EQ(window->TestDate(), u"14030512"_qs);
+    EXPECT_EQ(window->item(ChequeItemKind::Date)->text(), u"1403/05/12"_qs);
+    const auto dateWords = [&](bool summary) {
+        return ChequeTexts::DesignerDateWords(u"14030512"_qs, summary, row.date2_roz, row.date2_mah, row.date2_sal);
+    };
+    EXPECT_EQ(window->DateWords(), dateWords(row.date2_summary));
+    EXPECT_EQ(window->item(ChequeItemKind::Date2)->text(), dateWords(row.date2_summary));
+    auto *summary = window->findChild<QCheckBox *>(u"summaryBox"_qs);
+    QTest::mouseClick(summary, Qt::LeftButton, {}, QPoint(summary->width() - 8, summary->height() / 2));
+    ASSERT_NE(summary->isChecked(), row.date2_summary);
+    EXPECT_NE(dateWords(true), dateWords(false));
+    EXPECT_EQ(window->item(ChequeItemKind::Date2)->text(), dateWords(!row.date2_summary));
+
+    // An impossible date is refused and the date kept.
+    MsgDlgTesting::setNextAnswer(mrOk);
+    typeTestData(u"testDate"_qs, u"14031390"_qs);
+    EXPECT_EQ(MsgDlgTesting::takeShownMessages().size(), 1);
+    EXPECT_EQ(window->TestDate(), u"14030512"_qs);
+
+    // The payee follows every keystroke.
+    auto *payee = window->findChild<QPlainTextEdit *>(u"testPayee"_qs);
+    payee->setFocus();
+    QTest::keyClicks(payee, u"Ali"_qs);
+    EXPECT_EQ(window->TestPayee(), u"Ali"_qs);
+    EXPECT_EQ(window->item(ChequeItemKind::Vajh)->text(), u"Ali"_qs + row.vajh_end);
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+}
+
+TEST_F(DesignerTest, TheTomanBoxRefusesAnAmountNotInTensAndAThreeLineText)
+{
+    TfrmChqDesign *window = openDesigner();
+    const QString end = ChequeDefTable::ReadById(kLayoutId)->mablag_end.trimmed();
+    auto *toman = window->findChild<QCheckBox *>(u"tomanBox"_qs);
+    ASSERT_FALSE(toman->isChecked());
+    DesignerItem *amountWords = window->item(ChequeItemKind::Mablag);
+    const auto tick = [&] {
+        QTest::mouseClick(toman, Qt::LeftButton, {}, QPoint(toman->width() - 8, toman->height() / 2));
+    };
+    const auto wrapped = [&](const QString &text) {
+        return WrapToWidth(text, amountWords->width(), amountWords->font()).text;
+    };
+
+    typeTestData(u"testAmount"_qs, u"1000000005"_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    tick();
+    auto shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, u"معادل تومان براي مبلغ زماني عمل ميکند که آخرين رقم مبلغ صفر باشد"_qs);
+    EXPECT_FALSE(toman->isChecked());
+    EXPECT_EQ(amountWords->text(), wrapped(TBehroof::AmountToWords(u"1000000005").trimmed() + u" ريال "_qs + end));
+
+    typeTestData(u"testAmount"_qs, u"1000000000"_qs);
+    tick();
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+    EXPECT_TRUE(toman->isChecked());
+    const QString tomanText = TBehroof::AmountToWords(u"1000000000").trimmed() + u" ريال معادل "_qs
+                              + TBehroof::AmountToWords(u"100000000").trimmed() + u" تومان "_qs + end;
+    EXPECT_EQ(amountWords->text(), wrapped(tomanText));
+    tick();
+    EXPECT_FALSE(toman->isChecked());
+
+    // In a narrow box the same Toman text needs three lines and is refused.
+    amountWords->resize(140, amountWords->height());
+    ASSERT_GT(WrapToWidth(tomanText, amountWords->width(), amountWords->font()).lines, 2);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    tick();
+    shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              u"عدد بزرگ بوده و با تبديل به تومان فضاي سه خطي نياز دارد ، تبديل به تومان ممکن نيست"_qs);
+    EXPECT_FALSE(toman->isChecked());
+    EXPECT_EQ(amountWords->text(), wrapped(TBehroof::AmountToWords(u"1000000000").trimmed() + u" ريال "_qs + end));
+}
+
+TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
+{
+    SqlQuery query(DM->Connection());
+    query.prepare(u"update cheque_def set mablag2_width = 10 where id = :id"_qs);
+    query.bindValue(u":id"_qs, kLayoutId);
+    query.exec();
+    MsgDlgTesting::setNextAnswer(mrOk);
+    TfrmChqDesign *window = openWithTestData(1000000000, u"Ali"_qs, u"14030512"_qs);
+    const auto shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              u"طول محل پيش بيني شده براي مبلغ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
+    const DesignerItem *digits = window->item(ChequeItemKind::Mablag2);
+    const double text = DesignerMetrics::textWidth(digits->font(), digits->text());
+    EXPECT_EQ(digits->width(), int(std::ceil(text)));
+    EXPECT_EQ(digits->x(), ScreenRect(stored(ChequeItemKind::Mablag2)).x());
+    // The previews show the host's data.
+    EXPECT_EQ(window->findChild<QLineEdit *>(u"testAmount"_qs)->text(), u"1,000,000,000"_qs);
+    EXPECT_EQ(window->findChild<QPlainTextEdit *>(u"testPayee"_qs)->toPlainText(), u"Ali"_qs);
+    EXPECT_EQ(window->item(ChequeItemKind::Date)->text(), u"1403/05/12"_qs);
+    EXPECT_EQ(window->item(ChequeItemKind::Date2)->text(), window->DateWords());
+
+    window->SaveLayout();
+    EXPECT_GT(stored(ChequeItemKind::Mablag2).width, 10);
+}
+
+TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)
+{
+    // The cheque's own paper; the date in digits filled, so that its box
+    // shows on the page.
+    ChequeDef row = *ChequeDefTable::ReadById(kLayoutId);
+    row.paper_type = u"Custom"_qs;
+    row.paper_orientation = u"l"_qs;
+    constexpr qint64 kDateFill = 0xC0E0FF;
+    row.item(ChequeItemKind::Date).backcolor = kDateFill;
+    ChequeDefTable::UpdateLayout(row);
+    TfrmChqDesign *window = openWithTestData(2500000, u"Ali"_qs, u"14030512"_qs);
+    // The date moved and saved, the test date edited.
+    DesignerItem *date = window->item(ChequeItemKind::Date);
+    drag(date, date->rect().center(), QPoint(37, -7));
+    window->SaveLayout();
+    typeTestData(u"testDate"_qs, u"14030620"_qs);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"cheque.pdf"_qs);
+    window->setPrintOutput(ChequeOutput::toPdf(pdf));
+    QTest::mouseClick(window->findChild<QPushButton *>(u"printButton"_qs), Qt::LeftButton);
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+
+    const auto millimetres = [](const QWidget *item) {
+        const double mmPerPixel = 1 / 3.77953;
+        return QRectF((item->x() - kCanvasOrigin.x()) * mmPerPixel, (item->y() - kCanvasOrigin.y()) * mmPerPixel,
+                      item->width() * mmPerPixel, item->height() * mmPerPixel);
+    };
+    const QRectF shown = millimetres(date);
+    constexpr int kDpi = 300;
+    const std::optional<QRectF> printed =
+        PdfReadBack::colorBox(PdfReadBack::render(pdf, kDpi), ChequeColor::toQColor(kDateFill), kDpi);
+    ASSERT_TRUE(printed);
+    EXPECT_NEAR(printed->left(), shown.left(), 0.3);
+    EXPECT_NEAR(printed->top(), shown.top(), 0.3);
+    EXPECT_NEAR(printed->width(), shown.width(), 0.3);
+    EXPECT_NEAR(printed->height(), shown.height(), 0.3);
+
+    const PdfReadBack::Page page = PdfReadBack::readText(pdf);
+    EXPECT_EQ(PdfReadBack::textIn(page, shown), u"1403/06/20"_qs);
+    // The words of the edited date, on the line of the date in words.
+    EXPECT_TRUE(PdfReadBack::lines(pdf).contains(window->DateWords())) << PdfReadBack::lines(pdf).join(u'|').toStdString();
+    EXPECT_EQ(window->DateWords(), ChequeTexts::DesignerDateWords(u"14030620"_qs, row.date2_summary, row.date2_roz,
+                                                                  row.date2_mah, row.date2_sal));
+}
