@@ -15,6 +15,7 @@
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 #include "shell/KeyCommandReceiver.h"
+#include "shell/Tlang.h"
 #include "shell/KeyCommands.h"
 #include "texts/StoM.h"
 #include "texts/TextError.h"
@@ -834,6 +835,9 @@ bool TfrmChqDesign::eventFilter(QObject *watched, QEvent *event)
         if ((widget == this || isAncestorOf(widget)) && DesignerKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
     }
+    // The payee is Persian: the keyboard follows.
+    if (event->type() == QEvent::FocusIn && watched == m_payeeBox)
+        Lang().setFarsiLang(true);
     if (event->type() == QEvent::MouseMove && watched == this)
         showPosition(static_cast<QMouseEvent *>(event)->position().toPoint() - kCanvasOrigin);
     return QWidget::eventFilter(watched, event);

@@ -14,6 +14,7 @@
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 #include "shell/KeyCommandEvent.h"
+#include "shell/Tlang.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -838,4 +839,16 @@ TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)
     EXPECT_TRUE(PdfReadBack::lines(pdf).contains(window->DateWords())) << PdfReadBack::lines(pdf).join(u'|').toStdString();
     EXPECT_EQ(window->DateWords(), ChequeTexts::DesignerDateWords(u"14030620"_qs, row.date2_summary, row.date2_roz,
                                                                   row.date2_mah, row.date2_sal));
+}
+
+TEST_F(DesignerTest, TheTestPayeeSwitchesTheKeyboardToPersian)
+{
+    TfrmChqDesign *window = openDesigner();
+    Lang().setFarsiLang(false);
+    auto *payee = window->findChild<QPlainTextEdit *>(u"testPayee"_qs);
+    ASSERT_NE(payee, nullptr);
+    window->findChild<QTabWidget *>(u"PageControl"_qs)->setCurrentIndex(2);
+    payee->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Lang().FarsiLang(); }, 2000));
+    delete window;
 }
