@@ -4,12 +4,10 @@
 
 #include "data/grid/GridStatement.h"
 #include "data/grid/GridWorkbook.h"
-#include "platform/db/SqlDatabase.h"
+#include "BenchChequeDatabase.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,28 +21,6 @@ size_t heapInUse()
 {
     return mallinfo2().uordblks;
 }
-
-// A copy of the delivered database holding `rows` issued cheques.
-struct ChequeDatabase
-{
-    explicit ChequeDatabase(int rows)
-    {
-        QFile::copy(QDir(QStringLiteral(CHEQUE_PROGRAM_DIR)).filePath(QStringLiteral("cheque.db")),
-                    folder.filePath(QStringLiteral("cheque.db")));
-        QFile::setPermissions(folder.filePath(QStringLiteral("cheque.db")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        database.open(folder.filePath(QStringLiteral("cheque.db")));
-        database.execute(QStringLiteral("insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي')"));
-        database.execute(QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-            "insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, hamel, bank_id) "
-            "select printf('%07d', i), 'ب' || (i % 50), 'A' || i, '14030101', '140305' || printf('%02d', 1 + i % 30), "
-            "i * 1000.0, 'پرداخت به آقاي ' || (i % 977), i % 2, 1 + i % 2 from n").arg(rows));
-    }
-
-    QTemporaryDir folder;
-    SqlDatabase database;
-};
 
 GridSource chequeSource()
 {
@@ -61,7 +37,7 @@ GridSource chequeSource()
 void BM_ExportGridToXlsx(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    ChequeDatabase data(rows);
+    BenchChequeDatabase data(rows);
     const GridSource source = chequeSource();
     const GridStatement statement(source, {}, -1, Qt::DescendingOrder);
     QList<GridExportColumn> columns;

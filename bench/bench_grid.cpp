@@ -2,13 +2,10 @@
 // rows and the footer (count and sum of the amounts from one aggregate).
 
 #include "data/grid/DataGrid.h"
-#include "platform/db/SqlDatabase.h"
+#include "BenchChequeDatabase.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -16,30 +13,9 @@ namespace {
 
 constexpr int RowCount = 1000000;
 
-struct ChequeDatabase
+BenchChequeDatabase &data()
 {
-    ChequeDatabase()
-    {
-        QFile::copy(QDir(QStringLiteral(CHEQUE_PROGRAM_DIR)).filePath(QStringLiteral("cheque.db")),
-                    folder.filePath(QStringLiteral("cheque.db")));
-        QFile::setPermissions(folder.filePath(QStringLiteral("cheque.db")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        database.open(folder.filePath(QStringLiteral("cheque.db")));
-        database.execute(QStringLiteral("insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي')"));
-        database.execute(QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-            "insert into cheque_book (id, chq_no, chq_date, amount, vajh, hamel, bank_id) "
-            "select printf('%07d', i), 'A' || i, '140305' || printf('%02d', 1 + i % 30), i * 1000.0, "
-            "'پرداخت به آقاي ' || (i % 977), i % 2, 1 + i % 2 from n").arg(RowCount));
-    }
-
-    QTemporaryDir folder;
-    SqlDatabase database;
-};
-
-ChequeDatabase &data()
-{
-    static ChequeDatabase instance;
+    static BenchChequeDatabase instance(RowCount);
     return instance;
 }
 
@@ -65,7 +41,7 @@ GridSource registerSource()
 
 void BM_OpenGridOverAMillionRows(benchmark::State &state)
 {
-    ChequeDatabase &db = data();
+    BenchChequeDatabase &db = data();
     QString footer;
     for (auto _ : state) {
         TDataGrid grid(db.database, registerSource());

@@ -13,15 +13,6 @@
 
 namespace ChequeTexts {
 
-QString GroupedAmount(double amount)
-{
-    const double whole = std::round(amount);
-    QString digits = QString::number(std::fabs(whole), 'f', 0);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return whole < 0 ? u'-' + digits : digits;
-}
-
 bool IsTomanConvertible(double amount)
 {
     return DesignerMetrics::nearest(amount / 10.0) * 10.0 == amount;

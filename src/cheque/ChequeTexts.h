@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/AmountDigits.h"
+
 #include <QString>
 
 // The texts a cheque shows and prints, built from the cheque's data as the
@@ -11,8 +13,9 @@ inline const QString kNoErasureSentence = QStringLiteral("چک فاقد هر گ�
 
 // The amount grouped by threes with no decimals (the format ",0"): whole
 // Rials, "," between the groups, Latin digits, as cheques are filled in.
-// A fraction is rounded half away from zero.
-QString GroupedAmount(double amount);
+// A fraction is rounded half away from zero. The lists write amounts the same
+// way, so the one routine lives with the texts.
+using ::GroupedAmount;
 
 // True exactly when nearest(amount / 10) × 10 equals the amount: the amount
 // is a whole multiple of 10, so its Toman equivalent is whole.

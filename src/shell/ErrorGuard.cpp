@@ -5,15 +5,29 @@
 
 #include <exception>
 
+namespace {
+
+// Shows the error being handled; called from a catch block.
+void showCaughtError()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        ShowPlainMessage(ErrorText(error));
+    } catch (...) {
+        ShowPlainMessage(UnexpectedErrorMessage());
+    }
+}
+
+} // namespace
+
 bool RunShowingErrors(const std::function<void()> &work)
 {
     try {
         work();
         return true;
-    } catch (const std::exception &error) {
-        ShowPlainMessage(ErrorText(error));
     } catch (...) {
-        ShowPlainMessage(UnexpectedErrorMessage());
+        showCaughtError();
     }
     return false;
 }
@@ -30,12 +44,15 @@ TApplication::TApplication(int &argc, char **argv)
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
-    bool handled = false;
-    if (!RunShowingErrors([&] { handled = QApplication::notify(receiver, event); })) {
-        // The action is abandoned: a window whose close query failed stays
-        // open, an event that failed is not taken as handled.
-        event->ignore();
-        return false;
+    // Every event passes here: a plain try costs nothing until something
+    // throws, where wrapping each event in a function object would not.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCaughtError();
     }
-    return handled;
+    // The action is abandoned: a window whose close query failed stays open,
+    // an event that failed is not taken as handled.
+    event->ignore();
+    return false;
 }

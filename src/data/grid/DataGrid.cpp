@@ -183,8 +183,8 @@ void TDataGrid::updateGeometries()
 
 void TDataGrid::resizeEvent(QResizeEvent *event)
 {
+    // The table lays itself out again here, which places the footer.
     QTableView::resizeEvent(event);
-    placeFooter();
     stretchColumns();
 }
 

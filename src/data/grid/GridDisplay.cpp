@@ -1,17 +1,9 @@
 #include "GridDisplay.h"
 
+#include "texts/AmountDigits.h"
 #include "texts/StoM.h"
 
 #include <cmath>
-
-QString GridMoneyText(double amount)
-{
-    const double whole = std::round(amount);
-    QString digits = QString::number(std::fabs(whole), 'f', 0);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return whole < 0 ? u'-' + digits : digits;
-}
 
 bool GridFlagValue(const QVariant &value)
 {
@@ -28,7 +20,7 @@ QString GridDisplayText(const GridColumn &column, const QVariant &value)
     case GridColumnKind::Money: {
         bool ok = false;
         const double amount = value.toDouble(&ok);
-        return ok ? GridMoneyText(amount) : value.toString();
+        return ok ? GroupedAmount(amount) : value.toString();
     }
     case GridColumnKind::Date: {
         const QString stored = value.toString();

@@ -10,7 +10,6 @@
 // written on cheques; an eight-digit date yyyymmdd shows as yyyy/mm/dd and
 // anything else as it is stored; flags and blobs show no text (a flag is a
 // check box).
-QString GridMoneyText(double amount);
 QString GridDisplayText(const GridColumn &column, const QVariant &value);
 // The flag of a 0/1 column: anything but a number other than zero is clear.
 bool GridFlagValue(const QVariant &value);

@@ -2,6 +2,8 @@
 
 #include "GridDisplay.h"
 
+#include "texts/AmountDigits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,10 +38,10 @@ QList<int> GridStretchedWidths(const QList<int> &widths, int available)
 
 QString GridFooterText(const GridSource &source, const GridSummary &summary)
 {
-    QStringList parts{u"تعداد: "_qs + GridMoneyText(double(summary.count))};
+    QStringList parts{u"تعداد: "_qs + GroupedAmount(double(summary.count))};
     for (int i = 0; i < source.columns.size() && i < summary.sums.size(); ++i) {
         if (summary.sums[i])
-            parts.append(u"جمع "_qs + source.columns[i].caption + u": "_qs + GridMoneyText(*summary.sums[i]));
+            parts.append(u"جمع "_qs + source.columns[i].caption + u": "_qs + GroupedAmount(*summary.sums[i]));
     }
     return parts.join(u"    "_qs);
 }

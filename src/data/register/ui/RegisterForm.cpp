@@ -40,6 +40,7 @@ TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
     m_pages = new QStackedWidget(this);
     m_grid = new TDataGrid(m_declaration.list, m_pages);
     m_grid->setObjectName(u"cxGrid1"_qs);
+    // The columns fill the window at every resize (FitGridColumns).
     m_grid->setFitToWidth(true);
     m_editPage = new QWidget(m_pages);
     m_editPage->setObjectName(u"editPage"_qs);
@@ -379,10 +380,4 @@ void TRegisterForm::closeEvent(QCloseEvent *event)
         event->ignore();
         break;
     }
-}
-
-void TRegisterForm::resizeEvent(QResizeEvent *event)
-{
-    THostedForm::resizeEvent(event);
-    FitGridColumns(*m_grid, m_grid->viewport()->width());
 }

@@ -121,7 +121,6 @@ protected:
     void FormShow() override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
     // Ties an editor to a field of the edited row: what is typed or ticked is
     // written into the row at once (a flag as 1 or 0).
