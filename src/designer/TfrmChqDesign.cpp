@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QPushButton>
@@ -110,6 +111,64 @@ QSpinBox *millimetreBox(QWidget *parent, bool readOnly)
 
 } // namespace
 
+namespace {
+
+// The pages above the canvas place their labels and boxes by hand, drawn from
+// the left as on paper. A right-to-left window reads them from the right:
+// each page keeps the places as drawn and mirrors them across its own width
+// whenever it is resized, so a label stands at the right of its box.
+class MirroredPlaces : public QObject
+{
+public:
+    explicit MirroredPlaces(QWidget *page)
+        : QObject(page)
+    {
+        for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            m_drawn.append({child, child->geometry(), child->geometry()});
+        page->installEventFilter(this);
+    }
+
+    // Widgets whose order is a side seen on the screen (the L, C, R buttons):
+    // the group moves across as a whole and keeps its order.
+    void keepTogether(const QList<QWidget *> &group)
+    {
+        QRect bounds;
+        for (const Place &place : std::as_const(m_drawn)) {
+            if (group.contains(place.child))
+                bounds |= place.drawn;
+        }
+        for (Place &place : m_drawn) {
+            if (group.contains(place.child))
+                place.anchor = bounds;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int width = static_cast<QWidget *>(watched)->width();
+            for (const Place &place : std::as_const(m_drawn)) {
+                if (place.child)
+                    place.child->move(width - place.anchor.right() - 1 + place.drawn.x() - place.anchor.x(),
+                                      place.drawn.y());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct Place
+    {
+        QPointer<QWidget> child;
+        QRect drawn;
+        QRect anchor;
+    };
+    QList<Place> m_drawn;
+};
+
+} // namespace
+
 TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"frmChqDesign"_qs);
@@ -125,6 +184,9 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
     buildItemPage(itemPage);
     auto *testPage = new QWidget;
     buildTestPage(testPage);
+    new MirroredPlaces(paperPage);
+    new MirroredPlaces(testPage);
+    (new MirroredPlaces(itemPage))->keepTogether({m_alignLeft, m_alignCenter, m_alignRight});
     m_pages->addTab(paperPage, u"تنظيمات چک"_qs);
     m_pages->addTab(itemPage, u"خواص آيتم"_qs);
     m_pages->addTab(testPage, u"اطلاعات تستي"_qs);

@@ -852,3 +852,27 @@ TEST_F(DesignerTest, TheTestPayeeSwitchesTheKeyboardToPersian)
     EXPECT_TRUE(QTest::qWaitFor([] { return Lang().FarsiLang(); }, 2000));
     delete window;
 }
+
+// The pages read from the right: a label stands at the right of its box, and
+// the alignment buttons keep the sides they stand for.
+TEST_F(DesignerTest, ThePagesAboveTheCanvasReadFromTheRight)
+{
+    TfrmChqDesign *window = openDesigner();
+    auto *descr = window->findChild<QLineEdit *>(u"descr"_qs);
+    ASSERT_NE(descr, nullptr);
+    const QLabel *descrLabel = nullptr;
+    for (const QLabel *label : descr->parentWidget()->findChildren<QLabel *>()) {
+        if (label->text().startsWith(u"شرح چک"_qs))
+            descrLabel = label;
+    }
+    ASSERT_NE(descrLabel, nullptr);
+    EXPECT_GT(descrLabel->geometry().left(), descr->geometry().right());
+    EXPECT_GT(descr->geometry().right(), descr->parentWidget()->width() / 2) << "the first field stands at the right";
+
+    const auto *left = window->findChild<QWidget *>(u"alignLeft"_qs);
+    const auto *center = window->findChild<QWidget *>(u"alignCenter"_qs);
+    const auto *right = window->findChild<QWidget *>(u"alignRight"_qs);
+    ASSERT_TRUE(left && center && right);
+    EXPECT_LT(left->x(), center->x());
+    EXPECT_LT(center->x(), right->x());
+}
