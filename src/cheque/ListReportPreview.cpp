@@ -5,10 +5,24 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreviewDialog.h"
 
-void ShowBankList(QWidget *parent)
+namespace {
+
+void ShowListReport(void (*prepare)(ReportEngine &), QWidget *parent)
 {
     ReportEngine engine;
-    PrepareBankListReport(engine);
+    prepare(engine);
     ReportPreviewDialog dialog(engine, parent);
     dialog.exec();
+}
+
+} // namespace
+
+void ShowBankList(QWidget *parent)
+{
+    ShowListReport(PrepareBankListReport, parent);
+}
+
+void ShowChequeDefList(QWidget *parent)
+{
+    ShowListReport(PrepareChequeDefListReport, parent);
 }

@@ -6,3 +6,6 @@ class QWidget;
 // engine's preview window (pages, zoom, print), modally. A failure is thrown
 // before the window opens.
 void ShowBankList(QWidget *parent = nullptr);
+
+// The same for the list of cheque definitions (PrepareChequeDefListReport).
+void ShowChequeDefList(QWidget *parent = nullptr);

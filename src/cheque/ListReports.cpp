@@ -16,12 +16,13 @@ struct ListReport
     QString templateFile;
 };
 
-ListReport BankList()
+// Every column of a table and "active_text", its active flag in words.
+ListReport WholeTable(const QString &table, const QString &order, const QString &templateFile)
 {
-    return {u"select *, case when active = 1 then :active else :inactive end as active_text "
-            "from bank order by bank_code"_qs,
+    return {u"select *, case when active = 1 then :active else :inactive end as active_text from "_qs + table +
+                u" order by "_qs + order,
             {{u":active"_qs, u"فعال"_qs}, {u":inactive"_qs, u"غير فعال"_qs}},
-            u"bank_list.fr3"_qs};
+            templateFile};
 }
 
 void PrepareListReport(ReportEngine &engine, const ListReport &report)
@@ -83,5 +84,10 @@ ReportDataSet ReadReportDataSet(SqlQuery &query)
 
 void PrepareBankListReport(ReportEngine &engine)
 {
-    PrepareListReport(engine, BankList());
+    PrepareListReport(engine, WholeTable(u"bank"_qs, u"bank_code"_qs, u"bank_list.fr3"_qs));
+}
+
+void PrepareChequeDefListReport(ReportEngine &engine)
+{
+    PrepareListReport(engine, WholeTable(u"cheque_def"_qs, u"id"_qs, u"cheque_def.fr3"_qs));
 }

@@ -13,12 +13,17 @@ class SqlQuery;
 // prepares the sheets, dropping any prepared before. A missing template, a
 // template without "logo" or "org_name" (ReportError) and a logo that is not
 // a JPEG picture (OrganizationLogoError) stop the command before anything is
-// prepared. The preview window is ShowBankList (ListReportPreview.h).
+// prepared. The preview windows are ShowBankList and ShowChequeDefList
+// (ListReportPreview.h).
 
 // The bank list, bank_list.fr3: every column of every bank ordered by
 // bank_code, and "active_text", the active flag as "فعال" or "غير فعال".
 // An empty table gives the title and the column heads alone.
 void PrepareBankListReport(ReportEngine &engine);
+
+// The list of cheque definitions, cheque_def.fr3: every column of every
+// cheque_def row ordered by id, and "active_text" as in the bank list.
+void PrepareChequeDefListReport(ReportEngine &engine);
 
 // The path of a template of the reports folder: the data module's
 // ReportsFolder, or the program folder's reports/ before it is set.

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray encodedPicture(const char *format)
@@ -113,11 +115,14 @@ protected:
         }
     };
 
-    Printed printBankList()
+    Printed printBankList() { return print(PrepareBankListReport); }
+
+    // One of the list reports printed to a PDF file.
+    Printed print(void (*prepare)(ReportEngine &))
     {
         ReportEngine engine;
-        PrepareBankListReport(engine);
-        const QString pdf = folder.path(u"bank_list.pdf"_qs);
+        prepare(engine);
+        const QString pdf = folder.path(u"list.pdf"_qs);
         engine.exportToPdf(pdf);
         Printed printed;
         printed.pdf = pdf;
@@ -175,18 +180,95 @@ TEST_F(ListReportTest, BankListPrintsTheOrganisationAndEveryBankInCodeOrder)
     EXPECT_NEAR(printed.lowestRow(), above, 1.0) << "no row after the last bank";
 }
 
-TEST_F(ListReportTest, AnEmptyBankTableGivesTheHeadAlone)
+// The column heads of each list report, as printed.
+struct ListReportCase
 {
+    const char *what;
+    void (*prepare)(ReportEngine &);
+    void (*show)(QWidget *);
+    QString templateFile;
+    QString title;
+    QStringList heads;
+};
+
+const ListReportCase kListReports[] = {
+    {"bank list", PrepareBankListReport, ShowBankList, u"bank_list.fr3"_qs, u"ليست بانک ها"_qs,
+     {u"کد"_qs, u"نام بانک"_qs, u"فعال"_qs}},
+    {"cheque definitions", PrepareChequeDefListReport, ShowChequeDefList, u"cheque_def.fr3"_qs,
+     u"فهرست انواع چک"_qs,
+     {u"شماره"_qs, u"شرح"_qs, u"کد بانک"_qs, u"طول چک"_qs, u"عرض چک"_qs, u"فايل"_qs, u"فعال"_qs}},
+};
+
+TEST_F(ListReportTest, ChequeDefListPrintsEveryDefinitionInIdOrder)
+{
+    Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
+    const auto restoreClock = qScopeGuard([] { Clock::setFixedToday(QDate()); });
     setOrganisationName(u"شرکت پخش البرز"_qs);
-    const Printed printed = printBankList();
+    const struct
+    {
+        int id, bank;
+        QString descr;
+        int width, height;
+        QString picture;
+        bool active;
+        QString activeText;
+    } layouts[] = {
+        {3, 17, u"چک ملت"_qs, 175, 80, u"mellat.jpg"_qs, true, u"فعال"_qs},
+        {1, 11, u"چک صادرات"_qs, 160, 75, u"saderat.jpg"_qs, false, u"غير فعال"_qs},
+        {2, 12, u"چک ملي"_qs, 170, 78, u"melli.jpg"_qs, true, u"فعال"_qs},
+    };
+    for (const auto &layout : layouts) {
+        folder.addBank(layout.bank, u"بانک"_qs);
+        ChequeDef row = ChequeTestFolder::newLayout(layout.id, layout.bank, layout.width, layout.height);
+        row.descr = layout.descr;
+        row.image_file = layout.picture;
+        row.active = layout.active;
+        ChequeDefTable::Insert(row);
+    }
+
+    const Printed printed = print(PrepareChequeDefListReport);
     const QString all = printed.lines.join(u'|');
     EXPECT_EQ(printed.pages, 1);
     EXPECT_TRUE(printed.lines.contains(u"شرکت پخش البرز"_qs)) << all.toStdString();
-    EXPECT_EQ(printed.pictures, 1);
-    // The column heads are the lowest texts: no row follows them.
-    QStringList heads{u"کد"_qs, u"نام بانک"_qs, u"فعال"_qs};
+    EXPECT_TRUE(printed.lines.contains(u"فهرست انواع چک"_qs)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"1403/05/12"_qs)) << all.toStdString();
+    EXPECT_EQ(printed.pictures, 1) << "the delivered logo";
+
+    // Each definition on a row of its own below the heads, in id order.
+    QStringList heads = kListReports[1].heads;
     heads.sort();
-    EXPECT_EQ(printed.textsAt(printed.lowestRow()), heads) << all.toStdString();
+    const double first = printed.rowOf(u"1"_qs);
+    ASSERT_GT(first, 0.0) << all.toStdString();
+    EXPECT_EQ(printed.textsAt(printed.rowAbove(first)), heads);
+    double above = 0.0;
+    for (int id = 1; id <= 3; ++id) {
+        const auto &layout = *std::find_if(std::begin(layouts), std::end(layouts), [&](const auto &l) { return l.id == id; });
+        const double row = printed.rowOf(QString::number(id));
+        EXPECT_GT(row, above + 1.0) << id;
+        QStringList texts{QString::number(id), layout.descr, QString::number(layout.bank), QString::number(layout.width),
+                          QString::number(layout.height), layout.picture, layout.activeText};
+        texts.sort();
+        EXPECT_EQ(printed.textsAt(row), texts) << id;
+        above = row;
+    }
+    EXPECT_NEAR(printed.lowestRow(), above, 1.0) << "no row after the last definition";
+}
+
+TEST_F(ListReportTest, AnEmptyTableGivesTheHeadsAlone)
+{
+    setOrganisationName(u"شرکت پخش البرز"_qs);
+    for (const ListReportCase &report : kListReports) {
+        const Printed printed = print(report.prepare);
+        const QString all = printed.lines.join(u'|');
+        EXPECT_EQ(printed.pages, 1) << report.what;
+        EXPECT_TRUE(printed.lines.contains(u"شرکت پخش البرز"_qs)) << report.what << all.toStdString();
+        EXPECT_TRUE(printed.lines.contains(report.title)) << report.what << all.toStdString();
+        EXPECT_EQ(printed.pictures, 1) << report.what;
+        // The column heads are the lowest texts: no row follows them.
+        QStringList heads = report.heads;
+        heads.sort();
+        EXPECT_EQ(printed.textsAt(printed.lowestRow()), heads) << report.what << all.toStdString();
+    }
 }
 
 TEST_F(ListReportTest, WithoutALogoOrAnOrganisationRowTheBoxesStayEmpty)
@@ -274,41 +356,43 @@ TEST_F(ListReportTest, TheLogoIsReadBesideAnOpenResultOfTheFirstScratchQuery)
     DM->ScratchQuery1.close();
 }
 
-TEST_F(ListReportTest, ShowBankListOpensThePreviewOrFailsBeforeIt)
+TEST_F(ListReportTest, ShowingAListOpensThePreviewOrFailsBeforeIt)
 {
     folder.addBank(1, u"ملت"_qs);
-    bool preview = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            preview = qobject_cast<QPrintPreviewDialog *>(modal) != nullptr;
-            modal->close();
-        }
-    });
-    ShowBankList();
-    EXPECT_TRUE(preview);
+    for (const ListReportCase &report : kListReports) {
+        bool preview = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                preview = qobject_cast<QPrintPreviewDialog *>(modal) != nullptr;
+                modal->close();
+            }
+        });
+        report.show(nullptr);
+        EXPECT_TRUE(preview) << report.what;
 
-    // A template without the organisation's name box, and then no template.
-    const QString path = folder.path(u"reports/bank_list.fr3"_qs);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray xml = file.readAll();
-    file.close();
-    xml.replace("name=\"org_name\"", "name=\"org_title\"");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(xml);
-    file.close();
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = true;
-            modal->close();
-        }
-    });
-    EXPECT_THROW(ShowBankList(), ReportError);
-    ASSERT_TRUE(QFile::remove(path));
-    EXPECT_THROW(ShowBankList(), ReportError);
-    QApplication::processEvents();
-    EXPECT_FALSE(opened);
+        // A template without the organisation's name box, and then no template.
+        const QString path = folder.path(u"reports/"_qs + report.templateFile);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << report.what;
+        QByteArray xml = file.readAll();
+        file.close();
+        xml.replace("name=\"org_name\"", "name=\"org_title\"");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml);
+        file.close();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        EXPECT_THROW(report.show(nullptr), ReportError) << report.what;
+        ASSERT_TRUE(QFile::remove(path));
+        EXPECT_THROW(report.show(nullptr), ReportError) << report.what;
+        QApplication::processEvents();
+        EXPECT_FALSE(opened) << report.what;
+    }
 }
 
 } // namespace
