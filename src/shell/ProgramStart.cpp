@@ -6,6 +6,7 @@
 #include "Tlang.h"
 
 #include "banks/BankForm.h"
+#include "banks/ChequeDefForm.h"
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
 #include "dialogs/MsgDlgSettings.h"
@@ -42,6 +43,7 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
 
     program.mainWindow = std::make_unique<TfrmMain>();
     program.mainWindow->setWorkingWindowFactory(u"frmBank"_qs, [] { return new TfrmBank; });
+    program.mainWindow->setWorkingWindowFactory(u"frmChequeDef"_qs, [] { return new TfrmChequeDef; });
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();
     return program;

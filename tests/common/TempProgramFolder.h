@@ -1,8 +1,8 @@
 #pragma once
 
-// A fresh copy of the delivered program folder (cheque.db, and reports/ when
-// it exists) in a temporary folder, with CHEQUE_PROGRAM_DIR pointing at it for
-// the life of the object.
+// A fresh copy of the delivered program folder (cheque.db, and reports/ and
+// ChequePic/ when they exist) in a temporary folder, with CHEQUE_PROGRAM_DIR
+// pointing at it for the life of the object.
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +20,7 @@ public:
         m_ok = m_dir.isValid() && QFile::copy(delivered.filePath(u"cheque.db"_qs), path(u"cheque.db"_qs));
         QFile::setPermissions(path(u"cheque.db"_qs), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         copyFolder(delivered, u"reports"_qs);
+        copyFolder(delivered, u"ChequePic"_qs);
         qputenv("CHEQUE_PROGRAM_DIR", m_dir.path().toUtf8());
     }
     ~TempProgramFolder() { qputenv("CHEQUE_PROGRAM_DIR", m_previous); }

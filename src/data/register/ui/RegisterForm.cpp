@@ -31,10 +31,10 @@ TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *bar = new QWidget(this);
-    bar->setObjectName(u"RzToolbar1"_qs);
-    buildToolbar(bar);
-    layout->addWidget(bar);
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(u"RzToolbar1"_qs);
+    buildToolbar(m_toolbar);
+    layout->addWidget(m_toolbar);
 
     // Two pages whose tabs are hidden: the window's commands switch them.
     m_pages = new QStackedWidget(this);
@@ -48,7 +48,7 @@ TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
     m_pages->insertWidget(kRegisterEditPage, m_editPage);
     layout->addWidget(m_pages, 1);
 
-    new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+    m_keyReceiver = new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
 }
 
 TRegisterForm::~TRegisterForm() = default;
@@ -70,6 +70,7 @@ void TRegisterForm::buildToolbar(QWidget *bar)
         // The keyboard stays in the list or the editors.
         button->setFocusPolicy(Qt::NoFocus);
         button->setVisible(declared.visible);
+        button->setToolTip(declared.tooltip);
         m_buttons.insert(declared.command, button);
         layout->addWidget(button);
         void (TRegisterForm::*command)() = nullptr;
@@ -101,14 +102,33 @@ int TRegisterForm::currentPage() const
     return m_pages->currentIndex();
 }
 
+int TRegisterForm::addPage(QWidget *page)
+{
+    return m_pages->addWidget(page);
+}
+
+void TRegisterForm::showPage(int index)
+{
+    m_pages->setCurrentIndex(index);
+}
+
+void TRegisterForm::refreshList()
+{
+    reloadList(m_grid->currentKey());
+}
+
 void TRegisterForm::FormShow()
 {
     reloadList();
     SetFormMode(u'g');
-    // The incremental search starts in the first column (the code).
-    const int codeColumn = m_declaration.list.columns.size() - 1;
+    // The incremental search starts in the key's column (the code).
+    qsizetype keyColumn = 0;
+    for (qsizetype i = 0; i < m_declaration.list.columns.size(); ++i) {
+        if (m_declaration.list.columns[i].field == m_declaration.keyField)
+            keyColumn = i;
+    }
     if (m_grid->model()->rowCount() > 0)
-        m_grid->setCurrentIndex(m_grid->model()->index(0, qMax(codeColumn, 0)));
+        m_grid->setCurrentIndex(m_grid->model()->index(0, int(keyColumn)));
     m_grid->setFocus();
 }
 
@@ -265,7 +285,8 @@ void TRegisterForm::NewClick()
 
 void TRegisterForm::EditClick()
 {
-    if (m_grid->model()->rowCount() > 0 && m_grid->currentKey().isValid())
+    // A register without editing (the cheque definitions) ignores F2.
+    if (m_modes.hasMode(u'e') && m_grid->model()->rowCount() > 0 && m_grid->currentKey().isValid())
         SetFormMode(u'e');
 }
 
@@ -337,7 +358,7 @@ void TRegisterForm::FormKeyDown(QKeyEvent *key)
     if (listPage && is(Qt::NoModifier, Qt::Key_F2))
         run(&TRegisterForm::EditClick);
     else if (listPage && is(Qt::NoModifier, Qt::Key_F5))
-        RunShowingErrors([&] { reloadList(m_grid->currentKey()); });
+        RunShowingErrors([&] { refreshList(); });
     else if (is(Qt::ControlModifier, Qt::Key_F4))
         run(&TRegisterForm::ExitClick);
     else if (is(Qt::ControlModifier, Qt::Key_P))

@@ -15,14 +15,17 @@ class QLineEdit;
 class QStackedWidget;
 class QToolButton;
 class TDataGrid;
+class TKeyCommandReceiver;
 
-// One toolbar button of a register: its command, caption, tooltip and
-// whether it shows (the print button is hidden; Ctrl+P still prints).
+// One toolbar button of a register: its command, caption, whether it shows
+// (the print button is hidden; Ctrl+P still prints) and its tooltip, a text
+// only (the keys that act are the window's key handler's).
 struct RegisterButton
 {
     RegisterCommand command;
     QString caption;
     bool visible = true;
+    QString tooltip = {};
 };
 
 // What a register window is made of, declared once by the register:
@@ -76,6 +79,7 @@ public:
     QChar mode() const { return m_modes.mode(); }
     int currentPage() const;
     TDataGrid *grid() const { return m_grid; }
+    QWidget *toolbar() const { return m_toolbar; }
     QToolButton *button(RegisterCommand command) const { return m_buttons.value(command); }
     const RegisterRow &row() const { return m_row; }
     bool isEditingRow() const { return m_editing; }
@@ -104,6 +108,16 @@ protected:
     // The page the register puts its editors on, in its constructor
     // (bindText/bindFlag tie them to fields).
     QWidget *editPage() const { return m_editPage; }
+    // A page of the register's own after the list and edit pages (the
+    // definitions window's designer page); its index.
+    int addPage(QWidget *page);
+    void showPage(int index);
+    // The receiver of the main window's key names; a register that hosts a
+    // window hands names on through it.
+    TKeyCommandReceiver *keyReceiver() const { return m_keyReceiver; }
+    // Reads the list again, keeping the current row.
+    void refreshList();
+
     // The editor that takes the focus when a row is appended or edited.
     virtual QWidget *firstEditor() const = 0;
     // New-row values (the audit columns are set by the base before).
@@ -148,6 +162,8 @@ private:
 
     RegisterDeclaration m_declaration;
     RegisterModeMachine m_modes;
+    QWidget *m_toolbar = nullptr;
+    TKeyCommandReceiver *m_keyReceiver = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_editPage = nullptr;
     TDataGrid *m_grid = nullptr;
