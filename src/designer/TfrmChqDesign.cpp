@@ -14,12 +14,14 @@
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
+#include "cheque/ChequePictureChooser.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/Tlang.h"
 #include "shell/KeyCommands.h"
 #include "texts/StoM.h"
 #include "texts/TextError.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -246,6 +248,11 @@ void TfrmChqDesign::buildPaperPage(QWidget *page)
     m_paperType->addItems({u"A4"_qs, u"اندازه چک"_qs});
     m_pictureBox = new QLineEdit(page);
     m_pictureBox->setObjectName(u"pictureBox"_qs);
+    QAction *choosePicture = m_pictureBox->addAction(QIcon(), QLineEdit::TrailingPosition);
+    choosePicture->setObjectName(u"pictureBoxEllipsis"_qs);
+    choosePicture->setText(u"..."_qs);
+    choosePicture->setToolTip(u"..."_qs);
+    connect(choosePicture, &QAction::triggered, this, &TfrmChqDesign::ChoosePicture);
     m_orientation = new QComboBox(page);
     m_orientation->setObjectName(u"orientation"_qs);
     m_orientation->addItems({u"عمودي"_qs, u"افقي"_qs});
@@ -547,6 +554,15 @@ void TfrmChqDesign::LoadPicture(QString path)
     QImageReader reader(path, "jpeg");
     m_picture = reader.read();
     update();
+}
+
+void TfrmChqDesign::ChoosePicture()
+{
+    // The row takes the picture only when the layout is saved.
+    if (const std::optional<QString> name = ChooseChequePicture(this)) {
+        m_pictureBox->setText(*name);
+        LoadPicture(ProgramFolder() + u"ChequePic/"_qs + *name);
+    }
 }
 
 void TfrmChqDesign::PlaceItems()

@@ -72,6 +72,10 @@ public:
     // Reads `path` as the cheque picture; a file that is not there is told
     // and the blank picture of the same folder is taken instead.
     void LoadPicture(QString path);
+    // The picture box's ellipsis: a picture brought into ChequePic/ with the
+    // picture chooser is shown at once; the row keeps its picture until the
+    // layout is saved.
+    void ChoosePicture();
     // Puts every item and option where the loaded row has them.
     void PlaceItems();
     // Writes the layout as the window shows it into the loaded row.

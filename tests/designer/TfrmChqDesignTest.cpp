@@ -3,6 +3,7 @@
 
 #include "ChequeTestFolder.h"
 #include "PdfReadBack.h"
+#include "cheque/ChequePictureChooser.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerPrintInput.h"
 #include "cheque/WrapToWidth.h"
@@ -16,6 +17,7 @@
 #include "shell/KeyCommandEvent.h"
 #include "shell/Tlang.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -190,6 +193,26 @@ TEST_F(DesignerTest, AMissingPictureIsToldAndTheBlankPictureTakesItsPlace)
 
     window->SaveLayout();
     EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->image_file, kBlankChequePicture);
+}
+
+// A picture chosen with the box's ellipsis shows at once; the row takes it
+// only when the layout is saved.
+TEST_F(DesignerTest, AChosenPictureShowsAtOnceAndIsStoredBySaving)
+{
+    QTemporaryDir elsewhere;
+    QImage scan(200, 90, QImage::Format_RGB32);
+    scan.fill(Qt::cyan);
+    ASSERT_TRUE(scan.save(elsewhere.filePath(u"scan.BMP"_qs), "BMP"));
+    TfrmChqDesign *window = openDesigner();
+    ChequePictureChooserTesting::setNextChoice(elsewhere.filePath(u"scan.BMP"_qs));
+    window->findChild<QLineEdit *>(u"pictureBox"_qs)->findChild<QAction *>(u"pictureBoxEllipsis"_qs)->trigger();
+    ChequePictureChooserTesting::reset();
+    EXPECT_EQ(window->findChild<QLineEdit *>(u"pictureBox"_qs)->text(), u"scan.jpg"_qs);
+    EXPECT_EQ(window->picture().size(), QSize(200, 90));
+    EXPECT_TRUE(window->HasUnsavedLayout());
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->image_file, u"melli.jpg"_qs);
+    window->SaveLayout();
+    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->image_file, u"scan.jpg"_qs);
 }
 
 TEST_F(DesignerTest, AMissingLayoutOrTestDataBeforeLoadingAreRefused)
