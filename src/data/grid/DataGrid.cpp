@@ -34,6 +34,10 @@ TDataGrid::TDataGrid(SqlDatabase &database, GridSource source, QWidget *parent)
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    // Qt's own minimum follows the font's widest letter, which in a Persian
+    // font is wider than a narrow column: the columns would then overflow
+    // the window they are fitted to.
+    horizontalHeader()->setMinimumSectionSize(16);
     for (int i = 0; i < m_model->declaredColumnCount(); ++i)
         setColumnWidth(i, m_model->column(i).width);
 

@@ -293,6 +293,20 @@ TEST_F(GridTest, FitGridColumnsAddsAFillerOnlyWhenTheColumnsAreNarrower)
     EXPECT_EQ(grid->gridModel()->columnCount(), 7);
 }
 
+// A font whose widest letter is wider than a narrow column (Persian fonts
+// often are) must not widen that column past the window.
+TEST_F(GridTest, NarrowColumnsKeepTheirShareWhateverTheFont)
+{
+    QFont large = grid->font();
+    large.setPointSize(40);
+    grid->horizontalHeader()->setFont(large);
+    grid->setFitToWidth(true);
+    grid->resize(700, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST(GridFitTest, FillerWidthAndStretchedWidths)
 {
     EXPECT_EQ(GridFillerWidth(580, 800, false), 200);
