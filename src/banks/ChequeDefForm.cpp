@@ -10,6 +10,7 @@
 #include "data/lookup/ShowLookup.h"
 #include "data/register/RegisterModeTables.h"
 #include "designer/TfrmChqDesign.h"
+#include "dialogs/ButtonBox.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
 #include "shell/ErrorGuard.h"
@@ -44,9 +45,9 @@ RegisterDeclaration chequeDefDeclaration()
     // First (rightmost) to last.
     definitions.list.columns = {
         GridColumn::text(u"id"_qs, u"شماره"_qs, 60).from(u"c.id"_qs).aligned(Qt::AlignCenter),
-        GridColumn::text(u"descr"_qs, u"شرح"_qs, 220).from(u"c.descr"_qs).aligned(Qt::AlignRight | Qt::AlignVCenter),
+        GridColumn::text(u"descr"_qs, u"شرح"_qs, 220).from(u"c.descr"_qs),
         GridColumn::text(u"bank_code"_qs, u"کد بانک"_qs, 70).from(u"c.bank_code"_qs).aligned(Qt::AlignCenter),
-        GridColumn::text(u"bank_name"_qs, u"نام بانک"_qs, 160).from(u"b.bank_name"_qs).aligned(Qt::AlignRight | Qt::AlignVCenter),
+        GridColumn::text(u"bank_name"_qs, u"نام بانک"_qs, 160).from(u"b.bank_name"_qs),
         GridColumn::text(u"width"_qs, u"طول چک"_qs, 70).from(u"c.width"_qs).aligned(Qt::AlignCenter),
         GridColumn::text(u"height"_qs, u"عرض چک"_qs, 70).from(u"c.height"_qs).aligned(Qt::AlignCenter),
         GridColumn::text(u"image_file"_qs, u"فايل"_qs, 140).from(u"c.image_file"_qs),
@@ -77,11 +78,7 @@ QLineEdit *buttonBox(QWidget *parent, const QString &name, const std::function<v
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setAlignment(Qt::AlignCenter);
-    QAction *ellipsis = box->addAction(QIcon(), QLineEdit::TrailingPosition);
-    ellipsis->setObjectName(name + u"Ellipsis"_qs);
-    ellipsis->setText(u"..."_qs);
-    ellipsis->setToolTip(u"..."_qs);
-    QObject::connect(ellipsis, &QAction::triggered, box, [click] { RunShowingErrors(click); });
+    QObject::connect(AddEllipsisButton(box, name), &QAction::triggered, box, [click] { RunShowingErrors(click); });
     return box;
 }
 
@@ -134,7 +131,8 @@ TfrmChequeDef::TfrmChequeDef(QWidget *parent)
         size->setAlignment(Qt::AlignCenter);
         size->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\s*[0-9]{0,4}\\s*"_qs), size));
     }
-    m_descr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Right-aligned on the screen, as a Persian line starts.
+    m_descr->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     m_descr->setMaxLength(100);
     m_descr->installEventFilter(this);
     m_bankCode->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 #include "cheque/ChequePictureChooser.h"
+#include "dialogs/ButtonBox.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/Tlang.h"
 #include "shell/KeyCommands.h"
@@ -35,6 +36,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -125,9 +127,38 @@ public:
     explicit MirroredPlaces(QWidget *page)
         : QObject(page)
     {
+        fitLabels(page);
         for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             m_drawn.append({child, child->geometry(), child->geometry()});
         page->installEventFilter(this);
+    }
+
+    // The drawn places assume a narrow font; a label's text may need more.
+    // Along each row, a label grows to its text and whatever follows it
+    // moves on, so that nothing overlaps whatever the font.
+    static void fitLabels(QWidget *page)
+    {
+        QMap<int, QList<QWidget *>> rows;
+        for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            rows[child->y()].append(child);
+        for (QList<QWidget *> &row : rows) {
+            std::sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+            int shift = 0;
+            int right = 0;
+            for (QWidget *child : row) {
+                QRect place = child->geometry().translated(shift, 0);
+                const bool label = qobject_cast<QLabel *>(child) != nullptr;
+                const int gap = label ? 8 : 2;
+                if (right > 0 && place.x() < right + gap) {
+                    shift += right + gap - place.x();
+                    place.moveLeft(right + gap);
+                }
+                if (label)
+                    place.setWidth(qMax(place.width(), child->sizeHint().width()));
+                child->setGeometry(place);
+                right = place.right() + 1;
+            }
+        }
     }
 
     // Widgets whose order is a side seen on the screen (the L, C, R buttons):
@@ -192,7 +223,8 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
     m_pages->addTab(paperPage, u"تنظيمات چک"_qs);
     m_pages->addTab(itemPage, u"خواص آيتم"_qs);
     m_pages->addTab(testPage, u"اطلاعات تستي"_qs);
-    m_pages->setStyleSheet(u"QTabBar::tab { width: 200px; }"_qs);
+    // Low tabs, so that two rows of boxes fit the 80 pixels of the pages.
+    m_pages->setStyleSheet(u"QTabBar::tab { width: 200px; height: 22px; }"_qs);
 
     m_ruleLine = new QWidget(this);
     m_ruleLine->setAutoFillBackground(true);
@@ -248,10 +280,7 @@ void TfrmChqDesign::buildPaperPage(QWidget *page)
     m_paperType->addItems({u"A4"_qs, u"اندازه چک"_qs});
     m_pictureBox = new QLineEdit(page);
     m_pictureBox->setObjectName(u"pictureBox"_qs);
-    QAction *choosePicture = m_pictureBox->addAction(QIcon(), QLineEdit::TrailingPosition);
-    choosePicture->setObjectName(u"pictureBoxEllipsis"_qs);
-    choosePicture->setText(u"..."_qs);
-    choosePicture->setToolTip(u"..."_qs);
+    QAction *choosePicture = AddEllipsisButton(m_pictureBox, m_pictureBox->objectName());
     connect(choosePicture, &QAction::triggered, this, &TfrmChqDesign::ChoosePicture);
     m_orientation = new QComboBox(page);
     m_orientation->setObjectName(u"orientation"_qs);
@@ -867,6 +896,11 @@ void TfrmChqDesign::showEvent(QShowEvent *event)
     try {
         LoadPicture(ProgramFolder() + u"ChequePic/"_qs + m_pictureBox->text());
         PlaceItems();
+        // A host gives the test date before the window shows, while the date
+        // options still stand as built (all ticked): the words are made
+        // again with the options the layout has, as they will print.
+        if (!m_testDate.isEmpty())
+            SetTestDate(m_testDate);
         showPreviews();
     } catch (const std::exception &error) {
         reportError(error);

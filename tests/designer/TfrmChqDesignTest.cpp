@@ -813,6 +813,12 @@ TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
     EXPECT_EQ(window->findChild<QPlainTextEdit *>(u"testPayee"_qs)->toPlainText(), u"Ali"_qs);
     EXPECT_EQ(window->item(ChequeItemKind::Date)->text(), u"1403/05/12"_qs);
     EXPECT_EQ(window->item(ChequeItemKind::Date2)->text(), window->DateWords());
+    // The date given before the window showed is in words as the layout's
+    // options say, not as the option boxes stood before they were placed.
+    const ChequeDef layout = *ChequeDefTable::ReadById(kLayoutId);
+    EXPECT_EQ(window->DateWords(), ChequeTexts::DesignerDateWords(u"14030512"_qs, layout.date2_summary, layout.date2_roz,
+                                                                 layout.date2_mah, layout.date2_sal));
+    EXPECT_EQ(window->PrintInput().dateWords, window->DateWords());
 
     window->SaveLayout();
     EXPECT_GT(stored(ChequeItemKind::Mablag2).width, 10);
@@ -898,4 +904,31 @@ TEST_F(DesignerTest, ThePagesAboveTheCanvasReadFromTheRight)
     ASSERT_TRUE(left && center && right);
     EXPECT_LT(left->x(), center->x());
     EXPECT_LT(center->x(), right->x());
+}
+
+// Labels wider than their drawn places (a wide Persian font) push what
+// follows them along the row: no label covers a box, and every box is whole
+// inside its page.
+TEST_F(DesignerTest, LabelsInAWideFontOverlapNothing)
+{
+    const QFont previous = QApplication::font();
+    QFont wide = previous;
+    wide.setPointSizeF(previous.pointSizeF() * 1.4);
+    QApplication::setFont(wide);
+    TfrmChqDesign *window = openDesigner();
+    QApplication::setFont(previous);
+    auto *pages = window->findChild<QTabWidget *>(u"PageControl"_qs);
+    for (int index = 0; index < pages->count(); ++index) {
+        const QWidget *page = pages->widget(index);
+        const QList<QWidget *> children = page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (const QWidget *child : children) {
+            if (const auto *label = qobject_cast<const QLabel *>(child))
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            for (const QWidget *other : children) {
+                if (other != child && !other->isHidden() && !child->isHidden())
+                    EXPECT_FALSE(child->geometry().intersects(other->geometry()))
+                        << index << " " << child->objectName().toStdString() << " / " << other->objectName().toStdString();
+            }
+        }
+    }
 }
