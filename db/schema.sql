@@ -103,6 +103,10 @@ create table cheque_book (
 );
 create index cheque_book_chq_no on cheque_book (chq_no);
 create index cheque_book_bank_id on cheque_book (bank_id);
+-- The next register number is looked for by the length of the stored numbers
+-- and then by their text under the prefix: a few searches of this index,
+-- whatever the number of rows.
+create index cheque_book_id_length on cheque_book (length(id), id);
 
 create table tran_setup (
   ref_name   text primary key not null,

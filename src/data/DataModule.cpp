@@ -160,6 +160,77 @@ void TDM::LoadOrganizationLogo(QImage &picture, const QString &column)
     picture = decoded;
 }
 
+// The numbered table and column come from a tran_setup row and are spliced
+// into the statement, so they must name a table of the database and a column
+// of it that holds text (the range of the search compares text).
+void TDM::CheckNumberedColumn(const QString &documentKind, const QString &table, const QString &field)
+{
+    const QString where = u" در tran_setup براي "_qs + Isolated(documentKind);
+    bool tableFound = false;
+    if (IsPlainIdentifier(table)) {
+        ScratchQuery1.prepare(u"select 1 from sqlite_master where type = 'table' and lower(name) = lower(:name)"_qs);
+        ScratchQuery1.bindValue(u":name"_qs, table);
+        tableFound = ScratchQuery1.next();
+        ScratchQuery1.close();
+    }
+    if (!tableFound)
+        throw NumberingError(u"جدول "_qs + Isolated(table) + where + u" در پايگاه داده نيست."_qs);
+
+    std::optional<QString> declaredType;
+    if (IsPlainIdentifier(field)) {
+        ScratchQuery1.prepare(u"select type from pragma_table_info(:table) where lower(name) = lower(:field)"_qs);
+        ScratchQuery1.bindValue(u":table"_qs, table);
+        ScratchQuery1.bindValue(u":field"_qs, field);
+        if (ScratchQuery1.next())
+            declaredType = ScratchQuery1.value(0).toString();
+        ScratchQuery1.close();
+    }
+    if (!declaredType)
+        throw NumberingError(u"ستون "_qs + Isolated(field) + where + u" در جدول "_qs + Isolated(table)
+                             + u" نيست."_qs);
+    if (!HasTextAffinity(*declaredType))
+        throw NumberingError(u"ستون "_qs + Isolated(field) + u" جدول "_qs + Isolated(table) + where
+                             + u" متني نيست و شماره سند در آن نگه داشته نمي شود."_qs);
+}
+
+QString TDM::NextNumber(const QString &accountingPeriod, const QString &documentKind, const QString &siteCode,
+                        const QVariantMap &record)
+{
+    ScratchQuery1.prepare(u"select key_str, tran_field, tran_table from tran_setup where ref_name = :ref_name"_qs);
+    ScratchQuery1.bindValue(u":ref_name"_qs, documentKind);
+    if (!ScratchQuery1.next()) {
+        ScratchQuery1.close();
+        throw NumberingError(MissingRuleMessage(documentKind));
+    }
+    const NumberingRule rule{ScratchQuery1.value(0).toString(), ScratchQuery1.value(1).toString(),
+                             ScratchQuery1.value(2).toString()};
+    ScratchQuery1.close();
+    CheckNumberingRule(documentKind, rule);
+    CheckNumberedColumn(documentKind, rule.tranTable, rule.tranField);
+
+    const RecipeResult recipe =
+        EvaluateRecipe(rule.keyStr, {accountingPeriod, siteCode, TStoM::TodayShamsi()}, record);
+    // Numbers are stored in upper case, so the prefix is looked for in upper
+    // case too: a recipe with lower-case letters finds its earlier numbers.
+    const QString prefix = recipe.prefix.toUpper();
+
+    QString statement;
+    for (const QString &line : GreatestNumberStatement(rule.tranTable, rule.tranField))
+        statement += line + u"\r\n"_qs;
+    TraceSql(statement);
+
+    ScratchQuery1.prepare(statement);
+    ScratchQuery1.bindValue(u":low"_qs, GreatestNumberLow(prefix));
+    ScratchQuery1.bindValue(u":high"_qs, GreatestNumberHigh(prefix));
+    QStringList greatest;
+    while (ScratchQuery1.next())
+        greatest.append(ScratchQuery1.value(0).toString());
+    ScratchQuery1.close();
+
+    const qint64 sequence = NextSequenceNumber(greatest, prefix.size(), rule.tranTable, rule.tranField);
+    return FormatDocumentNumber(prefix, sequence, recipe.width);
+}
+
 void TDM::TraceSql(const QString &statement)
 {
     const QString mode = m_arguments.value(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TxtFile.h"
+#include "numbering/DocumentNumbering.h"
 
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -63,6 +65,22 @@ public:
     // JPEG picture throws OrganizationLogoError and leaves `picture` as it was.
     void LoadOrganizationLogo(QImage &picture, const QString &column);
 
+    // The number of a new document of `documentKind` from its tran_setup
+    // rule: the prefix the recipe key_str assembles from the arguments,
+    // today's year and the fields of `record` (the row being saved), in upper
+    // case, followed by the greatest number already stored under that prefix
+    // in tran_field of tran_table, plus 1 (1 when there is none), padded with
+    // zeros to the recipe's width. The greatest is compared as a number, so
+    // 9 is followed by 10 and a number that outgrew its width goes on from
+    // the largest. The statement that finds it goes to TraceSql first. The
+    // number is not reserved: it is taken when the caller stores the row.
+    // Throws NumberingError (no rule, an empty column of the rule, a table or
+    // column that is not a text column of the database, a recipe that cannot
+    // be followed, a stored number that is not a whole number) and the
+    // trace's or the database's errors. Runs in ScratchQuery1.
+    QString NextNumber(const QString &accountingPeriod, const QString &documentKind, const QString &siteCode,
+                       const QVariantMap &record);
+
     // Hands a statement to the trace the first command-line argument chose:
     // "/trace" puts it on the clipboard, "/trace_to_file" appends a line break
     // and the statement to sql_log.txt in the program folder.
@@ -84,6 +102,7 @@ public:
 
 private:
     void DataModuleCreate(const std::function<void(TDM &)> &onCreated);
+    void CheckNumberedColumn(const QString &documentKind, const QString &table, const QString &field);
 
     QStringList m_arguments;
     QString m_currentUser;
