@@ -1,0 +1,119 @@
+#include "ChequeReceipt.h"
+
+#include "ChequeError.h"
+
+#include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "platform/notify/BidiText.h"
+#include "platform/report/ReportEngine.h"
+#include "texts/AmountDigits.h"
+#include "texts/Behroof.h"
+#include "texts/StoM.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+
+const QStringList kRowColumns = {u"id"_qs, u"amount"_qs, u"descr"_qs, u"chq_no"_qs, u"chq_date"_qs, u"bank_name"_qs};
+const QStringList kTextColumns = {u"chq_date_text"_qs, u"amount_text"_qs, u"amount_line"_qs};
+
+} // namespace
+
+std::optional<ChequeReceiptRow> ReadChequeReceiptRow(const QString &id)
+{
+    SqlQuery &query = DM->ScratchQuery1;
+    query.prepare(u"select cheque_book.id, cheque_book.amount, cheque_book.vajh as descr, cheque_book.chq_no, "
+                  u"cheque_book.chq_date, bank.bank_name from cheque_book "
+                  u"inner join bank on bank.bank_code = cheque_book.bank_id where cheque_book.id = :id"_qs);
+    query.bindValue(u":id"_qs, id);
+    std::optional<ChequeReceiptRow> row;
+    if (query.next()) {
+        row = ChequeReceiptRow{query.value(0).toString(), query.value(1).toDouble(), query.value(2).toString(),
+                               query.value(3).toString(),  query.value(4).toString(), query.value(5).toString()};
+    }
+    query.close();
+    return row;
+}
+
+QString ReceiptChequeDate(const QString &chqDate)
+{
+    return chqDate.mid(0, 4) + u'/' + chqDate.mid(4, 2) + u'/' + chqDate.mid(6, 2);
+}
+
+ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row)
+{
+    ReportDataSet data(kRowColumns + kTextColumns);
+    if (!row)
+        return data;
+    const double amount = std::fabs(row->amount);
+    data.addRow({row->id, TBehroof::AmountDigits(row->amount), row->descr, row->chq_no, row->chq_date,
+                 row->bank_name, ReceiptChequeDate(row->chq_date), GroupedAmount(amount),
+                 TBehroof::ReceiptAmountText(amount)});
+    return data;
+}
+
+QString ChequeReceiptTemplatePath()
+{
+    QString folder = DM ? DM->ReportsFolder() : QString();
+    if (folder.isEmpty())
+        folder = ProgramFolder() + u"reports/"_qs;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + u"cheque_resid.fr3"_qs;
+}
+
+void PrepareChequeReceipt(ReportEngine &engine, const std::optional<ChequeReceiptRow> &row)
+{
+    const ReportDataSet data = ChequeReceiptDataSet(row);
+    engine.loadFromFile(ChequeReceiptTemplatePath());
+    engine.page(u"Page1"_qs);
+    engine.band(u"MasterData1"_qs);
+    engine.setDataSet(data);
+    engine.clearValues();
+    engine.setValue(u"cur_date"_qs, TStoM::SlashDate(TStoM::TodayShamsi()));
+    engine.prepare();
+}
+
+void PrepareChequeReceipt(ReportEngine &engine, const QString &id)
+{
+    PrepareChequeReceipt(engine, ReadChequeReceiptRow(id));
+}
+
+QString ChequeReceiptMissingMessage(const QString &id)
+{
+    return QStringLiteral("چکي با شماره %1 در دفتر چک‌هاي صادر شده نيست.").arg(Isolated(id));
+}
+
+void PrintChequeReceipt(const QString &id, const ChequeOutput &output)
+{
+    const std::optional<ChequeReceiptRow> row = ReadChequeReceiptRow(id);
+    if (!row)
+        throw ChequeError(ChequeReceiptMissingMessage(id));
+
+    QString printerName;
+    if (output.kind == ChequeOutput::Kind::Printer) {
+        printerName = output.target;
+        if (printerName.isEmpty()) {
+            printerName = QPrinterInfo::defaultPrinter().printerName();
+            if (printerName.isEmpty())
+                throw ChequeError(u"هيچ چاپگري در سيستم تعريف نشده است. يک چاپگر نصب کنيد يا رسيد را در فايل PDF بنويسيد."_qs);
+        } else if (QPrinterInfo::printerInfo(printerName).isNull()) {
+            throw ChequeError(QStringLiteral("چاپگر «%1» پيدا نشد. نام چاپگر را از فهرست چاپگرهاي سيستم انتخاب کنيد.")
+                                  .arg(printerName));
+        }
+    }
+
+    ReportEngine engine;
+    PrepareChequeReceipt(engine, row);
+    if (output.kind == ChequeOutput::Kind::Pdf) {
+        engine.exportToPdf(output.target);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(printerName);
+    printer.setDocName(u"cheque receipt"_qs);
+    engine.print(printer);
+}

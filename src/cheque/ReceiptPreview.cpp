@@ -1,0 +1,14 @@
+#include "ReceiptPreview.h"
+
+#include "ChequeReceipt.h"
+
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreviewDialog.h"
+
+void ShowChequeReceipt(QWidget *parent, const QString &id)
+{
+    ReportEngine engine;
+    PrepareChequeReceipt(engine, id);
+    ReportPreviewDialog dialog(engine, parent);
+    dialog.exec();
+}
