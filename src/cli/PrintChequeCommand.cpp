@@ -1,5 +1,6 @@
 #include "PrintChequeCommand.h"
 
+#include "PrintArguments.h"
 #include "TextCommands.h"
 
 #include "cheque/ChequeComposer.h"
@@ -9,28 +10,12 @@
 #include "cheque/DesignerPrintInput.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
-#include "platform/fonts/FontSubstitutions.h"
-#include "platform/notify/UserError.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QGuiApplication>
-#include <QHash>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
-
-constexpr int kExitBadInput = 1;
-constexpr int kExitUsage = 2;
-
-void writeError(const QString &text)
-{
-    const QByteArray bytes = (text + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-}
 
 struct Request
 {
@@ -42,19 +27,6 @@ struct Request
     QString payee;
     std::optional<ChequeOptions> options;
     std::optional<ChequeOutput> output;
-};
-
-// Bad usage: the message for standard error.
-struct UsageError
-{
-    QString message;
-};
-
-// Bad input found before anything is opened.
-class InputError : public UserError
-{
-public:
-    using UserError::UserError;
 };
 
 ChequeOptions parseOptions(const QString &list)
@@ -77,58 +49,17 @@ ChequeOptions parseOptions(const QString &list)
     return options;
 }
 
-// An argument as text, and whether its bytes were valid UTF-8 (read back,
-// the text gives the same bytes).
-struct Argument
-{
-    QString text;
-    bool exact = true;
-};
-
-Argument argumentOf(const QByteArray &bytes)
-{
-    const QString text = QString::fromLocal8Bit(bytes);
-    return {text, text.toLocal8Bit() == bytes};
-}
-
 Request parseRequest(const QByteArrayList &rawArgs)
 {
     static const QStringList valued = {u"--program-dir"_qs, u"--layout"_qs, u"--amount"_qs, u"--date"_qs,
                                        u"--payee"_qs,       u"--options"_qs, u"--pdf"_qs,    u"--printer"_qs};
-    QList<Argument> args;
-    for (const QByteArray &raw : rawArgs)
-        args.append(argumentOf(raw));
-    QHash<QString, QString> given;
+    const PrintArguments given = ParsePrintArguments(rawArgs, valued, u"print-cheque"_qs);
     Request request;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name = args[i].text;
-        QString value;
-        bool exact = args[i].exact;
-        bool inline_ = false;
-        if (const qsizetype eq = name.indexOf(u'='); name.startsWith(u"--") && eq > 0) {
-            value = name.mid(eq + 1);
-            name.truncate(eq);
-            inline_ = true;
-        }
-        if (!valued.contains(name))
-            throw UsageError{QStringLiteral("unknown argument '%1' for 'print-cheque'").arg(args[i].text)};
-        if (!inline_) {
-            if (i + 1 >= args.size())
-                throw UsageError{QStringLiteral("'%1' needs a value").arg(name)};
-            exact = args[++i].exact;
-            value = args[i].text;
-        }
-        if (given.contains(name))
-            throw UsageError{QStringLiteral("'%1' given twice").arg(name)};
-        given.insert(name, value);
-        if (!exact)
-            request.unreadable.append(name);
-    }
+    request.unreadable = given.unreadable;
 
-    if (!given.contains(u"--layout"_qs) || !given.contains(u"--amount"_qs))
+    if (!given.has(u"--layout"_qs) || !given.has(u"--amount"_qs))
         throw UsageError{u"'print-cheque' needs --layout and --amount"_qs};
-    if (given.contains(u"--pdf"_qs) == given.contains(u"--printer"_qs))
-        throw UsageError{u"'print-cheque' needs exactly one of --pdf and --printer"_qs};
+    request.output = ParsePrintOutput(given, u"print-cheque"_qs);
 
     bool ok = false;
     request.layoutId = withAsciiDigits(given.value(u"--layout"_qs)).toInt(&ok);
@@ -138,17 +69,8 @@ Request parseRequest(const QByteArrayList &rawArgs)
     request.amount = withAsciiDigits(given.value(u"--amount"_qs)).trimmed();
     request.date = withAsciiDigits(given.value(u"--date"_qs)).trimmed();
     request.payee = given.value(u"--payee"_qs);
-    if (given.contains(u"--options"_qs))
+    if (given.has(u"--options"_qs))
         request.options = parseOptions(given.value(u"--options"_qs));
-    if (given.contains(u"--pdf"_qs)) {
-        if (given.value(u"--pdf"_qs).isEmpty())
-            throw UsageError{u"--pdf needs a file name"_qs};
-        request.output = ChequeOutput::toPdf(given.value(u"--pdf"_qs));
-    } else {
-        if (given.value(u"--printer"_qs).isEmpty())
-            throw UsageError{u"--printer needs the name of a printer"_qs};
-        request.output = ChequeOutput::toPrinter(given.value(u"--printer"_qs));
-    }
     return request;
 }
 
@@ -165,39 +87,13 @@ double parseAmount(const QString &text)
     return amount;
 }
 
-// A value whose bytes are not UTF-8 would be read with replacement
-// characters: a payee printed wrongly, a file written under another name.
-void refuseUnreadable(const QStringList &options)
+void printCheque(const Request &request)
 {
-    if (options.isEmpty())
-        return;
-    const QString option = options.first();
-    if (option == u"--pdf")
-        throw InputError(u"نام فايل --pdf بايت‌هايي دارد که در UTF-8، رمزگذاري نام فايل‌ها، معتبر نيستند؛ فايل با نام ديگري نوشته نمي‌شود. نام فايل را درست بدهيد."_qs);
-    if (option == u"--payee")
-        throw InputError(u"نام گيرنده (--payee) بايت‌هايي دارد که UTF-8 معتبر نيستند. نام را با UTF-8 بدهيد."_qs);
-    throw InputError(QStringLiteral("مقدار %1 بايت‌هايي دارد که UTF-8 معتبر نيستند.").arg(option));
-}
-
-// A display-less session (a script, a service) gets the offscreen platform.
-void chooseOffscreenWithoutDisplay()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-int printCheque(const Request &request)
-{
-    refuseUnreadable(request.unreadable);
+    RefuseUnreadable(request.unreadable);
     const double amount = parseAmount(request.amount);
     ChequeTexts::ValidateChequeDate(request.date);
 
-    const QString database = ProgramFolder() + u"cheque.db"_qs;
-    if (!QFileInfo(database).isFile()) {
-        throw InputError(QStringLiteral("فايل «%1» پيدا نشد. پوشه برنامه را با --program-dir بدهيد.")
-                             .arg(QDir::toNativeSeparators(database)));
-    }
+    RequireProgramDatabase();
     TDM dm;
     dm.OpenDatabase();
     dm.setReportsFolder(ProgramFolder() + u"reports/"_qs);
@@ -208,7 +104,6 @@ int printCheque(const Request &request)
     const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
     const ChequePrintInput input = DesignerPrintInput(*layout, amount, request.date, request.payee, options);
     PrintCheque(input, *request.output);
-    return 0;
 }
 
 } // namespace
@@ -216,29 +111,13 @@ int printCheque(const Request &request)
 int runPrintCheque(const QByteArrayList &args, int &argc, char **argv)
 {
     Request request;
-    try {
-        request = parseRequest(args);
-    } catch (const UsageError &error) {
-        writeError(u"cheque-cli: "_qs + error.message);
-        writeError(u"Try 'cheque-cli --help'."_qs);
-        return kExitUsage;
-    }
-    if (!request.programDir.isEmpty())
-        qputenv("CHEQUE_PROGRAM_DIR", QDir(request.programDir).absolutePath().toUtf8());
-
-    chooseOffscreenWithoutDisplay();
-    QGuiApplication app(argc, argv);
-    registerFontSubstitutions();
-
-    const auto fail = [](const QString &message) {
-        writeError(u"error: "_qs + message);
-        return kExitBadInput;
-    };
-    try {
-        return printCheque(request);
-    } catch (const UserError &error) {
-        return fail(error.message());
-    }
+    return RunPrintCommand(
+        args, argc, argv,
+        [&request](const QByteArrayList &arguments) {
+            request = parseRequest(arguments);
+            return request.programDir;
+        },
+        [&request] { printCheque(request); });
 }
 
 QString printChequeUsage()

@@ -2,6 +2,7 @@
 // a line, for scripts and for checking without a window.
 
 #include "PrintChequeCommand.h"
+#include "PrintReceiptCommand.h"
 #include "TextCommands.h"
 
 #include "texts/TextError.h"
@@ -96,6 +97,7 @@ QString usageText()
         text += head.leftJustified(44) + u' ' + command.description + u'\n';
     }
     text += printChequeUsage();
+    text += printReceiptUsage();
     text += u"\n"
             u"Each operand gives one line on standard output, UTF-8, exactly as the program\n"
             u"writes the text (a trailing blank of the amount words included). With no\n"
@@ -248,6 +250,8 @@ int run(int argc, char *argv[], bool stdoutClosed)
     rawArgs.removeFirst();
     if (name == u"print-cheque")
         return runPrintCheque(rawArgs, argc, argv);
+    if (name == u"print-receipt")
+        return runPrintReceipt(rawArgs, argc, argv);
     if (const TextCommand *command = findTextCommand(name))
         return runTextCommand(*command, args, stdoutClosed);
     return usageError(QStringLiteral("unknown command '%1'").arg(name));

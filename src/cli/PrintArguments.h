@@ -1,0 +1,63 @@
+#pragma once
+
+#include "cheque/ChequeComposer.h"
+#include "platform/notify/UserError.h"
+
+#include <QByteArrayList>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the printing commands of cheque-cli (print-cheque, print-receipt)
+// share: their arguments, always "--name VALUE" or "--name=VALUE", each at
+// most once; the output (exactly one of --pdf FILE and --printer NAME); the
+// program folder (--program-dir); and their exit statuses: 0 printed, 1 bad
+// input (nothing written, "error: " and the Persian reason on standard
+// error), 2 bad usage.
+
+// Bad usage: the message for standard error.
+struct UsageError
+{
+    QString message;
+};
+
+// Bad input found before anything is opened.
+class InputError : public UserError
+{
+public:
+    using UserError::UserError;
+};
+
+struct PrintArguments
+{
+    QHash<QString, QString> values;
+    QStringList unreadable; // the options whose values are not valid UTF-8
+
+    bool has(const QString &name) const { return values.contains(name); }
+    QString value(const QString &name) const { return values.value(name); }
+};
+
+// Reads `args` (the bytes the process got, which must be UTF-8) as options
+// among `valued`. Throws UsageError for an unknown option, one without its
+// value or one given twice.
+PrintArguments ParsePrintArguments(const QByteArrayList &args, const QStringList &valued, const QString &command);
+
+// The output the arguments name. Throws UsageError unless exactly one of
+// --pdf and --printer is given, with a value.
+ChequeOutput ParsePrintOutput(const PrintArguments &arguments, const QString &command);
+
+// Throws InputError when an option's value was not valid UTF-8: a payee
+// printed wrongly or a file written under another name.
+void RefuseUnreadable(const QStringList &options);
+
+// Throws InputError unless the program folder holds cheque.db.
+void RequireProgramDatabase();
+
+// Runs a printing command: `parse` reads the arguments (a UsageError exits
+// with 2), --program-dir is put in force, a QGuiApplication is made (on the
+// offscreen platform when there is no display) with the program's font
+// substitutions, then `print` runs; a UserError it throws exits with 1.
+int RunPrintCommand(const QByteArrayList &args, int &argc, char **argv,
+                    const std::function<QString(const QByteArrayList &args)> &parse, const std::function<void()> &print);
