@@ -8,6 +8,7 @@
 #include "banks/BankForm.h"
 #include "banks/ChequeDefForm.h"
 #include "data/DataModule.h"
+#include "issuing/PayChequeForm.h"
 #include "dialogs/MessDlgs.h"
 #include "dialogs/MsgDlgSettings.h"
 #include "platform/fonts/FontSubstitutions.h"
@@ -44,6 +45,7 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     program.mainWindow = std::make_unique<TfrmMain>();
     program.mainWindow->setWorkingWindowFactory(u"frmBank"_qs, [] { return new TfrmBank; });
     program.mainWindow->setWorkingWindowFactory(u"frmChequeDef"_qs, [] { return new TfrmChequeDef; });
+    program.mainWindow->setWorkingWindowFactory(u"frmPay_chq"_qs, [] { return new TfrmPay_chq; });
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();
     return program;

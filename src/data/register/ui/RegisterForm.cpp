@@ -9,6 +9,7 @@
 #include "shell/ErrorGuard.h"
 #include "shell/HelpTopics.h"
 #include "shell/KeyCommandReceiver.h"
+#include "texts/AmountDigits.h"
 #include "texts/StoM.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -194,29 +197,79 @@ QVariantMap TRegisterForm::currentRecord() const
 
 void TRegisterForm::bindText(QLineEdit *editor, const QString &field)
 {
-    m_textEditors.insert(field, editor);
+    m_bindings.append({field, [editor](const QVariant &value) { editor->setText(value.toString()); }});
     connect(editor, &QLineEdit::textChanged, this, [this, field](const QString &text) {
         if (!m_showingRow && m_editing)
             m_row.setValue(field, text);
     });
 }
 
-void TRegisterForm::bindFlag(QCheckBox *editor, const QString &field)
+void TRegisterForm::bindText(QPlainTextEdit *editor, const QString &field)
 {
-    m_flagEditors.insert(field, editor);
-    connect(editor, &QCheckBox::toggled, this, [this, field](bool on) {
+    m_bindings.append({field, [editor](const QVariant &value) { editor->setPlainText(value.toString()); }});
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, editor, field] {
         if (!m_showingRow && m_editing)
-            m_row.setValue(field, on ? 1 : 0);
+            m_row.setValue(field, editor->toPlainText());
+    });
+}
+
+void TRegisterForm::bindFlag(QCheckBox *editor, const QString &field, bool inverted)
+{
+    m_bindings.append(
+        {field, [editor, inverted](const QVariant &value) { editor->setChecked((value.toInt() == 1) != inverted); }});
+    connect(editor, &QCheckBox::toggled, this, [this, field, inverted](bool on) {
+        if (!m_showingRow && m_editing)
+            m_row.setValue(field, on != inverted ? 1 : 0);
+    });
+}
+
+void TRegisterForm::bindDate(QLineEdit *editor, const QString &field)
+{
+    editor->setInputMask(u"0000/00/00;_"_qs);
+    editor->setLayoutDirection(Qt::LeftToRight);
+    editor->setAlignment(Qt::AlignCenter);
+    m_bindings.append({field, [editor](const QVariant &value) {
+                           const QString digits = value.toString();
+                           editor->setText(digits.size() == 8 ? TStoM::SlashDate(digits) : digits);
+                       }});
+    connect(editor, &QLineEdit::textChanged, this, [this, editor, field] {
+        if (!m_showingRow && m_editing) {
+            QString digits = editor->text();
+            digits.remove(u'/').remove(u'_').remove(u' ');
+            m_row.setValue(field, digits);
+        }
+    });
+}
+
+void TRegisterForm::bindAmount(QLineEdit *editor, const QString &field)
+{
+    editor->setLayoutDirection(Qt::LeftToRight);
+    editor->setAlignment(Qt::AlignCenter);
+    editor->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9,]{0,24}"_qs), editor));
+    const auto show = [editor](const QVariant &value) {
+        editor->setText(value.isNull() || !value.isValid() ? QString() : GroupedAmount(value.toDouble()));
+    };
+    m_bindings.append({field, show});
+    connect(editor, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+        if (m_showingRow || !m_editing)
+            return;
+        const QString digits = QString(text).remove(u',');
+        m_row.setValue(field, digits.isEmpty() ? QVariant() : QVariant(digits.toDouble()));
+    });
+    connect(editor, &QLineEdit::editingFinished, this, [this, show, field] {
+        if (!m_editing)
+            return;
+        m_showingRow = true;
+        show(m_row.value(field));
+        m_showingRow = false;
     });
 }
 
 void TRegisterForm::showRow()
 {
     m_showingRow = true;
-    for (auto it = m_textEditors.cbegin(); it != m_textEditors.cend(); ++it)
-        it.value()->setText(m_row.value(it.key()).toString());
-    for (auto it = m_flagEditors.cbegin(); it != m_flagEditors.cend(); ++it)
-        it.value()->setChecked(m_row.value(it.key()).toInt() == 1);
+    for (const auto &[field, show] : std::as_const(m_bindings))
+        show(m_row.value(field));
     m_showingRow = false;
 }
 
@@ -224,13 +277,47 @@ bool TRegisterForm::Post()
 {
     if (!m_editing)
         return true;
-    if (!m_row.inserting && m_declaration.audited && m_row.isModified()) {
-        m_row.setValue(u"chg_user"_qs, DM->CurrentUser());
-        m_row.setValue(u"chg_date"_qs, TStoM::TodayShamsi());
+    // A save that fails or is stopped leaves the row as the user left it.
+    const RegisterRow typed = m_row;
+    bool stopped = false;
+    const auto save = [&] {
+        if (!m_row.inserting && m_declaration.audited && m_row.isModified()) {
+            m_row.setValue(u"chg_user"_qs, DM->CurrentUser());
+            m_row.setValue(u"chg_date"_qs, TStoM::TodayShamsi());
+        }
+        if (!BeforePost(m_row)) {
+            stopped = true;
+            return;
+        }
+        writeRow();
+    };
+    bool written = false;
+    if (m_declaration.saveInTransaction) {
+        try {
+            SqlTransaction transaction(DM->Connection());
+            save();
+            if (!stopped)
+                transaction.commit();
+            written = !stopped;
+        } catch (const std::exception &error) {
+            ShowMsg(ErrorText(error));
+        }
+    } else {
+        written = RunShowingErrors(save) && !stopped;
     }
-    if (!BeforePost(m_row))
+    if (!written) {
+        m_row = typed;
         return false;
+    }
+    const QVariant key = m_row.value(m_declaration.keyField);
+    m_editing = false;
+    m_row = RegisterRow();
+    reloadList(key);
+    return true;
+}
 
+void TRegisterForm::writeRow()
+{
     // Column names come from the table itself (the row read from it) or from
     // the register's declaration; every value is bound.
     QStringList fields;
@@ -238,38 +325,29 @@ bool TRegisterForm::Post()
         if (m_row.inserting ? !it.value().isNull() : it.value() != m_row.original.value(it.key()))
             fields.append(it.key());
     }
-    const QVariant key = m_row.value(m_declaration.keyField);
-    const bool written = RunShowingErrors([&] {
-        SqlQuery query(DM->Connection());
-        QStringList names;
-        QStringList places;
-        for (const QString &field : std::as_const(fields)) {
-            names.append(u'`' + field + u'`');
-            places.append(u":v"_qs + QString::number(places.size()));
-        }
-        if (m_row.inserting) {
-            query.prepare(u"insert into `"_qs + m_declaration.table + u"` ("_qs + names.join(u", "_qs)
-                          + u") values ("_qs + places.join(u", "_qs) + u')');
-        } else {
-            if (fields.isEmpty())
-                return;
-            QStringList sets;
-            for (qsizetype i = 0; i < names.size(); ++i)
-                sets.append(names[i] + u" = "_qs + places[i]);
-            query.prepare(u"update `"_qs + m_declaration.table + u"` set "_qs + sets.join(u", "_qs) + u" where `"_qs
-                          + m_declaration.keyField + u"` = :key"_qs);
-            query.bindValue(u":key"_qs, m_row.original.value(m_declaration.keyField));
-        }
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            query.bindValue(places[i], m_row.value(fields[i]));
-        query.exec();
-    });
-    if (!written)
-        return false;
-    m_editing = false;
-    m_row = RegisterRow();
-    reloadList(key);
-    return true;
+    if (!m_row.inserting && fields.isEmpty())
+        return;
+    SqlQuery query(DM->Connection());
+    QStringList names;
+    QStringList places;
+    for (const QString &field : std::as_const(fields)) {
+        names.append(u'`' + field + u'`');
+        places.append(u":v"_qs + QString::number(places.size()));
+    }
+    if (m_row.inserting) {
+        query.prepare(u"insert into `"_qs + m_declaration.table + u"` ("_qs + names.join(u", "_qs) + u") values ("_qs
+                      + places.join(u", "_qs) + u')');
+    } else {
+        QStringList sets;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            sets.append(names[i] + u" = "_qs + places[i]);
+        query.prepare(u"update `"_qs + m_declaration.table + u"` set "_qs + sets.join(u", "_qs) + u" where `"_qs
+                      + m_declaration.keyField + u"` = :key"_qs);
+        query.bindValue(u":key"_qs, m_row.original.value(m_declaration.keyField));
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        query.bindValue(places[i], m_row.value(fields[i]));
+    query.exec();
 }
 
 void TRegisterForm::CancelRow()

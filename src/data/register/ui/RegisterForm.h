@@ -8,10 +8,14 @@
 #include <QMap>
 #include <QVariantMap>
 
+#include <functional>
+#include <utility>
+
 class QAbstractButton;
 class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
+class QPlainTextEdit;
 class QStackedWidget;
 class QToolButton;
 class TDataGrid;
@@ -47,6 +51,10 @@ struct RegisterDeclaration
     QString helpTopic;
     // The table carries add_user/add_date and chg_user/chg_date.
     bool audited = true;
+    // A save runs its checks and its write in one transaction, rolled back
+    // on any failure, and its errors show in the information box (ShowMsg)
+    // rather than the plain error box.
+    bool saveInTransaction = false;
 };
 
 // The row being inserted or edited: every column of the table by name, and
@@ -137,11 +145,22 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
     // Ties an editor to a field of the edited row: what is typed or ticked is
-    // written into the row at once (a flag as 1 or 0).
+    // written into the row at once (a flag as 1 or 0, or 0 and 1 when the box
+    // says the opposite of the field, as "without date" does).
     void bindText(QLineEdit *editor, const QString &field);
-    void bindFlag(QCheckBox *editor, const QString &field);
+    void bindText(QPlainTextEdit *editor, const QString &field);
+    void bindFlag(QCheckBox *editor, const QString &field, bool inverted = false);
+    // A date field of eight digits yyyymmdd, shown and typed as yyyy/mm/dd;
+    // an empty box is the empty text.
+    void bindDate(QLineEdit *editor, const QString &field);
+    // An amount, shown grouped by threes (1,500,000) once the box is left; the
+    // row holds the number, or null while the box is empty.
+    void bindAmount(QLineEdit *editor, const QString &field);
     // Shows the row's values in the bound editors again.
     void showRow();
+    // True while showRow fills the editors (their change signals then are
+    // not the user's).
+    bool isShowingRow() const { return m_showingRow; }
 
     RegisterRow &editedRow() { return m_row; }
     // Every column of the current list row, read from the table.
@@ -157,6 +176,7 @@ private:
     void applyButtonStates();
     void appendRow();
     void editCurrentRow();
+    void writeRow();
     void reloadList(const QVariant &key = {});
     void run(void (TRegisterForm::*command)());
 
@@ -168,8 +188,8 @@ private:
     QWidget *m_editPage = nullptr;
     TDataGrid *m_grid = nullptr;
     QMap<RegisterCommand, QToolButton *> m_buttons;
-    QHash<QString, QLineEdit *> m_textEditors;
-    QHash<QString, QCheckBox *> m_flagEditors;
+    // How each bound editor shows its field's value.
+    QList<std::pair<QString, std::function<void(const QVariant &)>>> m_bindings;
     RegisterRow m_row;
     bool m_editing = false;
     bool m_showingRow = false;

@@ -1,0 +1,438 @@
+#include "PayChequeForm.h"
+
+#include "cheque/ChequeDefTable.h"
+#include "cheque/DesignerMetrics.h"
+#include "cheque/ReceiptPreview.h"
+#include "data/DataModule.h"
+#include "data/grid/DataGrid.h"
+#include "data/lookup/ShowLookup.h"
+#include "data/register/RegisterModeTables.h"
+#include "dialogs/ButtonBox.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/UserError.h"
+#include "shell/ErrorGuard.h"
+#include "shell/KeyCommandEvent.h"
+#include "shell/KeyCommandReceiver.h"
+#include "shell/Tlang.h"
+#include "texts/StoM.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+const QString kBearer = u"حامل"_qs;
+const QString kNoSuchLayout = u"اين نوع چک وجود ندارد"_qs;
+
+RegisterDeclaration issuedChequeDeclaration()
+{
+    RegisterDeclaration cheques;
+    cheques.caption = u"چک هاي پرداختي"_qs;
+    cheques.table = u"cheque_book"_qs;
+    cheques.keyField = u"id"_qs;
+    cheques.list.from = u"cheque_book"_qs;
+    cheques.list.keyField = u"id"_qs;
+    cheques.list.keyOrder = Qt::DescendingOrder;
+    // First (rightmost) to last.
+    cheques.list.columns = {
+        GridColumn::text(u"bank_name"_qs, u"نام بانک"_qs, 120)
+            .from(u"(select bank_name from bank where bank_code = cheque_book.bank_id)"_qs),
+        GridColumn::text(u"vajh"_qs, u"شرح / دروجه"_qs, 220),
+        GridColumn::money(u"amount"_qs, u"مبلغ"_qs, 120),
+        GridColumn::date(u"chq_date"_qs, u"تاريخ چک"_qs, 90),
+        GridColumn::text(u"perfix"_qs, u"پيش کد"_qs, 60).aligned(Qt::AlignCenter),
+        GridColumn::text(u"chq_no"_qs, u"شماره چک"_qs, 90).aligned(Qt::AlignCenter),
+        GridColumn::date(u"tran_date"_qs, u"تاريخ صدور"_qs, 90),
+        GridColumn::text(u"id"_qs, u"شماره"_qs, 90).aligned(Qt::AlignCenter),
+    };
+    cheques.modes = IssuedChequeRegisterModes();
+    using C = RegisterCommand;
+    cheques.toolbar = {
+        {C::New, u"جديد"_qs},         {C::Edit, u"ويرايش"_qs},        {C::Delete, u"حذف"_qs},
+        {C::Save, u"ذخيره"_qs},       {C::Cancel, u"انصراف"_qs},      {C::PrintCheque, u"چاپ چک"_qs},
+        {C::Receipt, u"رسيد چک"_qs}, {C::Excel, u"Excel"_qs},         {C::Help, u"راهنما"_qs},
+        {C::Exit, u"خروج"_qs},
+    };
+    cheques.exportTitle = u"ليست چک ها"_qs;
+    cheques.helpTopic = u"chq_create"_qs;
+    cheques.saveInTransaction = true;
+    return cheques;
+}
+
+QLabel *star(QWidget *parent)
+{
+    auto *mark = new QLabel(u"*"_qs, parent);
+    mark->setStyleSheet(u"color: red; font-weight: bold;"_qs);
+    return mark;
+}
+
+QVariant bankNameOf(const QVariant &code)
+{
+    bool whole = false;
+    const qlonglong number = code.toString().trimmed().toLongLong(&whole);
+    if (!whole)
+        return {};
+    QVariant name;
+    DM->LookupValue(u"bank"_qs, u"bank_code="_qs, name, QString(), u"bank_name"_qs, number);
+    return name;
+}
+
+} // namespace
+
+TfrmPay_chq::TfrmPay_chq(QWidget *parent)
+    : TRegisterForm(issuedChequeDeclaration(), parent)
+    , m_bank(new QLineEdit(editPage()))
+    , m_bankName(new QLabel(editPage()))
+    , m_chequeNumber(new QLineEdit(editPage()))
+    , m_prefix(new QLineEdit(editPage()))
+    , m_amount(new QLineEdit(editPage()))
+    , m_payee(new QPlainTextEdit(editPage()))
+    , m_chequeDateLabel(new QLabel(u"تاريخ چک :"_qs, editPage()))
+    , m_chequeDateStar(star(editPage()))
+    , m_chequeDate(new QLineEdit(editPage()))
+    , m_issueDate(new QLineEdit(editPage()))
+    , m_undated(new QCheckBox(u"بدون تاريخ"_qs, editPage()))
+    , m_bearer(new QCheckBox(kBearer, editPage()))
+    , m_printPage(new QWidget(this))
+    , m_hostPanel(new QFrame(m_printPage))
+{
+    setObjectName(u"frmPay_chq"_qs);
+    m_bank->setObjectName(u"bankEditor"_qs);
+    m_bank->setAlignment(Qt::AlignCenter);
+    connect(AddEllipsisButton(m_bank, m_bank->objectName()), &QAction::triggered, this,
+            [this] { RunShowingErrors([this] { BankLookupClick(); }); });
+    // Bank codes are typed in capitals.
+    connect(m_bank, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text != text.toUpper()) {
+            const int cursor = m_bank->cursorPosition();
+            m_bank->setText(text.toUpper());
+            m_bank->setCursorPosition(cursor);
+        }
+    });
+    m_bankName->setObjectName(u"bankNameLabel"_qs);
+    m_chequeNumber->setObjectName(u"chequeNumberEditor"_qs);
+    m_chequeNumber->setAlignment(Qt::AlignCenter);
+    m_prefix->setObjectName(u"prefixEditor"_qs);
+    m_prefix->setAlignment(Qt::AlignCenter);
+    m_prefix->setMaximumWidth(70);
+    m_amount->setObjectName(u"amountEditor"_qs);
+    m_payee->setObjectName(u"payeeEditor"_qs);
+    m_payee->setTabChangesFocus(true);
+    m_payee->setFixedHeight(56);
+    m_payee->document()->setDefaultTextOption(QTextOption(Qt::AlignAbsolute | Qt::AlignRight));
+    m_chequeDate->setObjectName(u"chequeDateEditor"_qs);
+    m_issueDate->setObjectName(u"issueDateEditor"_qs);
+    m_undated->setObjectName(u"undatedBox"_qs);
+    m_bearer->setObjectName(u"bearerBox"_qs);
+    m_chequeDate->installEventFilter(this);
+    m_bank->installEventFilter(this);
+    m_payee->installEventFilter(this);
+
+    auto *layout = new QGridLayout(editPage());
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(new QLabel(u"بانک :"_qs, editPage()), 0, 0);
+    layout->addWidget(m_bank, 0, 1);
+    layout->addWidget(star(editPage()), 0, 2);
+    layout->addWidget(m_bankName, 0, 3);
+    layout->addWidget(new QLabel(u"شماره چک :"_qs, editPage()), 1, 0);
+    auto *serial = new QHBoxLayout;
+    serial->addWidget(m_chequeNumber, 1);
+    serial->addWidget(m_prefix);
+    layout->addLayout(serial, 1, 1);
+    layout->addWidget(star(editPage()), 1, 2);
+    layout->addWidget(new QLabel(u"مبلغ چک :"_qs, editPage()), 2, 0);
+    layout->addWidget(m_amount, 2, 1);
+    layout->addWidget(star(editPage()), 2, 2);
+    layout->addWidget(new QLabel(u"شرح / در وجه :"_qs, editPage()), 3, 0, Qt::AlignTop);
+    layout->addWidget(m_payee, 3, 1, 1, 3);
+    layout->addWidget(star(editPage()), 3, 4, Qt::AlignTop);
+    layout->addWidget(m_chequeDateLabel, 4, 0);
+    layout->addWidget(m_chequeDate, 4, 1);
+    layout->addWidget(m_chequeDateStar, 4, 2);
+    // At the start of the line (the right), no wider than they need.
+    layout->addWidget(m_undated, 4, 3, Qt::AlignLeft);
+    layout->addWidget(new QLabel(u"تاريخ صدور :"_qs, editPage()), 5, 0);
+    layout->addWidget(m_issueDate, 5, 1);
+    layout->addWidget(star(editPage()), 5, 2);
+    layout->addWidget(m_bearer, 5, 3, Qt::AlignLeft);
+    auto *note = new QLabel(u"ورود اطلاعات مواردي که با علامت * قرمز رنگ مشخص شده اند اجباري است"_qs, editPage());
+    note->setStyleSheet(u"color: #0059b3;"_qs);
+    layout->addWidget(note, 6, 1, 1, 4);
+    layout->setColumnMinimumWidth(1, 220);
+    layout->setColumnMinimumWidth(3, 200);
+    layout->setColumnStretch(5, 1);
+    layout->setRowStretch(7, 1);
+    setTabOrder(m_bank, m_chequeNumber);
+    setTabOrder(m_chequeNumber, m_prefix);
+    setTabOrder(m_prefix, m_amount);
+    setTabOrder(m_amount, m_payee);
+    setTabOrder(m_payee, m_chequeDate);
+    setTabOrder(m_chequeDate, m_undated);
+    setTabOrder(m_undated, m_issueDate);
+    setTabOrder(m_issueDate, m_bearer);
+
+    bindText(m_bank, u"bank_id"_qs);
+    bindText(m_chequeNumber, u"chq_no"_qs);
+    bindText(m_prefix, u"perfix"_qs);
+    bindAmount(m_amount, u"amount"_qs);
+    bindText(m_payee, u"vajh"_qs);
+    bindDate(m_chequeDate, u"chq_date"_qs);
+    bindDate(m_issueDate, u"tran_date"_qs);
+    bindFlag(m_undated, u"with_date"_qs, true);
+    bindFlag(m_bearer, u"hamel"_qs);
+    connect(m_undated, &QCheckBox::toggled, this, &TfrmPay_chq::undatedToggled);
+    connect(m_bearer, &QCheckBox::toggled, this, &TfrmPay_chq::bearerToggled);
+
+    // The print page: a bordered panel that holds the designer.
+    m_printPage->setObjectName(u"printPage"_qs);
+    m_hostPanel->setObjectName(u"RzPanel1"_qs);
+    m_hostPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_hostPanel->setLineWidth(3);
+    m_hostPanel->hide();
+    const int page = addPage(m_printPage);
+    Q_ASSERT(page == PrintPage);
+    Q_UNUSED(page);
+
+    connect(button(RegisterCommand::PrintCheque), &QAbstractButton::clicked, this,
+            [this] { RunShowingErrors([this] { PrintChequeClick(); }); });
+    connect(button(RegisterCommand::Receipt), &QAbstractButton::clicked, this,
+            [this] { RunShowingErrors([this] { ReceiptClick(); }); });
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!isEditingRow())
+            RunShowingErrors([this] { RefreshBankName(); });
+    });
+    // The register acts on a name first; while the designer shows on the
+    // print page, every name then goes on to it.
+    keyReceiver()->setPassOn(
+        [this](const QString &keyName) {
+            if (currentPage() == PrintPage && m_designer)
+                SendKeyCommand(m_designer, keyName);
+            return true;
+        },
+        TKeyCommandReceiver::PassOnOrder::AfterOwnHandler);
+}
+
+void TfrmPay_chq::FormShow()
+{
+    TRegisterForm::FormShow();
+    QVariant mode;
+    DM->LookupValue(u"tran_setup"_qs, u"ref_name="_qs, mode, QString(), u"auto"_qs, u"cheque_book_id_pay"_qs);
+    m_numberingMode = mode.toString();
+    if (m_numberingMode.isEmpty())
+        throw UserError(u"در جدول tran_setup براي cheque_book_id_pay اطلاعاتي ثبت نشده است"_qs);
+}
+
+QWidget *TfrmPay_chq::firstEditor() const
+{
+    return m_bank;
+}
+
+bool TfrmPay_chq::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_payee && event->type() == QEvent::FocusIn)
+        Lang().setFarsiLang(true);
+    if (watched == m_bank && event->type() == QEvent::FocusOut && isEditingRow())
+        RunShowingErrors([this] { RefreshBankName(); });
+    // Delete in the cheque date clears it.
+    if (watched == m_chequeDate && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->keyCombination() == QKeyCombination(Qt::Key_Delete)) {
+        m_chequeDate->clear();
+        return true;
+    }
+    return TRegisterForm::eventFilter(watched, event);
+}
+
+void TfrmPay_chq::AfterInsert(RegisterRow &row)
+{
+    const QString today = TStoM::TodayShamsi();
+    row.setValue(u"tran_date"_qs, today);
+    row.setValue(u"chq_date"_qs, today);
+    row.setValue(u"with_date"_qs, 1);
+    row.setValue(u"hamel"_qs, 0);
+    m_bankName->clear();
+}
+
+bool TfrmPay_chq::refuse(const QString &message, QWidget *focus)
+{
+    if (focus)
+        focus->setFocus();
+    ShowMsg(message);
+    return false;
+}
+
+bool TfrmPay_chq::BeforePost(RegisterRow &row)
+{
+    if (row.value(u"perfix"_qs).isNull())
+        row.setValue(u"perfix"_qs, u""_qs);
+    const QVariant bank = row.value(u"bank_id"_qs);
+    if (bank.toString().trimmed().isEmpty())
+        return refuse(u"بانک را وارد کنيد"_qs, m_bank);
+    bool whole = false;
+    const qlonglong bankCode = bank.toString().trimmed().toLongLong(&whole);
+    QVariant banks;
+    if (whole)
+        DM->LookupValue(u"bank"_qs, u"bank_code="_qs, banks, u"count"_qs, u"bank_code"_qs, bankCode);
+    if (banks.toLongLong() == 0)
+        return refuse(u"بانک وجود ندارد"_qs, m_bank);
+    row.setValue(u"bank_id"_qs, bankCode);
+    if (!(row.value(u"amount"_qs).toDouble() > 0))
+        return refuse(u"مبلغ نميتواند صفر يا منفي باشد"_qs, m_amount);
+
+    const bool dated = row.value(u"with_date"_qs).toInt() == 1;
+    const QString chequeDate = row.value(u"chq_date"_qs).toString();
+    if (dated && chequeDate.isEmpty())
+        return refuse(u"تاريخ چک بايد وارد شود"_qs, m_chequeDate);
+    if (dated && chequeDate < TStoM::TodayShamsi()
+        && MsgDlg(u"تاريخ چک مربوط به گذشته است ، مطمئن هستيد؟"_qs, mtConfirmation, {mbYes, mbNo}) == mrNo) {
+        m_chequeDate->setFocus();
+        return false;
+    }
+    if (!dated)
+        row.setValue(u"chq_date"_qs, u""_qs);
+
+    SqlQuery repeated(DM->Connection());
+    repeated.prepare(u"select id from cheque_book where chq_no = :chq_no and id <> :id"_qs);
+    repeated.bindValue(u":chq_no"_qs, row.value(u"chq_no"_qs));
+    // A row not yet numbered is compared with no id at all.
+    repeated.bindValue(u":id"_qs, row.inserting ? QVariant(u""_qs) : row.original.value(u"id"_qs));
+    if (repeated.next()) {
+        const QString other = repeated.value(0).toString();
+        if (MsgDlg(u"شماره چک تکراري است "_qs + u'\n' + u"اين چک در شماره "_qs + other
+                       + u" ثبت شده است ، آيا ادامه ميدهيد؟"_qs,
+                   mtConfirmation, {mbYes, mbNo})
+            != mrYes) {
+            m_chequeNumber->setFocus();
+            return false;
+        }
+    }
+    if (row.value(u"vajh"_qs).toString().trimmed() == kBearer && row.value(u"hamel"_qs).toInt() == 0)
+        ShowMsg(u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs);
+
+    if (row.inserting) {
+        if (mode() == u'i' && m_numberingMode == u"system")
+            row.setValue(u"id"_qs, DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), row.values));
+        row.setValue(u"chg_user"_qs, QVariant());
+        row.setValue(u"chg_date"_qs, QVariant());
+    }
+    return true;
+}
+
+QString TfrmPay_chq::DeleteQuestion(const QVariantMap &current) const
+{
+    return u"چک شماره "_qs + current.value(u"chq_no"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
+}
+
+void TfrmPay_chq::undatedToggled(bool undated)
+{
+    for (QWidget *part : {static_cast<QWidget *>(m_chequeDateLabel), static_cast<QWidget *>(m_chequeDateStar),
+                          static_cast<QWidget *>(m_chequeDate)})
+        part->setVisible(!undated);
+}
+
+void TfrmPay_chq::bearerToggled(bool bearer)
+{
+    if (isShowingRow() || !isEditingRow())
+        return;
+    if (bearer) {
+        m_rememberedPayee = row().value(u"vajh"_qs).toString();
+        m_payee->setPlainText(kBearer);
+    } else {
+        m_payee->setPlainText(m_rememberedPayee);
+    }
+}
+
+void TfrmPay_chq::RefreshBankName()
+{
+    const QVariant code = isEditingRow() ? row().value(u"bank_id"_qs) : grid()->currentValue(u"bank_id"_qs);
+    m_bankName->setText(bankNameOf(code).toString());
+}
+
+void TfrmPay_chq::BankLookupClick()
+{
+    QVariant code = row().value(u"bank_id"_qs);
+    ShowLookup(u"bank_code"_qs, u"*"_qs, code, QVariant());
+    if (IsLookupNull(code) || IsLookupEmpty(code))
+        return;
+    if (isEditingRow())
+        m_bank->setText(code.toString());
+    RefreshBankName();
+}
+
+QVariantMap TfrmPay_chq::shownCheque() const
+{
+    // The values the window shows: the edited row, or the list's current one.
+    return isEditingRow() ? row().values : currentRecord();
+}
+
+void TfrmPay_chq::PrintChequeClick()
+{
+    if (m_designer)
+        return;
+    const QVariantMap cheque = shownCheque();
+    if (cheque.isEmpty())
+        throw UserError(kNoSuchLayout);
+    const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(cheque.value(u"bank_id"_qs).toInt());
+    auto *designer = new TfrmChqDesign(m_hostPanel);
+    try {
+        designer->OpenDefinition(layout ? layout->id : 0);
+        designer->PrepareCanvas(true);
+        designer->SetTestAmount(cheque.value(u"amount"_qs).toDouble());
+        designer->SetTestPayee(cheque.value(u"vajh"_qs).toString());
+        designer->SetTestDate(cheque.value(u"chq_date"_qs).toString());
+    } catch (...) {
+        delete designer;
+        throw;
+    }
+    m_hostPanel->hide();
+    m_designer = designer;
+    designer->move(3, 3);
+    m_hostPanel->resize(designer->width() + 6, designer->height() + 6);
+    m_hostPanel->move(int(DesignerMetrics::nearest((m_printPage->width() - m_hostPanel->width()) / 2.0)), 20);
+    connect(designer, &TfrmChqDesign::formClosed, this, &TfrmPay_chq::DesignFormClose);
+    showPage(PrintPage);
+    toolbar()->hide();
+    m_hostPanel->show();
+    designer->setFocus();
+}
+
+void TfrmPay_chq::DesignFormClose()
+{
+    if (m_designer)
+        m_designer->deleteLater();
+    m_designer = nullptr;
+    m_hostPanel->hide();
+    showPage(isEditingRow() ? kRegisterEditPage : kRegisterListPage);
+    toolbar()->show();
+    if (!isEditingRow())
+        grid()->setFocus();
+}
+
+void TfrmPay_chq::ReceiptClick()
+{
+    const QVariantMap cheque = shownCheque();
+    if (cheque.isEmpty())
+        return;
+    ShowChequeReceipt(this, cheque.value(u"id"_qs).toString());
+}
+
+void TfrmPay_chq::Print()
+{
+    PrintChequeClick();
+}
+
+void TfrmPay_chq::resizeEvent(QResizeEvent *event)
+{
+    TRegisterForm::resizeEvent(event);
+    if (m_designer)
+        m_hostPanel->move(int(DesignerMetrics::nearest((m_printPage->width() - m_hostPanel->width()) / 2.0)), 20);
+}

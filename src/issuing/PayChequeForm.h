@@ -1,0 +1,91 @@
+#pragma once
+
+#include "data/register/ui/RegisterForm.h"
+#include "designer/TfrmChqDesign.h"
+
+#include <QPointer>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The issued cheques, "چک هاي پرداختي": every cheque the business writes,
+// newest register number first, with its bank, serial, amount, payee and
+// dates. A new cheque gets its register number from the numbering rule
+// "cheque_book_id_pay" when it is saved; the checks before saving may ask
+// about a date in the past and a repeated cheque number. "چاپ چک" (Ctrl+P)
+// opens the designer in print mode on the bank's active layout with the
+// cheque's texts, on the window's third page; "رسيد چک" previews the
+// receipt. Runs on its tab of the main window as "frmPay_chq".
+class TfrmPay_chq : public TRegisterForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPay_chq(QWidget *parent = nullptr);
+
+    QLineEdit *bankEditor() const { return m_bank; }
+    QLabel *bankNameLabel() const { return m_bankName; }
+    QLineEdit *chequeNumberEditor() const { return m_chequeNumber; }
+    QLineEdit *prefixEditor() const { return m_prefix; }
+    QLineEdit *amountEditor() const { return m_amount; }
+    QPlainTextEdit *payeeEditor() const { return m_payee; }
+    QLineEdit *chequeDateEditor() const { return m_chequeDate; }
+    QLineEdit *issueDateEditor() const { return m_issueDate; }
+    QCheckBox *undatedBox() const { return m_undated; }
+    QCheckBox *bearerBox() const { return m_bearer; }
+    TfrmChqDesign *designer() const { return m_designer; }
+    QFrame *printHost() const { return m_hostPanel; }
+    // The numbering mode read when the window opened ("system": NextNumber).
+    QString NumberingMode() const { return m_numberingMode; }
+
+    // "چاپ چک": the current cheque on its bank's active layout, in the
+    // designer in print mode.
+    void PrintChequeClick();
+    // "رسيد چک": the receipt of the current cheque.
+    void ReceiptClick();
+    // The designer closed itself: back to the list.
+    void DesignFormClose();
+    void BankLookupClick();
+    // The bank's name beside the bank code, from the edited or the current row.
+    void RefreshBankName();
+
+    static constexpr int PrintPage = 2;
+
+protected:
+    void FormShow() override;
+    QWidget *firstEditor() const override;
+    void AfterInsert(RegisterRow &row) override;
+    bool BeforePost(RegisterRow &row) override;
+    QString DeleteQuestion(const QVariantMap &current) const override;
+    void Print() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool refuse(const QString &message, QWidget *focus);
+    void undatedToggled(bool undated);
+    void bearerToggled(bool bearer);
+    QVariantMap shownCheque() const;
+
+    QLineEdit *m_bank;
+    QLabel *m_bankName;
+    QLineEdit *m_chequeNumber;
+    QLineEdit *m_prefix;
+    QLineEdit *m_amount;
+    QPlainTextEdit *m_payee;
+    QLabel *m_chequeDateLabel;
+    QLabel *m_chequeDateStar;
+    QLineEdit *m_chequeDate;
+    QLineEdit *m_issueDate;
+    QCheckBox *m_undated;
+    QCheckBox *m_bearer;
+    QWidget *m_printPage;
+    QFrame *m_hostPanel;
+    QPointer<TfrmChqDesign> m_designer;
+    QString m_numberingMode;
+    // The payee the row had when "حامل" was last ticked.
+    QString m_rememberedPayee;
+};

@@ -1,0 +1,349 @@
+// The issued-cheque register as a person uses it: cheques typed and saved,
+// the checks and questions before saving, the bearer and undated boxes, and
+// a recorded cheque printed through the designer in print mode.
+
+#include "TempProgramFolder.h"
+#include "PdfReadBack.h"
+
+#include "cheque/ChequeDef.h"
+#include "cheque/ChequeDefTable.h"
+#include "data/DataModule.h"
+#include "data/grid/DataGrid.h"
+#include "designer/TfrmChqDesign.h"
+#include "dialogs/MessDlgs.h"
+#include "issuing/PayChequeForm.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/PlainMessage.h"
+#include "shell/KeyCommandEvent.h"
+#include "texts/Behroof.h"
+#include "texts/AmountDigits.h"
+#include "texts/Clock.h"
+#include "texts/StoM.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class PayChequeFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
+        MsgDlgTesting::reset();
+        setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
+        m_dm.emplace([](TDM &dm) {
+            dm.OpenDatabase();
+            dm.setCurrentUser(u"admin"_qs);
+        });
+        exec(u"insert into bank (bank_code, bank_name, active) values (1, 'ملي', 1), (2, 'ملت', 1)"_qs);
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_dm.reset();
+        MsgDlgTesting::reset();
+        setPlainMessageHandler({});
+        Clock::setFixedToday(QDate());
+    }
+
+    TfrmPay_chq &open()
+    {
+        m_window = std::make_unique<TfrmPay_chq>();
+        m_window->resize(1000, 640);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->runShowStep();
+        return *m_window;
+    }
+
+    void exec(const QString &sql)
+    {
+        SqlDatabase database;
+        database.open(m_folder.path(u"cheque.db"_qs));
+        database.execute(sql);
+    }
+    QVariantMap cheque(const QString &condition)
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"select * from cheque_book where "_qs + condition);
+        return query.next() ? query.record() : QVariantMap();
+    }
+    int chequeCount()
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"select count(*) from cheque_book"_qs);
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+
+    void command(const QString &name) { ASSERT_TRUE(SendKeyCommand(m_window.get(), name)); }
+    // Types over what a box holds, as a keyboard does (Persian letters too).
+    static void type(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->home(false);
+        for (const QChar letter : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    }
+    // A cheque entered as a person would, on the edit page of a new row.
+    void enter(TfrmPay_chq &window, const QString &bank, const QString &number, const QString &amount,
+               const QString &payee)
+    {
+        type(window.bankEditor(), bank);
+        QTest::keyClick(window.bankEditor(), Qt::Key_Tab);
+        type(window.chequeNumberEditor(), number);
+        type(window.amountEditor(), amount);
+        type(window.payeeEditor(), payee);
+    }
+    QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto &shown : MsgDlgTesting::takeShownMessages())
+            texts.append(shown.text);
+        return texts;
+    }
+
+    TempProgramFolder m_folder;
+    std::optional<TDM> m_dm;
+    std::unique_ptr<TfrmPay_chq> m_window;
+    QStringList m_plainMessages;
+};
+
+TEST_F(PayChequeFormTest, ANewChequeIsDatedTodayNumberedAndCountedInTheFooter)
+{
+    TfrmPay_chq &window = open();
+    EXPECT_EQ(window.NumberingMode(), u"system"_qs);
+    command(u"insert"_qs);
+    EXPECT_EQ(window.mode(), u'i');
+    EXPECT_EQ(QApplication::focusWidget(), window.bankEditor());
+    EXPECT_EQ(window.chequeDateEditor()->text(), u"1403/05/12"_qs);
+    EXPECT_EQ(window.issueDateEditor()->text(), u"1403/05/12"_qs);
+    EXPECT_FALSE(window.undatedBox()->isChecked());
+    EXPECT_FALSE(window.bearerBox()->isChecked());
+
+    enter(window, u"1"_qs, u"123456"_qs, u"1500000"_qs, u"علي رضايي"_qs);
+    EXPECT_EQ(window.bankNameLabel()->text(), u"ملي"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(window.mode(), u'g');
+    const QVariantMap saved = cheque(u"chq_no = '123456'"_qs);
+    EXPECT_EQ(saved.value(u"id"_qs).toString(), u"140300001"_qs);
+    EXPECT_EQ(saved.value(u"amount"_qs).toDouble(), 1500000);
+    EXPECT_EQ(saved.value(u"vajh"_qs).toString(), u"علي رضايي"_qs);
+    EXPECT_EQ(saved.value(u"chq_date"_qs).toString(), u"14030512"_qs);
+    EXPECT_EQ(saved.value(u"perfix"_qs).toString(), u""_qs);
+    EXPECT_FALSE(saved.value(u"perfix"_qs).isNull());
+    EXPECT_EQ(saved.value(u"bank_id"_qs).toInt(), 1);
+    EXPECT_EQ(saved.value(u"with_date"_qs).toInt(), 1);
+    EXPECT_EQ(saved.value(u"hamel"_qs).toInt(), 0);
+    EXPECT_EQ(saved.value(u"add_user"_qs).toString(), u"admin"_qs);
+    EXPECT_TRUE(saved.value(u"chg_user"_qs).isNull());
+
+    command(u"insert"_qs);
+    enter(window, u"2"_qs, u"777"_qs, u"2,500,000"_qs, u"شرکت نمونه"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(cheque(u"chq_no = '777'"_qs).value(u"id"_qs).toString(), u"140300002"_qs);
+    // Newest first; the footer counts and sums every row.
+    EXPECT_EQ(window.grid()->gridModel()->keyAt(0).toString(), u"140300002"_qs);
+    EXPECT_TRUE(window.grid()->footerText().contains(u"تعداد: 2"_qs)) << window.grid()->footerText().toStdString();
+    EXPECT_TRUE(window.grid()->footerText().contains(u"4,000,000"_qs)) << window.grid()->footerText().toStdString();
+    EXPECT_TRUE(m_plainMessages.isEmpty());
+}
+
+// Each refusal: its message, the box that gets the focus, nothing written.
+TEST_F(PayChequeFormTest, TheChecksRefuseAMissingBankAnUnknownBankAndAZeroAmount)
+{
+    TfrmPay_chq &window = open();
+    command(u"insert"_qs);
+    const struct
+    {
+        QString bank, amount, message;
+        QWidget *focus;
+    } cases[] = {
+        {u""_qs, u"100"_qs, u"بانک را وارد کنيد"_qs, window.bankEditor()},
+        {u"9"_qs, u"100"_qs, u"بانک وجود ندارد"_qs, window.bankEditor()},
+        {u"1"_qs, u"0"_qs, u"مبلغ نميتواند صفر يا منفي باشد"_qs, window.amountEditor()},
+    };
+    for (const auto &c : cases) {
+        enter(window, c.bank, u"55"_qs, c.amount, u"x"_qs);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        command(u"ctrl_s"_qs);
+        EXPECT_EQ(shownTexts(), QStringList{c.message});
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.message.toStdString();
+        EXPECT_EQ(window.mode(), u'i');
+        EXPECT_EQ(window.currentPage(), 1);
+    }
+    EXPECT_EQ(chequeCount(), 0);
+}
+
+TEST_F(PayChequeFormTest, APastDateAsksAndAnUndatedChequeSavesNoDateAndAsksNothing)
+{
+    TfrmPay_chq &window = open();
+    command(u"insert"_qs);
+    enter(window, u"1"_qs, u"10"_qs, u"1000"_qs, u"x"_qs);
+    type(window.chequeDateEditor(), u"14030511"_qs);
+    MsgDlgTesting::setNextAnswer(mrNo);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"تاريخ چک مربوط به گذشته است ، مطمئن هستيد؟"_qs});
+    EXPECT_EQ(window.mode(), u'i');
+    EXPECT_EQ(QApplication::focusWidget(), window.chequeDateEditor());
+    EXPECT_EQ(chequeCount(), 0);
+
+    // Undated: the date box goes, nothing is asked, the date is stored empty.
+    QTest::mouseClick(window.undatedBox(), Qt::LeftButton);
+    ASSERT_FALSE(window.chequeDateEditor()->isVisible());
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    const QVariantMap saved = cheque(u"chq_no = '10'"_qs);
+    EXPECT_EQ(saved.value(u"chq_date"_qs).toString(), u""_qs);
+    EXPECT_EQ(saved.value(u"with_date"_qs).toInt(), 0);
+}
+
+TEST_F(PayChequeFormTest, ARepeatedChequeNumberNamesTheOtherRegisterNumber)
+{
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id)"
+         " values ('140300007', '', '900', '14030512', '14030512', 10, 'a', 1)"_qs);
+    TfrmPay_chq &window = open();
+    command(u"insert"_qs);
+    enter(window, u"1"_qs, u"900"_qs, u"1000"_qs, u"x"_qs);
+    MsgDlgTesting::setNextAnswer(mrNo);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"شماره چک تکراري است \nاين چک در شماره 140300007 ثبت شده است ، آيا ادامه ميدهيد؟"_qs});
+    EXPECT_EQ(QApplication::focusWidget(), window.chequeNumberEditor());
+    EXPECT_EQ(chequeCount(), 1);
+    MsgDlgTesting::setNextAnswer(mrYes);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts().size(), 1);
+    EXPECT_EQ(chequeCount(), 2);
+    EXPECT_EQ(cheque(u"id = '140300008'"_qs).value(u"chq_no"_qs).toString(), u"900"_qs);
+
+    // Editing a row compares its number with the other rows only: 900 is
+    // now the new row's too, and the question names that row.
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300007"_qs));
+    command(u"f2"_qs);
+    type(window.payeeEditor(), u"b"_qs);
+    MsgDlgTesting::setNextAnswer(mrYes);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"شماره چک تکراري است \nاين چک در شماره 140300008 ثبت شده است ، آيا ادامه ميدهيد؟"_qs});
+    EXPECT_EQ(cheque(u"id = '140300007'"_qs).value(u"vajh"_qs).toString(), u"b"_qs);
+    EXPECT_EQ(cheque(u"id = '140300007'"_qs).value(u"chg_user"_qs).toString(), u"admin"_qs);
+
+    // A number no other row has: nothing is asked.
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id)"
+         " values ('140300020', '', '950', '14030512', '14030512', 10, 'a', 1)"_qs);
+    command(u"f5"_qs);
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300020"_qs));
+    command(u"f2"_qs);
+    type(window.payeeEditor(), u"c"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(cheque(u"id = '140300020'"_qs).value(u"vajh"_qs).toString(), u"c"_qs);
+}
+
+TEST_F(PayChequeFormTest, TheBearerBoxRemembersThePayeeAndATypedBearerWarnsAndSaves)
+{
+    TfrmPay_chq &window = open();
+    command(u"insert"_qs);
+    enter(window, u"1"_qs, u"31"_qs, u"1000"_qs, u"محمد"_qs);
+    QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
+    EXPECT_EQ(window.payeeEditor()->toPlainText(), u"حامل"_qs);
+    QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
+    EXPECT_EQ(window.payeeEditor()->toPlainText(), u"محمد"_qs);
+
+    type(window.payeeEditor(), u" حامل "_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs});
+    EXPECT_EQ(window.mode(), u'g');
+    EXPECT_EQ(cheque(u"chq_no = '31'"_qs).value(u"hamel"_qs).toInt(), 0);
+}
+
+TEST_F(PayChequeFormTest, ClosingWithAnUnsavedChequeAsks)
+{
+    TfrmPay_chq &window = open();
+    command(u"insert"_qs);
+    enter(window, u"1"_qs, u"44"_qs, u"1000"_qs, u"x"_qs);
+    MsgDlgTesting::setNextAnswer(mrCancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(shownTexts(), QStringList{u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs});
+    MsgDlgTesting::setNextAnswer(mrYes);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(chequeCount(), 1);
+}
+
+// A recorded cheque printed from the register: the designer in print mode
+// on the bank's active layout, its texts from the row, printed to PDF.
+TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
+{
+    ChequeDef layout = ChequeDef::NewRow(u"x"_qs, u"14030101"_qs);
+    layout.id = 5;
+    layout.bank_code = 1;
+    layout.descr = u"چک ملي"_qs;
+    layout.width = 175;
+    layout.height = 80;
+    layout.paper_type = u"Custom"_qs;
+    layout.ApplyDefaultItemLayout();
+    ChequeDefTable::Insert(layout);
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, hamel)"
+         " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, 0),"
+         " ('140300002', '', '13', '14030512', '14030521', 3000000, 'حامل', 1, 1),"
+         " ('140300003', '', '14', '14030512', '14030521', 3000000, 'x', 2, 0)"_qs);
+    TfrmPay_chq &window = open();
+
+    // A bank without an active layout has nothing to print on.
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300003"_qs));
+    command(u"ctrl_p"_qs);
+    EXPECT_EQ(m_plainMessages, QStringList{u"اين نوع چک وجود ندارد"_qs});
+    EXPECT_EQ(window.designer(), nullptr);
+
+    for (const QString &id : {u"140300001"_qs, u"140300002"_qs}) {
+        ASSERT_TRUE(window.grid()->setCurrentKey(id));
+        QTest::mouseClick(window.button(RegisterCommand::PrintCheque), Qt::LeftButton);
+        TfrmChqDesign *designer = window.designer();
+        ASSERT_NE(designer, nullptr);
+        EXPECT_TRUE(designer->PrintMode());
+        EXPECT_EQ(window.currentPage(), TfrmPay_chq::PrintPage);
+        EXPECT_FALSE(window.toolbar()->isVisible());
+        EXPECT_EQ(window.printHost()->y(), 20);
+        const QString pdf = m_folder.path(id + u".pdf"_qs);
+        designer->setPrintOutput(ChequeOutput::toPdf(pdf));
+        QTest::mouseClick(designer->findChild<QPushButton *>(u"printButton"_qs), Qt::LeftButton);
+        const QStringList lines = PdfReadBack::lines(pdf);
+        const QString text = lines.join(u'|');
+        const QVariantMap row = cheque(u"id = '"_qs + id + u"'"_qs);
+        const QString amountWords =
+            TBehroof::AmountToWords(QString::number(row.value(u"amount"_qs).toLongLong())).trimmed();
+        EXPECT_TRUE(lines.contains(TStoM::SlashDate(row.value(u"chq_date"_qs).toString()))) << text.toStdString();
+        EXPECT_TRUE(lines.contains(row.value(u"vajh"_qs).toString() + u"***/"_qs)) << text.toStdString();
+        EXPECT_TRUE(lines.contains(GroupedAmount(row.value(u"amount"_qs).toDouble()) + u"***/"_qs)) << text.toStdString();
+        EXPECT_TRUE(text.contains(amountWords)) << text.toStdString();
+        // The keys go to the designer; its exit brings the list back.
+        command(u"ctrl_p"_qs);
+        QTest::mouseClick(designer->findChild<QPushButton *>(u"exitButton"_qs), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window.designer(), nullptr);
+        EXPECT_EQ(window.currentPage(), 0);
+        EXPECT_TRUE(window.toolbar()->isVisible());
+    }
+    EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"chg_user"_qs), QVariant());
+}
+
+} // namespace
