@@ -396,11 +396,13 @@ void TfrmPay_chq::PrintChequeClick()
     m_hostPanel->hide();
     m_designer = designer;
     designer->move(3, 3);
-    m_hostPanel->resize(designer->width() + 6, designer->height() + 6);
-    m_hostPanel->move(int(DesignerMetrics::nearest((m_printPage->width() - m_hostPanel->width()) / 2.0)), 20);
     connect(designer, &TfrmChqDesign::formClosed, this, &TfrmPay_chq::DesignFormClose);
+    // The page takes its size when it is the one shown; the panel is centred
+    // on it then.
     showPage(PrintPage);
     toolbar()->hide();
+    m_hostPanel->resize(designer->width() + 6, designer->height() + 6);
+    m_hostPanel->move(int(DesignerMetrics::nearest((m_printPage->width() - m_hostPanel->width()) / 2.0)), 20);
     m_hostPanel->show();
     designer->setFocus();
 }

@@ -323,6 +323,9 @@ TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
         EXPECT_EQ(window.currentPage(), TfrmPay_chq::PrintPage);
         EXPECT_FALSE(window.toolbar()->isVisible());
         EXPECT_EQ(window.printHost()->y(), 20);
+        const QWidget *page = window.printHost()->parentWidget();
+        EXPECT_LE(qAbs(window.printHost()->x() - (page->width() - window.printHost()->width()) / 2), 1);
+        EXPECT_GE(window.printHost()->x(), 0);
         const QString pdf = m_folder.path(id + u".pdf"_qs);
         designer->setPrintOutput(ChequeOutput::toPdf(pdf));
         QTest::mouseClick(designer->findChild<QPushButton *>(u"printButton"_qs), Qt::LeftButton);
