@@ -76,6 +76,15 @@ void TDataGrid::reload()
     afterReset(key);
 }
 
+void TDataGrid::reloadAfterWrite(const QVariantMap &before, const QVariantMap &after, const QVariant &key)
+{
+    const int column = currentIndex().column();
+    m_model->reloadAfterWrite(before, after);
+    if (column >= 0 && m_model->rowCount() > 0)
+        setCurrentIndex(m_model->index(0, column));
+    afterReset(key);
+}
+
 void TDataGrid::setFilter(const GridFilter &filter)
 {
     const QVariant key = currentKey();

@@ -38,6 +38,9 @@ public:
     // Reads the rows and the footer again, keeping the current row when it is
     // still there.
     void reload();
+    // The same after the program wrote one row (GridTableModel::
+    // reloadAfterWrite), then makes `key` the current row when it is shown.
+    void reloadAfterWrite(const QVariantMap &before, const QVariantMap &after, const QVariant &key);
     // A condition with bound values on top of the declared one; an empty
     // filter shows every row again.
     void setFilter(const GridFilter &filter);

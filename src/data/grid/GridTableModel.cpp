@@ -1,5 +1,7 @@
 #include "GridTableModel.h"
 
+#include <QRegularExpression>
+
 #include "GridDisplay.h"
 
 GridTableModel::GridTableModel(SqlDatabase &database, GridSource source, QObject *parent)
@@ -35,6 +37,39 @@ void GridTableModel::reload()
         emit summaryChanged();
         throw;
     }
+    endResetModel();
+    emit summaryChanged();
+}
+
+void GridTableModel::reloadAfterWrite(const QVariantMap &before, const QVariantMap &after)
+{
+    // A row that a join or a condition may leave out is counted by the
+    // aggregate itself.
+    static const QRegularExpression join(u"\\bjoin\\b"_qs, QRegularExpression::CaseInsensitiveOption);
+    if (!m_source.condition.trimmed().isEmpty() || !m_filter.isEmpty() || m_source.from.contains(join)) {
+        reload();
+        return;
+    }
+    GridSummary summary = m_summary;
+    summary.count += (after.isEmpty() ? 0 : 1) - (before.isEmpty() ? 0 : 1);
+    for (int i = 0; i < declaredColumnCount() && i < summary.sums.size(); ++i) {
+        if (!summary.sums[i])
+            continue;
+        const QString &field = m_source.columns[i].field;
+        *summary.sums[i] += after.value(field).toDouble() - before.value(field).toDouble();
+    }
+    beginResetModel();
+    m_atEnd = false;
+    try {
+        m_rows = m_statement->readPage(m_database, nullptr, PageSize);
+        m_atEnd = m_rows.size() < PageSize;
+    } catch (...) {
+        m_rows.clear();
+        m_atEnd = true;
+        endResetModel();
+        throw;
+    }
+    m_summary = summary;
     endResetModel();
     emit summaryChanged();
 }

@@ -38,6 +38,14 @@ public:
 
     // Reads the first page and the footer again (the register's F5).
     void reload();
+    // After the program wrote one row of the grid's table: reads the first
+    // page again and corrects the footer by that row instead of running the
+    // aggregate again, which over a large table costs far more than the
+    // write. `before` and `after` are the row's values by field, `before`
+    // empty for an insert, `after` empty for a delete. With a join, a
+    // condition or a filter, which may leave the row out, the footer is read
+    // again.
+    void reloadAfterWrite(const QVariantMap &before, const QVariantMap &after);
     void setFilter(const GridFilter &filter);
     const GridFilter &filter() const { return m_filter; }
     // -1 for the key order.

@@ -307,6 +307,48 @@ TEST_F(GridTest, NarrowColumnsKeepTheirShareWhateverTheFont)
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
+// After the program's own write of one row the footer is corrected by that
+// row and agrees with the aggregate read afresh; a joined list counts again.
+TEST_F(GridTest, AWrittenRowCorrectsTheFooterWithoutTheAggregate)
+{
+    GridSource plain = chequeSource();
+    plain.from = u"cheque_book"_qs;
+    plain.keyExpression.clear();
+    plain.columns = {GridColumn::text(u"id"_qs, u"شماره"_qs), GridColumn::money(u"amount"_qs, u"مبلغ"_qs)};
+    TDataGrid written(dm.Connection(), plain);
+    written.reload();
+    const auto footerAfresh = [&] {
+        TDataGrid fresh(dm.Connection(), plain);
+        fresh.reload();
+        return fresh.footerText();
+    };
+    const QVariantMap inserted{{u"id"_qs, u"99999"_qs}, {u"amount"_qs, 2500.0}};
+    const QVariantMap changed{{u"id"_qs, u"99999"_qs}, {u"amount"_qs, 4000.0}};
+    const struct
+    {
+        QString sql;
+        QVariantMap before, after;
+    } writes[] = {
+        {u"insert into cheque_book (id, chq_no, amount, bank_id) values ('99999', 'Z', 2500, 1)"_qs, {}, inserted},
+        {u"update cheque_book set amount = 4000 where id = '99999'"_qs, inserted, changed},
+        {u"delete from cheque_book where id = '99999'"_qs, changed, {}},
+    };
+    for (const auto &write : writes) {
+        dm.Connection().execute(write.sql);
+        written.reloadAfterWrite(write.before, write.after, write.after.value(u"id"_qs));
+        EXPECT_EQ(written.footerText(), footerAfresh()) << write.sql.toStdString();
+    }
+    EXPECT_EQ(written.currentKey().toString(), u"01000"_qs);
+
+    // The joined list of the fixture reads its footer again: a cheque of a
+    // bank that is gone is not one of its rows.
+    dm.Connection().execute(u"pragma foreign_keys = off; insert into cheque_book (id, chq_no, amount, bank_id)"
+                            " values ('99998', 'Y', 7000, 99)"_qs);
+    const QString before = grid->footerText();
+    grid->reloadAfterWrite({}, {{u"id"_qs, u"99998"_qs}, {u"amount"_qs, 7000.0}}, u"99998"_qs);
+    EXPECT_EQ(grid->footerText(), before);
+}
+
 TEST(GridFitTest, FillerWidthAndStretchedWidths)
 {
     EXPECT_EQ(GridFillerWidth(580, 800, false), 200);

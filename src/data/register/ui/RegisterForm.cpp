@@ -310,9 +310,11 @@ bool TRegisterForm::Post()
         return false;
     }
     const QVariant key = m_row.value(m_declaration.keyField);
+    const RegisterRow saved = m_row;
     m_editing = false;
     m_row = RegisterRow();
-    reloadList(key);
+    // The footer is corrected by the row written, not counted again.
+    m_grid->reloadAfterWrite(saved.inserting ? QVariantMap() : saved.original, saved.values, key);
     return true;
 }
 
@@ -380,7 +382,7 @@ void TRegisterForm::DeleteClick()
                   + u"` = :key"_qs);
     query.bindValue(u":key"_qs, current.value(m_declaration.keyField));
     query.exec();
-    reloadList();
+    m_grid->reloadAfterWrite(current, QVariantMap(), QVariant());
 }
 
 void TRegisterForm::SaveClick()
