@@ -26,8 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -347,6 +349,27 @@ TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
         EXPECT_TRUE(window.toolbar()->isVisible());
     }
     EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"chg_user"_qs), QVariant());
+}
+
+TEST_F(PayChequeFormTest, TheReceiptButtonPreviewsTheReceiptOfTheCurrentCheque)
+{
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id)"
+         " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1)"_qs);
+    TfrmPay_chq &window = open();
+    bool previewed = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            previewed = true;
+            preview->close();
+        }
+    });
+    poll.start();
+    QTest::mouseClick(window.button(RegisterCommand::Receipt), Qt::LeftButton);
+    poll.stop();
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(m_plainMessages.isEmpty());
 }
 
 } // namespace
