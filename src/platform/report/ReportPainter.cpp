@@ -4,6 +4,10 @@
 
 #include <QPaintDevice>
 #include <QTextLayout>
+#include <QRawFont>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QGlyphRun>
 
 namespace {
 
@@ -105,9 +109,28 @@ void ReportPainter::paintTextBox(const ReportTextBox &box)
         else if (box.vAlign() == ReportVAlign::Bottom)
             offset = rect.height() - textHeight;
 
+        const QColor colour = box.textColor().isValid() ? box.textColor() : QColor(Qt::black);
+        const QPointF origin(rect.left(), rect.top() + offset);
         m_painter.save();
-        m_painter.setPen(box.textColor().isValid() ? box.textColor() : QColor(Qt::black));
-        layout.draw(&m_painter, QPointF(rect.left(), rect.top() + offset));
+        if (m_painter.paintEngine() && m_painter.paintEngine()->type() == QPaintEngine::Picture) {
+            // The print preview records its pages and lays each recorded run
+            // of text out again in the direction of its own window, which
+            // moves the colons and numbers of Persian lines to the wrong
+            // side. Outlines of the glyphs stay where they were laid out.
+            QPainterPath outlines;
+            for (const QGlyphRun &run : layout.glyphRuns()) {
+                const QRawFont raw = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                    outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
+            }
+            m_painter.setRenderHint(QPainter::Antialiasing);
+            m_painter.fillPath(outlines.translated(origin), colour);
+        } else {
+            m_painter.setPen(colour);
+            layout.draw(&m_painter, origin);
+        }
         m_painter.restore();
     }
 
