@@ -3,7 +3,6 @@
 #include "cheque/ChequeDef.h"
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequePictureChooser.h"
-#include "cheque/DesignerMetrics.h"
 #include "cheque/ListReportPreview.h"
 #include "data/DataModule.h"
 #include "data/grid/DataGrid.h"
@@ -14,14 +13,12 @@
 #include "dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
 #include "shell/ErrorGuard.h"
-#include "shell/KeyCommandEvent.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/Tlang.h"
 #include "texts/StoM.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -119,7 +116,7 @@ TfrmChequeDef::TfrmChequeDef(QWidget *parent)
     , m_picture(buttonBox(editPage(), u"cxDBButtonEdit2"_qs, [this] { PictureClick(); }))
     , m_descr(new QLineEdit(editPage()))
     , m_designPage(new QWidget(this))
-    , m_hostPanel(new QFrame(m_designPage))
+    , m_host(new TDesignerHost(m_designPage, 5, TDesignerHost::Centring::Designer))
 {
     setObjectName(u"frmChequeDef"_qs);
     m_bankName->setObjectName(u"bankNameLabel"_qs);
@@ -170,10 +167,7 @@ TfrmChequeDef::TfrmChequeDef(QWidget *parent)
 
     // The designer's page: a bordered panel that holds the designer.
     m_designPage->setObjectName(u"designPage"_qs);
-    m_hostPanel->setObjectName(u"RzPanel1"_qs);
-    m_hostPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_hostPanel->setLineWidth(3);
-    m_hostPanel->hide();
+    connect(m_host, &TDesignerHost::designerClosed, this, &TfrmChequeDef::DesignFormClose);
     const int page = addPage(m_designPage);
     Q_ASSERT(page == DesignPage);
     Q_UNUSED(page);
@@ -196,8 +190,7 @@ bool TfrmChequeDef::passKeyName(const QString &keyName)
 {
     // While the designer shows, every name is its own.
     if (currentPage() == DesignPage) {
-        if (m_designer)
-            SendKeyCommand(m_designer, keyName);
+        m_host->PassKeyName(keyName);
         return true;
     }
     if (keyName == u"AddNew") {
@@ -341,44 +334,23 @@ void TfrmChequeDef::PictureClick()
 
 void TfrmChequeDef::DesignClick()
 {
-    if (m_designer)
+    if (designer())
         return;
-    auto *designer = new TfrmChqDesign(m_hostPanel);
+    // A row not yet saved is not stored: the designer refuses it.
+    const QVariant id = isEditingRow() ? row().value(u"id"_qs) : grid()->currentKey();
+    const int page = currentPage();
+    showPage(DesignPage);
     try {
-        // A row not yet saved is not stored: the designer refuses it.
-        const QVariant id = isEditingRow() ? row().value(u"id"_qs) : grid()->currentKey();
-        designer->OpenDefinition(id.isValid() ? id.toInt() : 0);
-        designer->PrepareCanvas(false);
-        designer->SetTestAmount(SampleAmount);
-        designer->SetTestPayee(SamplePayee);
-        designer->SetTestDate(TStoM::TodayShamsi());
+        m_host->Open(id.isValid() ? id.toInt() : 0, false, SampleAmount, SamplePayee, TStoM::TodayShamsi());
     } catch (...) {
-        delete designer;
+        showPage(page);
         throw;
     }
-    embedDesigner(designer);
-}
-
-void TfrmChequeDef::embedDesigner(TfrmChqDesign *designer)
-{
-    m_hostPanel->hide();
-    m_designer = designer;
-    designer->move(3, 3);
-    m_hostPanel->setGeometry(int(DesignerMetrics::nearest((width() - designer->width()) / 2.0)), 5,
-                             designer->width() + 6, designer->height() + 6);
-    connect(designer, &TfrmChqDesign::formClosed, this, &TfrmChequeDef::DesignFormClose);
-    showPage(DesignPage);
     toolbar()->hide();
-    m_hostPanel->show();
-    designer->setFocus();
 }
 
 void TfrmChequeDef::DesignFormClose()
 {
-    if (m_designer)
-        m_designer->deleteLater();
-    m_designer = nullptr;
-    m_hostPanel->hide();
     showPage(kRegisterListPage);
     toolbar()->show();
     // What the designer saved (size, picture, description) shows in the list.
@@ -390,6 +362,5 @@ void TfrmChequeDef::DesignFormClose()
 void TfrmChequeDef::resizeEvent(QResizeEvent *event)
 {
     TRegisterForm::resizeEvent(event);
-    if (m_designer)
-        m_hostPanel->move(int(DesignerMetrics::nearest((width() - m_designer->width()) / 2.0)), m_hostPanel->y());
+    m_host->Recentre();
 }

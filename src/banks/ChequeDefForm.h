@@ -1,11 +1,8 @@
 #pragma once
 
 #include "data/register/ui/RegisterForm.h"
-#include "designer/TfrmChqDesign.h"
+#include "designer/DesignerHost.h"
 
-#include <QPointer>
-
-class QFrame;
 class QLabel;
 class QLineEdit;
 
@@ -30,8 +27,8 @@ public:
     QLineEdit *pictureEditor() const { return m_picture; }
     QLineEdit *descriptionEditor() const { return m_descr; }
     // The designer while it shows on the design page, else null.
-    TfrmChqDesign *designer() const { return m_designer; }
-    QFrame *designHost() const { return m_hostPanel; }
+    TfrmChqDesign *designer() const { return m_host->designer(); }
+    TDesignerHost *designHost() const { return m_host; }
 
     // "تنظيم چک": the designer in layout mode on the focused definition, with
     // the sample test data, on the design page with the toolbar hidden.
@@ -70,7 +67,6 @@ protected:
 
 private:
     bool passKeyName(const QString &keyName);
-    void embedDesigner(TfrmChqDesign *designer);
     bool refuse(const QString &message, QWidget *focus);
 
     QLineEdit *m_bankCode;
@@ -80,6 +76,5 @@ private:
     QLineEdit *m_picture;
     QLineEdit *m_descr;
     QWidget *m_designPage;
-    QFrame *m_hostPanel;
-    QPointer<TfrmChqDesign> m_designer;
+    TDesignerHost *m_host;
 };

@@ -139,28 +139,34 @@ void ChequeComposer::Compose(ReportEngine &engine, const ChequePrintInput &input
     engine.prepare();
 }
 
-void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output)
+void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
+                   const QString &what)
 {
-    ReportEngine engine;
-    ChequeComposer::Compose(engine, input);
     if (output.kind == ChequeOutput::Kind::Pdf) {
         engine.exportToPdf(output.target);
         return;
     }
-
     QString name = output.target;
     if (name.isEmpty()) {
         name = QPrinterInfo::defaultPrinter().printerName();
         if (name.isEmpty())
-            throw ChequeError(u"هيچ چاپگري در سيستم تعريف نشده است. يک چاپگر نصب کنيد يا چک را در فايل PDF بنويسيد."_qs);
+            throw ChequeError(u"هيچ چاپگري در سيستم تعريف نشده است. يک چاپگر نصب کنيد يا "_qs + what
+                              + u" را در فايل PDF بنويسيد."_qs);
     } else if (QPrinterInfo::printerInfo(name).isNull()) {
         throw ChequeError(QStringLiteral("چاپگر «%1» پيدا نشد. نام چاپگر را از فهرست چاپگرهاي سيستم انتخاب کنيد.")
                               .arg(name));
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
-    printer.setDocName(u"cheque"_qs);
+    printer.setDocName(documentName);
     engine.print(printer);
+}
+
+void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output)
+{
+    ReportEngine engine;
+    ChequeComposer::Compose(engine, input);
+    PrintToOutput(engine, output, u"cheque"_qs, u"چک"_qs);
 }
 
 void PrintCheque(const ChequePrintInput &input, QPrinter &printer)

@@ -57,6 +57,12 @@ public:
 // (WriteWholeFile): a file already there is replaced only by a complete one,
 // and only when it is a regular file.
 void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output);
+
+// Sends prepared sheets to `output`: a PDF file, the named printer or the
+// default one. No printer, or a name the system does not know, throws
+// ChequeError; `what` names the paper in that message ("چک", "رسيد").
+void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
+                   const QString &what);
 // The same onto a printer the caller has set up (after a print dialog).
 void PrintCheque(const ChequePrintInput &input, QPrinter &printer);
 

@@ -1,5 +1,7 @@
 #include "ChequeReceipt.h"
 
+#include "ChequeComposer.h"
+
 #include "ChequeError.h"
 
 #include "data/DataModule.h"
@@ -10,8 +12,6 @@
 #include "texts/Behroof.h"
 #include "texts/StoM.h"
 
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <cmath>
 
@@ -93,27 +93,7 @@ void PrintChequeReceipt(const QString &id, const ChequeOutput &output)
     if (!row)
         throw ChequeError(ChequeReceiptMissingMessage(id));
 
-    QString printerName;
-    if (output.kind == ChequeOutput::Kind::Printer) {
-        printerName = output.target;
-        if (printerName.isEmpty()) {
-            printerName = QPrinterInfo::defaultPrinter().printerName();
-            if (printerName.isEmpty())
-                throw ChequeError(u"هيچ چاپگري در سيستم تعريف نشده است. يک چاپگر نصب کنيد يا رسيد را در فايل PDF بنويسيد."_qs);
-        } else if (QPrinterInfo::printerInfo(printerName).isNull()) {
-            throw ChequeError(QStringLiteral("چاپگر «%1» پيدا نشد. نام چاپگر را از فهرست چاپگرهاي سيستم انتخاب کنيد.")
-                                  .arg(printerName));
-        }
-    }
-
     ReportEngine engine;
     PrepareChequeReceipt(engine, row);
-    if (output.kind == ChequeOutput::Kind::Pdf) {
-        engine.exportToPdf(output.target);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printerName);
-    printer.setDocName(u"cheque receipt"_qs);
-    engine.print(printer);
+    PrintToOutput(engine, output, u"cheque receipt"_qs, u"رسيد"_qs);
 }

@@ -1,7 +1,6 @@
 #include "PayChequeForm.h"
 
 #include "cheque/ChequeDefTable.h"
-#include "cheque/DesignerMetrics.h"
 #include "cheque/ReceiptPreview.h"
 #include "data/DataModule.h"
 #include "data/grid/DataGrid.h"
@@ -12,7 +11,6 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/UserError.h"
 #include "shell/ErrorGuard.h"
-#include "shell/KeyCommandEvent.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/Tlang.h"
 #include "texts/StoM.h"
@@ -20,7 +18,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -104,7 +101,7 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     , m_undated(new QCheckBox(u"بدون تاريخ"_qs, editPage()))
     , m_bearer(new QCheckBox(kBearer, editPage()))
     , m_printPage(new QWidget(this))
-    , m_hostPanel(new QFrame(m_printPage))
+    , m_host(new TDesignerHost(m_printPage, 20, TDesignerHost::Centring::Panel))
 {
     setObjectName(u"frmPay_chq"_qs);
     m_bank->setObjectName(u"bankEditor"_qs);
@@ -195,10 +192,7 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
 
     // The print page: a bordered panel that holds the designer.
     m_printPage->setObjectName(u"printPage"_qs);
-    m_hostPanel->setObjectName(u"RzPanel1"_qs);
-    m_hostPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_hostPanel->setLineWidth(3);
-    m_hostPanel->hide();
+    connect(m_host, &TDesignerHost::designerClosed, this, &TfrmPay_chq::DesignFormClose);
     const int page = addPage(m_printPage);
     Q_ASSERT(page == PrintPage);
     Q_UNUSED(page);
@@ -215,8 +209,8 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     // print page, every name then goes on to it.
     keyReceiver()->setPassOn(
         [this](const QString &keyName) {
-            if (currentPage() == PrintPage && m_designer)
-                SendKeyCommand(m_designer, keyName);
+            if (currentPage() == PrintPage)
+                m_host->PassKeyName(keyName);
             return true;
         },
         TKeyCommandReceiver::PassOnOrder::AfterOwnHandler);
@@ -376,43 +370,26 @@ QVariantMap TfrmPay_chq::shownCheque() const
 
 void TfrmPay_chq::PrintChequeClick()
 {
-    if (m_designer)
+    if (designer())
         return;
     const QVariantMap cheque = shownCheque();
     if (cheque.isEmpty())
         throw UserError(kNoSuchLayout);
     const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(cheque.value(u"bank_id"_qs).toInt());
-    auto *designer = new TfrmChqDesign(m_hostPanel);
+    const int page = currentPage();
+    showPage(PrintPage);
     try {
-        designer->OpenDefinition(layout ? layout->id : 0);
-        designer->PrepareCanvas(true);
-        designer->SetTestAmount(cheque.value(u"amount"_qs).toDouble());
-        designer->SetTestPayee(cheque.value(u"vajh"_qs).toString());
-        designer->SetTestDate(cheque.value(u"chq_date"_qs).toString());
+        m_host->Open(layout ? layout->id : 0, true, cheque.value(u"amount"_qs).toDouble(),
+                     cheque.value(u"vajh"_qs).toString(), cheque.value(u"chq_date"_qs).toString());
     } catch (...) {
-        delete designer;
+        showPage(page);
         throw;
     }
-    m_hostPanel->hide();
-    m_designer = designer;
-    designer->move(3, 3);
-    connect(designer, &TfrmChqDesign::formClosed, this, &TfrmPay_chq::DesignFormClose);
-    // The page takes its size when it is the one shown; the panel is centred
-    // on it then.
-    showPage(PrintPage);
     toolbar()->hide();
-    m_hostPanel->resize(designer->width() + 6, designer->height() + 6);
-    m_hostPanel->move(int(DesignerMetrics::nearest((m_printPage->width() - m_hostPanel->width()) / 2.0)), 20);
-    m_hostPanel->show();
-    designer->setFocus();
 }
 
 void TfrmPay_chq::DesignFormClose()
 {
-    if (m_designer)
-        m_designer->deleteLater();
-    m_designer = nullptr;
-    m_hostPanel->hide();
     showPage(isEditingRow() ? kRegisterEditPage : kRegisterListPage);
     toolbar()->show();
     if (!isEditingRow())
@@ -435,6 +412,5 @@ void TfrmPay_chq::Print()
 void TfrmPay_chq::resizeEvent(QResizeEvent *event)
 {
     TRegisterForm::resizeEvent(event);
-    if (m_designer)
-        m_hostPanel->move(int(DesignerMetrics::nearest((m_printPage->width() - m_hostPanel->width()) / 2.0)), 20);
+    m_host->Recentre();
 }

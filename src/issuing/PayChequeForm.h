@@ -1,12 +1,9 @@
 #pragma once
 
 #include "data/register/ui/RegisterForm.h"
-#include "designer/TfrmChqDesign.h"
-
-#include <QPointer>
+#include "designer/DesignerHost.h"
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -36,8 +33,8 @@ public:
     QLineEdit *issueDateEditor() const { return m_issueDate; }
     QCheckBox *undatedBox() const { return m_undated; }
     QCheckBox *bearerBox() const { return m_bearer; }
-    TfrmChqDesign *designer() const { return m_designer; }
-    QFrame *printHost() const { return m_hostPanel; }
+    TfrmChqDesign *designer() const { return m_host->designer(); }
+    TDesignerHost *printHost() const { return m_host; }
     // The numbering mode read when the window opened ("system": NextNumber).
     QString NumberingMode() const { return m_numberingMode; }
 
@@ -83,8 +80,7 @@ private:
     QCheckBox *m_undated;
     QCheckBox *m_bearer;
     QWidget *m_printPage;
-    QFrame *m_hostPanel;
-    QPointer<TfrmChqDesign> m_designer;
+    TDesignerHost *m_host;
     QString m_numberingMode;
     // The payee the row had when "حامل" was last ticked.
     QString m_rememberedPayee;

@@ -1,7 +1,7 @@
 // The bank register as a person uses it: keys and clicks, the questions
 // answered, the rows read back from the database.
 
-#include "TempProgramFolder.h"
+#include "RegisterWindowTest.h"
 
 #include "banks/BankForm.h"
 #include "data/DataModule.h"
@@ -30,48 +30,9 @@
 
 #include <optional>
 
-class BankFormTest : public ::testing::Test
+class BankFormTest : public RegisterWindowTest<TfrmBank>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
-        MsgDlgTesting::reset();
-        setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
-        m_dm.emplace([](TDM &dm) {
-            dm.OpenDatabase();
-            dm.setCurrentUser(u"admin"_qs);
-        });
-    }
-
-    void TearDown() override
-    {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_dm.reset();
-        MsgDlgTesting::reset();
-        setPlainMessageHandler({});
-        Clock::setFixedToday(QDate());
-    }
-
-    TfrmBank &open()
-    {
-        m_window = std::make_unique<TfrmBank>();
-        m_window->resize(900, 600);
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        // What the main window does when it docks the window.
-        m_window->runShowStep();
-        return *m_window;
-    }
-
-    void exec(const QString &sql)
-    {
-        SqlDatabase database;
-        database.open(m_folder.path(u"cheque.db"_qs));
-        database.execute(sql);
-    }
     QVariantMap row(const QString &condition)
     {
         SqlQuery query(DM->Connection());
@@ -86,8 +47,6 @@ protected:
         return query.next() ? query.value(0).toInt() : -1;
     }
 
-    // Sends a key name as the main window does.
-    void command(const QString &name) { ASSERT_TRUE(SendKeyCommand(m_window.get(), name)); }
     // Types as a Persian keyboard does: key events carrying the letters.
     void typeName(TfrmBank &window, const QString &name)
     {
@@ -95,18 +54,6 @@ protected:
         for (const QChar letter : name)
             QTest::sendKeyEvent(QTest::Click, window.nameEditor(), Qt::Key_unknown, QString(letter), Qt::NoModifier);
     }
-    QStringList shownTexts()
-    {
-        QStringList texts;
-        for (const auto &shown : MsgDlgTesting::takeShownMessages())
-            texts.append(shown.text);
-        return texts;
-    }
-
-    TempProgramFolder m_folder;
-    std::optional<TDM> m_dm;
-    std::unique_ptr<TfrmBank> m_window;
-    QStringList m_plainMessages;
 };
 
 TEST_F(BankFormTest, NewBanksGetTheNextCodeTheirDefaultsAndTheAuditColumns)
@@ -259,19 +206,7 @@ TEST_F(BankFormTest, CtrlPOpensTheBankListAlthoughNoPrintButtonShows)
 {
     TfrmBank &window = open();
     EXPECT_FALSE(window.button(RegisterCommand::Print)->isVisible());
-    bool previewed = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            previewed = true;
-            preview->close();
-        }
-    });
-    poll.start();
-    command(u"ctrl_p"_qs);
-    poll.stop();
-    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(opensPreview([&] { command(u"ctrl_p"_qs); }));
     EXPECT_TRUE(m_plainMessages.isEmpty());
 }
 

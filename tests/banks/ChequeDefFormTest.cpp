@@ -2,7 +2,7 @@
 // keys, the checks before saving, deleting, the list report, the picture
 // chooser, and the designer opened on its page, used and closed again.
 
-#include "TempProgramFolder.h"
+#include "RegisterWindowTest.h"
 #include "PdfReadBack.h"
 
 #include "banks/ChequeDefForm.h"
@@ -41,50 +41,22 @@
 
 namespace {
 
-class ChequeDefFormTest : public ::testing::Test
+class ChequeDefFormTest : public RegisterWindowTest<TfrmChequeDef>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
-        MsgDlgTesting::reset();
+        RegisterWindowTest::SetUp();
         ChequePictureChooserTesting::reset();
-        setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
-        m_dm.emplace([](TDM &dm) {
-            dm.OpenDatabase();
-            dm.setCurrentUser(u"admin"_qs);
-        });
         exec(u"insert into bank (bank_code, bank_name, active) values (1, 'ملي', 1), (2, 'ملت', 1), (3, 'سپه', 1)"_qs);
     }
 
     void TearDown() override
     {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_dm.reset();
-        MsgDlgTesting::reset();
+        RegisterWindowTest::TearDown();
         ChequePictureChooserTesting::reset();
-        setPlainMessageHandler({});
-        Clock::setFixedToday(QDate());
     }
 
-    TfrmChequeDef &open()
-    {
-        m_window = std::make_unique<TfrmChequeDef>();
-        m_window->resize(1000, 640);
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->runShowStep();
-        return *m_window;
-    }
-
-    void exec(const QString &sql)
-    {
-        SqlDatabase database;
-        database.open(m_folder.path(u"cheque.db"_qs));
-        database.execute(sql);
-    }
     // A stored definition with the default layout.
     void addDefinition(int id, int bankCode, const QString &descr, double width = 175, double height = 80)
     {
@@ -104,7 +76,6 @@ protected:
         return query.next() ? query.value(0).toInt() : -1;
     }
 
-    void command(const QString &name) { ASSERT_TRUE(SendKeyCommand(m_window.get(), name)); }
     // Types into a box as a keyboard does, over what it holds.
     static void type(QLineEdit *box, const QString &text)
     {
@@ -124,18 +95,6 @@ protected:
             QTest::keyClick(box, Qt::Key_Return);
         }
     }
-    QStringList shownTexts()
-    {
-        QStringList texts;
-        for (const auto &shown : MsgDlgTesting::takeShownMessages())
-            texts.append(shown.text);
-        return texts;
-    }
-
-    TempProgramFolder m_folder;
-    std::optional<TDM> m_dm;
-    std::unique_ptr<TfrmChequeDef> m_window;
-    QStringList m_plainMessages;
 };
 
 TEST_F(ChequeDefFormTest, ANewDefinitionIsEnteredWithTheNextIdAndTheDefaultLayout)
@@ -289,19 +248,7 @@ TEST_F(ChequeDefFormTest, KeyNamesActAsTheWindowsOwnKeys)
 
     // Ctrl+P prints the list of definitions with no print button showing.
     EXPECT_FALSE(window.button(RegisterCommand::Print)->isVisible());
-    bool previewed = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            previewed = true;
-            preview->close();
-        }
-    });
-    poll.start();
-    command(u"ctrl_p"_qs);
-    poll.stop();
-    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(opensPreview([&] { command(u"ctrl_p"_qs); }));
 
     // "AddNew" is New on any page, but never over a row being entered.
     command(u"AddNew"_qs);

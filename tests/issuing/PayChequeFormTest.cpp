@@ -2,7 +2,7 @@
 // the checks and questions before saving, the bearer and undated boxes, and
 // a recorded cheque printed through the designer in print mode.
 
-#include "TempProgramFolder.h"
+#include "RegisterWindowTest.h"
 #include "PdfReadBack.h"
 
 #include "cheque/ChequeDef.h"
@@ -38,48 +38,15 @@
 
 namespace {
 
-class PayChequeFormTest : public ::testing::Test
+class PayChequeFormTest : public RegisterWindowTest<TfrmPay_chq>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
-        MsgDlgTesting::reset();
-        setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
-        m_dm.emplace([](TDM &dm) {
-            dm.OpenDatabase();
-            dm.setCurrentUser(u"admin"_qs);
-        });
+        RegisterWindowTest::SetUp();
         exec(u"insert into bank (bank_code, bank_name, active) values (1, 'ملي', 1), (2, 'ملت', 1)"_qs);
     }
 
-    void TearDown() override
-    {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_dm.reset();
-        MsgDlgTesting::reset();
-        setPlainMessageHandler({});
-        Clock::setFixedToday(QDate());
-    }
-
-    TfrmPay_chq &open()
-    {
-        m_window = std::make_unique<TfrmPay_chq>();
-        m_window->resize(1000, 640);
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->runShowStep();
-        return *m_window;
-    }
-
-    void exec(const QString &sql)
-    {
-        SqlDatabase database;
-        database.open(m_folder.path(u"cheque.db"_qs));
-        database.execute(sql);
-    }
     QVariantMap cheque(const QString &condition)
     {
         SqlQuery query(DM->Connection());
@@ -93,7 +60,6 @@ protected:
         return query.next() ? query.value(0).toInt() : -1;
     }
 
-    void command(const QString &name) { ASSERT_TRUE(SendKeyCommand(m_window.get(), name)); }
     // Types over what a box holds, as a keyboard does (Persian letters too).
     static void type(QWidget *box, const QString &text)
     {
@@ -115,18 +81,6 @@ protected:
         type(window.amountEditor(), amount);
         type(window.payeeEditor(), payee);
     }
-    QStringList shownTexts()
-    {
-        QStringList texts;
-        for (const auto &shown : MsgDlgTesting::takeShownMessages())
-            texts.append(shown.text);
-        return texts;
-    }
-
-    TempProgramFolder m_folder;
-    std::optional<TDM> m_dm;
-    std::unique_ptr<TfrmPay_chq> m_window;
-    QStringList m_plainMessages;
 };
 
 TEST_F(PayChequeFormTest, ANewChequeIsDatedTodayNumberedAndCountedInTheFooter)
@@ -356,19 +310,7 @@ TEST_F(PayChequeFormTest, TheReceiptButtonPreviewsTheReceiptOfTheCurrentCheque)
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id)"
          " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1)"_qs);
     TfrmPay_chq &window = open();
-    bool previewed = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            previewed = true;
-            preview->close();
-        }
-    });
-    poll.start();
-    QTest::mouseClick(window.button(RegisterCommand::Receipt), Qt::LeftButton);
-    poll.stop();
-    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(opensPreview([&] { QTest::mouseClick(window.button(RegisterCommand::Receipt), Qt::LeftButton); }));
     EXPECT_TRUE(m_plainMessages.isEmpty());
 }
 
