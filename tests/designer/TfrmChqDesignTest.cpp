@@ -922,12 +922,14 @@ TEST_F(DesignerTest, LabelsInAWideFontOverlapNothing)
         const QWidget *page = pages->widget(index);
         const QList<QWidget *> children = page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         for (const QWidget *child : children) {
-            if (const auto *label = qobject_cast<const QLabel *>(child))
+            if (const auto *label = qobject_cast<const QLabel *>(child)) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
             for (const QWidget *other : children) {
-                if (other != child && !other->isHidden() && !child->isHidden())
+                if (other != child && !other->isHidden() && !child->isHidden()) {
                     EXPECT_FALSE(child->geometry().intersects(other->geometry()))
                         << index << " " << child->objectName().toStdString() << " / " << other->objectName().toStdString();
+                }
             }
         }
     }
