@@ -3,6 +3,7 @@
 
 #include "PrintChequeCommand.h"
 #include "PrintReceiptCommand.h"
+#include "SignUpdateCommand.h"
 #include "TextCommands.h"
 
 #include "texts/TextError.h"
@@ -98,6 +99,7 @@ QString usageText()
     }
     text += printChequeUsage();
     text += printReceiptUsage();
+    text += signUpdateUsage();
     text += u"\n"
             u"Each operand gives one line on standard output, UTF-8, exactly as the program\n"
             u"writes the text (a trailing blank of the amount words included). With no\n"
@@ -252,6 +254,10 @@ int run(int argc, char *argv[], bool stdoutClosed)
         return runPrintCheque(rawArgs, argc, argv);
     if (name == u"print-receipt")
         return runPrintReceipt(rawArgs, argc, argv);
+    if (name == u"update-keys")
+        return runUpdateKeys(args);
+    if (name == u"sign-update")
+        return runSignUpdate(args);
     if (const TextCommand *command = findTextCommand(name))
         return runTextCommand(*command, args, stdoutClosed);
     return usageError(QStringLiteral("unknown command '%1'").arg(name));

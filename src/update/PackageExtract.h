@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Unpacks every entry of the update package (a zip archive) into folder,
+// keeping the entries' sub-folders. Every name is checked before anything is
+// written: a name that is absolute ("/x", "\x", "C:x"), that climbs out of the
+// folder ("../x", "a/../../x"), that is empty or holds a control character,
+// or that two entries share, refuses the whole package with UpdateError. Files
+// are written as regular files whatever their attributes in the archive (no
+// links; of the permission bits only the execute bits are kept); a link
+// already in the folder is never followed. A package that is not a zip
+// archive, or whose entries do not read back whole, throws UpdateError.
+void ExtractUpdate(const QString &packagePath, const QString &folder);

@@ -1,0 +1,136 @@
+#include "UpdateTestFiles.h"
+
+#include "update/ReplaceScript.h"
+#include "update/UpdateError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = u"Delvan_Tarsim_Cheque"_qs;
+
+// A program folder with a stand-in program that records, in started.txt,
+// each start and the folder it was started in, a template in reports/, and an
+// unpacked update in temp/ holding the new program and the new template.
+class ReplaceScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = QFileInfo(m_dir.path()).canonicalFilePath();
+        ASSERT_TRUE(QDir().mkpath(folder(u"reports"_qs)));
+        ASSERT_TRUE(QDir().mkpath(folder(u"temp"_qs)));
+        writeProgram(folder(kProgram), "old");
+        WriteTestFile(folder(u"reports/x.fr3"_qs), "old template");
+        writeProgram(folder(u"temp/"_qs + kProgram), "new");
+        QFile::setPermissions(folder(u"temp/"_qs + kProgram), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        WriteTestFile(folder(u"temp/x.fr3"_qs), "new template");
+        WriteTestFile(folder(u"temp/copy_files.txt"_qs), "," + kProgram.toUtf8() + "\r\nreports,x.fr3\r\n\r\n");
+    }
+
+    QString folder(const QString &name) const { return m_folder + u'/' + name; }
+
+    static void writeProgram(const QString &path, const QByteArray &which)
+    {
+        WriteTestFile(path, "#!/bin/sh\necho \"" + which + " $(pwd)\" >> started.txt\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // Writes temp/update.sh from temp/copy_files.txt and runs it with sh; the
+    // stand-in program it starts at its end returns at once.
+    int writeAndRunScript(const std::function<void()> &beforeRunning = {})
+    {
+        const QList<CopyEntry> entries = ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder);
+        WriteReplaceScript(folder(u"temp/update.sh"_qs), entries, m_folder, kProgram);
+        if (beforeRunning)
+            beforeRunning();
+        QProcess shell;
+        shell.setWorkingDirectory(QDir::rootPath());
+        shell.start(u"sh"_qs, {folder(u"temp/update.sh"_qs)});
+        EXPECT_TRUE(shell.waitForFinished(60000));
+        return shell.exitCode();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+TEST_F(ReplaceScriptTest, ReadsTheFilesToReplace)
+{
+    const QList<CopyEntry> entries = ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].folder, QString());
+    EXPECT_EQ(entries[0].file, kProgram);
+    EXPECT_EQ(entries[1].folder, u"reports"_qs);
+    EXPECT_EQ(entries[1].file, u"x.fr3"_qs);
+}
+
+TEST_F(ReplaceScriptTest, ReplacesBothFilesKeepsTheOldOnesAndStartsTheNewProgram)
+{
+    EXPECT_EQ(writeAndRunScript(), 0);
+    EXPECT_EQ(ReadTestFile(folder(u"reports/x.fr3"_qs)), "new template");
+    EXPECT_TRUE(QFileInfo(folder(kProgram)).isExecutable());
+    EXPECT_EQ(ReadTestFile(folder(u"started.txt"_qs)), "new " + m_folder.toUtf8() + "\n");
+    // The replaced files wait in temp/backup/ for the new program's first start.
+    EXPECT_EQ(ReadTestFile(folder(u"temp/backup/2"_qs)), "old template");
+    EXPECT_TRUE(ReadTestFile(folder(u"temp/backup/1"_qs)).contains("echo \"old"));
+}
+
+TEST_F(ReplaceScriptTest, AFailedCopyPutsEveryOldFileBackAndStartsTheOldProgram)
+{
+    // The template is gone from temp/ by the time the script copies it.
+    writeAndRunScript([this] { QFile::remove(folder(u"temp/x.fr3"_qs)); });
+    EXPECT_EQ(ReadTestFile(folder(u"reports/x.fr3"_qs)), "old template");
+    EXPECT_TRUE(ReadTestFile(folder(kProgram)).contains("echo \"old"));
+    EXPECT_TRUE(QFileInfo(folder(kProgram)).isExecutable());
+    EXPECT_EQ(ReadTestFile(folder(u"started.txt"_qs)), "old " + m_folder.toUtf8() + "\n");
+    EXPECT_TRUE(ReadTestFile(folder(u"temp/update.log"_qs)).contains("not copied"));
+}
+
+TEST_F(ReplaceScriptTest, AFileAddedByAFailedUpdateIsRemovedAgain)
+{
+    WriteTestFile(folder(u"temp/new.txt"_qs), "added");
+    WriteTestFile(folder(u"temp/copy_files.txt"_qs), "help,new.txt\nreports,x.fr3\n");
+    writeAndRunScript([this] { QFile::remove(folder(u"temp/x.fr3"_qs)); });
+    EXPECT_FALSE(QFile::exists(folder(u"help/new.txt"_qs)));
+    EXPECT_EQ(ReadTestFile(folder(u"reports/x.fr3"_qs)), "old template");
+}
+
+TEST_F(ReplaceScriptTest, TargetsOutsideTheProgramFolderAreRefused)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), folder(u"linked"_qs)));
+    const QByteArray lines[] = {"..,x.fr3", "reports/../..,x.fr3", "/etc,x.fr3", "reports,../x.fr3",
+                                "reports,sub/x.fr3", "..\\..,x.fr3", "linked,x.fr3", "reports,.."};
+    for (const QByteArray &line : lines) {
+        WriteTestFile(folder(u"temp/copy_files.txt"_qs), ",Delvan_Tarsim_Cheque\n" + line + "\n");
+        EXPECT_THROW(ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder), UpdateError) << line.constData();
+    }
+}
+
+TEST_F(ReplaceScriptTest, MissingListOrMissingNewFileIsRefused)
+{
+    EXPECT_THROW(ReadCopyFiles(folder(u"temp/none.txt"_qs), m_folder), UpdateError);
+    WriteTestFile(folder(u"temp/copy_files.txt"_qs), "reports,absent.fr3\n");
+    EXPECT_THROW(ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder), UpdateError);
+}
+
+TEST_F(ReplaceScriptTest, PathsWithQuotesAndBlanksStayLiteral)
+{
+    const QString odd = u"it's a $(folder) `x`"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder(odd)));
+    WriteTestFile(folder(odd + u"/x.fr3"_qs), "old template");
+    WriteTestFile(folder(u"temp/copy_files.txt"_qs), odd.toUtf8() + ",x.fr3\n");
+    EXPECT_EQ(writeAndRunScript(), 0);
+    EXPECT_EQ(ReadTestFile(folder(odd + u"/x.fr3"_qs)), "new template");
+    EXPECT_EQ(ReadTestFile(folder(u"reports/x.fr3"_qs)), "old template");
+}
+
+} // namespace
