@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -81,6 +82,34 @@ TEST_F(ReplaceScriptTest, ReplacesBothFilesKeepsTheOldOnesAndStartsTheNewProgram
     // The replaced files wait in temp/backup/ for the new program's first start.
     EXPECT_EQ(ReadTestFile(folder(u"temp/backup/2"_qs)), "old template");
     EXPECT_TRUE(ReadTestFile(folder(u"temp/backup/1"_qs)).contains("echo \"old"));
+}
+
+// The old program still running: here a copy of sleep under the program's
+// name. The script must not touch a file before that process has ended.
+TEST_F(ReplaceScriptTest, WaitsUntilTheRunningProgramHasEnded)
+{
+    const QString sleep = QStandardPaths::findExecutable(u"sleep"_qs);
+    ASSERT_FALSE(sleep.isEmpty());
+    QFile::remove(folder(kProgram));
+    ASSERT_TRUE(QFile::copy(sleep, folder(kProgram)));
+    QProcess running;
+    running.start(folder(kProgram), {u"600"_qs});
+    ASSERT_TRUE(running.waitForStarted());
+
+    WriteReplaceScript(folder(u"temp/update.sh"_qs), ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder), m_folder,
+                       kProgram);
+    QProcess shell;
+    shell.start(u"sh"_qs, {folder(u"temp/update.sh"_qs)});
+    ASSERT_TRUE(shell.waitForStarted());
+    EXPECT_FALSE(shell.waitForFinished(1500)) << "the script did not wait for the program";
+    EXPECT_EQ(ReadTestFile(folder(u"reports/x.fr3"_qs)), "old template");
+    EXPECT_FALSE(QFile::exists(folder(u"started.txt"_qs)));
+
+    running.kill();
+    running.waitForFinished();
+    EXPECT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(ReadTestFile(folder(u"reports/x.fr3"_qs)), "new template");
+    EXPECT_EQ(ReadTestFile(folder(u"started.txt"_qs)), "new " + m_folder.toUtf8() + "\n");
 }
 
 TEST_F(ReplaceScriptTest, AFailedCopyPutsEveryOldFileBackAndStartsTheOldProgram)
