@@ -26,6 +26,7 @@
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 #include "users/EndProcess.h"
+#include "update/ui/OnlineUpdate.h"
 #include "users/PassChangeForm.h"
 
 #include <QAbstractButton>
@@ -254,6 +255,10 @@ void TfrmMain::FormShow()
         return;
     }
     setHelpFile(folder + u"Delvan_cheque.chm"_qs);
+    // The online update is part of the program; a handler set before the
+    // first showing stands.
+    if (!m_onlineUpdate)
+        setOnlineUpdateHandler([this] { RunOnlineUpdate(this); });
     try {
         // A scratch folder that stays is a warning: the start goes on, so
         // the start is still counted and the first-run notice ends.
@@ -303,8 +308,10 @@ void TfrmMain::RzGroup1Items2Click()
 
 void TfrmMain::RzGroup1Items6Click()
 {
+    // A failure of the update is shown in the error box; the program goes on
+    // and nothing has been replaced.
     if (m_onlineUpdate)
-        m_onlineUpdate();
+        RunShowingErrors(m_onlineUpdate);
 }
 
 void TfrmMain::OpenWorkingWindow(const QString &windowName)

@@ -1,0 +1,133 @@
+#include "OnlineUpdate.h"
+
+#include "DownloadFile.h"
+#include "ProgressForm.h"
+
+#include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/notify/BidiText.h"
+#include "shell/ShellSettings.h"
+#include "shell/SiteCheck.h"
+#include "update/PackageExtract.h"
+#include "update/PackageSignature.h"
+#include "update/ReplaceScript.h"
+#include "update/SchemaScript.h"
+#include "update/UpdateError.h"
+#include "update/UpdateVersion.h"
+#include "update/VersionFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+QUrl Under(QUrl base, const QString &relative)
+{
+    // "http://host/site" names a folder here, as "http://host/site/" does.
+    if (!base.path().endsWith(u'/'))
+        base.setPath(base.path() + u'/');
+    return base.resolved(QUrl(relative));
+}
+
+// The temp folder as it was never used: a link there is removed as a link,
+// whatever an earlier update left is removed, and the folder is made again.
+void PrepareTempFolder(const QString &temp)
+{
+    const QFileInfo info(temp);
+    bool cleared = true;
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        cleared = QFile::remove(temp);
+    else if (info.exists())
+        cleared = QDir(temp).removeRecursively();
+    if (!cleared || !QDir().mkpath(temp))
+        throw UpdateError(u"پوشه "_qs + Isolated(temp) + u" ساخته نشد"_qs);
+}
+
+} // namespace
+
+void TOnlineUpdate::run() const
+{
+    const bool available = siteAvailable ? siteAvailable(siteBaseUrl) : SiteAvailable(siteBaseUrl);
+    if (!available) {
+        ShowMsg(u"ارتباط اينترنت شناسايي نگرديد"_qs);
+        return;
+    }
+
+    // An answer left from an earlier check is never read as this one's.
+    const QString iniPath = programFolder + u"update.ini"_qs;
+    QFile::remove(iniPath);
+    DownloadFile(Under(siteBaseUrl, u"downloads/update_schq.txt"_qs).toString(), iniPath, nullptr,
+                 downloadTimeoutMs);
+    const UpdateOffer offer = ReadVersionFile(iniPath);
+
+    if (CompareVersions(offer.version, kProgramVersion) <= 0 || offer.file.isEmpty()) {
+        ShowMsg(u"نرم افزار شما بروز مي باشد ، نسخه جديدي در سايت وجود ندارد"_qs);
+        return;
+    }
+
+    const QString question = u"نسخه "_qs + offer.version + u" آماده دانلود از سايت ميناوک مي باشد "_qs + u'\n'
+        + u"نسخه جاري "_qs + kProgramVersion + u" مي باشد "_qs + u'\n' + u"آيا بروز رساني شود؟"_qs;
+    if (MsgDlg(question, mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return;
+
+    const QString temp = programFolder + u"temp/"_qs;
+    PrepareTempFolder(temp);
+
+    const QString package = temp + offer.file;
+    {
+        TfrmProgress progress(QApplication::activeWindow());
+        DownloadFile(Under(siteBaseUrl, u"downloads/"_qs + QString::fromUtf8(QUrl::toPercentEncoding(offer.file)))
+                         .toString(),
+                     package, &progress, downloadTimeoutMs);
+    }
+    if (!QFileInfo::exists(package))
+        return;
+
+    try {
+        VerifyPackage(package, offer.signature, UpdatePublicKey());
+    } catch (...) {
+        QFile::remove(package);
+        throw;
+    }
+
+    ExtractUpdate(package, temp);
+    if (QFileInfo::exists(temp + u"sql_script.sql"_qs))
+        RunSchemaScript(temp + u"sql_script.sql"_qs, temp + u"sql_script2.sql"_qs, DM->Connection());
+
+    const QList<CopyEntry> entries = ReadCopyFiles(temp + u"copy_files.txt"_qs, programFolder);
+    const QString script = temp + u"update.sh"_qs;
+    WriteReplaceScript(script, entries, programFolder, programName);
+    runHiddenAndClose(script);
+}
+
+void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow)
+{
+    const QString folder = QFileInfo(scriptPath).absolutePath();
+    // The script waits until this process is gone before it replaces a file.
+    const QStringList script{u"sh"_qs, scriptPath, QString::number(QCoreApplication::applicationPid())};
+    const QString nice = QStandardPaths::findExecutable(u"nice"_qs);
+    if (nice.isEmpty())
+        QProcess::startDetached(script.first(), script.mid(1), folder);
+    else
+        QProcess::startDetached(nice, QStringList{u"-n"_qs, u"19"_qs} + script, folder);
+    if (mainWindow)
+        mainWindow->close();
+    // The script waits for the program to end: it ends even when a window
+    // would keep it.
+    QCoreApplication::quit();
+}
+
+void RunOnlineUpdate(QWidget *mainWindow)
+{
+    TOnlineUpdate update;
+    update.siteBaseUrl = ShellSettings::SiteBaseUrl();
+    update.programFolder = ProgramFolder();
+    update.runHiddenAndClose = [mainWindow](const QString &script) { RunHiddenAndClose(script, mainWindow); };
+    update.run();
+}

@@ -1,0 +1,251 @@
+#include "UpdateSiteServer.h"
+
+#include "dialogs/MessDlgs.h"
+#include "update/ui/DownloadFile.h"
+#include "update/ui/ProgressForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray PackageBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    return bytes;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Counts how often a window was shown.
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+class DownloadFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        MsgDlgTesting::reset();
+    }
+    void TearDown() override { MsgDlgTesting::reset(); }
+
+    QString url(const QString &path) const { return m_site.baseUrl() + path.mid(1); }
+    QString target() const { return m_dir.filePath(u"package.zip"_qs); }
+    // Everything in the folder, hidden files included.
+    QStringList folderEntries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto &shown : MsgDlgTesting::takeShownMessages())
+            texts.append(shown.text);
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    UpdateSiteServer m_site;
+};
+
+TEST_F(DownloadFileTest, WholeFileWithItsSizeShowsTheProgressWindow)
+{
+    const QByteArray body = PackageBytes(300000);
+    m_site.setAnswer(u"/downloads/p.zip"_qs, {body});
+    QFile::remove(target());
+    {
+        QFile old(target());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older package that is replaced");
+    }
+
+    TfrmProgress progress;
+    ShowCounter counter;
+    progress.installEventFilter(&counter);
+    EXPECT_TRUE(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress));
+
+    EXPECT_EQ(ReadAll(target()), body);
+    EXPECT_EQ(folderEntries(), QStringList{u"package.zip"_qs});
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(progress.operationLabel()->text(), u"در حال دانلود فايل ، لطفا کمي صبر کنيد"_qs);
+    // 300000 bytes are 292.97 KB.
+    EXPECT_EQ(progress.sizeLabel()->text(), u"File Size: 293 KB"_qs);
+    EXPECT_EQ(progress.progressBar()->maximum(), 300000);
+    EXPECT_EQ(progress.progressBar()->value(), 300000);
+    EXPECT_TRUE(shownTexts().isEmpty());
+
+    // Always from the server, as the program.
+    const QByteArray headers = m_site.lastRequestHeaders();
+    EXPECT_TRUE(headers.contains("cache-control: no-cache")) << headers.toStdString();
+    EXPECT_TRUE(headers.contains("pragma: no-cache")) << headers.toStdString();
+    EXPECT_TRUE(headers.contains("user-agent: test_update_ui")) << headers.toStdString();
+}
+
+TEST_F(DownloadFileTest, WithoutContentLengthTheWholeFileComesWithoutAWindow)
+{
+    const QByteArray body = PackageBytes(200000);
+    UpdateSiteServer::Answer answer{body};
+    answer.contentLength = false;
+    m_site.setAnswer(u"/downloads/p.zip"_qs, answer);
+
+    TfrmProgress progress;
+    ShowCounter counter;
+    progress.installEventFilter(&counter);
+    EXPECT_TRUE(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress));
+    EXPECT_EQ(ReadAll(target()), body);
+    EXPECT_EQ(counter.shows, 0);
+    EXPECT_EQ(progress.sizeLabel()->text(), u"شمارنده"_qs);
+}
+
+TEST_F(DownloadFileTest, StopButtonAnsweredYesLeavesNoFile)
+{
+    UpdateSiteServer::Answer answer{PackageBytes(500000)};
+    answer.stallAfter = 100000;
+    m_site.setAnswer(u"/downloads/p.zip"_qs, answer);
+
+    TfrmProgress progress;
+    bool pressed = false;
+    // The button is pressed once the window shows what has come so far.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (pressed || !progress.isVisible() || progress.progressBar()->value() < 100000)
+            return;
+        pressed = true;
+        MsgDlgTesting::setNextAnswer(mrYes);
+        QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
+    });
+    poll.start(10);
+    EXPECT_TRUE(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress));
+    poll.stop();
+
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_EQ(shownTexts(), QStringList{u"آيا مطمئن هستيد؟"_qs});
+    EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+}
+
+TEST_F(DownloadFileTest, StopButtonAnsweredNoGoesOn)
+{
+    TfrmProgress progress;
+    progress.show();
+    MsgDlgTesting::setNextAnswer(mrNo);
+    QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
+    EXPECT_FALSE(progress.cancelled());
+    EXPECT_EQ(shownTexts(), QStringList{u"آيا مطمئن هستيد؟"_qs});
+    EXPECT_TRUE(progress.isVisible());
+}
+
+TEST_F(DownloadFileTest, ASilentServerEndsAfterTheTimeOut)
+{
+    struct Case
+    {
+        const char *name;
+        UpdateSiteServer::Answer answer;
+        bool opened;
+    };
+    UpdateSiteServer::Answer silent;
+    silent.silent = true;
+    UpdateSiteServer::Answer stalled{PackageBytes(50000)};
+    stalled.stallAfter = 1000;
+    const Case cases[] = {
+        {"never answers", silent, false},
+        {"stops sending", stalled, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_site.setAnswer(u"/downloads/p.zip"_qs, c.answer);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        TfrmProgress progress;
+        EXPECT_EQ(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress, 300), c.opened);
+        EXPECT_EQ(shownTexts(), QStringList{u"سايت در 1 ثانيه پاسخي نداد ، دريافت فايل متوقف شد"_qs});
+        EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+    }
+}
+
+TEST_F(DownloadFileTest, AnAddressThatDoesNotOpenWritesNothing)
+{
+    EXPECT_FALSE(DownloadFile(url(u"/downloads/missing.zip"_qs), target()));
+    EXPECT_TRUE(folderEntries().isEmpty());
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST(ProgressFormTest, SpeedAndSizeTexts)
+{
+    struct Case
+    {
+        qint64 total;
+        int elapsed;
+        const char16_t *text;
+    };
+    const Case cases[] = {
+        {0, 0, u"0"},
+        {5000, 0, u"0"},
+        {1024, 1, u"1024"},
+        {1025, 1, u"1.00 KB/S  Downloaded: 1 KB"},
+        {3 * 1024 * 1024, 2, u"1536.00 KB/S  Downloaded: 3,072 KB"},
+        {1500, 2, u"750"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TfrmProgress::SpeedText(c.total, c.elapsed), QString::fromUtf16(c.text)) << c.total;
+
+    // Halves go to the even neighbour.
+    EXPECT_EQ(TfrmProgress::SizeText(512), u"File Size: 0 KB"_qs);
+    EXPECT_EQ(TfrmProgress::SizeText(1536), u"File Size: 2 KB"_qs);
+    EXPECT_EQ(TfrmProgress::SizeText(2560), u"File Size: 2 KB"_qs);
+    EXPECT_EQ(TfrmProgress::SizeText(2561), u"File Size: 3 KB"_qs);
+    EXPECT_EQ(TfrmProgress::SizeText(1234567890), u"File Size: 1,205,633 KB"_qs);
+}
+
+TEST(ProgressFormTest, TheWindowAsItOpens)
+{
+    TfrmProgress progress;
+    EXPECT_EQ(progress.windowTitle(), u"عمليات در حال انجام"_qs);
+    EXPECT_EQ(progress.layoutDirection(), Qt::RightToLeft);
+    EXPECT_FALSE(progress.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint
+                                           | Qt::WindowSystemMenuHint));
+    EXPECT_EQ(progress.operationLabel()->text(), u"شرح عمليات"_qs);
+    EXPECT_EQ(progress.sizeLabel()->text(), u"شمارنده"_qs);
+    EXPECT_EQ(progress.speedLabel()->text(), u"شمارنده"_qs);
+    EXPECT_EQ(progress.elapsedLabel()->text(), u"زمان سپري شده"_qs);
+    EXPECT_EQ(progress.stopButton()->text(), u"قطع عمليات"_qs);
+
+    progress.show();
+    EXPECT_FALSE(progress.cancelled());
+    // Esc does not close it; the stop button is the way out.
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    EXPECT_TRUE(progress.isVisible());
+    // The line after the first tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress.elapsedLabel()->text() != u"زمان سپري شده"_qs; }, 5000));
+    EXPECT_TRUE(progress.elapsedLabel()->text().startsWith(u"Time left : 0 0 "_qs))
+        << progress.elapsedLabel()->text().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "TempProgramFolder.h"
+#include "UpdateSiteServer.h"
+
+#include "data/DataModule.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+#include "update/PackageSignature.h"
+#include "update/UpdateError.h"
+#include "update/ui/OnlineUpdate.h"
+#include "update/ui/ProgressForm.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QPushButton>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <optional>
+
+namespace {
+
+// A zip archive of the given entries, as the site publishes a package.
+QByteArray ZipOf(const QList<std::pair<QByteArray, QByteArray>> &entries)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(u"p.zip"_qs).toLocal8Bit();
+    int error = 0;
+    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return {};
+    for (const auto &[name, data] : entries) {
+        zip_source_t *source = zip_source_buffer(archive, data.constData(), data.size(), 0);
+        zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(archive);
+    QFile file(QString::fromLocal8Bit(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray SignatureOf(const QByteArray &package, const QByteArray &secretKey)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"p.zip"_qs));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(package);
+    file.close();
+    return SignPackage(file.fileName(), secretKey);
+}
+
+class OnlineUpdateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_program.isValid() && m_config.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        m_keys = NewUpdateKeyPair();
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Delvan"_qs, u"cheque"_qs);
+        settings.setValue(u"update/public_key"_qs, QString::fromLatin1(m_keys.publicKey));
+        settings.sync();
+        MsgDlgTesting::reset();
+        m_dm.emplace([](TDM &dm) {
+            dm.OpenDatabase();
+            dm.setCurrentUser(u"admin"_qs);
+        });
+    }
+
+    void TearDown() override
+    {
+        m_dm.reset();
+        MsgDlgTesting::reset();
+    }
+
+    void offer(const QString &version, const QByteArray &package, const QByteArray &signature)
+    {
+        const QByteArray ini = "[update]\nsoftware_version=" + version.toUtf8()
+            + "\nsoftware_file=cheque_update.zip\nsoftware_signature=" + signature + "\n";
+        m_site.setAnswer(u"/downloads/update_schq.txt"_qs, {ini});
+        m_site.setAnswer(u"/downloads/cheque_update.zip"_qs, {package});
+    }
+
+    // Runs the update; the script it would start is recorded instead.
+    void runUpdate()
+    {
+        TOnlineUpdate update;
+        update.siteBaseUrl = QUrl(m_site.baseUrl());
+        update.programFolder = m_program.folder();
+        update.downloadTimeoutMs = 5000;
+        update.runHiddenAndClose = [this](const QString &script) { m_started.append(script); };
+        update.run();
+    }
+
+    QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto &shown : MsgDlgTesting::takeShownMessages())
+            texts.append(shown.text);
+        return texts;
+    }
+
+    QStringList tempFiles() const
+    {
+        QStringList files;
+        const QString temp = m_program.path(u"temp"_qs);
+        QDirIterator it(temp, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(temp).relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+
+    QVariant selectValue(const QString &sql)
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(sql);
+        return query.next() ? query.value(0) : QVariant();
+    }
+
+    static QString question(const QString &version)
+    {
+        return u"نسخه "_qs + version + u" آماده دانلود از سايت ميناوک مي باشد \nنسخه جاري 1.3.0 مي باشد \n"
+                                       u"آيا بروز رساني شود؟"_qs;
+    }
+
+    TempProgramFolder m_program;
+    QTemporaryDir m_config;
+    UpdateSiteServer m_site;
+    std::optional<TDM> m_dm;
+    UpdateKeyPair m_keys;
+    QStringList m_started;
+};
+
+const QString UpToDate = u"نرم افزار شما بروز مي باشد ، نسخه جديدي در سايت وجود ندارد"_qs;
+
+TEST_F(OnlineUpdateTest, VersionsOfferedAsVersions)
+{
+    struct Case
+    {
+        const char *version;
+        bool offered;
+    };
+    const Case cases[] = {{"1.3.0", false}, {"1.2.9", false}, {"1.3.1", true}, {"1.10.0", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        offer(QString::fromLatin1(c.version), "package", "c2lnbmF0dXJl");
+        MsgDlgTesting::setNextAnswer(mrNo);
+        runUpdate();
+        const QString expected = c.offered ? question(QString::fromLatin1(c.version)) : UpToDate;
+        EXPECT_EQ(shownTexts(), QStringList{expected});
+        // The answer is saved as update.ini; No stops before anything else.
+        EXPECT_TRUE(QFile::exists(m_program.path(u"update.ini"_qs)));
+        EXPECT_FALSE(m_site.requestedPaths().contains(u"/downloads/cheque_update.zip"_qs));
+        EXPECT_FALSE(QFileInfo::exists(m_program.path(u"temp"_qs)));
+        EXPECT_TRUE(m_started.isEmpty());
+        MsgDlgTesting::reset();
+    }
+}
+
+TEST_F(OnlineUpdateTest, ASiteThatDoesNotAnswerIsTold)
+{
+    m_site.setAnswer(u"/check_avail.html"_qs, {});
+    m_site.close();
+    MsgDlgTesting::setNextAnswer(mrOk);
+    runUpdate();
+    EXPECT_EQ(shownTexts(), QStringList{u"ارتباط اينترنت شناسايي نگرديد"_qs});
+    EXPECT_FALSE(QFile::exists(m_program.path(u"update.ini"_qs)));
+}
+
+TEST_F(OnlineUpdateTest, AVersionFileThatIsNoneIsUpToDate)
+{
+    m_site.setAnswer(u"/downloads/update_schq.txt"_qs, {"<html>not here</html>"});
+    MsgDlgTesting::setNextAnswer(mrOk);
+    runUpdate();
+    EXPECT_EQ(shownTexts(), QStringList{UpToDate});
+}
+
+TEST_F(OnlineUpdateTest, APackageWithAWrongSignatureIsDeletedAndNothingUnpacked)
+{
+    const QByteArray package = ZipOf({{"copy_files.txt", ",Delvan_Tarsim_Cheque\n"},
+                                      {"Delvan_Tarsim_Cheque", "#!/bin/sh\n"}});
+    const QByteArray other = ZipOf({{"copy_files.txt", ",x\n"}});
+    offer(u"1.3.1"_qs, package, SignatureOf(other, m_keys.secretKey));
+    // Something an earlier update left is gone once the folder is emptied.
+    QDir().mkpath(m_program.path(u"temp/old"_qs));
+    QFile(m_program.path(u"temp/old/left.txt"_qs)).open(QIODevice::WriteOnly);
+
+    MsgDlgTesting::setNextAnswer(mrYes);
+    EXPECT_THROW(runUpdate(), UpdateError);
+    EXPECT_EQ(shownTexts(), QStringList{question(u"1.3.1"_qs)});
+    EXPECT_TRUE(m_site.requestedPaths().contains(u"/downloads/cheque_update.zip"_qs));
+    EXPECT_TRUE(QFileInfo(m_program.path(u"temp"_qs)).isDir());
+    EXPECT_EQ(tempFiles(), QStringList());
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
+TEST_F(OnlineUpdateTest, ASignedPackageIsUnpackedAndItsScriptWritten)
+{
+    const QByteArray package = ZipOf({
+        {"copy_files.txt", ",Delvan_Tarsim_Cheque\nreports,x.fr3\n"},
+        {"Delvan_Tarsim_Cheque", "#!/bin/sh\n"},
+        {"x.fr3", "<report/>"},
+        {"sql_script.sql", "1.2.0,create table old_step (a integer);\n"
+                           "1.4.0,create table new_step (a integer);\n"},
+    });
+    offer(u"1.10.0"_qs, package, SignatureOf(package, m_keys.secretKey));
+    MsgDlgTesting::setNextAnswer(mrYes);
+    runUpdate();
+
+    EXPECT_EQ(shownTexts(), QStringList{question(u"1.10.0"_qs)});
+    ASSERT_EQ(m_started, QStringList{m_program.path(u"temp/update.sh"_qs)});
+    EXPECT_EQ(tempFiles(), (QStringList{u"Delvan_Tarsim_Cheque"_qs, u"cheque_update.zip"_qs, u"copy_files.txt"_qs,
+                                        u"sql_script.sql"_qs, u"sql_script2.sql"_qs, u"update.sh"_qs,
+                                        u"x.fr3"_qs}));
+    // Only the newer line's statement ran.
+    EXPECT_EQ(selectValue(u"select count(*) from sqlite_master where name = 'new_step'"_qs).toInt(), 1);
+    EXPECT_EQ(selectValue(u"select count(*) from sqlite_master where name = 'old_step'"_qs).toInt(), 0);
+}
+
+TEST_F(OnlineUpdateTest, APackageClimbingOutOfTempIsRefused)
+{
+    const QByteArray package = ZipOf({{"copy_files.txt", ",x\n"}, {"../x", "outside"}});
+    offer(u"1.3.1"_qs, package, SignatureOf(package, m_keys.secretKey));
+    MsgDlgTesting::setNextAnswer(mrYes);
+    EXPECT_THROW(runUpdate(), UpdateError);
+    EXPECT_FALSE(QFile::exists(m_program.path(u"x"_qs)));
+    EXPECT_EQ(tempFiles(), QStringList{u"cheque_update.zip"_qs});
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
+TEST_F(OnlineUpdateTest, AStoppedDownloadEndsWithoutAMessage)
+{
+    UpdateSiteServer::Answer stalled{QByteArray(400000, 'p')};
+    stalled.stallAfter = 10000;
+    offer(u"1.3.1"_qs, {}, "c2lnbmF0dXJl");
+    m_site.setAnswer(u"/downloads/cheque_update.zip"_qs, stalled);
+
+    // The stop button of the progress window, once it shows.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<TfrmProgress *>(window);
+            if (progress && progress->isVisible() && !progress->cancelled()) {
+                MsgDlgTesting::setNextAnswer(mrYes);
+                QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
+            }
+        }
+    });
+    poll.start(10);
+    MsgDlgTesting::setNextAnswer(mrYes);
+    runUpdate();
+    poll.stop();
+
+    EXPECT_EQ(shownTexts(), (QStringList{question(u"1.3.1"_qs), u"آيا مطمئن هستيد؟"_qs}));
+    EXPECT_EQ(tempFiles(), QStringList());
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
+} // namespace
