@@ -265,3 +265,32 @@ TEST_F(OnlineUpdateTest, AStoppedDownloadEndsWithoutAMessage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RunHiddenAndCloseTest, StartsTheScriptAtIdlePriorityAndClosesTheWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = dir.filePath(u"update.sh"_qs);
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Records its arguments, its folder and its priority, as a stand-in
+        // for the replacing script.
+        file.write("echo \"$1 $(pwd) $(nice)\" > started.tmp && mv started.tmp started.txt\n");
+    }
+    QWidget window;
+    window.show();
+    RunHiddenAndClose(script, &window);
+    EXPECT_FALSE(window.isVisible());
+
+    const QString record = dir.filePath(u"started.txt"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(),
+              u"%1 %2 19"_qs.arg(QCoreApplication::applicationPid()).arg(QDir(dir.path()).canonicalPath()));
+}
+
+} // namespace
