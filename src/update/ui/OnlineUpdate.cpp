@@ -108,6 +108,12 @@ void TOnlineUpdate::run() const
 
 void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow)
 {
+    // The windows are asked first: one that keeps unsaved work open (its
+    // close query answered Cancel) stops the update before anything runs.
+    if (mainWindow && !mainWindow->close()) {
+        ShowMsg(u"بروز رساني انجام نشد ، براي بروز رساني پنجره هاي باز را ببنديد و دوباره سعي کنيد"_qs);
+        return;
+    }
     const QString folder = QFileInfo(scriptPath).absolutePath();
     // The script waits until this process is gone before it replaces a file.
     const QStringList script{u"sh"_qs, scriptPath, QString::number(QCoreApplication::applicationPid())};
@@ -116,10 +122,6 @@ void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow)
         QProcess::startDetached(script.first(), script.mid(1), folder);
     else
         QProcess::startDetached(nice, QStringList{u"-n"_qs, u"19"_qs} + script, folder);
-    if (mainWindow)
-        mainWindow->close();
-    // The script waits for the program to end: it ends even when a window
-    // would keep it.
     QCoreApplication::quit();
 }
 

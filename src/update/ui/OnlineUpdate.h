@@ -33,9 +33,11 @@ struct TOnlineUpdate
     void run() const;
 };
 
-// Starts `scriptPath` with sh as a process of its own at idle priority,
-// without waiting for it, and closes `mainWindow`, which ends the program;
-// the window is closed also when the script could not be started.
+// Closes `mainWindow` (its working windows' close queries first), starts
+// `scriptPath` with sh as a process of its own at idle priority, without
+// waiting for it, and ends the program, also when the script could not be
+// started. When a window refuses to close, the user is told and nothing is
+// started.
 void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow);
 
 // The update as the program runs it: the site of the settings, the program

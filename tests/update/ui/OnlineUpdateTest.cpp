@@ -10,6 +10,7 @@
 #include "update/ui/OnlineUpdate.h"
 #include "update/ui/ProgressForm.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -291,6 +292,37 @@ TEST(RunHiddenAndCloseTest, StartsTheScriptAtIdlePriorityAndClosesTheWindow)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(),
               u"%1 %2 19"_qs.arg(QCoreApplication::applicationPid()).arg(QDir(dir.path()).canonicalPath()));
+}
+
+TEST(RunHiddenAndCloseTest, AWindowThatStaysOpenStopsTheUpdate)
+{
+    // A window whose close query was answered Cancel.
+    class KeepOpen : public QWidget
+    {
+    protected:
+        void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = dir.filePath(u"update.sh"_qs);
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("echo started > started.txt\n");
+    }
+    KeepOpen window;
+    window.show();
+    MsgDlgTesting::reset();
+    MsgDlgTesting::setNextAnswer(mrOk);
+    RunHiddenAndClose(script, &window);
+    const auto shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              u"بروز رساني انجام نشد ، براي بروز رساني پنجره هاي باز را ببنديد و دوباره سعي کنيد"_qs);
+    EXPECT_TRUE(window.isVisible());
+    // The script is started after the windows have closed, never before.
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"started.txt"_qs)));
+    MsgDlgTesting::reset();
 }
 
 } // namespace
