@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
@@ -116,12 +115,10 @@ void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow)
     }
     const QString folder = QFileInfo(scriptPath).absolutePath();
     // The script waits until this process is gone before it replaces a file.
-    const QStringList script{u"sh"_qs, scriptPath, QString::number(QCoreApplication::applicationPid())};
-    const QString nice = QStandardPaths::findExecutable(u"nice"_qs);
-    if (nice.isEmpty())
-        QProcess::startDetached(script.first(), script.mid(1), folder);
-    else
-        QProcess::startDetached(nice, QStringList{u"-n"_qs, u"19"_qs} + script, folder);
+    // It lowers its own priority to idle for the replacing and starts the
+    // new program at the priority it was given, so it is started as it is:
+    // started at idle, the new program would inherit idle priority.
+    QProcess::startDetached(u"sh"_qs, {scriptPath, QString::number(QCoreApplication::applicationPid())}, folder);
     QCoreApplication::quit();
 }
 

@@ -22,6 +22,8 @@
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <zip.h>
 
 #include <optional>
@@ -269,7 +271,7 @@ TEST_F(OnlineUpdateTest, AStoppedDownloadEndsWithoutAMessage)
 
 namespace {
 
-TEST(RunHiddenAndCloseTest, StartsTheScriptAtIdlePriorityAndClosesTheWindow)
+TEST(RunHiddenAndCloseTest, StartsTheScriptDetachedAtTheProgramsPriorityAndClosesTheWindow)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -290,8 +292,11 @@ TEST(RunHiddenAndCloseTest, StartsTheScriptAtIdlePriorityAndClosesTheWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(),
-              u"%1 %2 19"_qs.arg(QCoreApplication::applicationPid()).arg(QDir(dir.path()).canonicalPath()));
+    // The script idles itself for the replacing only, so that the program it
+    // starts again keeps the priority the program had.
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(), u"%1 %2 %3"_qs.arg(QCoreApplication::applicationPid())
+                                                               .arg(QDir(dir.path()).canonicalPath())
+                                                               .arg(::nice(0)));
 }
 
 TEST(RunHiddenAndCloseTest, AWindowThatStaysOpenStopsTheUpdate)
