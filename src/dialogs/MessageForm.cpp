@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -40,6 +41,11 @@ QString withPlainLineBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Blanks at the end of a line are not measured, but a right-to-left
+    // line still draws them at its left and pushes its first letter out of
+    // the label on the right. They show nothing, so they are not shown.
+    static const QRegularExpression blanksAtLineEnds(QStringLiteral(" +(?=\n|$)"));
+    text.remove(blanksAtLineEnds);
     return text;
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <optional>
@@ -349,3 +350,26 @@ TEST_F(MessageFormTest, FrameFollowsTheBorderSetting)
 }
 
 } // namespace
+
+// A right-to-left line ending in a blank before the line break (as the
+// update's question has) fits the label whole: its first letter is not cut
+// off at the right.
+TEST_F(MessageFormTest, LinesEndingInABlankFitTheLabel)
+{
+    const QString text = QStringLiteral("نسخه 1.3.1 آماده دانلود از سايت مي باشد \nنسخه جاري 1.3.0 مي باشد \nآيا بروز رساني شود؟");
+    const auto form = build(text, mtConfirmation, {mbYes, mbNo});
+    const QLabel *label = message(*form);
+    ASSERT_NE(label, nullptr);
+    for (const QString &line : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(line, label->font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine textLine = layout.createLine();
+        textLine.setLineWidth(100000);
+        layout.endLayout();
+        EXPECT_LE(textLine.naturalTextWidth(), label->width()) << line.toStdString();
+        EXPECT_FALSE(line.endsWith(QLatin1Char(' '))) << line.toStdString();
+    }
+}
