@@ -118,7 +118,13 @@ void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow)
     // It lowers its own priority to idle for the replacing and starts the
     // new program at the priority it was given, so it is started as it is:
     // started at idle, the new program would inherit idle priority.
-    QProcess::startDetached(u"sh"_qs, {scriptPath, QString::number(QCoreApplication::applicationPid())}, folder);
+    if (!QProcess::startDetached(u"sh"_qs, {scriptPath, QString::number(QCoreApplication::applicationPid())},
+                                 folder)) {
+        // The program still ends, as its windows are closed; the user learns
+        // that nothing was replaced rather than taking the end for the update.
+        ShowMsg(u"اسکريپت بروز رساني "_qs + Isolated(scriptPath)
+                + u" اجرا نشد ، فايل هاي برنامه تغيير نکردند. برنامه را دوباره اجرا کنيد و بروز رساني را تکرار کنيد"_qs);
+    }
     QCoreApplication::quit();
 }
 

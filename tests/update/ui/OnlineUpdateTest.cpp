@@ -299,6 +299,26 @@ TEST(RunHiddenAndCloseTest, StartsTheScriptDetachedAtTheProgramsPriorityAndClose
                                                                .arg(::nice(0)));
 }
 
+// A script that cannot be started is told: the program ends, but the user
+// does not take its end for the update.
+TEST(RunHiddenAndCloseTest, AScriptThatDoesNotStartIsTold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Its folder is gone, so the script cannot be started in it.
+    const QString script = dir.filePath(u"gone/update.sh"_qs);
+    QWidget window;
+    window.show();
+    MsgDlgTesting::reset();
+    MsgDlgTesting::setNextAnswer(mrOk);
+    RunHiddenAndClose(script, &window);
+    const auto shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.contains(u"اجرا نشد"_qs)) << shown[0].text.toStdString();
+    EXPECT_FALSE(window.isVisible());
+    MsgDlgTesting::reset();
+}
+
 TEST(RunHiddenAndCloseTest, AWindowThatStaysOpenStopsTheUpdate)
 {
     // A window whose close query was answered Cancel.
