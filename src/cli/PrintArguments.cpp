@@ -1,5 +1,6 @@
 #include "PrintArguments.h"
 
+#include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/fonts/FontSubstitutions.h"
 
@@ -103,13 +104,17 @@ void RefuseUnreadable(const QStringList &options)
     throw InputError(QStringLiteral("مقدار %1 بايت‌هايي دارد که UTF-8 معتبر نيستند.").arg(option));
 }
 
-void RequireProgramDatabase()
+std::unique_ptr<TDM> OpenProgramDatabase()
 {
     const QString database = ProgramFolder() + u"cheque.db"_qs;
     if (!QFileInfo(database).isFile()) {
         throw InputError(QStringLiteral("فايل «%1» پيدا نشد. پوشه برنامه را با --program-dir بدهيد.")
                              .arg(QDir::toNativeSeparators(database)));
     }
+    auto dm = std::make_unique<TDM>();
+    dm->OpenDatabase();
+    dm->setReportsFolder(ProgramFolder() + u"reports/"_qs);
+    return dm;
 }
 
 int RunPrintCommand(const QByteArrayList &args, int &argc, char **argv,

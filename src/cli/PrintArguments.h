@@ -9,6 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class TDM;
 
 // What the printing commands of cheque-cli (print-cheque, print-receipt)
 // share: their arguments, always "--name VALUE" or "--name=VALUE", each at
@@ -52,8 +55,10 @@ ChequeOutput ParsePrintOutput(const PrintArguments &arguments, const QString &co
 // printed wrongly or a file written under another name.
 void RefuseUnreadable(const QStringList &options);
 
-// Throws InputError unless the program folder holds cheque.db.
-void RequireProgramDatabase();
+// The data module over the program folder's cheque.db, with its reports
+// folder, as the program has it; throws InputError when there is no
+// cheque.db, before any file is made.
+std::unique_ptr<TDM> OpenProgramDatabase();
 
 // Runs a printing command: `parse` reads the arguments (a UsageError exits
 // with 2), --program-dir is put in force, a QGuiApplication is made (on the

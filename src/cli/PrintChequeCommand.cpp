@@ -9,7 +9,6 @@
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerPrintInput.h"
 #include "data/DataModule.h"
-#include "data/ProgramFolder.h"
 
 #include <QRegularExpression>
 
@@ -93,10 +92,7 @@ void printCheque(const Request &request)
     const double amount = parseAmount(request.amount);
     ChequeTexts::ValidateChequeDate(request.date);
 
-    RequireProgramDatabase();
-    TDM dm;
-    dm.OpenDatabase();
-    dm.setReportsFolder(ProgramFolder() + u"reports/"_qs);
+    const std::unique_ptr<TDM> dm = OpenProgramDatabase();
 
     const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(request.layoutId);
     if (!layout)

@@ -5,7 +5,6 @@
 
 #include "cheque/ChequeReceipt.h"
 #include "data/DataModule.h"
-#include "data/ProgramFolder.h"
 
 #include <optional>
 
@@ -38,10 +37,7 @@ Request parseRequest(const QByteArrayList &rawArgs)
 void printReceipt(const Request &request)
 {
     RefuseUnreadable(request.unreadable);
-    RequireProgramDatabase();
-    TDM dm;
-    dm.OpenDatabase();
-    dm.setReportsFolder(ProgramFolder() + u"reports/"_qs);
+    const std::unique_ptr<TDM> dm = OpenProgramDatabase();
     PrintChequeReceipt(request.id, *request.output);
 }
 
