@@ -69,8 +69,7 @@ TfrmBank::TfrmBank(QWidget *parent)
     m_active->setObjectName(u"cxDBCheckBox1"_qs);
     m_name->installEventFilter(this);
 
-    auto *star = new QLabel(u"*"_qs, editPage());
-    star->setStyleSheet(u"color: red; font-weight: bold;"_qs);
+    QLabel *star = requiredMark();
     auto *layout = new QGridLayout(editPage());
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(new QLabel(u"کد بانک :"_qs, editPage()), 0, 0);

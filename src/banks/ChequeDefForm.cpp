@@ -79,13 +79,6 @@ QLineEdit *buttonBox(QWidget *parent, const QString &name, const std::function<v
     return box;
 }
 
-QLabel *star(QWidget *parent)
-{
-    auto *mark = new QLabel(u"*"_qs, parent);
-    mark->setStyleSheet(u"color: red; font-weight: bold;"_qs);
-    return mark;
-}
-
 // A whole number of millimetres, or nothing when the text is not one.
 std::optional<int> wholeMillimetres(const QVariant &value)
 {
@@ -139,7 +132,7 @@ TfrmChequeDef::TfrmChequeDef(QWidget *parent)
     const auto addRow = [&](int row, const QString &label, QWidget *box) {
         layout->addWidget(new QLabel(label, editPage()), row, 0);
         layout->addWidget(box, row, 1);
-        layout->addWidget(star(editPage()), row, 2);
+        layout->addWidget(requiredMark(), row, 2);
     };
     addRow(0, u"بانک :"_qs, m_bankCode);
     layout->addWidget(m_bankName, 0, 3);

@@ -66,13 +66,6 @@ RegisterDeclaration issuedChequeDeclaration()
     return cheques;
 }
 
-QLabel *star(QWidget *parent)
-{
-    auto *mark = new QLabel(u"*"_qs, parent);
-    mark->setStyleSheet(u"color: red; font-weight: bold;"_qs);
-    return mark;
-}
-
 QVariant bankNameOf(const QVariant &code)
 {
     bool whole = false;
@@ -95,7 +88,7 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     , m_amount(new QLineEdit(editPage()))
     , m_payee(new QPlainTextEdit(editPage()))
     , m_chequeDateLabel(new QLabel(u"تاريخ چک :"_qs, editPage()))
-    , m_chequeDateStar(star(editPage()))
+    , m_chequeDateStar(requiredMark())
     , m_chequeDate(new QLineEdit(editPage()))
     , m_issueDate(new QLineEdit(editPage()))
     , m_undated(new QCheckBox(u"بدون تاريخ"_qs, editPage()))
@@ -139,20 +132,20 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(new QLabel(u"بانک :"_qs, editPage()), 0, 0);
     layout->addWidget(m_bank, 0, 1);
-    layout->addWidget(star(editPage()), 0, 2);
+    layout->addWidget(requiredMark(), 0, 2);
     layout->addWidget(m_bankName, 0, 3);
     layout->addWidget(new QLabel(u"شماره چک :"_qs, editPage()), 1, 0);
     auto *serial = new QHBoxLayout;
     serial->addWidget(m_chequeNumber, 1);
     serial->addWidget(m_prefix);
     layout->addLayout(serial, 1, 1);
-    layout->addWidget(star(editPage()), 1, 2);
+    layout->addWidget(requiredMark(), 1, 2);
     layout->addWidget(new QLabel(u"مبلغ چک :"_qs, editPage()), 2, 0);
     layout->addWidget(m_amount, 2, 1);
-    layout->addWidget(star(editPage()), 2, 2);
+    layout->addWidget(requiredMark(), 2, 2);
     layout->addWidget(new QLabel(u"شرح / در وجه :"_qs, editPage()), 3, 0, Qt::AlignTop);
     layout->addWidget(m_payee, 3, 1, 1, 3);
-    layout->addWidget(star(editPage()), 3, 4, Qt::AlignTop);
+    layout->addWidget(requiredMark(), 3, 4, Qt::AlignTop);
     layout->addWidget(m_chequeDateLabel, 4, 0);
     layout->addWidget(m_chequeDate, 4, 1);
     layout->addWidget(m_chequeDateStar, 4, 2);
@@ -160,7 +153,7 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     layout->addWidget(m_undated, 4, 3, Qt::AlignLeft);
     layout->addWidget(new QLabel(u"تاريخ صدور :"_qs, editPage()), 5, 0);
     layout->addWidget(m_issueDate, 5, 1);
-    layout->addWidget(star(editPage()), 5, 2);
+    layout->addWidget(requiredMark(), 5, 2);
     layout->addWidget(m_bearer, 5, 3, Qt::AlignLeft);
     auto *note = new QLabel(u"ورود اطلاعات مواردي که با علامت * قرمز رنگ مشخص شده اند اجباري است"_qs, editPage());
     note->setStyleSheet(u"color: #0059b3;"_qs);

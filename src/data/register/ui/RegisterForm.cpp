@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -103,6 +104,13 @@ void TRegisterForm::run(void (TRegisterForm::*command)())
 int TRegisterForm::currentPage() const
 {
     return m_pages->currentIndex();
+}
+
+QLabel *TRegisterForm::requiredMark() const
+{
+    auto *mark = new QLabel(u"*"_qs, m_editPage);
+    mark->setStyleSheet(u"color: red; font-weight: bold;"_qs);
+    return mark;
 }
 
 int TRegisterForm::addPage(QWidget *page)

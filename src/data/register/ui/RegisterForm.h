@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -125,6 +126,9 @@ protected:
     TKeyCommandReceiver *keyReceiver() const { return m_keyReceiver; }
     // Reads the list again, keeping the current row.
     void refreshList();
+
+    // The red star beside a box that must be filled, on the edit page.
+    QLabel *requiredMark() const;
 
     // The editor that takes the focus when a row is appended or edited.
     virtual QWidget *firstEditor() const = 0;
