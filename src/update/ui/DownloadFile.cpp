@@ -154,6 +154,11 @@ bool DownloadFile(const QString &url, const QString &target, TfrmProgress *progr
 
     silence.start();
     loop.exec();
+    // The stop question is open while the data go on arriving; a Yes given
+    // after the last bytes came still stops: the user was promised nothing
+    // more would happen.
+    if (window && window->cancelled())
+        end = TransferEnd::Stopped;
     if (window && showing)
         window->hide();
 

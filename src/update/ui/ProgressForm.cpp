@@ -69,17 +69,27 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     connect(m_stop, &QPushButton::clicked, this, &TfrmProgress::cxButton1Click);
 }
 
+void TfrmProgress::setVisible(bool visible)
+{
+    // Placed before it is shown: a window manager keeps the place a window
+    // is mapped at, and moving it once it shows left it in the corner with
+    // its title above the screen.
+    if (visible && !isVisible()) {
+        adjustSize();
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
 void TfrmProgress::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    FormShow();
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TfrmProgress::closeEvent(QCloseEvent *event)

@@ -58,6 +58,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent *event) override;
     // Esc does not close the window: the operation is stopped with the button.
     void reject() override {}

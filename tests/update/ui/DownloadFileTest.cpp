@@ -11,9 +11,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -149,6 +153,42 @@ TEST_F(DownloadFileTest, StopButtonAnsweredYesLeavesNoFile)
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(progress.cancelled());
     EXPECT_EQ(shownTexts(), QStringList{u"آيا مطمئن هستيد؟"_qs});
+    EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+}
+
+// The stop question stays open while the rest of the file arrives; a Yes
+// given then still stops the transfer and leaves no file.
+TEST_F(DownloadFileTest, StopAnsweredYesAfterTheLastBytesLeavesNoFile)
+{
+    m_site.setAnswer(u"/downloads/p.zip"_qs, UpdateSiteServer::Answer{PackageBytes(200000)});
+
+    TfrmProgress progress;
+    bool pressed = false;
+    // The button is pressed as the window shows, and its question stays open
+    // (a loop of its own) while the file completes.
+    struct OnShow : QObject
+    {
+        std::function<void()> action;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && action)
+                QTimer::singleShot(0, this, std::exchange(action, {}));
+            return false;
+        }
+    } onShow;
+    onShow.action = [&] {
+        pressed = true;
+        QEventLoop question;
+        QTimer::singleShot(500, &question, &QEventLoop::quit);
+        question.exec();
+        MsgDlgTesting::setNextAnswer(mrYes);
+        QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
+    };
+    progress.installEventFilter(&onShow);
+    EXPECT_TRUE(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress));
+
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(progress.cancelled());
     EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
 }
 
