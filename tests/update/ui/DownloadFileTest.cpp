@@ -171,8 +171,11 @@ TEST_F(DownloadFileTest, StopAnsweredYesAfterTheLastBytesLeavesNoFile)
         std::function<void()> action;
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::Show && action)
-                QTimer::singleShot(0, this, std::exchange(action, {}));
+            // At once, once the window has shown itself (its show step clears
+            // the stop flag): a posted call could come after the transfer
+            // had already ended.
+            if (event->type() == QEvent::ShowToParent && action)
+                std::exchange(action, {})();
             return false;
         }
     } onShow;
