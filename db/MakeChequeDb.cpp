@@ -4,6 +4,7 @@
 // initial password, that password as the setting the first-run notice shows,
 // and the organisation's logo, drawn here.
 
+#include "data/safety/SchemaUpgrade.h"
 #include "platform/db/Cp1256Codec.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
@@ -106,6 +107,8 @@ void build(const QString &schemaPath, const QString &rowsPath, const QString &ad
         query.bindValue(u":logo"_qs, drawLogo());
         query.exec();
         transaction.commit();
+        // The delivered database is at the program's newest schema step.
+        UpgradeSchema(database);
         database.execute(u"vacuum"_qs);
     }
 

@@ -1,6 +1,7 @@
 // cheque-cli: the program's texts and dates from the command line, one result
 // a line, for scripts and for checking without a window.
 
+#include "DatabaseCommands.h"
 #include "PrintChequeCommand.h"
 #include "PrintReceiptCommand.h"
 #include "SignUpdateCommand.h"
@@ -100,6 +101,7 @@ QString usageText()
     text += printChequeUsage();
     text += printReceiptUsage();
     text += signUpdateUsage();
+    text += databaseCommandsUsage();
     text += u"\n"
             u"Each operand gives one line on standard output, UTF-8, exactly as the program\n"
             u"writes the text (a trailing blank of the amount words included). With no\n"
@@ -258,6 +260,12 @@ int run(int argc, char *argv[], bool stdoutClosed)
         return runUpdateKeys(args);
     if (name == u"sign-update")
         return runSignUpdate(args);
+    if (name == u"backup")
+        return runBackup(args);
+    if (name == u"verify")
+        return runVerify(args);
+    if (name == u"restore")
+        return runRestore(args);
     if (const TextCommand *command = findTextCommand(name))
         return runTextCommand(*command, args, stdoutClosed);
     return usageError(QStringLiteral("unknown command '%1'").arg(name));

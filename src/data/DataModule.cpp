@@ -5,7 +5,11 @@
 #include "platform/notify/BidiText.h"
 #include "platform/notify/PlainMessage.h"
 
+#include "safety/DatabaseCheck.h"
+#include "safety/DatabaseRestore.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 
 TDM *DM = nullptr;
 
@@ -64,12 +68,69 @@ void TDM::DataModuleCreate(const std::function<void(TDM &)> &onCreated)
         onCreated(*this);
 }
 
+DatabaseUnusableError::DatabaseUnusableError(const QString &path, const QStringList &problems)
+    : DatabaseError(QStringLiteral("با فايل پايگاه داده «%1» نمي توان کار کرد:\n").arg(Isolated(path))
+                        + problems.join(u'\n'))
+    , m_path(path)
+    , m_problems(problems)
+{
+}
+
+QString TDM::DatabasePath() const
+{
+    return ProgramFolder() + u"cheque.db"_qs;
+}
+
 void TDM::OpenDatabase()
 {
     ScratchQuery1.close();
     ScratchQuery2.close();
     m_connection.close();
-    m_connection.open(ProgramFolder() + u"cheque.db"_qs);
+    const QString path = DatabasePath();
+    if (!QFileInfo::exists(path))
+        throw DatabaseUnusableError(path, {u"فايل پيدا نشد."_qs});
+    try {
+        m_connection.open(path);
+    } catch (const DatabaseError &error) {
+        if (!error.isDamage())
+            throw;
+        throw DatabaseUnusableError(path, {error.message()});
+    }
+    // The check reads; nothing is written to a file that fails it.
+    QStringList problems;
+    try {
+        problems = CheckDatabase(m_connection, CheckDepth::Quick);
+    } catch (...) {
+        m_connection.close();
+        throw;
+    }
+    if (!problems.isEmpty()) {
+        m_connection.close();
+        throw DatabaseUnusableError(path, problems);
+    }
+    // The rollback journal, whatever a tool may have set: with full syncing,
+    // a power cut loses at most the transaction being written.
+    m_connection.execute(u"pragma journal_mode = delete"_qs);
+}
+
+QString TDM::RestoreFromBackup(const QString &source, int keep)
+{
+    ScratchQuery1.close();
+    ScratchQuery2.close();
+    m_connection.close();
+    QString kept;
+    try {
+        kept = RestoreDatabase(ProgramFolder(), source, keep);
+    } catch (...) {
+        try {
+            OpenDatabase();
+        } catch (...) {
+            // The restore's own failure is the one to tell.
+        }
+        throw;
+    }
+    OpenDatabase();
+    return kept;
 }
 
 QString TDM::GetParam(const QString &name)

@@ -3,6 +3,7 @@
 #include "TxtFile.h"
 #include "numbering/DocumentNumbering.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/UserError.h"
@@ -37,8 +38,18 @@ public:
     TDM &operator=(const TDM &) = delete;
 
     // Closes the connection, points it at ProgramFolder() + "cheque.db" and
-    // opens it. The file must exist; it is never created. Throws DatabaseError.
+    // opens it. The file must exist; it is never created. Throws DatabaseError:
+    // a DatabaseUnusableError when the file is missing, is not an SQLite
+    // database, fails the engine's quick check or lacks a table of the
+    // program, with nothing written to it. The connection then stays closed.
     void OpenDatabase();
+    // Puts the backup `source` in the place of cheque.db (RestoreDatabase,
+    // keeping `keep` backups) and opens it. The caller has closed every query
+    // of its own on the connection. When the restore is refused the database
+    // that was there is opened again and the error thrown. Returns the path
+    // of the copy of the replaced database.
+    QString RestoreFromBackup(const QString &source, int keep);
+    QString DatabasePath() const;
     SqlDatabase &Connection() { return m_connection; }
 
     // var_value of the parameter row named `name`; empty when there is none.
@@ -107,6 +118,19 @@ private:
     QStringList m_arguments;
     QString m_currentUser;
     QString m_reportsFolder;
+};
+
+// cheque.db cannot be worked on: see TDM::OpenDatabase.
+class DatabaseUnusableError : public DatabaseError
+{
+public:
+    DatabaseUnusableError(const QString &path, const QStringList &problems);
+    QString path() const { return m_path; }
+    QStringList problems() const { return m_problems; }
+
+private:
+    QString m_path;
+    QStringList m_problems;
 };
 
 // The organisation's logo holds data that is not a JPEG picture.

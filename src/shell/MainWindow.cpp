@@ -22,6 +22,7 @@
 
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
+#include "data/safety/ui/BackupsForm.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
@@ -147,6 +148,9 @@ void TfrmMain::buildNavigationBar()
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
     connect(m_updateItem, &QAbstractButton::clicked, this, &TfrmMain::RzGroup1Items6Click);
+    m_backupsItem = m_navigation->addItem(u"پشتيبان و بازيابي"_qs);
+    m_backupsItem->setObjectName(u"backupsItem"_qs);
+    connect(m_backupsItem, &QAbstractButton::clicked, this, &TfrmMain::BackupsItemClick);
 
     // An item whose window is not part of this build says so instead of
     // doing nothing when pressed.
@@ -312,6 +316,11 @@ void TfrmMain::RzGroup1Items6Click()
     // and nothing has been replaced.
     if (m_onlineUpdate)
         RunShowingErrors(m_onlineUpdate);
+}
+
+void TfrmMain::BackupsItemClick()
+{
+    RunShowingErrors([this] { ShowBackupsWindow(this, [this] { return closeWorkingWindows(); }); });
 }
 
 void TfrmMain::OpenWorkingWindow(const QString &windowName)
@@ -615,20 +624,27 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     return previewKey(keyEvent);
 }
 
-void TfrmMain::closeEvent(QCloseEvent *event)
+bool TfrmMain::closeWorkingWindows()
 {
-    // Every working window is asked first, as closing its tab asks it, so
-    // that no unsaved change is lost when the program ends.
+    // Every working window is asked, as closing its tab asks it, so that no
+    // unsaved change is lost.
     for (int i = m_pages->count() - 1; i >= 0; --i) {
         TTabSheet *page = m_pages->page(i);
         if (!page->hostedWindow())
             continue;
         m_pages->setCurrentIndex(i);
-        if (!closeHostedWindow(page)) {
-            event->ignore();
-            return;
-        }
+        if (!closeHostedWindow(page))
+            return false;
         removePage(page);
+    }
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!closeWorkingWindows()) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
 }

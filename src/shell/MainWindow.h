@@ -56,6 +56,12 @@ public:
     void RzGroup1Items1Click();
     void RzGroup1Items2Click();
     void RzGroup1Items6Click();
+    // "پشتيبان و بازيابي": the backups window, modal.
+    void BackupsItemClick();
+
+    // Closes every working window, each after its close query, as closing
+    // the program does. False, with the rest left open, when one refuses.
+    bool closeWorkingWindows();
 
     // Makes every page named `name` the active page; false when none is.
     bool ActivateTabByName(const QString &name);
@@ -98,6 +104,7 @@ public:
     QWidget *keyReceiver() const;
     QAbstractButton *navigationItem(const QString &windowName) const;
     QAbstractButton *onlineUpdateItem() const { return m_updateItem; }
+    QAbstractButton *backupsItem() const { return m_backupsItem; }
     TfrmTip *tipWindow() const { return m_tip; }
     THelpBrowser *helpBrowser() const { return m_helpBrowser; }
     TSiteCheck *siteCheck() const { return m_siteCheck; }
@@ -131,6 +138,7 @@ private:
     QHash<QString, QAbstractButton *> m_items;
     QHash<QString, WorkingWindowFactory> m_factories;
     QAbstractButton *m_updateItem = nullptr;
+    QAbstractButton *m_backupsItem = nullptr;
     std::function<void()> m_onlineUpdate;
     QPointer<TfrmTip> m_tip;
     QPointer<THelpBrowser> m_helpBrowser;

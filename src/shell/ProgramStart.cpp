@@ -3,15 +3,20 @@
 #include "HelpTopics.h"
 #include "MainWindow.h"
 #include "PlainMessageBox.h"
+#include "SingleInstance.h"
 #include "Tlang.h"
 
 #include "banks/BankForm.h"
 #include "banks/ChequeDefForm.h"
 #include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "data/safety/DatabaseBackups.h"
+#include "data/safety/StartSafeguards.h"
 #include "issuing/PayChequeForm.h"
 #include "dialogs/MessDlgs.h"
 #include "dialogs/MsgDlgSettings.h"
 #include "platform/fonts/FontSubstitutions.h"
+#include "platform/notify/PlainMessage.h"
 #include "users/ui/LoginWindow.h"
 
 #include <QApplication>
@@ -42,6 +47,9 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
         runLogin(*frmLogin);
     });
 
+    for (const QString &failure : SafeguardAtStart(program.dm->Connection(), ProgramFolder(), BackupsToKeep()))
+        ShowPlainMessage(failure);
+
     program.mainWindow = std::make_unique<TfrmMain>();
     program.mainWindow->setWorkingWindowFactory(u"frmBank"_qs, [] { return new TfrmBank; });
     program.mainWindow->setWorkingWindowFactory(u"frmChequeDef"_qs, [] { return new TfrmChequeDef; });
@@ -49,4 +57,32 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();
     return program;
+}
+
+int HandOverToRunningProgram(const TSingleInstance &instance)
+{
+    if (instance.activateRunning())
+        return 0;
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    installPlainMessageBox();
+    ShowPlainMessage(u"برنامه روي همين پوشه در حال اجراست و به درخواست آمدن به جلو پاسخ نداد. "
+                     u"پنجره آن را از نوار وظيفه پيدا کنيد، يا اگر در حال بسته شدن است کمي بعد دوباره اجرا کنيد."_qs);
+    return 1;
+}
+
+void BringProgramToFront()
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window) {
+        for (QWidget *topLevel : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TfrmMain *>(topLevel) && !topLevel->isHidden())
+                window = topLevel;
+        }
+    }
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 class TDM;
+class TSingleInstance;
 class TfrmLogin;
 class TfrmMain;
 
@@ -26,7 +27,17 @@ using TLoginRunner = std::function<void(TfrmLogin &login)>;
 // left, font substitutions, the plain error box, the message dialogs'
 // settings); the login window, created without showing it; the data module,
 // whose creation switches the keyboard to English and ends by running the
-// login; the main window; the login window freed; the main window shown
+// login; the safeguards of the database (the day's backup, the schema
+// upgrade after its own backup), each failure told once; the main window; the login window freed; the main window shown
 // maximised, which runs its own start-up steps. The caller then runs the
 // event loop.
 TRunningProgram StartProgram(const TLoginRunner &runLogin);
+
+// A second start on a program folder another program runs on: asks that one
+// to come to the front. Returns the exit status of this start: 0, or 1 after
+// telling the user when the running program did not answer.
+int HandOverToRunningProgram(const TSingleInstance &instance);
+
+// Brings the program forward: its modal window when one is open (the login,
+// a question), else the main window, restored when minimised.
+void BringProgramToFront();

@@ -7,8 +7,6 @@
 
 #include <QStringList>
 
-#include <sqlite3.h>
-
 bool CheckLogin(TDM &dm, const QString &user, const QString &password)
 {
     // The digest first: a password the code page cannot hold fails before
@@ -54,20 +52,7 @@ bool InitialPasswordStillValid(TDM &dm)
 bool IsDatabaseBusy(const std::exception &error)
 {
     const auto *database = dynamic_cast<const DatabaseError *>(&error);
-    if (!database)
-        return false;
-    // The database layer ends its messages with the engine's own text, which
-    // may be set apart from the Persian words by directional isolates.
-    QString message = database->message();
-    message.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
-    message = message.trimmed();
-    if (message.endsWith(u'.'))
-        message.chop(1);
-    for (const int code : {SQLITE_BUSY, SQLITE_LOCKED}) {
-        if (message.endsWith(QString::fromUtf8(sqlite3_errstr(code))))
-            return true;
-    }
-    return false;
+    return database && database->isBusy();
 }
 
 QString WrongLoginMessage()

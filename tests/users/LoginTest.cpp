@@ -105,26 +105,27 @@ TEST_F(LoginCheckTest, TheFirstRunNoticeNamesAdminAndItsDeliveredPassword)
 
 TEST_F(LoginCheckTest, OnlyADatabaseHeldByAnotherProgramIsBusy)
 {
-    const auto openingError = [](const QString &path) -> QString {
+    const auto openingError = [](const QString &path) -> DatabaseError {
         try {
             SqlDatabase database;
             database.open(path);
         } catch (const DatabaseError &error) {
-            return error.message();
+            return error;
         }
-        return {};
+        return DatabaseError(QString());
     };
     QFile notADatabase(programDir() + u"/not.db"_qs);
     ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
     notADatabase.write(QByteArray(4096, 'x'));
     notADatabase.close();
 
-    const QString missing = openingError(programDir() + u"/missing.db"_qs);
-    const QString garbage = openingError(notADatabase.fileName());
-    ASSERT_FALSE(missing.isEmpty());
-    ASSERT_FALSE(garbage.isEmpty());
-    EXPECT_FALSE(IsDatabaseBusy(DatabaseError(missing))) << missing.toStdString();
-    EXPECT_FALSE(IsDatabaseBusy(DatabaseError(garbage))) << garbage.toStdString();
+    const DatabaseError missing = openingError(programDir() + u"/missing.db"_qs);
+    const DatabaseError garbage = openingError(notADatabase.fileName());
+    ASSERT_FALSE(missing.message().isEmpty());
+    ASSERT_FALSE(garbage.message().isEmpty());
+    EXPECT_FALSE(IsDatabaseBusy(missing)) << missing.what();
+    EXPECT_FALSE(IsDatabaseBusy(garbage)) << garbage.what();
+    EXPECT_TRUE(garbage.message().contains(u"آسيب ديده"_qs)) << garbage.what();
     EXPECT_FALSE(IsDatabaseBusy(std::runtime_error("database is locked"))) << "not the database's error";
     // A held database: see the login window's test.
 }

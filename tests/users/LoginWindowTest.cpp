@@ -426,7 +426,7 @@ TEST_F(LoginWindowTest, ADatabaseAnotherProgramHoldsIsOpenedAgainByOk)
     showLogin(login);
     const QStringList opening = takePlainMessages();
     ASSERT_EQ(opening.size(), 1);
-    EXPECT_TRUE(IsDatabaseBusy(DatabaseError(opening[0]))) << opening[0].toStdString();
+    EXPECT_TRUE(opening[0].contains(u"در دست برنامه ديگري است"_qs)) << opening[0].toStdString();
     typeLogin(login, u"admin"_qs, kPassword);
 
     // Still held: the window says so and stays.

@@ -46,7 +46,7 @@ QueryShape shapeOf(SqlDatabase &database, const QString &sql)
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(database.handle(), bytes.constData(), int(bytes.size()), &statement, &tail) != SQLITE_OK)
-        throw DatabaseError(Cp1256::decode(sqlite3_errmsg(database.handle())));
+        throw EngineError(database.handle(), sqlite3_errcode(database.handle()));
     if (!statement)
         throw DatabaseError(u"دستور منوي انتخابي خالي است."_qs);
     QueryShape shape;

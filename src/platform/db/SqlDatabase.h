@@ -16,7 +16,14 @@ public:
 
     // Opens an existing file, never creating one, with foreign keys enforced.
     // Throws DatabaseError; a connection that was open is closed first.
-    void open(const QString &path);
+    //
+    // Each write waits up to busyTimeoutMs for a lock another process holds,
+    // then fails with a DatabaseError whose isBusy() is true. The journal is
+    // the engine's rollback journal and every commit is synced to the disk
+    // before it returns, so a power cut loses at most the transaction being
+    // written.
+    enum class Access { ReadWrite, ReadOnly };
+    void open(const QString &path, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
     QString path() const { return m_path; }
@@ -29,6 +36,17 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+    void setBusyTimeout(int milliseconds);
+
+    // Copies the database, as one consistent state, into a new file through
+    // the engine's online backup: a transaction another process has open is
+    // not in the copy, and a write that commits meanwhile makes the copy
+    // start again. The copy is written beside `destination` and renamed to it
+    // when complete, so `destination` is never a half-written file. Throws
+    // DatabaseError.
+    void backupTo(const QString &destination) const;
+
     qint64 lastInsertRowId() const;
     int changes() const;
 
@@ -37,7 +55,15 @@ public:
 private:
     sqlite3 *m_handle = nullptr;
     QString m_path;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
 };
+
+// The engine's failure `code` on `handle` as a DatabaseError. The failures a
+// user can act on (a database another program holds, a full disk, a folder or
+// file that may not be written, a damaged file) are told in Persian words,
+// with the engine's text after them; others keep the engine's text.
+class DatabaseError;
+DatabaseError EngineError(sqlite3 *handle, int code);
 
 // Rolls back unless commit() was called: a failure half way through a save
 // leaves the file as it was.

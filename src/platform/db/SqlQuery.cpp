@@ -30,7 +30,7 @@ void SqlQuery::prepare(const QString &sql)
                                         &m_statement, &tail);
     if (code != SQLITE_OK) {
         m_statement = nullptr;
-        throw DatabaseError(Cp1256::decode(sqlite3_errmsg(m_database.handle())));
+        throw EngineError(m_database.handle(), code);
     }
     m_sql = sql;
 }
@@ -48,7 +48,7 @@ void SqlQuery::close()
 void SqlQuery::check(int code) const
 {
     if (code != SQLITE_OK)
-        throw DatabaseError(Cp1256::decode(sqlite3_errmsg(m_database.handle())));
+        throw EngineError(m_database.handle(), code);
 }
 
 void SqlQuery::bindValue(const QString &name, const QVariant &value)
@@ -118,9 +118,9 @@ bool SqlQuery::next()
     m_hasRow = false;
     m_done = true;
     if (code != SQLITE_DONE) {
-        const QString message = Cp1256::decode(sqlite3_errmsg(m_database.handle()));
+        const DatabaseError error = EngineError(m_database.handle(), code);
         sqlite3_reset(m_statement);
-        throw DatabaseError(message);
+        throw error;
     }
     return false;
 }

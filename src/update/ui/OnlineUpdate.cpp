@@ -5,8 +5,11 @@
 
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
+#include "data/safety/DatabaseBackups.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
+#include "platform/notify/ErrorText.h"
+#include "platform/notify/PlainMessage.h"
 #include "shell/ShellSettings.h"
 #include "shell/SiteCheck.h"
 #include "update/PackageExtract.h"
@@ -93,6 +96,16 @@ void TOnlineUpdate::run() const
     } catch (...) {
         QFile::remove(package);
         throw;
+    }
+
+    // The database as it was before anything of the update is applied. A
+    // backup that fails is told and the update goes on: its schema script
+    // runs in one transaction of its own.
+    try {
+        TakeBackup(DM->Connection(), programFolder, BackupKind::Update, BackupsToKeep());
+    } catch (const std::exception &error) {
+        ShowPlainMessage(u"پيش از بروز رساني از پايگاه داده پشتيبان گرفته نشد؛ بروز رساني ادامه مي يابد.\n"_qs
+                         + ErrorText(error));
     }
 
     ExtractUpdate(package, temp);

@@ -3,6 +3,7 @@
 #include "LoginBackground.h"
 
 #include "data/DataModule.h"
+#include "data/safety/ui/DatabaseRecovery.h"
 #include "dialogs/EnterKey.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
@@ -137,6 +138,11 @@ void TfrmLogin::FormShow()
     m_reopenDatabase = false;
     try {
         DM->OpenDatabase();
+    } catch (const DatabaseUnusableError &error) {
+        // A damaged or foreign file is never worked on; the newest good
+        // backup may take its place.
+        if (!OfferNewestGoodBackup(error))
+            return;
     } catch (const std::exception &error) {
         // Another program holding the database lets go of it sooner or
         // later: OK opens it again. Any other failure stays.

@@ -19,7 +19,8 @@ class QPushButton;
 // the first runs, put in the remembered values, focus the user name. A step
 // that fails shows its error in the plain message box and the later steps are
 // skipped; a database that another program holds at that moment is opened
-// again by OK. The window refuses to close until OK succeeds or Cancel is chosen;
+// again by OK. A cheque.db that cannot be worked on (missing, damaged, not
+// the program's) is told with the offer of the newest good backup. The window refuses to close until OK succeeds or Cancel is chosen;
 // Enter moves to the next control as Tab does, and presses a focused button.
 // An error while OK runs is shown in the plain message box and leaves the
 // window as it was; a correct login whose remembering fails (a settings

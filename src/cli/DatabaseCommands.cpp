@@ -1,0 +1,154 @@
+#include "DatabaseCommands.h"
+
+#include "data/ProgramFolder.h"
+#include "data/safety/DatabaseBackups.h"
+#include "data/safety/DatabaseCheck.h"
+#include "data/safety/DatabaseRestore.h"
+#include "data/safety/ProgramLock.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/notify/BidiText.h"
+#include "platform/notify/UserError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+struct Arguments
+{
+    QString programFolder;
+    QStringList operands;
+};
+
+int usage(const QString &command, const QString &synopsis)
+{
+    std::fprintf(stderr, "cheque-cli: usage: cheque-cli %s %s\nTry 'cheque-cli --help'.\n",
+                 command.toUtf8().constData(), synopsis.toUtf8().constData());
+    return kExitUsage;
+}
+
+int failure(const QString &message)
+{
+    std::fprintf(stderr, "error: %s\n", message.toUtf8().constData());
+    return kExitFailed;
+}
+
+bool printLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+           && std::fflush(stdout) == 0;
+}
+
+// "--program-dir DIR" or "--program-dir=DIR" at most once, and the operands.
+std::optional<Arguments> readArguments(QStringList args)
+{
+    Arguments read;
+    bool folderGiven = false;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg == u"--program-dir" || arg.startsWith(u"--program-dir=")) {
+            if (folderGiven)
+                return std::nullopt;
+            folderGiven = true;
+            if (arg.contains(u'=')) {
+                read.programFolder = arg.section(u'=', 1);
+            } else if (!args.isEmpty()) {
+                read.programFolder = args.takeFirst();
+            } else {
+                return std::nullopt;
+            }
+            if (read.programFolder.isEmpty())
+                return std::nullopt;
+        } else if (arg.startsWith(u"--")) {
+            return std::nullopt;
+        } else {
+            read.operands.append(arg);
+        }
+    }
+    read.programFolder = folderGiven ? QDir(read.programFolder).absolutePath() + u'/' : ProgramFolder();
+    return read;
+}
+
+} // namespace
+
+int runBackup(const QStringList &args)
+{
+    const std::optional<Arguments> arguments = readArguments(args);
+    if (!arguments || !arguments->operands.isEmpty())
+        return usage(u"backup"_qs, u"[--program-dir DIR]"_qs);
+    try {
+        const QString database = arguments->programFolder + u"cheque.db"_qs;
+        if (!QFileInfo(database).isFile())
+            return failure(QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(database)));
+        SqlDatabase connection;
+        connection.open(database, SqlDatabase::Access::ReadOnly);
+        const QString backup = TakeBackup(connection, arguments->programFolder, BackupKind::Manual, BackupsToKeep());
+        return printLine(backup) ? 0 : failure(u"خروجي استاندارد نوشته نشد."_qs);
+    } catch (const UserError &error) {
+        return failure(error.message());
+    }
+}
+
+int runVerify(const QStringList &args)
+{
+    const std::optional<Arguments> arguments = readArguments(args);
+    if (!arguments || arguments->operands.size() > 1)
+        return usage(u"verify"_qs, u"[--program-dir DIR] [FILE]"_qs);
+    const QString file = arguments->operands.isEmpty() ? arguments->programFolder + u"cheque.db"_qs
+                                                       : arguments->operands.first();
+    const QStringList problems = CheckDatabaseFile(file, CheckDepth::Full);
+    bool written = true;
+    for (const QString &problem : problems)
+        written &= printLine(problem);
+    if (problems.isEmpty())
+        written &= printLine(u"ok"_qs);
+    if (!written)
+        return failure(u"خروجي استاندارد نوشته نشد."_qs);
+    return problems.isEmpty() ? 0 : kExitFailed;
+}
+
+int runRestore(const QStringList &args)
+{
+    const std::optional<Arguments> arguments = readArguments(args);
+    if (!arguments || arguments->operands.size() != 1)
+        return usage(u"restore"_qs, u"[--program-dir DIR] FILE"_qs);
+    // Held until the end, so that the program cannot start half way through.
+    ProgramLock lock(arguments->programFolder);
+    if (!lock.tryLock()) {
+        return failure(u"برنامه روي اين پوشه در حال اجراست و پايگاه داده بازيابي نشد. "
+                       u"برنامه را ببنديد و دوباره امتحان کنيد، يا از پنجره پشتيبان هاي برنامه بازيابي کنيد."_qs);
+    }
+    try {
+        const QString kept = RestoreDatabase(arguments->programFolder, arguments->operands.first(), BackupsToKeep());
+        if (!kept.isEmpty() && !printLine(kept))
+            return failure(u"خروجي استاندارد نوشته نشد."_qs);
+        return 0;
+    } catch (const UserError &error) {
+        return failure(error.message());
+    }
+}
+
+QString databaseCommandsUsage()
+{
+    const auto line = [](const QString &head, const QStringList &description) {
+        QString text;
+        for (qsizetype i = 0; i < description.size(); ++i)
+            text += (i == 0 ? (u"  "_qs + head).leftJustified(44) : QString(44, u' ')) + u' ' + description[i] + u'\n';
+        return text;
+    };
+    return u"\n"_qs
+           + line(u"backup [--program-dir DIR]"_qs, {u"back up cheque.db into backup/, print its path"_qs})
+           + line(u"verify [--program-dir DIR] [FILE]"_qs,
+                  {u"check cheque.db (or FILE) whole: each problem"_qs, u"a line, or 'ok'; exit 1 on any problem"_qs})
+           + line(u"restore [--program-dir DIR] FILE"_qs,
+                  {u"replace cheque.db with FILE, checked first;"_qs,
+                   u"refused while the program runs; the replaced"_qs,
+                   u"database is kept in backup/, its path printed"_qs});
+}

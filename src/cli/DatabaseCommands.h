@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The database's safety from the command line. Each takes
+// "--program-dir DIR" (default: the program folder) and exits 0 when done,
+// 1 when it failed or found something wrong ("error: " and the Persian reason
+// on standard error), 2 on bad usage.
+//
+//   backup              a backup of cheque.db into backup/, its path printed
+//   verify [FILE]       the full check of cheque.db (or FILE): each problem a
+//                       line, or "ok"; exit 1 when there is any problem
+//   restore FILE        FILE, checked first, replaces cheque.db; refused while
+//                       the program runs on the folder; the replaced database
+//                       is kept in backup/ and that copy's path printed
+int runBackup(const QStringList &args);
+int runVerify(const QStringList &args);
+int runRestore(const QStringList &args);
+
+// The lines of --help that describe them.
+QString databaseCommandsUsage();

@@ -1,0 +1,190 @@
+#include "DatabaseBackups.h"
+
+#include "BackupError.h"
+#include "DatabaseCheck.h"
+
+#include "platform/db/SqlDatabase.h"
+#include "platform/notify/BidiText.h"
+#include "texts/StoM.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDefaultKeep = 30;
+
+const QRegularExpression &backupName()
+{
+    static const QRegularExpression pattern(
+        uR"(^cheque-(\d{8})-(\d{6})-(start|manual|upgrade|update|restore|damaged)(?:-(\d+))?\.db$)"_qs);
+    return pattern;
+}
+
+std::optional<BackupKind> kindNamed(const QString &name)
+{
+    for (const BackupKind kind : {BackupKind::Start, BackupKind::Manual, BackupKind::Upgrade, BackupKind::Update,
+                                  BackupKind::Restore, BackupKind::Damaged}) {
+        if (BackupKindName(kind) == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QString nameFor(const QString &shamsiDate, const QTime &time, BackupKind kind, int sequence)
+{
+    QString name = u"cheque-"_qs + shamsiDate + u'-' + time.toString(u"HHmmss"_qs) + u'-' + BackupKindName(kind);
+    if (sequence > 1)
+        name += u'-' + QString::number(sequence);
+    return name + u".db"_qs;
+}
+
+// A new name for a backup taken at `now`, one no file has yet.
+QString newBackupPath(const QString &programFolder, BackupKind kind, const QDateTime &now)
+{
+    const QString folder = BackupFolder(programFolder);
+    if (!QDir().mkpath(folder))
+        throw BackupError(QStringLiteral("پوشه پشتيبان «%1» ساخته نشد.").arg(Isolated(folder)));
+    const QString date = TStoM::ShamsiFromDate(now.date());
+    for (int sequence = 1;; ++sequence) {
+        const QString path = folder + nameFor(date, now.time(), kind, sequence);
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+} // namespace
+
+QString BackupFile::fileName() const
+{
+    return QFileInfo(path).fileName();
+}
+
+QString BackupKindName(BackupKind kind)
+{
+    switch (kind) {
+    case BackupKind::Start:
+        return u"start"_qs;
+    case BackupKind::Manual:
+        return u"manual"_qs;
+    case BackupKind::Upgrade:
+        return u"upgrade"_qs;
+    case BackupKind::Update:
+        return u"update"_qs;
+    case BackupKind::Restore:
+        return u"restore"_qs;
+    case BackupKind::Damaged:
+        return u"damaged"_qs;
+    }
+    return {};
+}
+
+QString BackupKindText(BackupKind kind)
+{
+    switch (kind) {
+    case BackupKind::Start:
+        return u"شروع برنامه"_qs;
+    case BackupKind::Manual:
+        return u"به درخواست کاربر"_qs;
+    case BackupKind::Upgrade:
+        return u"پيش از ارتقاي پايگاه داده"_qs;
+    case BackupKind::Update:
+        return u"پيش از بروز رساني"_qs;
+    case BackupKind::Restore:
+        return u"پيش از بازيابي"_qs;
+    case BackupKind::Damaged:
+        return u"نسخه فايل آسيب ديده"_qs;
+    }
+    return {};
+}
+
+QString BackupFolder(const QString &programFolder)
+{
+    return programFolder + u"backup/"_qs;
+}
+
+QList<BackupFile> ListBackups(const QString &programFolder)
+{
+    QList<BackupFile> backups;
+    const QDir folder(BackupFolder(programFolder));
+    for (const QFileInfo &file : folder.entryInfoList(QDir::Files)) {
+        const QRegularExpressionMatch match = backupName().match(file.fileName());
+        if (!match.hasMatch())
+            continue;
+        BackupFile backup;
+        backup.path = file.absoluteFilePath();
+        backup.shamsiDate = match.captured(1);
+        backup.time = QTime::fromString(match.captured(2), u"HHmmss"_qs);
+        backup.kind = kindNamed(match.captured(3)).value_or(BackupKind::Manual);
+        backup.sequence = match.captured(4).isEmpty() ? 1 : match.captured(4).toInt();
+        backup.size = file.size();
+        if (backup.time.isValid())
+            backups.append(backup);
+    }
+    // The date text yyyymmdd orders as the dates do.
+    std::sort(backups.begin(), backups.end(), [](const BackupFile &a, const BackupFile &b) {
+        return std::tie(a.shamsiDate, a.time, a.sequence) > std::tie(b.shamsiDate, b.time, b.sequence);
+    });
+    return backups;
+}
+
+int BackupsToKeep()
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Delvan"_qs, u"cheque"_qs);
+    bool ok = false;
+    const int keep = settings.value(u"backup/keep"_qs).toString().trimmed().toInt(&ok);
+    return ok && keep > 0 ? keep : kDefaultKeep;
+}
+
+QString TakeBackup(SqlDatabase &database, const QString &programFolder, BackupKind kind, int keep,
+                   const QDateTime &now)
+{
+    const QString path = newBackupPath(programFolder, kind, now);
+    database.backupTo(path);
+    RemoveOldBackups(programFolder, keep);
+    return path;
+}
+
+QString KeepDamagedCopy(const QString &path, const QString &programFolder, int keep, const QDateTime &now)
+{
+    const QString copy = newBackupPath(programFolder, BackupKind::Damaged, now);
+    if (!QFile::copy(path, copy)) {
+        QFile::remove(copy);
+        throw BackupError(QStringLiteral("از فايل «%1» نسخه اي در پوشه پشتيبان نوشته نشد.").arg(Isolated(path)));
+    }
+    RemoveOldBackups(programFolder, keep);
+    return copy;
+}
+
+std::optional<QString> TakeStartBackup(SqlDatabase &database, const QString &programFolder, int keep,
+                                       const QDateTime &now)
+{
+    const QString today = TStoM::ShamsiFromDate(now.date());
+    const QList<BackupFile> backups = ListBackups(programFolder);
+    const bool takenToday = std::any_of(backups.begin(), backups.end(), [&](const BackupFile &backup) {
+        return backup.kind == BackupKind::Start && backup.shamsiDate == today;
+    });
+    if (takenToday)
+        return std::nullopt;
+    return TakeBackup(database, programFolder, BackupKind::Start, keep, now);
+}
+
+void RemoveOldBackups(const QString &programFolder, int keep)
+{
+    const QList<BackupFile> backups = ListBackups(programFolder);
+    for (qsizetype i = std::max(keep, 1); i < backups.size(); ++i)
+        QFile::remove(backups[i].path);
+}
+
+std::optional<BackupFile> NewestGoodBackup(const QString &programFolder)
+{
+    for (const BackupFile &backup : ListBackups(programFolder)) {
+        if (CheckDatabaseFile(backup.path, CheckDepth::Quick).isEmpty())
+            return backup;
+    }
+    return std::nullopt;
+}

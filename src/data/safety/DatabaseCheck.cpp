@@ -1,0 +1,106 @@
+#include "DatabaseCheck.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/BidiText.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// The engine stops after this many findings; more would tell nothing new.
+constexpr int kMostFindings = 50;
+
+// A row that breaks a CHECK or NOT NULL rule of its table: wrong data, put
+// there by another tool, in a file that is otherwise sound.
+bool isRuleFinding(const QString &finding)
+{
+    return finding.startsWith(u"CHECK constraint failed"_qs) || finding.startsWith(u"NULL value in"_qs);
+}
+
+QStringList engineCheck(SqlDatabase &database, CheckDepth depth)
+{
+    SqlQuery query(database);
+    query.prepare(depth == CheckDepth::Full ? QStringLiteral("pragma integrity_check(%1)").arg(kMostFindings)
+                                            : QStringLiteral("pragma quick_check(%1)").arg(kMostFindings));
+    QStringList findings;
+    while (query.next()) {
+        const QString finding = query.value(0).toString();
+        if (finding == u"ok"_qs)
+            continue;
+        if (!isRuleFinding(finding))
+            findings.append(u"آسيب در ساختار فايل: "_qs + Isolated(finding));
+        else if (depth == CheckDepth::Full)
+            findings.append(u"داده: "_qs + Isolated(finding));
+    }
+    return findings;
+}
+
+QStringList missingTables(SqlDatabase &database)
+{
+    SqlQuery query(database);
+    query.prepare(u"select 1 from sqlite_master where type = 'table' and name = :name"_qs);
+    QStringList missing;
+    for (const QString &table : RequiredTables()) {
+        query.bindValue(u":name"_qs, table);
+        if (!query.next())
+            missing.append(u"جدول "_qs + Isolated(table) + u" در پايگاه داده نيست."_qs);
+        query.reset();
+    }
+    return missing;
+}
+
+QStringList orphans(SqlDatabase &database)
+{
+    SqlQuery query(database);
+    query.prepare(u"pragma foreign_key_check"_qs);
+    QStringList found;
+    while (query.next() && found.size() < kMostFindings) {
+        found.append(u"رديف "_qs + Isolated(query.value(1).toString()) + u" جدول "_qs
+                     + Isolated(query.value(0).toString()) + u" به رديفي از جدول "_qs
+                     + Isolated(query.value(2).toString()) + u" اشاره مي کند که نيست."_qs);
+    }
+    return found;
+}
+
+} // namespace
+
+QStringList RequiredTables()
+{
+    return {u"bank"_qs,   u"bank_acc"_qs,  u"cheque_book"_qs, u"cheque_def"_qs,   u"organization"_qs,
+            u"parameter"_qs, u"popup"_qs, u"tip"_qs,         u"tran_setup"_qs, u"users"_qs};
+}
+
+QStringList CheckDatabase(SqlDatabase &database, CheckDepth depth)
+{
+    try {
+        QStringList problems = engineCheck(database, depth);
+        // A file whose pages cannot be read has no trustworthy tables to list.
+        if (std::any_of(problems.cbegin(), problems.cend(),
+                        [](const QString &problem) { return problem.startsWith(u"آسيب در ساختار فايل: "_qs); }))
+            return problems;
+        problems += missingTables(database);
+        if (depth == CheckDepth::Full && problems.isEmpty())
+            problems += orphans(database);
+        return problems;
+    } catch (const DatabaseError &error) {
+        // A badly damaged file makes the check itself fail.
+        return {error.message()};
+    }
+}
+
+QStringList CheckDatabaseFile(const QString &path, CheckDepth depth)
+{
+    if (!QFileInfo(path).isFile())
+        return {QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(path))};
+    SqlDatabase database;
+    try {
+        database.open(path, SqlDatabase::Access::ReadOnly);
+    } catch (const DatabaseError &error) {
+        return {error.message()};
+    }
+    return CheckDatabase(database, depth);
+}

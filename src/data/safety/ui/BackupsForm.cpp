@@ -1,0 +1,166 @@
+#include "BackupsForm.h"
+
+#include "BackupTexts.h"
+
+#include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "data/safety/DatabaseBackups.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/notify/BidiText.h"
+#include "platform/notify/ErrorText.h"
+#include "platform/notify/PlainMessage.h"
+#include "texts/StoM.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { DateColumn, TimeColumn, KindColumn, SizeColumn, FileColumn, ColumnCount };
+
+QTableWidgetItem *cell(const QString &text, const QString &path = {})
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (!path.isEmpty())
+        item->setData(Qt::UserRole, path);
+    return item;
+}
+
+QString sizeText(qint64 bytes)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString((bytes + 1023) / 1024) + u" KB"_qs;
+}
+
+} // namespace
+
+TfrmBackups::TfrmBackups(CloseWorkingWindows closeWorkingWindows, QWidget *parent)
+    : QDialog(parent)
+    , lblFolder(new QLabel(this))
+    , grdBackups(new QTableWidget(0, ColumnCount, this))
+    , btnBackup(new QPushButton(u"پشتيبان گيري اکنون"_qs, this))
+    , btnRestore(new QPushButton(u"بازيابي از پشتيبان انتخاب شده"_qs, this))
+    , btnClose(new QPushButton(u"بستن"_qs, this))
+    , m_closeWorkingWindows(std::move(closeWorkingWindows))
+{
+    setObjectName(u"frmBackups"_qs);
+    setWindowTitle(u"پشتيبان هاي پايگاه داده"_qs);
+    setLayoutDirection(Qt::RightToLeft);
+    lblFolder->setObjectName(u"lblFolder"_qs);
+    lblFolder->setWordWrap(true);
+    lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grdBackups->setObjectName(u"grdBackups"_qs);
+    grdBackups->setHorizontalHeaderLabels({u"تاريخ"_qs, u"ساعت"_qs, u"علت"_qs, u"اندازه"_qs, u"نام فايل"_qs});
+    grdBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdBackups->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdBackups->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdBackups->verticalHeader()->hide();
+    grdBackups->horizontalHeader()->setStretchLastSection(true);
+    btnBackup->setObjectName(u"btnBackup"_qs);
+    btnRestore->setObjectName(u"btnRestore"_qs);
+    btnClose->setObjectName(u"btnClose"_qs);
+    for (QPushButton *button : {btnBackup, btnRestore, btnClose})
+        button->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnBackup);
+    buttons->addWidget(btnRestore);
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblFolder);
+    layout->addWidget(grdBackups, 1);
+    layout->addLayout(buttons);
+    resize(720, 420);
+
+    connect(btnBackup, &QPushButton::clicked, this, &TfrmBackups::btnBackupClick);
+    connect(btnRestore, &QPushButton::clicked, this, &TfrmBackups::btnRestoreClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    LoadBackups();
+}
+
+void TfrmBackups::LoadBackups()
+{
+    const QString folder = BackupFolder(ProgramFolder());
+    lblFolder->setText(u"پشتيبان ها در پوشه "_qs + Isolated(QDir::toNativeSeparators(folder))
+                       + u" نگه داشته مي شوند؛ "_qs + QString::number(BackupsToKeep())
+                       + u" پشتيبان تازه تر مي مانند. هر روز با نخستين ورود به برنامه يک پشتيبان گرفته مي شود."_qs);
+    const QList<BackupFile> backups = ListBackups(ProgramFolder());
+    grdBackups->setRowCount(int(backups.size()));
+    for (int row = 0; row < backups.size(); ++row) {
+        const BackupFile &backup = backups[row];
+        grdBackups->setItem(row, DateColumn, cell(TStoM::SlashDate(backup.shamsiDate), backup.path));
+        grdBackups->setItem(row, TimeColumn, cell(backup.time.toString(u"HH:mm:ss"_qs)));
+        grdBackups->setItem(row, KindColumn, cell(BackupKindText(backup.kind)));
+        grdBackups->setItem(row, SizeColumn, cell(sizeText(backup.size)));
+        grdBackups->setItem(row, FileColumn, cell(backup.fileName()));
+    }
+    grdBackups->resizeColumnsToContents();
+    if (!backups.isEmpty())
+        grdBackups->selectRow(0);
+    btnRestore->setEnabled(!backups.isEmpty());
+}
+
+QString TfrmBackups::selectedPath() const
+{
+    const QList<QTableWidgetItem *> chosen = grdBackups->selectedItems();
+    for (const QTableWidgetItem *item : chosen) {
+        if (item->column() == DateColumn)
+            return item->data(Qt::UserRole).toString();
+    }
+    return {};
+}
+
+void TfrmBackups::btnBackupClick()
+{
+    try {
+        TakeBackup(DM->Connection(), ProgramFolder(), BackupKind::Manual, BackupsToKeep());
+    } catch (const std::exception &error) {
+        ShowPlainMessage(u"پشتيبان گرفته نشد.\n"_qs + ErrorText(error));
+    }
+    LoadBackups();
+}
+
+void TfrmBackups::btnRestoreClick()
+{
+    const QString path = selectedPath();
+    if (path.isEmpty()) {
+        ShowMsg(u"پشتيباني را که پايگاه داده از آن بازيابي شود انتخاب کنيد."_qs);
+        return;
+    }
+    QString described = Isolated(QFileInfo(path).fileName());
+    for (const BackupFile &backup : ListBackups(ProgramFolder())) {
+        if (backup.path == path)
+            described = DescribeBackup(backup);
+    }
+    const QString question = u"پايگاه داده با پشتيبان "_qs + described + u" جايگزين شود؟\n"_qs
+                             + u"آنچه پس از آن ثبت شده در پايگاه داده نمي ماند؛ پايگاه داده کنوني "_qs
+                             + u"در پوشه پشتيبان نگه داشته مي شود. پنجره هاي کاري بسته مي شوند."_qs;
+    if (MsgDlg(question, mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return;
+    if (m_closeWorkingWindows && !m_closeWorkingWindows())
+        return;
+    try {
+        const QString kept = DM->RestoreFromBackup(path, BackupsToKeep());
+        LoadBackups();
+        ShowMsg(u"پايگاه داده از پشتيبان "_qs + described + u" بازيابي شد.\n"_qs
+                + u"پايگاه داده پيشين در "_qs + Isolated(QFileInfo(kept).fileName()) + u" نگه داشته شد."_qs);
+    } catch (const std::exception &error) {
+        LoadBackups();
+        ShowPlainMessage(ErrorText(error));
+    }
+}
+
+void ShowBackupsWindow(QWidget *parent, TfrmBackups::CloseWorkingWindows closeWorkingWindows)
+{
+    TfrmBackups window(std::move(closeWorkingWindows), parent);
+    window.exec();
+}

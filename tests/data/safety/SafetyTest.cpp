@@ -1,0 +1,320 @@
+// The safety of the database: backups, their rotation, the checks, the
+// restore, the refusal of an unusable file, a writer killed half way and the
+// program's schema steps.
+
+#include "DatabaseHolderProcess.h"
+#include "TempProgramFolder.h"
+
+#include "data/DataModule.h"
+#include "data/safety/BackupError.h"
+#include "data/safety/DatabaseBackups.h"
+#include "data/safety/DatabaseCheck.h"
+#include "data/safety/DatabaseRestore.h"
+#include "data/safety/ProgramLock.h"
+#include "data/safety/SchemaUpgrade.h"
+#include "data/safety/StartSafeguards.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes, qint64 at = 0)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(at));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+qint64 scalar(const QString &path, const QString &sql)
+{
+    SqlDatabase database;
+    database.open(path, SqlDatabase::Access::ReadOnly);
+    SqlQuery query(database);
+    query.prepare(sql);
+    return query.next() ? query.value(0).toLongLong() : -1;
+}
+
+void execute(const QString &path, const QString &sql)
+{
+    SqlDatabase database;
+    database.open(path);
+    database.execute(sql);
+}
+
+QStringList backupNames(const QString &programFolder)
+{
+    QStringList names;
+    for (const BackupFile &backup : ListBackups(programFolder))
+        names.append(backup.fileName());
+    return names;
+}
+
+// Overwrites the head of the first page of `table` with garbage.
+void corruptTable(const QString &path, const QString &table)
+{
+    const qint64 pageSize = scalar(path, u"pragma page_size"_qs);
+    const qint64 root = scalar(path, u"select rootpage from sqlite_master where name = '"_qs + table + u"'"_qs);
+    ASSERT_GT(root, 1);
+    writeBytes(path, QByteArray(64, '\xA5'), (root - 1) * pageSize);
+}
+
+class SafetyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString database() const { return folder.path(u"cheque.db"_qs); }
+
+    TempProgramFolder folder;
+};
+
+TEST_F(SafetyTest, ABackupTakenWhileAnotherProgramWritesHoldsWhatWasCommittedAndIsSound)
+{
+    SqlDatabase connection;
+    connection.open(database());
+    DatabaseHolderProcess writer(u"write"_qs, database());
+    ASSERT_TRUE(writer.isReady());
+
+    const QString during = TakeBackup(connection, folder.folder(), BackupKind::Manual, 30);
+    ASSERT_TRUE(writer.finish("commit"));
+    const QString after = TakeBackup(connection, folder.folder(), BackupKind::Manual, 30);
+
+    EXPECT_EQ(CheckDatabaseFile(during, CheckDepth::Full), QStringList());
+    EXPECT_EQ(scalar(during, u"select count(*) from bank where bank_code = 9001"_qs), 0) << "not yet committed";
+    EXPECT_EQ(scalar(after, u"select count(*) from bank where bank_code = 9001"_qs), 1);
+    EXPECT_EQ(QFileInfo(during).path() + u'/', BackupFolder(folder.folder()));
+    EXPECT_FALSE(QFileInfo::exists(during + u".part"_qs));
+}
+
+TEST_F(SafetyTest, StartBackupsAreOneADayAndOnlyTheNewestAreKept)
+{
+    SqlDatabase connection;
+    connection.open(database());
+    QDir().mkpath(BackupFolder(folder.folder()));
+    writeBytes(BackupFolder(folder.folder()) + u"notes.txt"_qs, "not a backup");
+
+    const struct
+    {
+        QDateTime now;
+        bool taken;
+    } starts[] = {
+        {QDateTime(QDate(2026, 12, 14), QTime(8, 0)), true},
+        {QDateTime(QDate(2026, 12, 14), QTime(17, 30)), false}, // the same day again
+        {QDateTime(QDate(2026, 12, 15), QTime(0, 5)), true},
+        {QDateTime(QDate(2026, 12, 16), QTime(9, 0)), true},
+        {QDateTime(QDate(2026, 12, 17), QTime(9, 0)), true},
+    };
+    for (const auto &start : starts)
+        EXPECT_EQ(TakeStartBackup(connection, folder.folder(), 3, start.now).has_value(), start.taken)
+            << start.now.toString().toStdString();
+    EXPECT_EQ(backupNames(folder.folder()),
+              (QStringList{u"cheque-14050926-090000-start.db"_qs, u"cheque-14050925-090000-start.db"_qs,
+                           u"cheque-14050924-000500-start.db"_qs}));
+
+    // Two in the same second are two files; the oldest goes.
+    const QDateTime same(QDate(2026, 12, 17), QTime(10, 0));
+    TakeBackup(connection, folder.folder(), BackupKind::Manual, 3, same);
+    TakeBackup(connection, folder.folder(), BackupKind::Manual, 3, same);
+    EXPECT_EQ(backupNames(folder.folder()),
+              (QStringList{u"cheque-14050926-100000-manual-2.db"_qs, u"cheque-14050926-100000-manual.db"_qs,
+                           u"cheque-14050926-090000-start.db"_qs}));
+    EXPECT_TRUE(QFileInfo::exists(BackupFolder(folder.folder()) + u"notes.txt"_qs));
+}
+
+TEST_F(SafetyTest, TheCheckFindsOrphansDamagedPagesForeignFilesAndNonDatabases)
+{
+    EXPECT_EQ(CheckDatabaseFile(database(), CheckDepth::Full), QStringList());
+
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+        CheckDepth depth;
+        QString found;
+    } cases[] = {
+        {"a cheque of a bank that is not there",
+         [](const QString &path) {
+             execute(path, u"pragma foreign_keys = off; insert into cheque_book (id, bank_id, chq_no, chq_date, "
+                           u"amount, vajh) values ('X1', 777, '1', '14030101', 1000, 'a')"_qs);
+         },
+         CheckDepth::Full, u"جدول ⁨cheque_book⁩ به رديفي از جدول ⁨bank⁩ اشاره مي کند که نيست"_qs},
+        {"a damaged page", [](const QString &path) { corruptTable(path, u"tip"_qs); }, CheckDepth::Quick,
+         u"آسيب"_qs},
+        {"another program's database",
+         [](const QString &path) {
+             QFile::remove(path);
+             SqlDatabase created;
+             QFile(path).open(QIODevice::WriteOnly);
+             created.open(path);
+             created.execute(u"create table notes (t text)"_qs);
+         },
+         CheckDepth::Quick, u"جدول ⁨bank⁩ در پايگاه داده نيست."_qs},
+        {"not a database", [](const QString &path) { writeBytes(path, QByteArray(8192, 'x')); }, CheckDepth::Quick,
+         u"آسيب ديده"_qs},
+        {"no file", [](const QString &path) { QFile::remove(path); }, CheckDepth::Quick, u"پيدا نشد"_qs},
+    };
+    for (const auto &spoilt : cases) {
+        SCOPED_TRACE(spoilt.name);
+        const QString copy = folder.path(u"spoilt.db"_qs);
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(database(), copy));
+        spoilt.spoil(copy);
+        const QStringList problems = CheckDatabaseFile(copy, spoilt.depth);
+        ASSERT_FALSE(problems.isEmpty());
+        EXPECT_TRUE(problems.join(u'\n').contains(spoilt.found)) << problems.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(SafetyTest, ARestoreRefusesADamagedFileAndLeavesTheDatabaseAsItWas)
+{
+    const QString damaged = folder.path(u"damaged.db"_qs);
+    ASSERT_TRUE(QFile::copy(database(), damaged));
+    corruptTable(damaged, u"bank"_qs);
+    const QByteArray before = fileBytes(database());
+
+    EXPECT_THROW(RestoreDatabase(folder.folder(), damaged, 30), BackupError);
+    EXPECT_EQ(fileBytes(database()), before);
+    EXPECT_EQ(backupNames(folder.folder()), QStringList()) << "nothing to keep when nothing changes";
+}
+
+TEST_F(SafetyTest, ARestoreReplacesTheDatabaseAndKeepsTheOneItReplaced)
+{
+    SqlDatabase connection;
+    connection.open(database());
+    const QString backup = TakeBackup(connection, folder.folder(), BackupKind::Manual, 30);
+    connection.execute(u"insert into bank (bank_code, bank_name) values (55, 'after the backup')"_qs);
+    connection.close();
+    // A journal left by a crash of the old file must not be played into the
+    // restored one.
+    writeBytes(database() + u"-journal"_qs, QByteArray(512, '\0'));
+
+    const QString kept = RestoreDatabase(folder.folder(), backup, 30);
+    EXPECT_EQ(scalar(database(), u"select count(*) from bank where bank_code = 55"_qs), 0);
+    EXPECT_EQ(scalar(kept, u"select count(*) from bank where bank_code = 55"_qs), 1);
+    EXPECT_TRUE(QFileInfo(kept).fileName().endsWith(u"-restore.db"_qs)) << kept.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(database() + u"-journal"_qs));
+    EXPECT_FALSE(QFileInfo::exists(database() + u".restoring"_qs));
+    EXPECT_EQ(CheckDatabaseFile(database(), CheckDepth::Full), QStringList());
+
+    // A file the engine cannot read is kept byte for byte.
+    writeBytes(database(), QByteArray(4096, 'z'));
+    const QByteArray garbage = fileBytes(database());
+    const QString copy = RestoreDatabase(folder.folder(), backup, 30);
+    EXPECT_TRUE(QFileInfo(copy).fileName().endsWith(u"-damaged.db"_qs)) << copy.toStdString();
+    EXPECT_EQ(fileBytes(copy), garbage);
+    EXPECT_EQ(CheckDatabaseFile(database(), CheckDepth::Full), QStringList());
+}
+
+TEST_F(SafetyTest, TheDataModuleRefusesAnUnusableFileWithoutWritingToIt)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+    } cases[] = {
+        {"damaged", [](const QString &path) { corruptTable(path, u"bank"_qs); }},
+        {"another program's", [](const QString &path) { execute(path, u"drop table tip"_qs); }},
+        {"not a database", [](const QString &path) { writeBytes(path, QByteArray(8192, 'x')); }},
+    };
+    const QByteArray sound = fileBytes(database());
+    for (const auto &spoilt : cases) {
+        SCOPED_TRACE(spoilt.name);
+        writeBytes(database(), sound);
+        spoilt.spoil(database());
+        const QByteArray before = fileBytes(database());
+        TDM dm;
+        try {
+            dm.OpenDatabase();
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseUnusableError &error) {
+            EXPECT_EQ(error.path(), database());
+            EXPECT_TRUE(error.message().contains(database())) << error.what();
+        }
+        EXPECT_FALSE(dm.Connection().isOpen());
+        EXPECT_EQ(fileBytes(database()), before);
+    }
+}
+
+TEST_F(SafetyTest, AWriterKilledHalfWayLeavesASoundDatabase)
+{
+    const qint64 banks = scalar(database(), u"select count(*) from bank"_qs);
+    DatabaseHolderProcess writer(u"endless"_qs, database(), "writing");
+    ASSERT_TRUE(writer.isReady());
+    ASSERT_TRUE(QFileInfo::exists(database() + u"-journal"_qs)) << "the transaction is in the file";
+    writer.kill();
+
+    // The program's next opening rolls the half-written transaction back.
+    TDM dm;
+    dm.OpenDatabase();
+    EXPECT_EQ(CheckDatabase(dm.Connection(), CheckDepth::Full), QStringList());
+    dm.Connection().close();
+    EXPECT_EQ(scalar(database(), u"select count(*) from bank"_qs), banks);
+}
+
+TEST_F(SafetyTest, AnOlderDatabaseIsBackedUpAndUpgradedOnce)
+{
+    {
+        SqlDatabase delivered;
+        delivered.open(database());
+        EXPECT_EQ(SchemaStepOf(delivered), NewestSchemaStep()) << "delivered at the newest step";
+    }
+    execute(database(), u"drop index cheque_book_id_length; delete from parameter where var_name = 'schema_step'"_qs);
+
+    SqlDatabase connection;
+    connection.open(database());
+    EXPECT_EQ(SafeguardAtStart(connection, folder.folder(), 30), QStringList());
+    QStringList kinds;
+    for (const BackupFile &backup : ListBackups(folder.folder()))
+        kinds.append(BackupKindName(backup.kind));
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{u"start"_qs, u"upgrade"_qs}));
+    EXPECT_EQ(SchemaStepOf(connection), NewestSchemaStep());
+    SqlQuery index(connection);
+    index.prepare(u"select count(*) from sqlite_master where name = 'cheque_book_id_length'"_qs);
+    ASSERT_TRUE(index.next());
+    EXPECT_EQ(index.value(0).toInt(), 1);
+    index.close();
+
+    // The second start of the day: no backup, nothing to upgrade.
+    EXPECT_EQ(SafeguardAtStart(connection, folder.folder(), 30), QStringList());
+    EXPECT_EQ(ListBackups(folder.folder()).size(), 2);
+}
+
+TEST_F(SafetyTest, AFailedBackupIsToldAndTheStartGoesOn)
+{
+    SqlDatabase connection;
+    connection.open(database());
+    // A file where the backup folder should be.
+    writeBytes(folder.path(u"backup"_qs), "in the way");
+    const QStringList failures = SafeguardAtStart(connection, folder.folder(), 30);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(u"پشتيبان روزانه پايگاه داده گرفته نشد."_qs)) << failures[0].toStdString();
+}
+
+TEST_F(SafetyTest, OneProgramAtATimeHoldsAFolder)
+{
+    ProgramLock first(folder.folder());
+    ProgramLock second(folder.folder() + u"./"_qs); // the same folder by another path
+    ProgramLock elsewhere(folder.path(u"reports"_qs) + u'/');
+    EXPECT_TRUE(first.tryLock());
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_TRUE(elsewhere.tryLock());
+    first.unlock();
+    EXPECT_TRUE(second.tryLock());
+}
+
+} // namespace
