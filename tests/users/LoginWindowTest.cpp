@@ -4,6 +4,8 @@
 #include "LoginTestSupport.h"
 
 #include "data/DataModule.h"
+#include "data/ProgramFolder.h"
+#include "data/safety/DatabaseBackups.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
@@ -554,6 +556,63 @@ TEST_F(LoginWindowTest, EnterMovesOnAsTabDoesAndTabPassesTheBoxesBy)
     QTest::keyClick(login.btnOK, Qt::Key_Return);
     EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
     EXPECT_FALSE(login.isVisible());
+}
+
+TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)
+{
+    {
+        SqlDatabase sound;
+        sound.open(databasePath());
+        TakeBackup(sound, ProgramFolder(), BackupKind::Start, 30);
+    }
+    // Damaged after its backup: the pages of the bank table are garbage.
+    const auto damage = [this] {
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(100);
+        const int pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+        for (int page = 2; page * pageSize < file.size(); ++page) {
+            file.seek(qint64(page - 1) * pageSize);
+            file.write(QByteArray(32, '\x5A'));
+        }
+    };
+    damage();
+    QFile damaged(databasePath());
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    const QByteArray before = damaged.readAll();
+    damaged.close();
+
+    // No: nothing is written into the file, and no login.
+    {
+        MsgDlgTesting::setNextAnswer(mrNo);
+        TfrmLogin login;
+        login.show();
+        const QList<MsgDlgTesting::ShownMessage> shown = MsgDlgTesting::takeShownMessages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.contains(databasePath())) << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].text.contains(u"تازه ترين پشتيبان سالم"_qs)) << shown[0].text.toStdString();
+        EXPECT_EQ(shown[0].kind, mtConfirmation);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+        EXPECT_EQ(damaged.readAll(), before);
+        damaged.close();
+        EXPECT_FALSE(DM->Connection().isOpen());
+    }
+
+    // Yes: the backup takes its place, the damaged file is kept, the login goes on.
+    MsgDlgTesting::setNextAnswer(mrYes);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    TfrmLogin login;
+    login.show();
+    EXPECT_EQ(MsgDlgTesting::takeShownMessages().size(), 2);
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+    ASSERT_TRUE(DM->Connection().isOpen());
+    QStringList kinds;
+    for (const BackupFile &backup : ListBackups(ProgramFolder()))
+        kinds.append(BackupKindName(backup.kind));
+    EXPECT_TRUE(kinds.contains(u"damaged"_qs)) << kinds.join(u' ').toStdString();
+    typeLogin(login, u"admin"_qs, kPassword);
+    login.btnOK->click();
+    EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
 }
 
 } // namespace
