@@ -37,7 +37,7 @@ QTableWidgetItem *cell(const QString &text, const QString &path = {})
 QString sizeText(qint64 bytes)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString((bytes + 1023) / 1024) + u" KB"_qs;
+    return english.toString((bytes + 1023) / 1024) + u" کيلوبايت"_qs;
 }
 
 } // namespace
@@ -56,14 +56,14 @@ TfrmBackups::TfrmBackups(CloseWorkingWindows closeWorkingWindows, QWidget *paren
     setLayoutDirection(Qt::RightToLeft);
     lblFolder->setObjectName(u"lblFolder"_qs);
     lblFolder->setWordWrap(true);
-    lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grdBackups->setObjectName(u"grdBackups"_qs);
     grdBackups->setHorizontalHeaderLabels({u"تاريخ"_qs, u"ساعت"_qs, u"علت"_qs, u"اندازه"_qs, u"نام فايل"_qs});
     grdBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdBackups->setSelectionMode(QAbstractItemView::SingleSelection);
     grdBackups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdBackups->verticalHeader()->hide();
-    grdBackups->horizontalHeader()->setStretchLastSection(true);
+    grdBackups->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdBackups->horizontalHeader()->setSectionResizeMode(FileColumn, QHeaderView::Stretch);
     btnBackup->setObjectName(u"btnBackup"_qs);
     btnRestore->setObjectName(u"btnRestore"_qs);
     btnClose->setObjectName(u"btnClose"_qs);
@@ -103,7 +103,6 @@ void TfrmBackups::LoadBackups()
         grdBackups->setItem(row, SizeColumn, cell(sizeText(backup.size)));
         grdBackups->setItem(row, FileColumn, cell(backup.fileName()));
     }
-    grdBackups->resizeColumnsToContents();
     if (!backups.isEmpty())
         grdBackups->selectRow(0);
     btnRestore->setEnabled(!backups.isEmpty());
