@@ -25,12 +25,40 @@ const QRegularExpression &backupName()
     return pattern;
 }
 
+struct KindRow
+{
+    BackupKind kind;
+    QString name; // in the file name
+    QString text; // for the user
+};
+
+const QList<KindRow> &kindRows()
+{
+    static const QList<KindRow> rows{
+        {BackupKind::Start, u"start"_qs, u"شروع برنامه"_qs},
+        {BackupKind::Manual, u"manual"_qs, u"به درخواست کاربر"_qs},
+        {BackupKind::Upgrade, u"upgrade"_qs, u"پيش از ارتقاي پايگاه داده"_qs},
+        {BackupKind::Update, u"update"_qs, u"پيش از بروز رساني"_qs},
+        {BackupKind::Restore, u"restore"_qs, u"پيش از بازيابي"_qs},
+        {BackupKind::Damaged, u"damaged"_qs, u"نسخه فايل آسيب ديده"_qs},
+    };
+    return rows;
+}
+
+const KindRow &kindRow(BackupKind kind)
+{
+    for (const KindRow &row : kindRows()) {
+        if (row.kind == kind)
+            return row;
+    }
+    return kindRows().constFirst();
+}
+
 std::optional<BackupKind> kindNamed(const QString &name)
 {
-    for (const BackupKind kind : {BackupKind::Start, BackupKind::Manual, BackupKind::Upgrade, BackupKind::Update,
-                                  BackupKind::Restore, BackupKind::Damaged}) {
-        if (BackupKindName(kind) == name)
-            return kind;
+    for (const KindRow &row : kindRows()) {
+        if (row.name == name)
+            return row.kind;
     }
     return std::nullopt;
 }
@@ -66,40 +94,12 @@ QString BackupFile::fileName() const
 
 QString BackupKindName(BackupKind kind)
 {
-    switch (kind) {
-    case BackupKind::Start:
-        return u"start"_qs;
-    case BackupKind::Manual:
-        return u"manual"_qs;
-    case BackupKind::Upgrade:
-        return u"upgrade"_qs;
-    case BackupKind::Update:
-        return u"update"_qs;
-    case BackupKind::Restore:
-        return u"restore"_qs;
-    case BackupKind::Damaged:
-        return u"damaged"_qs;
-    }
-    return {};
+    return kindRow(kind).name;
 }
 
 QString BackupKindText(BackupKind kind)
 {
-    switch (kind) {
-    case BackupKind::Start:
-        return u"شروع برنامه"_qs;
-    case BackupKind::Manual:
-        return u"به درخواست کاربر"_qs;
-    case BackupKind::Upgrade:
-        return u"پيش از ارتقاي پايگاه داده"_qs;
-    case BackupKind::Update:
-        return u"پيش از بروز رساني"_qs;
-    case BackupKind::Restore:
-        return u"پيش از بازيابي"_qs;
-    case BackupKind::Damaged:
-        return u"نسخه فايل آسيب ديده"_qs;
-    }
-    return {};
+    return kindRow(kind).text;
 }
 
 QString BackupFolder(const QString &programFolder)
