@@ -2,6 +2,7 @@
 #include "UpdateSiteServer.h"
 
 #include "data/DataModule.h"
+#include "data/safety/DatabaseBackups.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -226,6 +227,17 @@ TEST_F(OnlineUpdateTest, ASignedPackageIsUnpackedAndItsScriptWritten)
     // Only the newer line's statement ran.
     EXPECT_EQ(selectValue(u"select count(*) from sqlite_master where name = 'new_step'"_qs).toInt(), 1);
     EXPECT_EQ(selectValue(u"select count(*) from sqlite_master where name = 'old_step'"_qs).toInt(), 0);
+
+    // The database as it was before the update is kept.
+    const QList<BackupFile> backups = ListBackups(m_program.folder());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].kind, BackupKind::Update);
+    SqlDatabase before;
+    before.open(backups[0].path, SqlDatabase::Access::ReadOnly);
+    SqlQuery query(before);
+    query.prepare(u"select count(*) from sqlite_master where name = 'new_step'"_qs);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
 }
 
 TEST_F(OnlineUpdateTest, APackageClimbingOutOfTempIsRefused)
