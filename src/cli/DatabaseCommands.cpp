@@ -87,8 +87,10 @@ int runBackup(const QStringList &args)
         const QString database = arguments->programFolder + u"cheque.db"_qs;
         if (!QFileInfo(database).isFile())
             return failure(QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(database)));
+        // Opened as the program opens it, so that a transaction a crash left
+        // half written is rolled back before the copy.
         SqlDatabase connection;
-        connection.open(database, SqlDatabase::Access::ReadOnly);
+        connection.open(database);
         const QString backup = TakeBackup(connection, arguments->programFolder, BackupKind::Manual, BackupsToKeep());
         return printLine(backup) ? 0 : failure(u"خروجي استاندارد نوشته نشد."_qs);
     } catch (const UserError &error) {

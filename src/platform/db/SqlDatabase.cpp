@@ -59,7 +59,11 @@ DatabaseError EngineError(sqlite3 *handle, int code)
 {
     const int primary = code & 0xff;
     const QString engine = engineMessage(handle, code);
-    const QString words = explanation(primary);
+    // Not a folder that may not be written: a transaction a crash left half
+    // written, which only a connection that may write can roll back.
+    const QString words = code == SQLITE_READONLY_ROLLBACK
+                              ? u"فايل پايگاه داده تراکنش نيمه تمامي دارد که با باز شدن آن در برنامه برگردانده مي شود."_qs
+                              : explanation(primary);
     if (words.isEmpty())
         return DatabaseError(engine, primary);
     return DatabaseError(words + u" ("_qs + Isolated(engine) + u')', primary);
@@ -91,6 +95,7 @@ void SqlDatabase::open(const QString &path, Access access)
     }
     m_handle = handle;
     m_path = path;
+    sqlite3_extended_result_codes(m_handle, 1);
     sqlite3_busy_timeout(m_handle, m_busyTimeoutMs);
     try {
         // Reading the schema here turns a file that is not a database into an

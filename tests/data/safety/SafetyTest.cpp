@@ -257,6 +257,11 @@ TEST_F(SafetyTest, AWriterKilledHalfWayLeavesASoundDatabase)
     ASSERT_TRUE(QFileInfo::exists(database() + u"-journal"_qs)) << "the transaction is in the file";
     writer.kill();
 
+    // Read only, the half-written transaction is told as such.
+    const QStringList readOnly = CheckDatabaseFile(database(), CheckDepth::Full);
+    ASSERT_EQ(readOnly.size(), 1);
+    EXPECT_TRUE(readOnly[0].contains(u"تراکنش نيمه تمامي دارد"_qs)) << readOnly[0].toStdString();
+
     // The program's next opening rolls the half-written transaction back.
     TDM dm;
     dm.OpenDatabase();
