@@ -77,7 +77,8 @@ QByteArray drawLogo()
     return jpeg;
 }
 
-void build(const QString &schemaPath, const QString &rowsPath, const QString &adminPassword, const QString &out)
+void build(const QString &schemaPath, const QString &rowsPath, const QString &adminPassword, const QString &out,
+           int schemaStep)
 {
     const QString building = out + u".building"_qs;
     QFile::remove(building);
@@ -107,8 +108,9 @@ void build(const QString &schemaPath, const QString &rowsPath, const QString &ad
         query.bindValue(u":logo"_qs, drawLogo());
         query.exec();
         transaction.commit();
-        // The delivered database is at the program's newest schema step.
-        UpgradeSchema(database);
+        // The delivered database is at the program's newest schema step; the
+        // tests of the upgrade build older ones.
+        UpgradeSchema(database, schemaStep);
         database.execute(u"vacuum"_qs);
     }
 
@@ -130,6 +132,8 @@ int main(int argc, char *argv[])
     parser.addOption({u"rows"_qs, u"configuration rows (UTF-8)"_qs, u"file"_qs});
     parser.addOption({u"admin-password"_qs, u"initial password of the user admin"_qs, u"text"_qs});
     parser.addOption({u"out"_qs, u"the database to write"_qs, u"file"_qs});
+    parser.addOption({u"schema-step"_qs, u"the program's schema step to build at (default: the newest)"_qs,
+                      u"number"_qs});
     parser.process(app);
     for (const char16_t *option : {u"schema", u"rows", u"admin-password", u"out"}) {
         if (!parser.isSet(QString::fromUtf16(option))) {
@@ -137,9 +141,16 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+    bool stepRead = true;
+    const int schemaStep =
+        parser.isSet(u"schema-step"_qs) ? parser.value(u"schema-step"_qs).toInt(&stepRead) : NewestSchemaStep();
+    if (!stepRead || schemaStep < 0 || schemaStep > NewestSchemaStep()) {
+        std::fprintf(stderr, "make-cheque-db: --schema-step must be 0 to %d\n", NewestSchemaStep());
+        return 2;
+    }
     try {
         build(parser.value(u"schema"_qs), parser.value(u"rows"_qs), parser.value(u"admin-password"_qs),
-              parser.value(u"out"_qs));
+              parser.value(u"out"_qs), schemaStep);
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "make-cheque-db: %s\n", error.message().toUtf8().constData());
         return 1;

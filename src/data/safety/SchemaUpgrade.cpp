@@ -15,6 +15,66 @@ const QList<SchemaStep> &SchemaSteps()
         // Databases delivered before the register numbers were looked up by
         // their length lack the index that keeps that search short.
         {1, u"create index if not exists cheque_book_id_length on cheque_book (length(id), id);"_qs},
+        // Accounts with their Sheba numbers, the cheque books received for
+        // them and their leaves, and what the Sayad system asks of each
+        // issued cheque: its identifier, the payee's ID, its registration
+        // and its status with the history of its changes. A cheque without a
+        // status is an issued one.
+        {2, uR"(
+alter table bank_acc add column sheba text;
+alter table bank_acc add column add_user text;
+alter table bank_acc add column add_date text;
+alter table bank_acc add column chg_user text;
+alter table bank_acc add column chg_date text;
+
+create table leaf_book (
+  book_id       integer primary key not null,
+  bank_acc      integer not null references bank_acc (bank_acc),
+  perfix        text,
+  first_no      integer not null check (first_no > 0),
+  last_no       integer not null,
+  received_date text,
+  add_user      text,
+  add_date      text,
+  chg_user      text,
+  chg_date      text,
+  check (last_no >= first_no)
+);
+create index leaf_book_bank_acc on leaf_book (bank_acc);
+
+create table leaf_mark (
+  book_id   integer not null references leaf_book (book_id) on delete cascade,
+  leaf_no   integer not null,
+  mark      text not null check (mark in ('spoiled', 'voided')),
+  reason    text,
+  mark_date text not null,
+  mark_user text,
+  primary key (book_id, leaf_no)
+);
+
+alter table cheque_book add column bank_acc integer references bank_acc (bank_acc);
+alter table cheque_book add column book_id integer references leaf_book (book_id);
+alter table cheque_book add column leaf_no integer;
+alter table cheque_book add column sayad_id text;
+alter table cheque_book add column payee_id text;
+alter table cheque_book add column sayad_registered integer check (sayad_registered in (0, 1));
+alter table cheque_book add column sayad_date text;
+alter table cheque_book add column status text
+  check (status in ('issued', 'delivered', 'cleared', 'returned', 'voided'));
+create unique index cheque_book_sayad_id on cheque_book (sayad_id) where sayad_id is not null;
+create unique index cheque_book_leaf on cheque_book (book_id, leaf_no) where book_id is not null;
+create index cheque_book_chq_date on cheque_book (chq_date);
+
+create table cheque_status (
+  id          integer primary key not null,
+  cheque_id   text not null references cheque_book (id) on delete cascade,
+  status      text not null check (status in ('issued', 'delivered', 'cleared', 'returned', 'voided')),
+  status_date text not null,
+  status_user text,
+  note        text
+);
+create index cheque_status_cheque on cheque_status (cheque_id);
+)"_qs},
     };
     return steps;
 }
@@ -37,10 +97,10 @@ bool SchemaUpgradeNeeded(SqlDatabase &database)
     return SchemaStepOf(database) < NewestSchemaStep();
 }
 
-void UpgradeSchema(SqlDatabase &database)
+void UpgradeSchema(SqlDatabase &database, int upTo)
 {
     for (const SchemaStep &step : SchemaSteps()) {
-        if (step.number <= SchemaStepOf(database))
+        if (step.number <= SchemaStepOf(database) || step.number > upTo)
             continue;
         SqlTransaction transaction(database);
         database.execute(step.statements);

@@ -26,5 +26,6 @@ bool SchemaUpgradeNeeded(SqlDatabase &database);
 // Applies every step above the database's, each in one transaction that also
 // records it, so a step is either wholly there or not at all. A failing step
 // throws DatabaseError; the steps before it stay. A database at a step newer
-// than this program's is left as it is.
-void UpgradeSchema(SqlDatabase &database);
+// than this program's is left as it is. `upTo` stops at an older step (the
+// tests build the databases of earlier versions with it).
+void UpgradeSchema(SqlDatabase &database, int upTo = NewestSchemaStep());

@@ -270,33 +270,85 @@ TEST_F(SafetyTest, AWriterKilledHalfWayLeavesASoundDatabase)
     EXPECT_EQ(scalar(database(), u"select count(*) from bank"_qs), banks);
 }
 
-TEST_F(SafetyTest, AnOlderDatabaseIsBackedUpAndUpgradedOnce)
+// The previous version's database, with rows of its own, in the place of
+// the delivered one.
+class UpgradeTest : public SafetyTest
 {
+protected:
+    void SetUp() override
+    {
+        SafetyTest::SetUp();
+        QFile::remove(database());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CHEQUE_PREVIOUS_DB), database()));
+        QFile::setPermissions(database(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        execute(database(), u"insert into bank (bank_code, bank_name) values (1, 'ملت');"
+                            u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (5, 'جاري', '123', 1);"
+                            u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id) "
+                            u"values ('140300001', '77', '14030601', 2500000, 'آقاي الف', 1)"_qs);
+    }
+
+    int step()
+    {
+        SqlDatabase connection;
+        connection.open(database());
+        return SchemaStepOf(connection);
+    }
+};
+
+TEST_F(UpgradeTest, AnOlderDatabaseIsBackedUpAndUpgradedOnceWithItsRowsIntact)
+{
+    ASSERT_LT(step(), NewestSchemaStep());
     {
         SqlDatabase delivered;
-        delivered.open(database());
+        delivered.open(QStringLiteral(CHEQUE_PROGRAM_DIR) + u"/cheque.db"_qs, SqlDatabase::Access::ReadOnly);
         EXPECT_EQ(SchemaStepOf(delivered), NewestSchemaStep()) << "delivered at the newest step";
     }
-    execute(database(), u"drop index cheque_book_id_length; delete from parameter where var_name = 'schema_step'"_qs);
 
     SqlDatabase connection;
     connection.open(database());
     EXPECT_EQ(SafeguardAtStart(connection, folder.folder(), 30), QStringList());
+    EXPECT_EQ(SchemaStepOf(connection), NewestSchemaStep());
+    connection.close();
+
     QStringList kinds;
-    for (const BackupFile &backup : ListBackups(folder.folder()))
+    QString upgradeBackup;
+    for (const BackupFile &backup : ListBackups(folder.folder())) {
         kinds.append(BackupKindName(backup.kind));
+        if (backup.kind == BackupKind::Upgrade)
+            upgradeBackup = backup.path;
+    }
     kinds.sort();
     EXPECT_EQ(kinds, (QStringList{u"start"_qs, u"upgrade"_qs}));
-    EXPECT_EQ(SchemaStepOf(connection), NewestSchemaStep());
-    SqlQuery index(connection);
-    index.prepare(u"select count(*) from sqlite_master where name = 'cheque_book_id_length'"_qs);
-    ASSERT_TRUE(index.next());
-    EXPECT_EQ(index.value(0).toInt(), 1);
-    index.close();
+    EXPECT_EQ(scalar(upgradeBackup, u"select count(*) from sqlite_master where name = 'leaf_book'"_qs), 0)
+        << "the backup is the database before the upgrade";
+
+    EXPECT_EQ(scalar(database(), u"select count(*) from cheque_book where id = '140300001' and amount = 2500000 "
+                                 u"and status is null and sayad_id is null"_qs), 1);
+    EXPECT_EQ(scalar(database(), u"select count(*) from bank_acc where bank_acc = 5 and sheba is null"_qs), 1);
+    EXPECT_EQ(scalar(database(), u"select count(*) from leaf_book"_qs), 0);
+    EXPECT_EQ(CheckDatabaseFile(database(), CheckDepth::Full), QStringList());
 
     // The second start of the day: no backup, nothing to upgrade.
+    connection.open(database());
     EXPECT_EQ(SafeguardAtStart(connection, folder.folder(), 30), QStringList());
     EXPECT_EQ(ListBackups(folder.folder()).size(), 2);
+}
+
+TEST_F(UpgradeTest, AFailingStepLeavesTheFileAsItWasAndIsTold)
+{
+    // A table of the step's own name, made by some other tool, stops it half way.
+    execute(database(), u"create table cheque_status (x text)"_qs);
+    const QByteArray before = fileBytes(database());
+
+    SqlDatabase connection;
+    connection.open(database());
+    const QStringList failures = SafeguardAtStart(connection, folder.folder(), 30);
+    connection.close();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(u"ارتقاي ساختار پايگاه داده انجام نشد"_qs)) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains(u"cheque_status"_qs)) << failures[0].toStdString();
+    EXPECT_EQ(fileBytes(database()), before);
+    EXPECT_LT(step(), NewestSchemaStep());
 }
 
 TEST_F(SafetyTest, AFailedBackupIsToldAndTheStartGoesOn)
