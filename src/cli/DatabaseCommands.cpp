@@ -1,13 +1,17 @@
 #include "DatabaseCommands.h"
 
+#include "accounts/DueCheques.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
 #include "data/safety/DatabaseCheck.h"
 #include "data/safety/DatabaseRestore.h"
 #include "data/safety/ProgramLock.h"
+#include "data/safety/SchemaUpgrade.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
+#include "texts/Clock.h"
+#include "texts/StoM.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +28,7 @@ struct Arguments
 {
     QString programFolder;
     QStringList operands;
+    std::optional<int> days;
 };
 
 int usage(const QString &command, const QString &synopsis)
@@ -46,14 +51,22 @@ bool printLine(const QString &line)
            && std::fflush(stdout) == 0;
 }
 
-// "--program-dir DIR" or "--program-dir=DIR" at most once, and the operands.
-std::optional<Arguments> readArguments(QStringList args)
+// "--program-dir DIR" or "--program-dir=DIR" at most once, with `withDays`
+// "--days N" (a whole number from 1 to 3660) at most once, and the operands.
+std::optional<Arguments> readArguments(QStringList args, bool withDays = false)
 {
     Arguments read;
     bool folderGiven = false;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
-        if (arg == u"--program-dir" || arg.startsWith(u"--program-dir=")) {
+        if (withDays && (arg == u"--days" || arg.startsWith(u"--days="))) {
+            const QString value = arg.contains(u'=') ? arg.section(u'=', 1) : (args.isEmpty() ? QString() : args.takeFirst());
+            bool ok = false;
+            const int days = value.toInt(&ok);
+            if (read.days || !ok || days < 1 || days > 3660)
+                return std::nullopt;
+            read.days = days;
+        } else if (arg == u"--program-dir" || arg.startsWith(u"--program-dir=")) {
             if (folderGiven)
                 return std::nullopt;
             folderGiven = true;
@@ -137,6 +150,37 @@ int runRestore(const QStringList &args)
     }
 }
 
+int runDue(const QStringList &args)
+{
+    const std::optional<Arguments> arguments = readArguments(args, true);
+    if (!arguments || !arguments->operands.isEmpty())
+        return usage(u"due"_qs, u"[--days N] [--program-dir DIR]"_qs);
+    try {
+        const QString database = arguments->programFolder + u"cheque.db"_qs;
+        if (!QFileInfo(database).isFile())
+            return failure(QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(database)));
+        SqlDatabase connection;
+        connection.open(database, SqlDatabase::Access::ReadOnly);
+        // The program brings the database up to its schema at its start,
+        // after a backup; this command only reads.
+        if (SchemaUpgradeNeeded(connection))
+            return failure(u"ساختار پايگاه داده هنوز به اين نسخه ارتقا نيافته است؛ يک بار برنامه را اجرا کنيد."_qs);
+        const DueList due = ReadDueCheques(connection, Clock::today(), arguments->days.value_or(kDefaultDueDays));
+        for (const DueCheque &cheque : due.cheques) {
+            // Tabs and line ends inside a text would break the columns.
+            const auto field = [](QString text) { return text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' '); };
+            const QStringList fields{field(cheque.id),          field(cheque.chequeNo),
+                                     TStoM::SlashDate(cheque.date), QString::number(cheque.amount, 'f', 0),
+                                     field(cheque.payee),       field(cheque.bank)};
+            if (!printLine(fields.join(u'\t')))
+                return failure(u"خروجي استاندارد نوشته نشد."_qs);
+        }
+        return 0;
+    } catch (const UserError &error) {
+        return failure(error.message());
+    }
+}
+
 QString databaseCommandsUsage()
 {
     const auto line = [](const QString &head, const QStringList &description) {
@@ -152,5 +196,9 @@ QString databaseCommandsUsage()
            + line(u"restore [--program-dir DIR] FILE"_qs,
                   {u"replace cheque.db with FILE, checked first;"_qs,
                    u"refused while the program runs; the replaced"_qs,
-                   u"database is kept in backup/, its path printed"_qs});
+                   u"database is kept in backup/, its path printed"_qs})
+           + line(u"due [--days N] [--program-dir DIR]"_qs,
+                  {u"the cheques falling due in the next N days"_qs,
+                   u"(default 7, today included), earliest first:"_qs,
+                   u"register number, cheque number, date, amount,"_qs, u"payee and bank, tab-separated"_qs});
 }

@@ -17,6 +17,11 @@
 int runBackup(const QStringList &args);
 int runVerify(const QStringList &args);
 int runRestore(const QStringList &args);
+//   due [--days N]      the cheques falling due in the next N days (default
+//                       7), one a line: register number, cheque number,
+//                       date yyyy/mm/dd, amount in Rials, payee and bank,
+//                       separated by tabs
+int runDue(const QStringList &args);
 
 // The lines of --help that describe them.
 QString databaseCommandsUsage();

@@ -266,6 +266,8 @@ int run(int argc, char *argv[], bool stdoutClosed)
         return runVerify(args);
     if (name == u"restore")
         return runRestore(args);
+    if (name == u"due")
+        return runDue(args);
     if (const TextCommand *command = findTextCommand(name))
         return runTextCommand(*command, args, stdoutClosed);
     return usageError(QStringLiteral("unknown command '%1'").arg(name));

@@ -6,6 +6,7 @@
 #include "data/safety/ProgramLock.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
+#include "texts/StoM.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,46 @@ TEST(DatabaseCommandsCli, BackUpVerifyAndRestoreOnlyWhileTheProgramIsNotRunning)
 
     EXPECT_EQ(runCli({u"restore"_qs}).exitCode, 2);
     EXPECT_EQ(runCli({u"verify"_qs, u"a"_qs, u"b"_qs}).exitCode, 2);
+}
+
+TEST(DatabaseCommandsCli, DueListsTheComingChequesAsTabSeparatedLines)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDate today = QDate::currentDate();
+    const auto day = [&](int from) { return TStoM::ShamsiFromDate(today.addDays(from)); };
+    {
+        SqlDatabase connection;
+        connection.open(folder.path(u"cheque.db"_qs));
+        connection.execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت')"_qs);
+        SqlQuery insert(connection);
+        insert.prepare(u"insert into cheque_book (id, perfix, chq_no, chq_date, amount, vajh, bank_id) "
+                       u"values (:id, 'ب', :no, :date, :amount, :payee, 1)"_qs);
+        const struct
+        {
+            const char *id;
+            int from;
+            double amount;
+            const char *payee;
+        } cheques[] = {{"1", 0, 1500000, "آقاي\tالف"}, {"2", 6, 20, "ب"}, {"3", 7, 300, "ج"}, {"4", -1, 4000, "د"}};
+        for (const auto &cheque : cheques) {
+            insert.bindValue(u":id"_qs, QString::fromUtf8(cheque.id));
+            insert.bindValue(u":no"_qs, u"N"_qs + QString::fromUtf8(cheque.id));
+            insert.bindValue(u":date"_qs, day(cheque.from));
+            insert.bindValue(u":amount"_qs, cheque.amount);
+            insert.bindValue(u":payee"_qs, QString::fromUtf8(cheque.payee));
+            insert.exec();
+            insert.reset();
+        }
+    }
+    const QStringList at{u"--program-dir"_qs, folder.folder()};
+    const CliRun week = runCli(QStringList{u"due"_qs} + at);
+    ASSERT_EQ(week.exitCode, 0) << week.err.toStdString();
+    EXPECT_EQ(week.out, u"1\tب/N1\t"_qs + TStoM::SlashDate(day(0)) + u"\t1500000\tآقاي الف\tملت\n"_qs
+                            + u"2\tب/N2\t"_qs + TStoM::SlashDate(day(6)) + u"\t20\tب\tملت\n"_qs);
+    const CliRun longer = runCli(QStringList{u"due"_qs, u"--days"_qs, u"8"_qs} + at);
+    EXPECT_EQ(longer.out.count(u'\n'), 3);
+    EXPECT_EQ(runCli(QStringList{u"due"_qs, u"--days"_qs, u"0"_qs} + at).exitCode, 2);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class SqlDatabase;
+
+// The cheques that fall due soon: dated cheques whose date is one of the
+// `days` days from `today` on (today included), neither voided nor cleared,
+// earliest first.
+
+struct DueCheque
+{
+    QString id;       // the register number
+    QString chequeNo; // perfix and chq_no as the register shows them
+    QString date;     // yyyymmdd
+    double amount = 0;
+    QString payee;
+    QString bank;
+};
+
+struct DueList
+{
+    QString from; // yyyymmdd
+    QString to;   // yyyymmdd
+    QList<DueCheque> cheques;
+    double total = 0;
+};
+
+constexpr int kDefaultDueDays = 7;
+
+DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days = kDefaultDueDays);
