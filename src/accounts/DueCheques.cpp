@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
+#include "texts/AmountDigits.h"
 #include "texts/StoM.h"
 
 DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days)
@@ -32,4 +33,13 @@ DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days)
         list.cheques.append(cheque);
     }
     return list;
+}
+
+QString DueNotice(const DueList &list)
+{
+    const QString range = TStoM::SlashDate(list.from) + u" تا "_qs + TStoM::SlashDate(list.to);
+    if (list.cheques.isEmpty())
+        return u"از "_qs + range + u" چکي سررسيد نمي شود."_qs;
+    return QString::number(list.cheques.size()) + u" چک به مبلغ "_qs + GroupedAmount(list.total) + u" ريال از "_qs
+           + range + u" سررسيد مي شود."_qs;
 }

@@ -31,3 +31,7 @@ struct DueList
 constexpr int kDefaultDueDays = 7;
 
 DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days = kDefaultDueDays);
+
+// What the status bar says after the login: how many cheques fall due in the
+// days of `list`, and their total.
+QString DueNotice(const DueList &list);

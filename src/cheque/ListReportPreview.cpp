@@ -26,3 +26,11 @@ void ShowChequeDefList(QWidget *parent)
 {
     ShowListReport(PrepareChequeDefListReport, parent);
 }
+
+void ShowDueList(const DueList &list, QWidget *parent)
+{
+    ReportEngine engine;
+    PrepareDueListReport(engine, list);
+    ReportPreviewDialog dialog(engine, parent);
+    dialog.exec();
+}

@@ -9,3 +9,7 @@ void ShowBankList(QWidget *parent = nullptr);
 
 // The same for the list of cheque definitions (PrepareChequeDefListReport).
 void ShowChequeDefList(QWidget *parent = nullptr);
+
+// The cheques falling due (PrepareDueListReport).
+struct DueList;
+void ShowDueList(const DueList &list, QWidget *parent = nullptr);

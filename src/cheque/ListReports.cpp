@@ -1,10 +1,12 @@
 #include "ListReports.h"
 
+#include "accounts/DueCheques.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPictureBox.h"
 #include "platform/report/ReportTextBox.h"
+#include "texts/AmountDigits.h"
 #include "texts/StoM.h"
 
 namespace {
@@ -25,16 +27,12 @@ ListReport WholeTable(const QString &table, const QString &order, const QString 
             templateFile};
 }
 
-void PrepareListReport(ReportEngine &engine, const ListReport &report)
+// The template under the organisation's logo and name, with its rows and
+// today's date; the sheets are prepared.
+void PrepareUnderOrganization(ReportEngine &engine, const QString &templateFile, const ReportDataSet &data,
+                              const QVariantMap &values = {})
 {
-    SqlQuery &rows = DM->ScratchQuery1;
-    rows.prepare(report.statement);
-    for (auto it = report.bound.cbegin(); it != report.bound.cend(); ++it)
-        rows.bindValue(it.key(), it.value());
-    const ReportDataSet data = ReadReportDataSet(rows);
-    rows.close();
-
-    engine.loadFromFile(ReportTemplatePath(report.templateFile));
+    engine.loadFromFile(ReportTemplatePath(templateFile));
     ReportPictureBox &logo = engine.pictureBox(u"logo"_qs);
     ReportTextBox &name = engine.textBox(u"org_name"_qs);
 
@@ -48,7 +46,20 @@ void PrepareListReport(ReportEngine &engine, const ListReport &report)
 
     engine.setDataSet(data);
     engine.setValue(u"cur_date"_qs, TStoM::SlashDate(TStoM::TodayShamsi()));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        engine.setValue(it.key(), it.value().toString());
     engine.prepare();
+}
+
+void PrepareListReport(ReportEngine &engine, const ListReport &report)
+{
+    SqlQuery &rows = DM->ScratchQuery1;
+    rows.prepare(report.statement);
+    for (auto it = report.bound.cbegin(); it != report.bound.cend(); ++it)
+        rows.bindValue(it.key(), it.value());
+    const ReportDataSet data = ReadReportDataSet(rows);
+    rows.close();
+    PrepareUnderOrganization(engine, report.templateFile, data);
 }
 
 } // namespace
@@ -90,4 +101,18 @@ void PrepareBankListReport(ReportEngine &engine)
 void PrepareChequeDefListReport(ReportEngine &engine)
 {
     PrepareListReport(engine, WholeTable(u"cheque_def"_qs, u"id"_qs, u"cheque_def.fr3"_qs));
+}
+
+void PrepareDueListReport(ReportEngine &engine, const DueList &list)
+{
+    ReportDataSet data({u"id"_qs, u"cheque_no"_qs, u"date"_qs, u"amount"_qs, u"payee"_qs, u"bank"_qs});
+    for (const DueCheque &cheque : list.cheques) {
+        data.addRow({cheque.id, cheque.chequeNo, TStoM::SlashDate(cheque.date), GroupedAmount(cheque.amount),
+                     cheque.payee, cheque.bank});
+    }
+    PrepareUnderOrganization(engine, u"due_list.fr3"_qs, data,
+                             {{u"due_from"_qs, TStoM::SlashDate(list.from)},
+                              {u"due_to"_qs, TStoM::SlashDate(list.to)},
+                              {u"due_count"_qs, QString::number(list.cheques.size())},
+                              {u"due_total"_qs, GroupedAmount(list.total)}});
 }

@@ -25,6 +25,12 @@ void PrepareBankListReport(ReportEngine &engine);
 // cheque_def row ordered by id, and "active_text" as in the bank list.
 void PrepareChequeDefListReport(ReportEngine &engine);
 
+// The cheques falling due, due_list.fr3: one data row per cheque of `list`
+// (id, cheque_no, date as yyyy/mm/dd, amount grouped by threes, payee, bank),
+// the values due_from, due_to (yyyy/mm/dd), due_count and due_total.
+struct DueList;
+void PrepareDueListReport(ReportEngine &engine, const DueList &list);
+
 // The path of a template of the reports folder: the data module's
 // ReportsFolder, or the program folder's reports/ before it is set.
 QString ReportTemplatePath(const QString &fileName);

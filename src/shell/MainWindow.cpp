@@ -20,12 +20,14 @@
 #include "Tlang.h"
 #include "WindowManager.h"
 
+#include "accounts/DueCheques.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/ui/BackupsForm.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
+#include "texts/Clock.h"
 #include "users/EndProcess.h"
 #include "update/ui/OnlineUpdate.h"
 #include "users/PassChangeForm.h"
@@ -144,6 +146,7 @@ void TfrmMain::buildNavigationBar()
     addWindowItem(u"بــــانــــک"_qs, u"frmBank"_qs, &TfrmMain::RzGroup1Items0Click);
     addWindowItem(u"تنظيم چک"_qs, u"frmChequeDef"_qs, &TfrmMain::RzGroup1Items1Click);
     addWindowItem(u"صدور چک"_qs, u"frmPay_chq"_qs, &TfrmMain::RzGroup1Items2Click);
+    addWindowItem(u"چک هاي سررسيد"_qs, u"frmDueList"_qs, &TfrmMain::DueListItemClick);
     m_navigation->addSeparator();
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
@@ -285,6 +288,9 @@ void TfrmMain::FormShow()
             tip->activateWindow();
         });
 
+        // Said in the status bar, so that it holds nothing up.
+        showStatusNotice(DueNotice(ReadDueCheques(DM->Connection(), Clock::today())));
+
         // The answer is not needed at start, so the check runs while the
         // window goes on working.
         m_siteCheck = new TSiteCheck(ShellSettings::SiteBaseUrl(), this);
@@ -316,6 +322,11 @@ void TfrmMain::RzGroup1Items6Click()
     // and nothing has been replaced.
     if (m_onlineUpdate)
         RunShowingErrors(m_onlineUpdate);
+}
+
+void TfrmMain::DueListItemClick()
+{
+    OpenWorkingWindow(u"frmDueList"_qs);
 }
 
 void TfrmMain::BackupsItemClick()

@@ -134,6 +134,7 @@ TEST_F(AccountsTest, TheDueListHoldsExactlyTheDatedOpenChequesOfTheDays)
     EXPECT_EQ(week.total, 2000.0 + 8.0 + 30000.0);
     EXPECT_EQ(week.cheques[0].chequeNo, u"ب/2"_qs);
     EXPECT_EQ(week.cheques[2].bank, u"ملي"_qs);
+    EXPECT_EQ(DueNotice(week), u"3 چک به مبلغ 32,008 ريال از 1403/05/12 تا 1403/05/18 سررسيد مي شود."_qs);
 
     // A year's end: 1403 is a leap year, so 1403/12/30 comes before 1404/01/01.
     database.execute(u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id) values "
@@ -141,6 +142,7 @@ TEST_F(AccountsTest, TheDueListHoldsExactlyTheDatedOpenChequesOfTheDays)
     const DueList turn = ReadDueCheques(database, QDate(2025, 3, 20), 2); // 1403/12/30
     EXPECT_EQ(turn.to, u"14040101"_qs);
     EXPECT_EQ(turn.total, 18.0);
+    EXPECT_EQ(DueNotice(ReadDueCheques(database, QDate(2026, 1, 1), 1)), u"از 1404/10/11 تا 1404/10/11 چکي سررسيد نمي شود."_qs);
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+#include "DueListForm.h"
+
+#include "accounts/DueCheques.h"
+#include "cheque/ListReportPreview.h"
+#include "data/DataModule.h"
+#include "data/grid/DataGrid.h"
+#include "data/grid/GridOperations.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/notify/ErrorText.h"
+#include "shell/KeyCommandReceiver.h"
+#include "texts/Clock.h"
+#include "texts/StoM.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+GridSource dueSource()
+{
+    GridSource due;
+    due.from = u"cheque_book"_qs;
+    // Earliest first: the date, then the register number.
+    due.keyField = u"due_key"_qs;
+    due.keyExpression = u"(cheque_book.chq_date || '|' || cheque_book.id)"_qs;
+    due.condition = u"cheque_book.with_date = 1 and coalesce(cheque_book.status, 'issued') not in ('voided', 'cleared')"_qs;
+    // First (rightmost) to last.
+    due.columns = {
+        GridColumn::date(u"chq_date"_qs, u"تاريخ چک"_qs, 90),
+        GridColumn::text(u"cheque_no"_qs, u"شماره چک"_qs, 110)
+            .from(u"(coalesce(nullif(cheque_book.perfix, '') || '/', '') || coalesce(cheque_book.chq_no, ''))"_qs)
+            .aligned(Qt::AlignCenter),
+        GridColumn::money(u"amount"_qs, u"مبلغ"_qs, 130),
+        GridColumn::text(u"vajh"_qs, u"در وجه"_qs, 240),
+        GridColumn::text(u"bank_name"_qs, u"نام بانک"_qs, 120)
+            .from(u"(select bank_name from bank where bank_code = cheque_book.bank_id)"_qs),
+        GridColumn::text(u"status_text"_qs, u"وضعيت"_qs, 90)
+            .from(u"(case coalesce(cheque_book.status, 'issued') when 'issued' then 'صادر شده' "
+                  u"when 'delivered' then 'تحويل شده' when 'returned' then 'برگشتي' end)"_qs),
+        GridColumn::text(u"id"_qs, u"شماره"_qs, 90).aligned(Qt::AlignCenter),
+    };
+    return due;
+}
+
+} // namespace
+
+TfrmDueList::TfrmDueList(QWidget *parent)
+    : THostedForm(parent)
+    , m_days(new QSpinBox(this))
+    , m_range(new QLabel(this))
+    , m_print(new QPushButton(u"چاپ"_qs, this))
+    , m_excel(new QPushButton(u"Excel"_qs, this))
+    , m_exit(new QPushButton(u"خروج"_qs, this))
+    , m_grid(new TDataGrid(dueSource(), this))
+{
+    setObjectName(u"frmDueList"_qs);
+    setWindowTitle(u"چک هاي سررسيد"_qs);
+    m_days->setObjectName(u"daysBox"_qs);
+    m_days->setRange(1, 366);
+    m_days->setValue(kDefaultDueDays);
+    m_range->setObjectName(u"rangeLabel"_qs);
+    for (QPushButton *button : {m_print, m_excel, m_exit})
+        button->setAutoDefault(false);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(u"چک هايي که در اين تعداد روز، از امروز، سررسيد مي شوند :"_qs, this));
+    bar->addWidget(m_days);
+    bar->addWidget(m_range, 1);
+    bar->addWidget(m_print);
+    bar->addWidget(m_excel);
+    bar->addWidget(m_exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_days, &QSpinBox::valueChanged, this, [this](int days) { setDays(days); });
+    connect(m_print, &QPushButton::clicked, this, &TfrmDueList::PrintClick);
+    connect(m_excel, &QPushButton::clicked, this, &TfrmDueList::ExcelClick);
+    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+}
+
+void TfrmDueList::FormShow()
+{
+    setDays(m_days->value());
+    m_grid->setFocus();
+}
+
+void TfrmDueList::setDays(int days)
+{
+    if (m_days->value() != days) {
+        m_days->setValue(days); // comes back here through valueChanged
+        return;
+    }
+    const QDate today = Clock::today();
+    GridFilter range;
+    range.condition = u"cheque_book.chq_date between :due_from and :due_to"_qs;
+    range.bindings = {{u":due_from"_qs, TStoM::ShamsiFromDate(today)},
+                      {u":due_to"_qs, TStoM::ShamsiFromDate(today.addDays(days - 1))}};
+    m_grid->setFilter(range);
+    showRange();
+}
+
+int TfrmDueList::days() const
+{
+    return m_days->value();
+}
+
+void TfrmDueList::showRange()
+{
+    const QDate today = Clock::today();
+    m_range->setText(u"از "_qs + TStoM::SlashDate(TStoM::ShamsiFromDate(today)) + u" تا "_qs
+                     + TStoM::SlashDate(TStoM::ShamsiFromDate(today.addDays(days() - 1))));
+}
+
+void TfrmDueList::PrintClick()
+{
+    try {
+        ShowDueList(ReadDueCheques(DM->Connection(), Clock::today(), days()), this);
+    } catch (const std::exception &error) {
+        ShowMsg(ErrorText(error));
+    }
+}
+
+void TfrmDueList::ExcelClick()
+{
+    try {
+        ExportGridToExcel(*m_grid, u"چک هاي سررسيد"_qs);
+    } catch (const std::exception &error) {
+        ShowMsg(ErrorText(error));
+    }
+}
+
+void TfrmDueList::FormKeyDown(QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Escape) {
+        close();
+    } else if (key->key() == Qt::Key_P && key->modifiers().testFlag(Qt::ControlModifier)) {
+        PrintClick();
+    }
+}
