@@ -144,6 +144,7 @@ void TfrmMain::buildNavigationBar()
         return item;
     };
     addWindowItem(u"بــــانــــک"_qs, u"frmBank"_qs, &TfrmMain::RzGroup1Items0Click);
+    addWindowItem(u"حساب بانکي"_qs, u"frmBankAcc"_qs, &TfrmMain::BankAccountsItemClick);
     addWindowItem(u"تنظيم چک"_qs, u"frmChequeDef"_qs, &TfrmMain::RzGroup1Items1Click);
     addWindowItem(u"صدور چک"_qs, u"frmPay_chq"_qs, &TfrmMain::RzGroup1Items2Click);
     addWindowItem(u"چک هاي سررسيد"_qs, u"frmDueList"_qs, &TfrmMain::DueListItemClick);
@@ -322,6 +323,11 @@ void TfrmMain::RzGroup1Items6Click()
     // and nothing has been replaced.
     if (m_onlineUpdate)
         RunShowingErrors(m_onlineUpdate);
+}
+
+void TfrmMain::BankAccountsItemClick()
+{
+    OpenWorkingWindow(u"frmBankAcc"_qs);
 }
 
 void TfrmMain::DueListItemClick()

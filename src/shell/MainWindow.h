@@ -60,6 +60,8 @@ public:
     void BackupsItemClick();
     // "چک هاي سررسيد": the cheques falling due.
     void DueListItemClick();
+    // "حساب بانکي": the bank accounts.
+    void BankAccountsItemClick();
 
     // Closes every working window, each after its close query, as closing
     // the program does. False, with the rest left open, when one refuses.

@@ -6,6 +6,7 @@
 #include "SingleInstance.h"
 #include "Tlang.h"
 
+#include "accounts/ui/BankAccForm.h"
 #include "accounts/ui/DueListForm.h"
 #include "banks/BankForm.h"
 #include "banks/ChequeDefForm.h"
@@ -55,6 +56,7 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     program.mainWindow->setWorkingWindowFactory(u"frmBank"_qs, [] { return new TfrmBank; });
     program.mainWindow->setWorkingWindowFactory(u"frmChequeDef"_qs, [] { return new TfrmChequeDef; });
     program.mainWindow->setWorkingWindowFactory(u"frmPay_chq"_qs, [] { return new TfrmPay_chq; });
+    program.mainWindow->setWorkingWindowFactory(u"frmBankAcc"_qs, [] { return new TfrmBankAcc; });
     program.mainWindow->setWorkingWindowFactory(u"frmDueList"_qs, [] { return new TfrmDueList; });
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();

@@ -32,7 +32,8 @@ GridSource dueSource()
     due.columns = {
         GridColumn::date(u"chq_date"_qs, u"تاريخ چک"_qs, 90),
         GridColumn::text(u"cheque_no"_qs, u"شماره چک"_qs, 110)
-            .from(u"(coalesce(nullif(cheque_book.perfix, '') || '/', '') || coalesce(cheque_book.chq_no, ''))"_qs)
+            .from(u"(case when length(cheque_book.perfix) > 0 then cheque_book.perfix || '/' else '' end "
+                  u"|| coalesce(cheque_book.chq_no, ''))"_qs)
             .aligned(Qt::AlignCenter),
         GridColumn::money(u"amount"_qs, u"مبلغ"_qs, 130),
         GridColumn::text(u"vajh"_qs, u"در وجه"_qs, 240),

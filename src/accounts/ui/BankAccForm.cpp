@@ -1,0 +1,203 @@
+#include "BankAccForm.h"
+
+#include "data/DataModule.h"
+#include "data/grid/DataGrid.h"
+#include "data/lookup/ShowLookup.h"
+#include "data/register/RegisterModeTables.h"
+#include "dialogs/ButtonBox.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/db/SqlQuery.h"
+#include "shell/ErrorGuard.h"
+#include "texts/IdentityNumbers.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+RegisterDeclaration accountDeclaration()
+{
+    RegisterDeclaration accounts;
+    accounts.caption = u"حساب بانکي"_qs;
+    accounts.table = u"bank_acc"_qs;
+    accounts.keyField = u"bank_acc"_qs;
+    accounts.list.from = u"bank_acc"_qs;
+    accounts.list.keyField = u"bank_acc"_qs;
+    // First (rightmost) to last.
+    accounts.list.columns = {
+        GridColumn::text(u"bank_acc"_qs, u"کد"_qs, 70).aligned(Qt::AlignCenter),
+        GridColumn::text(u"descr"_qs, u"شرح"_qs, 220),
+        GridColumn::text(u"acc_no"_qs, u"شماره حساب"_qs, 150).aligned(Qt::AlignCenter),
+        GridColumn::text(u"sheba"_qs, u"شماره شبا"_qs, 240).aligned(Qt::AlignCenter),
+        GridColumn::text(u"bank_name"_qs, u"بانک"_qs, 130)
+            .from(u"(select bank_name from bank where bank_code = bank_acc.bank_code)"_qs),
+    };
+    accounts.modes = BankRegisterModes();
+    using C = RegisterCommand;
+    accounts.toolbar = {
+        {C::New, u"جديد"_qs},    {C::Edit, u"ويرايش"_qs}, {C::Delete, u"حذف"_qs},
+        {C::Save, u"ذخيره"_qs},  {C::Cancel, u"انصراف"_qs}, {C::Print, u"چاپ"_qs, false},
+        {C::Excel, u"Excel"_qs}, {C::Help, u"راهنما"_qs}, {C::Exit, u"خروج"_qs},
+    };
+    accounts.exportTitle = u"حساب هاي بانکي"_qs;
+    accounts.helpTopic = u"bank"_qs;
+    return accounts;
+}
+
+QVariant scalar(const QString &sql, const QVariant &key)
+{
+    SqlQuery query(DM->Connection());
+    query.prepare(sql);
+    query.bindValue(u":key"_qs, key);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+} // namespace
+
+TfrmBankAcc::TfrmBankAcc(QWidget *parent)
+    : TRegisterForm(accountDeclaration(), parent)
+    , m_code(new QLineEdit(editPage()))
+    , m_descr(new QLineEdit(editPage()))
+    , m_accountNo(new QLineEdit(editPage()))
+    , m_sheba(new QLineEdit(editPage()))
+    , m_bank(new QLineEdit(editPage()))
+    , m_bankName(new QLabel(editPage()))
+    , m_layout(new QLabel(editPage()))
+{
+    setObjectName(u"frmBankAcc"_qs);
+    m_code->setObjectName(u"codeEditor"_qs);
+    m_code->setEnabled(false);
+    m_descr->setObjectName(u"descrEditor"_qs);
+    m_descr->setMaxLength(100);
+    m_accountNo->setObjectName(u"accountEditor"_qs);
+    m_accountNo->setMaxLength(40);
+    m_sheba->setObjectName(u"shebaEditor"_qs);
+    m_sheba->setMaxLength(40);
+    m_sheba->setPlaceholderText(u"IR000000000000000000000000"_qs);
+    // Numbers read left to right, whatever the window's direction.
+    for (QLineEdit *box : {m_accountNo, m_sheba, m_bank})
+        box->setLayoutDirection(Qt::LeftToRight);
+    m_bank->setObjectName(u"bankEditor"_qs);
+    m_bankName->setObjectName(u"bankLabel"_qs);
+    m_layout->setObjectName(u"layoutLabel"_qs);
+    connect(AddEllipsisButton(m_bank, u"bankEditor"_qs), &QAction::triggered, this,
+            [this] { RunShowingErrors([this] { BankLookupClick(); }); });
+    connect(m_bank, &QLineEdit::textChanged, this, [this] { RefreshBank(); });
+
+    auto *layout = new QGridLayout(editPage());
+    layout->setContentsMargins(24, 24, 24, 24);
+    const auto addRow = [&](int row, const QString &caption, QWidget *editor, bool required) {
+        layout->addWidget(new QLabel(caption, editPage()), row, 0);
+        layout->addWidget(editor, row, 1);
+        if (required)
+            layout->addWidget(requiredMark(), row, 2);
+    };
+    addRow(0, u"کد حساب :"_qs, m_code, false);
+    addRow(1, u"شرح :"_qs, m_descr, true);
+    addRow(2, u"شماره حساب :"_qs, m_accountNo, true);
+    addRow(3, u"شماره شبا :"_qs, m_sheba, false);
+    addRow(4, u"کد بانک :"_qs, m_bank, true);
+    layout->addWidget(m_bankName, 4, 3);
+    layout->addWidget(m_layout, 5, 1, 1, 3);
+    layout->setColumnMinimumWidth(1, 300);
+    layout->setColumnStretch(4, 1);
+    layout->setRowStretch(6, 1);
+
+    bindText(m_code, u"bank_acc"_qs);
+    bindText(m_descr, u"descr"_qs);
+    bindText(m_accountNo, u"acc_no"_qs);
+    bindText(m_sheba, u"sheba"_qs);
+    bindText(m_bank, u"bank_code"_qs);
+}
+
+QWidget *TfrmBankAcc::firstEditor() const
+{
+    return m_descr;
+}
+
+void TfrmBankAcc::BankLookupClick()
+{
+    if (!isEditingRow())
+        return;
+    QVariant code = row().value(u"bank_code"_qs);
+    ShowLookup(u"bank_code"_qs, u"*"_qs, code, QVariant());
+    if (IsLookupNull(code) || IsLookupEmpty(code))
+        return;
+    m_bank->setText(code.toString());
+}
+
+void TfrmBankAcc::RefreshBank()
+{
+    const QString code = m_bank->text().trimmed();
+    const QString name = code.isEmpty() ? QString()
+                                        : scalar(u"select bank_name from bank where bank_code = :key"_qs, code).toString();
+    m_bankName->setText(name);
+    const QString layoutName =
+        code.isEmpty() ? QString() : scalar(u"select descr from cheque_def where bank_code = :key"_qs, code).toString();
+    if (code.isEmpty())
+        m_layout->clear();
+    else if (layoutName.isEmpty())
+        m_layout->setText(u"براي اين بانک هنوز نوع چکي در «تنظيم چک» تعريف نشده است."_qs);
+    else
+        m_layout->setText(u"نوع چک : "_qs + layoutName);
+}
+
+bool TfrmBankAcc::BeforePost(RegisterRow &row)
+{
+    const auto refuse = [](const QString &message, QLineEdit *box) {
+        ShowMsg(message);
+        box->setFocus();
+        return false;
+    };
+    if (row.value(u"descr"_qs).toString().trimmed().isEmpty())
+        return refuse(u"شرح حساب را وارد کنيد"_qs, m_descr);
+    if (row.value(u"acc_no"_qs).toString().trimmed().isEmpty())
+        return refuse(u"شماره حساب را وارد کنيد"_qs, m_accountNo);
+    const QString sheba = row.value(u"sheba"_qs).toString();
+    if (sheba.trimmed().isEmpty()) {
+        row.setValue(u"sheba"_qs, QVariant());
+    } else {
+        try {
+            row.setValue(u"sheba"_qs, CheckedSheba(sheba));
+        } catch (const IdentityNumberError &error) {
+            return refuse(error.message(), m_sheba);
+        }
+    }
+    const QString bank = row.value(u"bank_code"_qs).toString().trimmed();
+    if (bank.isEmpty() || scalar(u"select count(*) from bank where bank_code = :key"_qs, bank).toInt() == 0)
+        return refuse(u"بانک را از فهرست بانک ها انتخاب کنيد"_qs, m_bank);
+    row.setValue(u"bank_code"_qs, bank.toLongLong());
+    // The bank's cheque layout, when it has one.
+    row.setValue(u"chq_id"_qs, scalar(u"select id from cheque_def where bank_code = :key"_qs, bank));
+    if (row.inserting) {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"select max(bank_acc) from bank_acc"_qs);
+        const QVariant greatest = query.next() ? query.value(0) : QVariant();
+        row.setValue(u"bank_acc"_qs, greatest.isNull() ? 1 : greatest.toLongLong() + 1);
+    }
+    return true;
+}
+
+bool TfrmBankAcc::CanDelete(const QVariantMap &current)
+{
+    const QVariant code = current.value(u"bank_acc"_qs);
+    const int cheques = scalar(u"select count(*) from cheque_book where bank_acc = :key"_qs, code).toInt();
+    const int books = scalar(u"select count(*) from leaf_book where bank_acc = :key"_qs, code).toInt();
+    if (cheques == 0 && books == 0)
+        return true;
+    QStringList uses;
+    if (cheques > 0)
+        uses.append(QString::number(cheques) + u" چک صادر شده"_qs);
+    if (books > 0)
+        uses.append(QString::number(books) + u" دسته چک"_qs);
+    ShowMsg(u"اين حساب در "_qs + uses.join(u" و "_qs) + u" به کار رفته است ، قابل حذف نمي باشد"_qs);
+    return false;
+}
+
+QString TfrmBankAcc::DeleteQuestion(const QVariantMap &current) const
+{
+    return u"حساب "_qs + current.value(u"descr"_qs).toString() + u" با کد "_qs
+           + current.value(u"bank_acc"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
+}

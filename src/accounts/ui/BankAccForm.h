@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/register/ui/RegisterForm.h"
+
+class QLabel;
+class QLineEdit;
+
+// "حساب بانکي": the business's bank accounts, each with a code the program
+// gives (greatest + 1), a description, the account number, its Sheba number
+// (checked with its check digits and kept as "IR" and 24 digits) and its
+// bank, picked with the bank lookup. The account's cheque layout (chq_id) is
+// its bank's cheque definition, shown beside the bank. An account that
+// issued cheques or cheque books use is not deleted. Runs on its tab of the
+// main window as "frmBankAcc".
+class TfrmBankAcc : public TRegisterForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmBankAcc(QWidget *parent = nullptr);
+
+    QLineEdit *codeEditor() const { return m_code; }
+    QLineEdit *descrEditor() const { return m_descr; }
+    QLineEdit *accountEditor() const { return m_accountNo; }
+    QLineEdit *shebaEditor() const { return m_sheba; }
+    QLineEdit *bankEditor() const { return m_bank; }
+    QLabel *bankLabel() const { return m_bankName; }
+    QLabel *layoutLabel() const { return m_layout; }
+
+public slots:
+    // The "…" of the bank box: the bank lookup.
+    void BankLookupClick();
+    // Shows the bank's name and its cheque layout beside the box.
+    void RefreshBank();
+
+protected:
+    QWidget *firstEditor() const override;
+    bool BeforePost(RegisterRow &row) override;
+    bool CanDelete(const QVariantMap &current) override;
+    QString DeleteQuestion(const QVariantMap &current) const override;
+
+private:
+    QLineEdit *m_code;
+    QLineEdit *m_descr;
+    QLineEdit *m_accountNo;
+    QLineEdit *m_sheba;
+    QLineEdit *m_bank;
+    QLabel *m_bankName;
+    QLabel *m_layout;
+};
