@@ -32,12 +32,7 @@ RegisterDeclaration bankDeclaration()
         GridColumn::text(u"bank_code"_qs, u"کد"_qs, 87).aligned(Qt::AlignCenter),
     };
     bank.modes = BankRegisterModes();
-    using C = RegisterCommand;
-    bank.toolbar = {
-        {C::New, u"جديد"_qs},    {C::Edit, u"ويرايش"_qs}, {C::Delete, u"حذف"_qs},
-        {C::Save, u"ذخيره"_qs},  {C::Cancel, u"انصراف"_qs}, {C::Print, u"چاپ"_qs, false},
-        {C::Excel, u"Excel"_qs}, {C::Help, u"راهنما"_qs}, {C::Exit, u"خروج"_qs},
-    };
+    bank.toolbar = PlainRegisterToolbar();
     bank.exportTitle = u"بانک"_qs;
     bank.helpTopic = u"bank"_qs;
     return bank;

@@ -89,6 +89,16 @@ std::optional<Arguments> readArguments(QStringList args, bool withDays = false)
     return read;
 }
 
+// The program folder's cheque.db, opened; a missing file is a UserError
+// before anything is made.
+void openProgramDatabase(SqlDatabase &connection, const QString &programFolder, SqlDatabase::Access access)
+{
+    const QString database = programFolder + u"cheque.db"_qs;
+    if (!QFileInfo(database).isFile())
+        throw UserError(QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(database)));
+    connection.open(database, access);
+}
+
 } // namespace
 
 int runBackup(const QStringList &args)
@@ -97,13 +107,10 @@ int runBackup(const QStringList &args)
     if (!arguments || !arguments->operands.isEmpty())
         return usage(u"backup"_qs, u"[--program-dir DIR]"_qs);
     try {
-        const QString database = arguments->programFolder + u"cheque.db"_qs;
-        if (!QFileInfo(database).isFile())
-            return failure(QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(database)));
         // Opened as the program opens it, so that a transaction a crash left
         // half written is rolled back before the copy.
         SqlDatabase connection;
-        connection.open(database);
+        openProgramDatabase(connection, arguments->programFolder, SqlDatabase::Access::ReadWrite);
         const QString backup = TakeBackup(connection, arguments->programFolder, BackupKind::Manual, BackupsToKeep());
         return printLine(backup) ? 0 : failure(u"خروجي استاندارد نوشته نشد."_qs);
     } catch (const UserError &error) {
@@ -156,11 +163,8 @@ int runDue(const QStringList &args)
     if (!arguments || !arguments->operands.isEmpty())
         return usage(u"due"_qs, u"[--days N] [--program-dir DIR]"_qs);
     try {
-        const QString database = arguments->programFolder + u"cheque.db"_qs;
-        if (!QFileInfo(database).isFile())
-            return failure(QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(database)));
         SqlDatabase connection;
-        connection.open(database, SqlDatabase::Access::ReadOnly);
+        openProgramDatabase(connection, arguments->programFolder, SqlDatabase::Access::ReadOnly);
         // The program brings the database up to its schema at its start,
         // after a backup; this command only reads.
         if (SchemaUpgradeNeeded(connection))

@@ -1,5 +1,6 @@
 // The window of the cheques falling due as a person uses it.
 
+#include "PreviewProbe.h"
 #include "TempProgramFolder.h"
 
 #include "accounts/ui/DueListForm.h"
@@ -9,13 +10,10 @@
 #include "shell/KeyCommandEvent.h"
 #include "texts/Clock.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -68,19 +66,7 @@ TEST_F(DueListFormTest, ListsTheWeeksChequesWithTheirTotalAndFollowsTheDaysAsked
     EXPECT_TRUE(window.grid()->footerText().contains(u"321,000"_qs)) << window.grid()->footerText().toStdString();
 
     // Ctrl+P, sent as the main window sends it, previews the list.
-    bool previewed = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            previewed = true;
-            preview->close();
-        }
-    });
-    poll.start();
-    ASSERT_TRUE(SendKeyCommand(&window, u"ctrl_p"_qs));
-    poll.stop();
-    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(OpensPrintPreview([&] { ASSERT_TRUE(SendKeyCommand(&window, u"ctrl_p"_qs)); }));
 
     ASSERT_TRUE(SendKeyCommand(&window, u"escape"_qs));
     EXPECT_FALSE(window.isVisible());

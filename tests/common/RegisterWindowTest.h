@@ -5,6 +5,7 @@
 // boxes answered by the test, and the window opened as the main window docks
 // it (shown, then its show step).
 
+#include "PreviewProbe.h"
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
@@ -76,22 +77,7 @@ protected:
 
     // Runs `action` and tells whether it opened the print preview (closed
     // again at once).
-    static bool opensPreview(const std::function<void()> &action)
-    {
-        bool previewed = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-                previewed = true;
-                preview->close();
-            }
-        });
-        poll.start();
-        action();
-        poll.stop();
-        return previewed;
-    }
+    static bool opensPreview(const std::function<void()> &action) { return OpensPrintPreview(action); }
 
     // The texts of the message boxes shown since the last call.
     QStringList shownTexts()

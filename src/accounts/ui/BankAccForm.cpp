@@ -35,12 +35,7 @@ RegisterDeclaration accountDeclaration()
             .from(u"(select bank_name from bank where bank_code = bank_acc.bank_code)"_qs),
     };
     accounts.modes = BankRegisterModes();
-    using C = RegisterCommand;
-    accounts.toolbar = {
-        {C::New, u"جديد"_qs},    {C::Edit, u"ويرايش"_qs}, {C::Delete, u"حذف"_qs},
-        {C::Save, u"ذخيره"_qs},  {C::Cancel, u"انصراف"_qs}, {C::Print, u"چاپ"_qs, false},
-        {C::Excel, u"Excel"_qs}, {C::Help, u"راهنما"_qs}, {C::Exit, u"خروج"_qs},
-    };
+    accounts.toolbar = PlainRegisterToolbar();
     accounts.exportTitle = u"حساب هاي بانکي"_qs;
     accounts.helpTopic = u"bank"_qs;
     return accounts;

@@ -24,6 +24,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+QList<RegisterButton> PlainRegisterToolbar()
+{
+    using C = RegisterCommand;
+    return {
+        {C::New, u"جديد"_qs},    {C::Edit, u"ويرايش"_qs}, {C::Delete, u"حذف"_qs},
+        {C::Save, u"ذخيره"_qs},  {C::Cancel, u"انصراف"_qs}, {C::Print, u"چاپ"_qs, false},
+        {C::Excel, u"Excel"_qs}, {C::Help, u"راهنما"_qs}, {C::Exit, u"خروج"_qs},
+    };
+}
+
 TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
     : THostedForm(parent)
     , m_declaration(std::move(declaration))
