@@ -8,9 +8,11 @@
 #include "dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
 #include "shell/ErrorGuard.h"
+#include "shell/Tlang.h"
 #include "texts/IdentityNumbers.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,11 +102,23 @@ TfrmBankAcc::TfrmBankAcc(QWidget *parent)
     layout->setColumnStretch(4, 1);
     layout->setRowStretch(6, 1);
 
+    for (QLineEdit *box : {m_descr, m_accountNo, m_sheba, m_bank})
+        box->installEventFilter(this);
+
     bindText(m_code, u"bank_acc"_qs);
     bindText(m_descr, u"descr"_qs);
     bindText(m_accountNo, u"acc_no"_qs);
     bindText(m_sheba, u"sheba"_qs);
     bindText(m_bank, u"bank_code"_qs);
+}
+
+bool TfrmBankAcc::eventFilter(QObject *watched, QEvent *event)
+{
+    // The description is Persian, the numbers are not: the keyboard follows.
+    if (event->type() == QEvent::FocusIn
+        && (watched == m_descr || watched == m_accountNo || watched == m_sheba || watched == m_bank))
+        Lang().setFarsiLang(watched == m_descr);
+    return TRegisterForm::eventFilter(watched, event);
 }
 
 QWidget *TfrmBankAcc::firstEditor() const
