@@ -145,6 +145,7 @@ void TfrmMain::buildNavigationBar()
     };
     addWindowItem(u"بــــانــــک"_qs, u"frmBank"_qs, &TfrmMain::RzGroup1Items0Click);
     addWindowItem(u"حساب بانکي"_qs, u"frmBankAcc"_qs, &TfrmMain::BankAccountsItemClick);
+    addWindowItem(u"دسته چک"_qs, u"frmLeafBook"_qs, &TfrmMain::ChequeBooksItemClick);
     addWindowItem(u"تنظيم چک"_qs, u"frmChequeDef"_qs, &TfrmMain::RzGroup1Items1Click);
     addWindowItem(u"صدور چک"_qs, u"frmPay_chq"_qs, &TfrmMain::RzGroup1Items2Click);
     addWindowItem(u"چک هاي سررسيد"_qs, u"frmDueList"_qs, &TfrmMain::DueListItemClick);
@@ -328,6 +329,11 @@ void TfrmMain::RzGroup1Items6Click()
 void TfrmMain::BankAccountsItemClick()
 {
     OpenWorkingWindow(u"frmBankAcc"_qs);
+}
+
+void TfrmMain::ChequeBooksItemClick()
+{
+    OpenWorkingWindow(u"frmLeafBook"_qs);
 }
 
 void TfrmMain::DueListItemClick()

@@ -62,6 +62,8 @@ public:
     void DueListItemClick();
     // "حساب بانکي": the bank accounts.
     void BankAccountsItemClick();
+    // "دسته چک": the cheque books.
+    void ChequeBooksItemClick();
 
     // Closes every working window, each after its close query, as closing
     // the program does. False, with the rest left open, when one refuses.

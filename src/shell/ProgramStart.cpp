@@ -8,6 +8,7 @@
 
 #include "accounts/ui/BankAccForm.h"
 #include "accounts/ui/DueListForm.h"
+#include "accounts/ui/LeafBookForm.h"
 #include "banks/BankForm.h"
 #include "banks/ChequeDefForm.h"
 #include "data/DataModule.h"
@@ -57,6 +58,7 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     program.mainWindow->setWorkingWindowFactory(u"frmChequeDef"_qs, [] { return new TfrmChequeDef; });
     program.mainWindow->setWorkingWindowFactory(u"frmPay_chq"_qs, [] { return new TfrmPay_chq; });
     program.mainWindow->setWorkingWindowFactory(u"frmBankAcc"_qs, [] { return new TfrmBankAcc; });
+    program.mainWindow->setWorkingWindowFactory(u"frmLeafBook"_qs, [] { return new TfrmLeafBook; });
     program.mainWindow->setWorkingWindowFactory(u"frmDueList"_qs, [] { return new TfrmDueList; });
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();
