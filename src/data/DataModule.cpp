@@ -133,6 +133,15 @@ QString TDM::RestoreFromBackup(const QString &source, int keep)
     return kept;
 }
 
+QVariant TDM::SelectValue(const QString &sql, const QVariantMap &bound)
+{
+    SqlQuery query(m_connection);
+    query.prepare(sql);
+    for (auto it = bound.cbegin(); it != bound.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    return query.next() ? query.value(0) : QVariant();
+}
+
 QString TDM::GetParam(const QString &name)
 {
     ScratchQuery1.prepare(u"select var_value from parameter where var_name = :name"_qs);

@@ -52,6 +52,12 @@ public:
     QString DatabasePath() const;
     SqlDatabase &Connection() { return m_connection; }
 
+    // The first column of the first row `sql` returns with `bound` bound by
+    // name; null when there is no row. On a query of its own, so it may run
+    // while the scratch queries hold results. For the program's own
+    // statements; every value is bound.
+    QVariant SelectValue(const QString &sql, const QVariantMap &bound = {});
+
     // var_value of the parameter row named `name`; empty when there is none.
     QString GetParam(const QString &name);
     // Updates the row; a name without a row changes nothing.

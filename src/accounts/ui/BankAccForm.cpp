@@ -6,7 +6,6 @@
 #include "data/register/RegisterModeTables.h"
 #include "dialogs/ButtonBox.h"
 #include "dialogs/MessDlgs.h"
-#include "platform/db/SqlQuery.h"
 #include "shell/ErrorGuard.h"
 #include "shell/Tlang.h"
 #include "texts/IdentityNumbers.h"
@@ -41,14 +40,6 @@ RegisterDeclaration accountDeclaration()
     accounts.exportTitle = u"حساب هاي بانکي"_qs;
     accounts.helpTopic = u"bank"_qs;
     return accounts;
-}
-
-QVariant scalar(const QString &sql, const QVariant &key)
-{
-    SqlQuery query(DM->Connection());
-    query.prepare(sql);
-    query.bindValue(u":key"_qs, key);
-    return query.next() ? query.value(0) : QVariant();
 }
 
 } // namespace
@@ -140,11 +131,14 @@ void TfrmBankAcc::BankLookupClick()
 void TfrmBankAcc::RefreshBank()
 {
     const QString code = m_bank->text().trimmed();
-    const QString name = code.isEmpty() ? QString()
-                                        : scalar(u"select bank_name from bank where bank_code = :key"_qs, code).toString();
+    const QVariantMap bound{{u":code"_qs, code}};
+    const QString name =
+        code.isEmpty() ? QString()
+                       : DM->SelectValue(u"select bank_name from bank where bank_code = :code"_qs, bound).toString();
     m_bankName->setText(name);
     const QString layoutName =
-        code.isEmpty() ? QString() : scalar(u"select descr from cheque_def where bank_code = :key"_qs, code).toString();
+        code.isEmpty() ? QString()
+                       : DM->SelectValue(u"select descr from cheque_def where bank_code = :code"_qs, bound).toString();
     if (code.isEmpty())
         m_layout->clear();
     else if (layoutName.isEmpty())
@@ -175,15 +169,14 @@ bool TfrmBankAcc::BeforePost(RegisterRow &row)
         }
     }
     const QString bank = row.value(u"bank_code"_qs).toString().trimmed();
-    if (bank.isEmpty() || scalar(u"select count(*) from bank where bank_code = :key"_qs, bank).toInt() == 0)
+    const QVariantMap bound{{u":code"_qs, bank}};
+    if (bank.isEmpty() || DM->SelectValue(u"select count(*) from bank where bank_code = :code"_qs, bound).toInt() == 0)
         return refuse(u"بانک را از فهرست بانک ها انتخاب کنيد"_qs, m_bank);
     row.setValue(u"bank_code"_qs, bank.toLongLong());
     // The bank's cheque layout, when it has one.
-    row.setValue(u"chq_id"_qs, scalar(u"select id from cheque_def where bank_code = :key"_qs, bank));
+    row.setValue(u"chq_id"_qs, DM->SelectValue(u"select id from cheque_def where bank_code = :code"_qs, bound));
     if (row.inserting) {
-        SqlQuery query(DM->Connection());
-        query.prepare(u"select max(bank_acc) from bank_acc"_qs);
-        const QVariant greatest = query.next() ? query.value(0) : QVariant();
+        const QVariant greatest = DM->SelectValue(u"select max(bank_acc) from bank_acc"_qs);
         row.setValue(u"bank_acc"_qs, greatest.isNull() ? 1 : greatest.toLongLong() + 1);
     }
     return true;
@@ -192,8 +185,9 @@ bool TfrmBankAcc::BeforePost(RegisterRow &row)
 bool TfrmBankAcc::CanDelete(const QVariantMap &current)
 {
     const QVariant code = current.value(u"bank_acc"_qs);
-    const int cheques = scalar(u"select count(*) from cheque_book where bank_acc = :key"_qs, code).toInt();
-    const int books = scalar(u"select count(*) from leaf_book where bank_acc = :key"_qs, code).toInt();
+    const QVariantMap bound{{u":account"_qs, code}};
+    const int cheques = DM->SelectValue(u"select count(*) from cheque_book where bank_acc = :account"_qs, bound).toInt();
+    const int books = DM->SelectValue(u"select count(*) from leaf_book where bank_acc = :account"_qs, bound).toInt();
     if (cheques == 0 && books == 0)
         return true;
     QStringList uses;

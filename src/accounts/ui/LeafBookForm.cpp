@@ -5,7 +5,6 @@
 #include "data/grid/DataGrid.h"
 #include "data/register/RegisterModeTables.h"
 #include "dialogs/MessDlgs.h"
-#include "platform/db/SqlQuery.h"
 #include "platform/notify/ErrorText.h"
 #include "shell/Tlang.h"
 #include "texts/StoM.h"
@@ -61,15 +60,6 @@ RegisterDeclaration bookDeclaration()
     books.exportTitle = u"دسته چک ها"_qs;
     books.helpTopic = u"chq_create"_qs;
     return books;
-}
-
-QVariant scalar(const QString &sql, const QVariantMap &bound)
-{
-    SqlQuery query(DM->Connection());
-    query.prepare(sql);
-    for (auto it = bound.cbegin(); it != bound.cend(); ++it)
-        query.bindValue(it.key(), it.value());
-    return query.next() ? query.value(0) : QVariant();
 }
 
 std::optional<qint64> wholeNumber(const QVariant &value)
@@ -174,11 +164,14 @@ bool TfrmLeafBook::eventFilter(QObject *watched, QEvent *event)
 void TfrmLeafBook::RefreshAccount()
 {
     const QString code = m_account->text().trimmed();
-    m_accountName->setText(code.isEmpty() ? QString()
-                                          : scalar(u"select a.descr || ' - ' || coalesce(b.bank_name, '') from bank_acc a "
-                                                   u"left join bank b on b.bank_code = a.bank_code where a.bank_acc = :a"_qs,
-                                                   {{u":a"_qs, code}})
-                                                .toString());
+    QString name;
+    if (!code.isEmpty()) {
+        name = DM->SelectValue(u"select a.descr || ' - ' || coalesce(b.bank_name, '') from bank_acc a "
+                               u"left join bank b on b.bank_code = a.bank_code where a.bank_acc = :a"_qs,
+                               {{u":a"_qs, code}})
+                   .toString();
+    }
+    m_accountName->setText(name);
     refreshCounts();
 }
 
@@ -205,7 +198,8 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
         return false;
     };
     const std::optional<qint64> account = wholeNumber(row.value(u"bank_acc"_qs));
-    if (!account || scalar(u"select count(*) from bank_acc where bank_acc = :a"_qs, {{u":a"_qs, *account}}).toInt() == 0)
+    if (!account
+        || DM->SelectValue(u"select count(*) from bank_acc where bank_acc = :a"_qs, {{u":a"_qs, *account}}).toInt() == 0)
         return refuse(u"کد حساب را از حساب هاي بانکي وارد کنيد"_qs, m_account);
     const std::optional<qint64> first = wholeNumber(row.value(u"first_no"_qs));
     if (!first || *first <= 0)
@@ -219,7 +213,7 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
     const QString prefix = row.value(u"perfix"_qs).toString().trimmed();
     const QVariant self = row.inserting ? QVariant(-1) : row.value(u"book_id"_qs);
 
-    const QVariant overlapping = scalar(
+    const QVariant overlapping = DM->SelectValue(
         u"select book_id from leaf_book where bank_acc = :a and coalesce(perfix, '') = :p and book_id <> :self "
         u"and first_no <= :last and last_no >= :first limit 1"_qs,
         {{u":a"_qs, *account}, {u":p"_qs, prefix}, {u":self"_qs, self}, {u":first"_qs, *first}, {u":last"_qs, *last}});
@@ -230,9 +224,11 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
     if (!row.inserting) {
         const QVariantMap bound{{u":self"_qs, self}, {u":first"_qs, *first}, {u":last"_qs, *last}};
         const int outside =
-            scalar(u"select (select count(*) from cheque_book where book_id = :self and leaf_no not between :first and :last)"
-                   u" + (select count(*) from leaf_mark where book_id = :self and leaf_no not between :first and :last)"_qs,
-                   bound)
+            DM->SelectValue(u"select (select count(*) from cheque_book "
+                            u"        where book_id = :self and leaf_no not between :first and :last) "
+                            u"     + (select count(*) from leaf_mark "
+                            u"        where book_id = :self and leaf_no not between :first and :last)"_qs,
+                            bound)
                 .toInt();
         if (outside > 0)
             return refuse(u"برگ هاي به کار رفته يا علامت خورده اين دسته بيرون از اين شماره ها مي مانند"_qs, m_first);
@@ -244,7 +240,7 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
     row.setValue(u"last_no"_qs, *last);
     row.setValue(u"received_date"_qs, received.isEmpty() ? QVariant() : QVariant(received));
     if (row.inserting) {
-        const QVariant greatest = scalar(u"select max(book_id) from leaf_book"_qs, {});
+        const QVariant greatest = DM->SelectValue(u"select max(book_id) from leaf_book"_qs);
         row.setValue(u"book_id"_qs, greatest.isNull() ? 1 : greatest.toLongLong() + 1);
     }
     return true;
@@ -280,8 +276,8 @@ void TfrmLeafBook::MarkLeafClick()
 bool TfrmLeafBook::CanDelete(const QVariantMap &current)
 {
     const QVariantMap bound{{u":b"_qs, current.value(u"book_id"_qs)}};
-    const int cheques = scalar(u"select count(*) from cheque_book where book_id = :b"_qs, bound).toInt();
-    const int marks = scalar(u"select count(*) from leaf_mark where book_id = :b"_qs, bound).toInt();
+    const int cheques = DM->SelectValue(u"select count(*) from cheque_book where book_id = :b"_qs, bound).toInt();
+    const int marks = DM->SelectValue(u"select count(*) from leaf_mark where book_id = :b"_qs, bound).toInt();
     if (cheques == 0 && marks == 0)
         return true;
     ShowMsg(u"برگ هاي اين دسته چک به کار رفته يا علامت خورده اند ، قابل حذف نمي باشد"_qs);
