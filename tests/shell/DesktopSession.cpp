@@ -78,8 +78,11 @@ bool DesktopSession::start()
         if (QFileInfo::exists(u"/tmp/.X%1-lock"_qs.arg(number)) || QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number)))
             continue;
         m_server.setProgram(server);
+        // -noreset: a server resets when its last client leaves, and the
+        // probe below is its first client; openbox, connecting during that
+        // reset, found no display now and then.
         m_server.setArguments({u":%1"_qs.arg(number), u"-screen"_qs, u"0"_qs, u"1280x800x24"_qs, u"-nolisten"_qs,
-                               u"tcp"_qs});
+                               u"tcp"_qs, u"-noreset"_qs});
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start();
         if (m_server.waitForStarted()
