@@ -24,8 +24,9 @@ void check(const std::function<QString(const QString &)> &read, std::initializer
         try {
             const QString stored = read(typed);
             EXPECT_NE(c.stored, nullptr) << "accepted as " << stored.toStdString();
-            if (c.stored)
+            if (c.stored) {
                 EXPECT_EQ(stored, QString::fromUtf8(c.stored));
+            }
         } catch (const IdentityNumberError &error) {
             EXPECT_EQ(c.stored, nullptr) << error.what();
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.told))) << error.what();
