@@ -122,12 +122,14 @@ QList<BackupFile> ListBackups(const QString &programFolder)
         backup.kind = kindNamed(match.captured(3)).value_or(BackupKind::Manual);
         backup.sequence = match.captured(4).isEmpty() ? 1 : match.captured(4).toInt();
         backup.size = file.size();
+        backup.written = file.lastModified();
         if (backup.time.isValid())
             backups.append(backup);
     }
-    // The date text yyyymmdd orders as the dates do.
+    // The date text yyyymmdd orders as the dates do; within one second the
+    // file written last is the newest.
     std::sort(backups.begin(), backups.end(), [](const BackupFile &a, const BackupFile &b) {
-        return std::tie(a.shamsiDate, a.time, a.sequence) > std::tie(b.shamsiDate, b.time, b.sequence);
+        return std::tie(a.shamsiDate, a.time, a.written, a.sequence) > std::tie(b.shamsiDate, b.time, b.written, b.sequence);
     });
     return backups;
 }

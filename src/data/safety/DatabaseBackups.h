@@ -36,6 +36,8 @@ struct BackupFile
     BackupKind kind = BackupKind::Manual;
     int sequence = 1;
     qint64 size = 0;
+    // When the file was written: what orders two backups of the same second.
+    QDateTime written;
 
     QString fileName() const;
 };

@@ -25,12 +25,10 @@ namespace {
 
 enum Column { DateColumn, TimeColumn, KindColumn, SizeColumn, FileColumn, ColumnCount };
 
-QTableWidgetItem *cell(const QString &text, const QString &path = {})
+QTableWidgetItem *cell(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (!path.isEmpty())
-        item->setData(Qt::UserRole, path);
     return item;
 }
 
@@ -93,29 +91,28 @@ void TfrmBackups::LoadBackups()
     lblFolder->setText(u"پشتيبان ها در پوشه "_qs + Isolated(QDir::toNativeSeparators(folder))
                        + u" نگه داشته مي شوند؛ "_qs + QString::number(BackupsToKeep())
                        + u" پشتيبان تازه تر مي مانند. هر روز با نخستين ورود به برنامه يک پشتيبان گرفته مي شود."_qs);
-    const QList<BackupFile> backups = ListBackups(ProgramFolder());
-    grdBackups->setRowCount(int(backups.size()));
-    for (int row = 0; row < backups.size(); ++row) {
-        const BackupFile &backup = backups[row];
-        grdBackups->setItem(row, DateColumn, cell(TStoM::SlashDate(backup.shamsiDate), backup.path));
+    m_backups = ListBackups(ProgramFolder());
+    grdBackups->setRowCount(int(m_backups.size()));
+    for (int row = 0; row < m_backups.size(); ++row) {
+        const BackupFile &backup = m_backups[row];
+        grdBackups->setItem(row, DateColumn, cell(TStoM::SlashDate(backup.shamsiDate)));
         grdBackups->setItem(row, TimeColumn, cell(backup.time.toString(u"HH:mm:ss"_qs)));
         grdBackups->setItem(row, KindColumn, cell(BackupKindText(backup.kind)));
         grdBackups->setItem(row, SizeColumn, cell(sizeText(backup.size)));
         grdBackups->setItem(row, FileColumn, cell(backup.fileName()));
     }
-    if (!backups.isEmpty())
-        grdBackups->selectRow(0);
-    btnRestore->setEnabled(!backups.isEmpty());
+    // The newest is the chosen one until the user picks another.
+    if (!m_backups.isEmpty())
+        grdBackups->setCurrentCell(0, DateColumn);
+    btnRestore->setEnabled(!m_backups.isEmpty());
 }
 
-QString TfrmBackups::selectedPath() const
+std::optional<BackupFile> TfrmBackups::selectedBackup() const
 {
-    const QList<QTableWidgetItem *> chosen = grdBackups->selectedItems();
-    for (const QTableWidgetItem *item : chosen) {
-        if (item->column() == DateColumn)
-            return item->data(Qt::UserRole).toString();
-    }
-    return {};
+    const int row = grdBackups->currentRow();
+    if (row < 0 || row >= m_backups.size())
+        return std::nullopt;
+    return m_backups[row];
 }
 
 void TfrmBackups::btnBackupClick()
@@ -130,16 +127,12 @@ void TfrmBackups::btnBackupClick()
 
 void TfrmBackups::btnRestoreClick()
 {
-    const QString path = selectedPath();
-    if (path.isEmpty()) {
+    const std::optional<BackupFile> backup = selectedBackup();
+    if (!backup) {
         ShowMsg(u"پشتيباني را که پايگاه داده از آن بازيابي شود انتخاب کنيد."_qs);
         return;
     }
-    QString described = Isolated(QFileInfo(path).fileName());
-    for (const BackupFile &backup : ListBackups(ProgramFolder())) {
-        if (backup.path == path)
-            described = DescribeBackup(backup);
-    }
+    const QString described = DescribeBackup(*backup);
     const QString question = u"پايگاه داده با پشتيبان "_qs + described + u" جايگزين شود؟\n"_qs
                              + u"آنچه پس از آن ثبت شده در پايگاه داده نمي ماند؛ پايگاه داده کنوني "_qs
                              + u"در پوشه پشتيبان نگه داشته مي شود. پنجره هاي کاري بسته مي شوند."_qs;
@@ -148,7 +141,7 @@ void TfrmBackups::btnRestoreClick()
     if (m_closeWorkingWindows && !m_closeWorkingWindows())
         return;
     try {
-        const QString kept = DM->RestoreFromBackup(path, BackupsToKeep());
+        const QString kept = DM->RestoreFromBackup(backup->path, BackupsToKeep());
         LoadBackups();
         ShowMsg(u"پايگاه داده از پشتيبان "_qs + described + u" بازيابي شد.\n"_qs
                 + u"پايگاه داده پيشين در "_qs + Isolated(QFileInfo(kept).fileName()) + u" نگه داشته شد."_qs);

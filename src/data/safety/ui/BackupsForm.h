@@ -1,13 +1,16 @@
 #pragma once
 
+#include "data/safety/DatabaseBackups.h"
+
 #include <QDialog>
+#include <QList>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
-struct BackupFile;
 
 // The backups of cheque.db, newest first, opened from the main window: a
 // backup taken now, and a restore from the chosen one. Restoring closes the
@@ -24,8 +27,6 @@ public:
 
     // Lists the folder again.
     void LoadBackups();
-    // The chosen backup's path; empty when none is chosen.
-    QString selectedPath() const;
 
     QLabel *lblFolder;
     QTableWidget *grdBackups;
@@ -38,7 +39,12 @@ public slots:
     void btnRestoreClick();
 
 private:
+    // The chosen row's backup, if a row is chosen.
+    std::optional<BackupFile> selectedBackup() const;
+
     CloseWorkingWindows m_closeWorkingWindows;
+    // The rows of the list, in its order.
+    QList<BackupFile> m_backups;
 };
 
 // Opens the window modally over `parent`.
