@@ -596,6 +596,13 @@ TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)
         EXPECT_EQ(damaged.readAll(), before);
         damaged.close();
         EXPECT_FALSE(DM->Connection().isOpen());
+        // OK says what is wrong with the file again, not that nothing is open.
+        typeLogin(login, u"admin"_qs, kPassword);
+        login.btnOK->click();
+        const QStringList told = takePlainMessages();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(databasePath())) << told[0].toStdString();
+        EXPECT_EQ(DM->CurrentUser(), QString());
     }
 
     // Yes: the backup takes its place, the damaged file is kept, the login goes on.

@@ -140,9 +140,12 @@ void TfrmLogin::FormShow()
         DM->OpenDatabase();
     } catch (const DatabaseUnusableError &error) {
         // A damaged or foreign file is never worked on; the newest good
-        // backup may take its place.
-        if (!OfferNewestGoodBackup(error))
+        // backup may take its place. Declined, OK tries the file again and
+        // says what is wrong with it, not that no database is open.
+        if (!OfferNewestGoodBackup(error)) {
+            m_reopenDatabase = true;
             return;
+        }
     } catch (const std::exception &error) {
         // Another program holding the database lets go of it sooner or
         // later: OK opens it again. Any other failure stays.

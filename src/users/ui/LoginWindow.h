@@ -68,7 +68,8 @@ private:
 
     CredentialStore m_store;
     bool m_allowClose = false;
-    // The show step found the database held by another program.
+    // The show step found the database held by another program, or unusable
+    // with the offered backup declined: OK opens it again.
     bool m_reopenDatabase = false;
     QPixmap m_background;
 };
