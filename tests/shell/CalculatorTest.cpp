@@ -41,6 +41,9 @@ protected:
         QTest::mouseClick(window.findChild<QPushButton *>(u"cxButton1"_qs), Qt::LeftButton);
     }
     QString marker() const { return m_bin.filePath(u"started"_qs); }
+    // The fake calculator has written its arguments: its redirection makes
+    // the file empty first, so it counts only once it holds the line.
+    bool markerWritten() const { return QFileInfo(marker()).size() > 0; }
 
     QTemporaryDir m_bin;
     QByteArray m_path;
@@ -55,7 +58,7 @@ TEST_F(CalculatorTest, TheFirstDesktopCalculatorFoundIsStartedWithoutWaiting)
     TfrmMain window;
     EXPECT_EQ(window.findChild<QPushButton *>(u"cxButton1"_qs)->text(), u"ماشين حساب"_qs);
     pressCalculator(window);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker()); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return markerWritten(); }, 5000));
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
 }
 
@@ -67,7 +70,7 @@ TEST_F(CalculatorTest, ASettingNamesAnotherCalculatorWithItsArguments)
 
     TfrmMain window;
     pressCalculator(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerWritten(); }, 5000));
     QFile written(marker());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().trimmed(), "--mode scientific view");
