@@ -5,21 +5,32 @@
 #include "texts/AmountDigits.h"
 #include "texts/StoM.h"
 
+DueDays DueDaysFrom(const QDate &today, int days)
+{
+    return {TStoM::ShamsiFromDate(today), TStoM::ShamsiFromDate(today.addDays(std::max(days, 1) - 1))};
+}
+
+QString DueCondition()
+{
+    // Date texts yyyymmdd compare as the dates do.
+    return u"cheque_book.with_date = 1 and cheque_book.chq_date between :due_from and :due_to "
+           u"and coalesce(cheque_book.status, 'issued') not in ('voided', 'cleared')"_qs;
+}
+
 DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days)
 {
     DueList list;
-    list.from = TStoM::ShamsiFromDate(today);
-    list.to = TStoM::ShamsiFromDate(today.addDays(std::max(days, 1) - 1));
-    // Date texts yyyymmdd compare as the dates do.
+    const DueDays range = DueDaysFrom(today, days);
+    list.from = range.from;
+    list.to = range.to;
     SqlQuery query(database);
-    query.prepare(u"select c.id, coalesce(c.perfix, ''), coalesce(c.chq_no, ''), c.chq_date, c.amount, "
-                  u"coalesce(c.vajh, ''), coalesce(b.bank_name, '') "
-                  u"from cheque_book c left join bank b on b.bank_code = c.bank_id "
-                  u"where c.with_date = 1 and c.chq_date between :from and :to "
-                  u"and coalesce(c.status, 'issued') not in ('voided', 'cleared') "
-                  u"order by c.chq_date, c.id"_qs);
-    query.bindValue(u":from"_qs, list.from);
-    query.bindValue(u":to"_qs, list.to);
+    query.prepare(u"select cheque_book.id, coalesce(cheque_book.perfix, ''), coalesce(cheque_book.chq_no, ''), "
+                  u"cheque_book.chq_date, cheque_book.amount, coalesce(cheque_book.vajh, ''), "
+                  u"coalesce(bank.bank_name, '') "
+                  u"from cheque_book left join bank on bank.bank_code = cheque_book.bank_id where "_qs
+                  + DueCondition() + u" order by cheque_book.chq_date, cheque_book.id"_qs);
+    query.bindValue(u":due_from"_qs, list.from);
+    query.bindValue(u":due_to"_qs, list.to);
     while (query.next()) {
         DueCheque cheque;
         cheque.id = query.value(0).toString();

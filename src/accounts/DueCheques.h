@@ -30,6 +30,18 @@ struct DueList
 
 constexpr int kDefaultDueDays = 7;
 
+// The first and last day (yyyymmdd) of the `days` days from `today` on.
+struct DueDays
+{
+    QString from;
+    QString to;
+};
+DueDays DueDaysFrom(const QDate &today, int days = kDefaultDueDays);
+
+// What a due cheque of cheque_book meets, its days bound as :due_from and
+// :due_to: the one rule of the list, its window and its report.
+QString DueCondition();
+
 DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days = kDefaultDueDays);
 
 // What the status bar says after the login: how many cheques fall due in the

@@ -5,11 +5,9 @@
 #include "data/grid/DataGrid.h"
 #include "data/register/RegisterModeTables.h"
 #include "dialogs/MessDlgs.h"
-#include "platform/db/SqlQuery.h"
 #include "shell/Tlang.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,14 +36,6 @@ RegisterDeclaration bankDeclaration()
     return bank;
 }
 
-int countOf(const QString &sql, const QVariant &code)
-{
-    SqlQuery query(DM->Connection());
-    query.prepare(sql);
-    query.bindValue(u":code"_qs, code);
-    return query.next() ? query.value(0).toInt() : 0;
-}
-
 } // namespace
 
 TfrmBank::TfrmBank(QWidget *parent)
@@ -62,16 +52,13 @@ TfrmBank::TfrmBank(QWidget *parent)
     m_name->setObjectName(u"cxDBTextEdit2"_qs);
     m_name->setMaxLength(100);
     m_active->setObjectName(u"cxDBCheckBox1"_qs);
-    m_name->installEventFilter(this);
+    // Bank names are Persian: the keyboard follows.
+    FollowKeyboard(m_name, true);
 
-    QLabel *star = requiredMark();
     auto *layout = new QGridLayout(editPage());
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(new QLabel(u"کد بانک :"_qs, editPage()), 0, 0);
-    layout->addWidget(m_code, 0, 1);
-    layout->addWidget(new QLabel(u"نام بانک :"_qs, editPage()), 1, 0);
-    layout->addWidget(m_name, 1, 1);
-    layout->addWidget(star, 1, 2);
+    addEditorRow(layout, 0, u"کد بانک :"_qs, m_code, false);
+    addEditorRow(layout, 1, u"نام بانک :"_qs, m_name, true);
     // At the start of its line (the right), no wider than it needs.
     layout->addWidget(m_active, 2, 1, Qt::AlignLeft);
     layout->setColumnMinimumWidth(1, 344);
@@ -88,14 +75,6 @@ QWidget *TfrmBank::firstEditor() const
     return m_name;
 }
 
-bool TfrmBank::eventFilter(QObject *watched, QEvent *event)
-{
-    // Bank names are Persian: the keyboard follows.
-    if (watched == m_name && event->type() == QEvent::FocusIn)
-        Lang().setFarsiLang(true);
-    return TRegisterForm::eventFilter(watched, event);
-}
-
 void TfrmBank::AfterInsert(RegisterRow &row)
 {
     row.setValue(u"active"_qs, 1);
@@ -103,16 +82,11 @@ void TfrmBank::AfterInsert(RegisterRow &row)
 
 bool TfrmBank::BeforePost(RegisterRow &row)
 {
-    if (row.value(u"bank_name"_qs).toString().isEmpty()) {
-        ShowMsg(u"نام بانک را وارد کنيد"_qs);
-        m_name->setFocus();
-        return false;
-    }
+    if (row.value(u"bank_name"_qs).toString().isEmpty())
+        return refuseSave(u"نام بانک را وارد کنيد"_qs, m_name);
     if (!row.inserting)
         return true;
-    SqlQuery query(DM->Connection());
-    query.prepare(u"select max(bank_code) as m from bank"_qs);
-    const QVariant greatest = query.next() ? query.value(0) : QVariant();
+    const QVariant greatest = DM->SelectValue(u"select max(bank_code) as m from bank"_qs);
     row.setValue(u"bank_code"_qs, greatest.isNull() ? 1 : greatest.toLongLong() + 1);
     return true;
 }
@@ -134,13 +108,13 @@ QString TfrmBank::BankInUseMessage(int accounts, int cheques, int definitions)
 
 bool TfrmBank::CanDelete(const QVariantMap &current)
 {
-    const QVariant code = current.value(u"bank_code"_qs);
+    const QVariantMap code{{u":code"_qs, current.value(u"bank_code"_qs)}};
+    const auto count = [&](const QString &sql) { return DM->SelectValue(sql, code).toInt(); };
     // Counted before the database's own keys would refuse the delete, so
     // that the user learns why.
-    const QString message = BankInUseMessage(
-        countOf(u"select count(bank_code) as c from bank_acc where bank_code = :code"_qs, code),
-        countOf(u"select count(*) from cheque_book where bank_id = :code"_qs, code),
-        countOf(u"select count(*) from cheque_def where bank_code = :code"_qs, code));
+    const QString message = BankInUseMessage(count(u"select count(bank_code) as c from bank_acc where bank_code = :code"_qs),
+                                             count(u"select count(*) from cheque_book where bank_id = :code"_qs),
+                                             count(u"select count(*) from cheque_def where bank_code = :code"_qs));
     if (message.isEmpty())
         return true;
     ShowMsg(message);

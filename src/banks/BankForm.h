@@ -30,7 +30,6 @@ protected:
     bool CanDelete(const QVariantMap &current) override;
     QString DeleteQuestion(const QVariantMap &current) const override;
     void Print() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *m_code;

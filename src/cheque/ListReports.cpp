@@ -30,7 +30,7 @@ ListReport WholeTable(const QString &table, const QString &order, const QString 
 // The template under the organisation's logo and name, with its rows and
 // today's date; the sheets are prepared.
 void PrepareUnderOrganization(ReportEngine &engine, const QString &templateFile, const ReportDataSet &data,
-                              const QVariantMap &values = {})
+                              const QMap<QString, QString> &values = {})
 {
     engine.loadFromFile(ReportTemplatePath(templateFile));
     ReportPictureBox &logo = engine.pictureBox(u"logo"_qs);
@@ -47,7 +47,7 @@ void PrepareUnderOrganization(ReportEngine &engine, const QString &templateFile,
     engine.setDataSet(data);
     engine.setValue(u"cur_date"_qs, TStoM::SlashDate(TStoM::TodayShamsi()));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        engine.setValue(it.key(), it.value().toString());
+        engine.setValue(it.key(), it.value());
     engine.prepare();
 }
 

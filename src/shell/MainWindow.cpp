@@ -136,19 +136,24 @@ TfrmMain::~TfrmMain()
 void TfrmMain::buildNavigationBar()
 {
     m_navigation->addGroup(u"صدور چک"_qs);
-    const auto addWindowItem = [this](const QString &caption, const QString &windowName, void (TfrmMain::*handler)()) {
+    // An item without a handler of its own opens its window.
+    const auto addWindowItem = [this](const QString &caption, const QString &windowName,
+                                      void (TfrmMain::*handler)() = nullptr) {
         QAbstractButton *item = m_navigation->addItem(caption);
         item->setObjectName(windowName + u"Item"_qs);
-        connect(item, &QAbstractButton::clicked, this, handler);
+        if (handler)
+            connect(item, &QAbstractButton::clicked, this, handler);
+        else
+            connect(item, &QAbstractButton::clicked, this, [this, windowName] { OpenWorkingWindow(windowName); });
         m_items.insert(windowName, item);
         return item;
     };
     addWindowItem(u"بــــانــــک"_qs, u"frmBank"_qs, &TfrmMain::RzGroup1Items0Click);
-    addWindowItem(u"حساب بانکي"_qs, u"frmBankAcc"_qs, &TfrmMain::BankAccountsItemClick);
-    addWindowItem(u"دسته چک"_qs, u"frmLeafBook"_qs, &TfrmMain::ChequeBooksItemClick);
+    addWindowItem(u"حساب بانکي"_qs, u"frmBankAcc"_qs);
+    addWindowItem(u"دسته چک"_qs, u"frmLeafBook"_qs);
     addWindowItem(u"تنظيم چک"_qs, u"frmChequeDef"_qs, &TfrmMain::RzGroup1Items1Click);
     addWindowItem(u"صدور چک"_qs, u"frmPay_chq"_qs, &TfrmMain::RzGroup1Items2Click);
-    addWindowItem(u"چک هاي سررسيد"_qs, u"frmDueList"_qs, &TfrmMain::DueListItemClick);
+    addWindowItem(u"چک هاي سررسيد"_qs, u"frmDueList"_qs);
     m_navigation->addSeparator();
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
@@ -324,21 +329,6 @@ void TfrmMain::RzGroup1Items6Click()
     // and nothing has been replaced.
     if (m_onlineUpdate)
         RunShowingErrors(m_onlineUpdate);
-}
-
-void TfrmMain::BankAccountsItemClick()
-{
-    OpenWorkingWindow(u"frmBankAcc"_qs);
-}
-
-void TfrmMain::ChequeBooksItemClick()
-{
-    OpenWorkingWindow(u"frmLeafBook"_qs);
-}
-
-void TfrmMain::DueListItemClick()
-{
-    OpenWorkingWindow(u"frmDueList"_qs);
 }
 
 void TfrmMain::BackupsItemClick()

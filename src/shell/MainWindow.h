@@ -58,12 +58,6 @@ public:
     void RzGroup1Items6Click();
     // "پشتيبان و بازيابي": the backups window, modal.
     void BackupsItemClick();
-    // "چک هاي سررسيد": the cheques falling due.
-    void DueListItemClick();
-    // "حساب بانکي": the bank accounts.
-    void BankAccountsItemClick();
-    // "دسته چک": the cheque books.
-    void ChequeBooksItemClick();
 
     // Closes every working window, each after its close query, as closing
     // the program does. False, with the rest left open, when one refuses.

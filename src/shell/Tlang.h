@@ -45,6 +45,11 @@ private:
 //   Lang().setFarsiLang(true);
 Tlang &Lang();
 
+class QObject;
+// Sets FarsiLang to `farsi` each time `editor` gets the focus: Persian for a
+// box of Persian text, English for one of numbers.
+void FollowKeyboard(QObject *editor, bool farsi);
+
 enum class TGroupLock { Locked, NoX11, NoSuchGroup };
 
 // Locks the X11 keyboard group whose name starts with `groupPrefix`

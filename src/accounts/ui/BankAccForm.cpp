@@ -11,7 +11,6 @@
 #include "texts/IdentityNumbers.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,40 +75,27 @@ TfrmBankAcc::TfrmBankAcc(QWidget *parent)
 
     auto *layout = new QGridLayout(editPage());
     layout->setContentsMargins(24, 24, 24, 24);
-    const auto addRow = [&](int row, const QString &caption, QWidget *editor, bool required) {
-        layout->addWidget(new QLabel(caption, editPage()), row, 0);
-        layout->addWidget(editor, row, 1);
-        if (required)
-            layout->addWidget(requiredMark(), row, 2);
-    };
-    addRow(0, u"کد حساب :"_qs, m_code, false);
-    addRow(1, u"شرح :"_qs, m_descr, true);
-    addRow(2, u"شماره حساب :"_qs, m_accountNo, true);
-    addRow(3, u"شماره شبا :"_qs, m_sheba, false);
-    addRow(4, u"کد بانک :"_qs, m_bank, true);
+    addEditorRow(layout, 0, u"کد حساب :"_qs, m_code, false);
+    addEditorRow(layout, 1, u"شرح :"_qs, m_descr, true);
+    addEditorRow(layout, 2, u"شماره حساب :"_qs, m_accountNo, true);
+    addEditorRow(layout, 3, u"شماره شبا :"_qs, m_sheba, false);
+    addEditorRow(layout, 4, u"کد بانک :"_qs, m_bank, true);
     layout->addWidget(m_bankName, 4, 3);
     layout->addWidget(m_layout, 5, 1, 1, 3);
     layout->setColumnMinimumWidth(1, 300);
     layout->setColumnStretch(4, 1);
     layout->setRowStretch(6, 1);
 
-    for (QLineEdit *box : {m_descr, m_accountNo, m_sheba, m_bank})
-        box->installEventFilter(this);
+    // The description is Persian, the numbers are not: the keyboard follows.
+    FollowKeyboard(m_descr, true);
+    for (QLineEdit *box : {m_accountNo, m_sheba, m_bank})
+        FollowKeyboard(box, false);
 
     bindText(m_code, u"bank_acc"_qs);
     bindText(m_descr, u"descr"_qs);
     bindText(m_accountNo, u"acc_no"_qs);
     bindText(m_sheba, u"sheba"_qs);
     bindText(m_bank, u"bank_code"_qs);
-}
-
-bool TfrmBankAcc::eventFilter(QObject *watched, QEvent *event)
-{
-    // The description is Persian, the numbers are not: the keyboard follows.
-    if (event->type() == QEvent::FocusIn
-        && (watched == m_descr || watched == m_accountNo || watched == m_sheba || watched == m_bank))
-        Lang().setFarsiLang(watched == m_descr);
-    return TRegisterForm::eventFilter(watched, event);
 }
 
 QWidget *TfrmBankAcc::firstEditor() const
@@ -149,15 +135,10 @@ void TfrmBankAcc::RefreshBank()
 
 bool TfrmBankAcc::BeforePost(RegisterRow &row)
 {
-    const auto refuse = [](const QString &message, QLineEdit *box) {
-        ShowMsg(message);
-        box->setFocus();
-        return false;
-    };
     if (row.value(u"descr"_qs).toString().trimmed().isEmpty())
-        return refuse(u"شرح حساب را وارد کنيد"_qs, m_descr);
+        return refuseSave(u"شرح حساب را وارد کنيد"_qs, m_descr);
     if (row.value(u"acc_no"_qs).toString().trimmed().isEmpty())
-        return refuse(u"شماره حساب را وارد کنيد"_qs, m_accountNo);
+        return refuseSave(u"شماره حساب را وارد کنيد"_qs, m_accountNo);
     const QString sheba = row.value(u"sheba"_qs).toString();
     if (sheba.trimmed().isEmpty()) {
         row.setValue(u"sheba"_qs, QVariant());
@@ -165,13 +146,13 @@ bool TfrmBankAcc::BeforePost(RegisterRow &row)
         try {
             row.setValue(u"sheba"_qs, CheckedSheba(sheba));
         } catch (const IdentityNumberError &error) {
-            return refuse(error.message(), m_sheba);
+            return refuseSave(error.message(), m_sheba);
         }
     }
     const QString bank = row.value(u"bank_code"_qs).toString().trimmed();
     const QVariantMap bound{{u":code"_qs, bank}};
     if (bank.isEmpty() || DM->SelectValue(u"select count(*) from bank where bank_code = :code"_qs, bound).toInt() == 0)
-        return refuse(u"بانک را از فهرست بانک ها انتخاب کنيد"_qs, m_bank);
+        return refuseSave(u"بانک را از فهرست بانک ها انتخاب کنيد"_qs, m_bank);
     row.setValue(u"bank_code"_qs, bank.toLongLong());
     // The bank's cheque layout, when it has one.
     row.setValue(u"chq_id"_qs, DM->SelectValue(u"select id from cheque_def where bank_code = :code"_qs, bound));

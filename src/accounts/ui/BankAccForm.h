@@ -38,7 +38,6 @@ protected:
     bool BeforePost(RegisterRow &row) override;
     bool CanDelete(const QVariantMap &current) override;
     QString DeleteQuestion(const QVariantMap &current) const override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *m_code;

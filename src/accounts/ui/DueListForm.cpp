@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -27,7 +28,7 @@ GridSource dueSource()
     // Earliest first: the date, then the register number.
     due.keyField = u"due_key"_qs;
     due.keyExpression = u"(cheque_book.chq_date || '|' || cheque_book.id)"_qs;
-    due.condition = u"cheque_book.with_date = 1 and coalesce(cheque_book.status, 'issued') not in ('voided', 'cleared')"_qs;
+    // The days come as a filter (DueCondition), as the user chooses them.
     // First (rightmost) to last.
     due.columns = {
         GridColumn::date(u"chq_date"_qs, u"تاريخ چک"_qs, 90),
@@ -93,29 +94,19 @@ void TfrmDueList::FormShow()
 
 void TfrmDueList::setDays(int days)
 {
-    if (m_days->value() != days) {
-        m_days->setValue(days); // comes back here through valueChanged
-        return;
+    {
+        // The box's own change comes here too; the list is read once.
+        const QSignalBlocker quiet(m_days);
+        m_days->setValue(days);
     }
-    const QDate today = Clock::today();
-    GridFilter range;
-    range.condition = u"cheque_book.chq_date between :due_from and :due_to"_qs;
-    range.bindings = {{u":due_from"_qs, TStoM::ShamsiFromDate(today)},
-                      {u":due_to"_qs, TStoM::ShamsiFromDate(today.addDays(days - 1))}};
-    m_grid->setFilter(range);
-    showRange();
+    const DueDays range = DueDaysFrom(Clock::today(), m_days->value());
+    m_grid->setFilter({DueCondition(), {{u":due_from"_qs, range.from}, {u":due_to"_qs, range.to}}});
+    m_range->setText(u"از "_qs + TStoM::SlashDate(range.from) + u" تا "_qs + TStoM::SlashDate(range.to));
 }
 
 int TfrmDueList::days() const
 {
     return m_days->value();
-}
-
-void TfrmDueList::showRange()
-{
-    const QDate today = Clock::today();
-    m_range->setText(u"از "_qs + TStoM::SlashDate(TStoM::ShamsiFromDate(today)) + u" تا "_qs
-                     + TStoM::SlashDate(TStoM::ShamsiFromDate(today.addDays(days() - 1))));
 }
 
 void TfrmDueList::PrintClick()

@@ -42,7 +42,6 @@ protected:
 
 private:
     void FormKeyDown(QKeyEvent *key);
-    void showRange();
 
     QSpinBox *m_days;
     QLabel *m_range;

@@ -10,7 +10,6 @@
 #include "texts/StoM.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -105,25 +104,20 @@ TfrmLeafBook::TfrmLeafBook(QWidget *parent)
         box->setValidator(new QIntValidator(0, 999999999, box));
         box->setLayoutDirection(Qt::LeftToRight);
     }
+    // The prefix and the reason are Persian, the numbers are not.
     for (QLineEdit *box : {m_account, m_prefix, m_first, m_last, m_received, m_leaf, m_reason})
-        box->installEventFilter(this);
+        FollowKeyboard(box, box == m_prefix || box == m_reason);
     connect(m_account, &QLineEdit::textChanged, this, [this] { RefreshAccount(); });
     connect(m_markButton, &QPushButton::clicked, this, &TfrmLeafBook::MarkLeafClick);
 
     auto *layout = new QGridLayout(editPage());
     layout->setContentsMargins(24, 24, 24, 24);
-    const auto addRow = [&](int row, const QString &caption, QWidget *editor, bool required) {
-        layout->addWidget(new QLabel(caption, editPage()), row, 0);
-        layout->addWidget(editor, row, 1);
-        if (required)
-            layout->addWidget(requiredMark(), row, 2);
-    };
-    addRow(0, u"کد حساب :"_qs, m_account, true);
+    addEditorRow(layout, 0, u"کد حساب :"_qs, m_account, true);
     layout->addWidget(m_accountName, 0, 3);
-    addRow(1, u"پيش کد :"_qs, m_prefix, false);
-    addRow(2, u"از شماره :"_qs, m_first, true);
-    addRow(3, u"تا شماره :"_qs, m_last, true);
-    addRow(4, u"تاريخ دريافت :"_qs, m_received, false);
+    addEditorRow(layout, 1, u"پيش کد :"_qs, m_prefix, false);
+    addEditorRow(layout, 2, u"از شماره :"_qs, m_first, true);
+    addEditorRow(layout, 3, u"تا شماره :"_qs, m_last, true);
+    addEditorRow(layout, 4, u"تاريخ دريافت :"_qs, m_received, false);
     layout->addWidget(m_counts, 5, 1, 1, 3);
 
     auto *marking = new QGroupBox(u"علامت زدن برگ سفيد اين دسته"_qs, editPage());
@@ -149,16 +143,6 @@ TfrmLeafBook::TfrmLeafBook(QWidget *parent)
 QWidget *TfrmLeafBook::firstEditor() const
 {
     return m_account;
-}
-
-bool TfrmLeafBook::eventFilter(QObject *watched, QEvent *event)
-{
-    // The prefix and the reason are Persian, the numbers are not.
-    if (event->type() == QEvent::FocusIn
-        && (watched == m_account || watched == m_prefix || watched == m_first || watched == m_last
-            || watched == m_received || watched == m_leaf || watched == m_reason))
-        Lang().setFarsiLang(watched == m_prefix || watched == m_reason);
-    return TRegisterForm::eventFilter(watched, event);
 }
 
 void TfrmLeafBook::RefreshAccount()
@@ -192,24 +176,19 @@ void TfrmLeafBook::refreshCounts()
 
 bool TfrmLeafBook::BeforePost(RegisterRow &row)
 {
-    const auto refuse = [](const QString &message, QLineEdit *box) {
-        ShowMsg(message);
-        box->setFocus();
-        return false;
-    };
     const std::optional<qint64> account = wholeNumber(row.value(u"bank_acc"_qs));
     if (!account
         || DM->SelectValue(u"select count(*) from bank_acc where bank_acc = :a"_qs, {{u":a"_qs, *account}}).toInt() == 0)
-        return refuse(u"کد حساب را از حساب هاي بانکي وارد کنيد"_qs, m_account);
+        return refuseSave(u"کد حساب را از حساب هاي بانکي وارد کنيد"_qs, m_account);
     const std::optional<qint64> first = wholeNumber(row.value(u"first_no"_qs));
     if (!first || *first <= 0)
-        return refuse(u"شماره نخستين برگ را وارد کنيد"_qs, m_first);
+        return refuseSave(u"شماره نخستين برگ را وارد کنيد"_qs, m_first);
     const std::optional<qint64> last = wholeNumber(row.value(u"last_no"_qs));
     if (!last || *last < *first)
-        return refuse(u"شماره آخرين برگ بايد از شماره نخستين برگ کمتر نباشد"_qs, m_last);
+        return refuseSave(u"شماره آخرين برگ بايد از شماره نخستين برگ کمتر نباشد"_qs, m_last);
     const QString received = row.value(u"received_date"_qs).toString();
     if (!received.isEmpty() && received.size() != 8)
-        return refuse(u"تاريخ دريافت را کامل وارد کنيد"_qs, m_received);
+        return refuseSave(u"تاريخ دريافت را کامل وارد کنيد"_qs, m_received);
     const QString prefix = row.value(u"perfix"_qs).toString().trimmed();
     const QVariant self = row.inserting ? QVariant(-1) : row.value(u"book_id"_qs);
 
@@ -218,7 +197,7 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
         u"and first_no <= :last and last_no >= :first limit 1"_qs,
         {{u":a"_qs, *account}, {u":p"_qs, prefix}, {u":self"_qs, self}, {u":first"_qs, *first}, {u":last"_qs, *last}});
     if (!overlapping.isNull())
-        return refuse(QStringLiteral("برگ هاي اين دسته با دسته چک %1 همين حساب و پيش کد يکي مي شوند")
+        return refuseSave(QStringLiteral("برگ هاي اين دسته با دسته چک %1 همين حساب و پيش کد يکي مي شوند")
                           .arg(overlapping.toString()),
                       m_first);
     if (!row.inserting) {
@@ -231,7 +210,7 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
                             bound)
                 .toInt();
         if (outside > 0)
-            return refuse(u"برگ هاي به کار رفته يا علامت خورده اين دسته بيرون از اين شماره ها مي مانند"_qs, m_first);
+            return refuseSave(u"برگ هاي به کار رفته يا علامت خورده اين دسته بيرون از اين شماره ها مي مانند"_qs, m_first);
     }
 
     row.setValue(u"bank_acc"_qs, *account);

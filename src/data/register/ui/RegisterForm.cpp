@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -121,6 +122,22 @@ QLabel *TRegisterForm::requiredMark() const
     auto *mark = new QLabel(u"*"_qs, m_editPage);
     mark->setStyleSheet(u"color: red; font-weight: bold;"_qs);
     return mark;
+}
+
+void TRegisterForm::addEditorRow(QGridLayout *layout, int row, const QString &caption, QWidget *editor,
+                                 bool required) const
+{
+    layout->addWidget(new QLabel(caption, m_editPage), row, 0);
+    layout->addWidget(editor, row, 1);
+    if (required)
+        layout->addWidget(requiredMark(), row, 2);
+}
+
+bool TRegisterForm::refuseSave(const QString &message, QWidget *box)
+{
+    ShowMsg(message);
+    box->setFocus();
+    return false;
 }
 
 int TRegisterForm::addPage(QWidget *page)

@@ -17,6 +17,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QGridLayout;
 class QStackedWidget;
 class QToolButton;
 class TDataGrid;
@@ -134,6 +135,13 @@ protected:
 
     // The red star beside a box that must be filled, on the edit page.
     QLabel *requiredMark() const;
+    // One line of an edit page laid out in a grid: the caption in column 0,
+    // the editor in column 1 and, for a box that must be filled, the star in
+    // column 2.
+    void addEditorRow(QGridLayout *layout, int row, const QString &caption, QWidget *editor, bool required) const;
+    // A check of BeforePost that fails: its message, the focus on the box
+    // to mend; false, for BeforePost to return.
+    static bool refuseSave(const QString &message, QWidget *box);
 
     // The editor that takes the focus when a row is appended or edited.
     virtual QWidget *firstEditor() const = 0;
