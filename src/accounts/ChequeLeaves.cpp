@@ -73,18 +73,57 @@ LeafOffer OfferNextLeaf(SqlDatabase &database, qint64 account)
     throw LeafError(u"برگ هاي همه دسته چک هاي اين حساب تمام شده است؛ دسته چک تازه را ثبت کنيد."_qs);
 }
 
+std::optional<LeafOffer> LeafOfCheque(SqlDatabase &database, qint64 account, const QString &prefix,
+                                      const QString &number, const QString &chequeId)
+{
+    bool whole = false;
+    const qint64 leaf = number.trimmed().toLongLong(&whole);
+    if (!whole)
+        return std::nullopt;
+    SqlQuery query(database);
+    query.prepare(u"select book_id, perfix, first_no, last_no from leaf_book where bank_acc = :account "
+                  u"and coalesce(perfix, '') = :prefix and :leaf between first_no and last_no order by book_id"_qs);
+    query.bindValue(u":account"_qs, account);
+    query.bindValue(u":prefix"_qs, prefix.trimmed());
+    query.bindValue(u":leaf"_qs, leaf);
+    if (!query.next())
+        return std::nullopt;
+    const LeafOffer found{query.value(0).toLongLong(), query.value(1).toString(), leaf};
+    const Book book{found.prefix, query.value(2).toLongLong(), query.value(3).toLongLong()};
+    query.prepare(u"select mark from leaf_mark where book_id = :book and leaf_no = :leaf"_qs);
+    query.bindValue(u":book"_qs, found.bookId);
+    query.bindValue(u":leaf"_qs, leaf);
+    if (query.next()) {
+        throw LeafError(QStringLiteral("برگ %1 از دسته چک %2 %3 است و براي چک به کار نمي رود.")
+                            .arg(leafName(book, leaf))
+                            .arg(found.bookId)
+                            .arg(query.value(0).toString() == u"spoiled" ? u"خراب"_qs : u"باطل"_qs));
+    }
+    query.prepare(u"select id from cheque_book where book_id = :book and leaf_no = :leaf and id <> :cheque"_qs);
+    query.bindValue(u":book"_qs, found.bookId);
+    query.bindValue(u":leaf"_qs, leaf);
+    query.bindValue(u":cheque"_qs, chequeId);
+    if (query.next()) {
+        throw LeafError(QStringLiteral("برگ %1 از دسته چک %2 براي چک شماره %3 به کار رفته است.")
+                            .arg(leafName(book, leaf))
+                            .arg(found.bookId)
+                            .arg(Isolated(query.value(0).toString())));
+    }
+    return found;
+}
+
 LeafCounts CountLeaves(SqlDatabase &database, qint64 bookId)
 {
     const Book book = readBook(database, bookId);
     LeafCounts counts;
-    counts.used = count(database,
-                        u"select count(*) from cheque_book b join leaf_book k on k.book_id = b.book_id "
-                        u"where b.book_id = :book and b.leaf_no between k.first_no and k.last_no"_qs,
-                        bookId);
+    const QString cheques = u"select count(*) from cheque_book b join leaf_book k on k.book_id = b.book_id "
+                            u"where b.book_id = :book and b.leaf_no between k.first_no and k.last_no "_qs;
+    counts.used = count(database, cheques + u"and coalesce(b.status, '') <> 'voided'"_qs, bookId);
     counts.spoiled = count(database, u"select count(*) from leaf_mark where book_id = :book and mark = 'spoiled'"_qs,
                            bookId);
     counts.voided = count(database, u"select count(*) from leaf_mark where book_id = :book and mark = 'voided'"_qs,
-                          bookId);
+                          bookId)
+                    + count(database, cheques + u"and b.status = 'voided'"_qs, bookId);
     counts.blank = book.last - book.first + 1 - counts.used - counts.spoiled - counts.voided;
     return counts;
 }

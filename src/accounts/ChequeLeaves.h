@@ -44,6 +44,15 @@ std::optional<qint64> NextBlankLeaf(SqlDatabase &database, qint64 bookId);
 // when the account has no book, or when all its books are finished.
 LeafOffer OfferNextLeaf(SqlDatabase &database, qint64 account);
 
+// The leaf that a cheque of the account with this prefix and serial number
+// takes: the account's book with that prefix whose range holds the number.
+// Nothing when the number is not a whole number or no book of the account
+// holds it. A leaf marked spoiled or voided, or one that another cheque than
+// `chequeId` takes, is refused with LeafError.
+std::optional<LeafOffer> LeafOfCheque(SqlDatabase &database, qint64 account, const QString &prefix,
+                                      const QString &number, const QString &chequeId);
+
+// A leaf whose cheque was voided counts as voided, not as used.
 LeafCounts CountLeaves(SqlDatabase &database, qint64 bookId);
 
 enum class LeafMark { Spoiled, Voided };

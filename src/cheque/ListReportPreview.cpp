@@ -34,3 +34,11 @@ void ShowDueList(const DueList &list, QWidget *parent)
     ReportPreviewDialog dialog(engine, parent);
     dialog.exec();
 }
+
+void ShowIssuedList(const IssuedChequeList &list, QWidget *parent)
+{
+    ReportEngine engine;
+    PrepareIssuedListReport(engine, list);
+    ReportPreviewDialog dialog(engine, parent);
+    dialog.exec();
+}

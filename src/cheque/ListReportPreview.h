@@ -13,3 +13,7 @@ void ShowChequeDefList(QWidget *parent = nullptr);
 // The cheques falling due (PrepareDueListReport).
 struct DueList;
 void ShowDueList(const DueList &list, QWidget *parent = nullptr);
+
+// The issued cheques (PrepareIssuedListReport).
+struct IssuedChequeList;
+void ShowIssuedList(const IssuedChequeList &list, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "ListReports.h"
 
 #include "accounts/DueCheques.h"
+#include "accounts/IssuedChequeList.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/report/ReportEngine.h"
@@ -63,6 +64,24 @@ void PrepareListReport(ReportEngine &engine, const ListReport &report)
 }
 
 } // namespace
+
+void PrepareIssuedListReport(ReportEngine &engine, const IssuedChequeList &list)
+{
+    ReportDataSet data({u"id"_qs, u"bank"_qs, u"cheque_no"_qs, u"date"_qs, u"amount"_qs, u"payee"_qs, u"status"_qs,
+                        u"sayad_id"_qs, u"payee_id"_qs});
+    for (const IssuedChequeLine &cheque : list.cheques) {
+        data.addRow({cheque.id, cheque.bank, cheque.chequeNo,
+                     cheque.date.size() == 8 ? TStoM::SlashDate(cheque.date) : QString(), GroupedAmount(cheque.amount),
+                     cheque.payee, StatusName(cheque.status), cheque.sayadId, cheque.payeeId});
+    }
+    QString title = u"ليست چک ها"_qs;
+    if (list.status)
+        title += u" - "_qs + StatusName(*list.status);
+    PrepareUnderOrganization(engine, u"issued_list.fr3"_qs, data,
+                             {{u"list_title"_qs, title},
+                              {u"list_count"_qs, QString::number(list.cheques.size())},
+                              {u"list_total"_qs, GroupedAmount(list.total)}});
+}
 
 QString ReportTemplatePath(const QString &fileName)
 {

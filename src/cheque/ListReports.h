@@ -31,6 +31,14 @@ void PrepareChequeDefListReport(ReportEngine &engine);
 struct DueList;
 void PrepareDueListReport(ReportEngine &engine, const DueList &list);
 
+// The issued cheques, issued_list.fr3 (A4 landscape): one data row per
+// cheque of `list` (id, bank, cheque_no, date as yyyy/mm/dd or empty, amount
+// grouped by threes, payee, status as its name, sayad_id, payee_id), the
+// values list_title ("ليست چک ها", with the status's name when the list is of
+// one status), list_count and list_total.
+struct IssuedChequeList;
+void PrepareIssuedListReport(ReportEngine &engine, const IssuedChequeList &list);
+
 // The path of a template of the reports folder: the data module's
 // ReportsFolder, or the program folder's reports/ before it is set.
 QString ReportTemplatePath(const QString &fileName);

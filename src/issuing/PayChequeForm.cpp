@@ -1,6 +1,10 @@
 #include "PayChequeForm.h"
 
+#include "accounts/ChequeLeaves.h"
+#include "accounts/ChequeStatus.h"
+#include "accounts/IssuedChequeList.h"
 #include "cheque/ChequeDefTable.h"
+#include "cheque/ListReportPreview.h"
 #include "cheque/ReceiptPreview.h"
 #include "data/DataModule.h"
 #include "data/grid/DataGrid.h"
@@ -13,10 +17,12 @@
 #include "shell/ErrorGuard.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/Tlang.h"
+#include "texts/IdentityNumbers.h"
 #include "texts/StoM.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,12 +30,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
 
 const QString kBearer = u"حامل"_qs;
 const QString kNoSuchLayout = u"اين نوع چک وجود ندارد"_qs;
+// Not a column of cheque_book: the note of a status change, kept in the
+// edited row only until the save takes it.
+const QString kStatusNote = u"status_note"_qs;
 
 RegisterDeclaration issuedChequeDeclaration()
 {
@@ -51,6 +61,11 @@ RegisterDeclaration issuedChequeDeclaration()
         GridColumn::text(u"chq_no"_qs, u"شماره چک"_qs, 90).aligned(Qt::AlignCenter),
         GridColumn::date(u"tran_date"_qs, u"تاريخ صدور"_qs, 90),
         GridColumn::text(u"id"_qs, u"شماره"_qs, 90).aligned(Qt::AlignCenter),
+        GridColumn::text(u"status_name"_qs, u"وضعيت"_qs, 80)
+            .from(StatusNameExpression(u"cheque_book.status"_qs))
+            .aligned(Qt::AlignCenter),
+        GridColumn::text(u"sayad_id"_qs, u"شناسه صياد"_qs, 130).aligned(Qt::AlignCenter),
+        GridColumn::text(u"payee_id"_qs, u"شناسه گيرنده"_qs, 100).aligned(Qt::AlignCenter),
     };
     cheques.modes = IssuedChequeRegisterModes();
     using C = RegisterCommand;
@@ -64,6 +79,15 @@ RegisterDeclaration issuedChequeDeclaration()
     cheques.helpTopic = u"chq_create"_qs;
     cheques.saveInTransaction = true;
     return cheques;
+}
+
+// Sets the field, leaving a null value alone when it is to stay null, so that
+// saving an unchanged cheque writes nothing.
+void setKeepingNull(RegisterRow &row, const QString &field, const QVariant &value)
+{
+    if (value.isNull() && row.value(field).isNull())
+        return;
+    row.setValue(field, value);
 }
 
 QVariant bankNameOf(const QVariant &code)
@@ -93,6 +117,16 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     , m_issueDate(new QLineEdit(editPage()))
     , m_undated(new QCheckBox(u"بدون تاريخ"_qs, editPage()))
     , m_bearer(new QCheckBox(kBearer, editPage()))
+    , m_account(new QComboBox(editPage()))
+    , m_leafNote(new QLabel(editPage()))
+    , m_sayadId(new QLineEdit(editPage()))
+    , m_payeeId(new QLineEdit(editPage()))
+    , m_sayadRegistered(new QCheckBox(u"در سامانه صياد ثبت شده"_qs, editPage()))
+    , m_sayadDate(new QLineEdit(editPage()))
+    , m_status(new QComboBox(editPage()))
+    , m_statusNote(new QLineEdit(editPage()))
+    , m_statusFilter(new QComboBox(this))
+    , m_printList(new QPushButton(u"چاپ ليست"_qs, this))
     , m_printPage(new QWidget(this))
     , m_host(new TDesignerHost(m_printPage, 20, TDesignerHost::Centring::Panel))
 {
@@ -155,13 +189,22 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     layout->addWidget(m_issueDate, 5, 1);
     layout->addWidget(requiredMark(), 5, 2);
     layout->addWidget(m_bearer, 5, 3, Qt::AlignLeft);
+    // The account, the Sayad system and the status, under the cheque itself.
+    addEditorRow(layout, 6, u"حساب :"_qs, m_account, false);
+    layout->addWidget(m_leafNote, 6, 3, 1, 3);
+    addEditorRow(layout, 7, u"شناسه صياد :"_qs, m_sayadId, false);
+    layout->addWidget(m_sayadRegistered, 7, 3, Qt::AlignLeft);
+    addEditorRow(layout, 8, u"شناسه ملي گيرنده :"_qs, m_payeeId, false);
+    addEditorRow(layout, 9, u"تاريخ ثبت صياد :"_qs, m_sayadDate, false);
+    addEditorRow(layout, 10, u"وضعيت :"_qs, m_status, false);
+    layout->addWidget(m_statusNote, 10, 3, 1, 3);
     auto *note = new QLabel(u"ورود اطلاعات مواردي که با علامت * قرمز رنگ مشخص شده اند اجباري است"_qs, editPage());
     note->setStyleSheet(u"color: #0059b3;"_qs);
-    layout->addWidget(note, 6, 1, 1, 4);
+    layout->addWidget(note, 11, 1, 1, 4);
     layout->setColumnMinimumWidth(1, 220);
     layout->setColumnMinimumWidth(3, 200);
     layout->setColumnStretch(5, 1);
-    layout->setRowStretch(7, 1);
+    layout->setRowStretch(12, 1);
     setTabOrder(m_bank, m_chequeNumber);
     setTabOrder(m_chequeNumber, m_prefix);
     setTabOrder(m_prefix, m_amount);
@@ -170,6 +213,41 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     setTabOrder(m_chequeDate, m_undated);
     setTabOrder(m_undated, m_issueDate);
     setTabOrder(m_issueDate, m_bearer);
+    setTabOrder(m_bearer, m_account);
+    setTabOrder(m_account, m_sayadId);
+    setTabOrder(m_sayadId, m_sayadRegistered);
+    setTabOrder(m_sayadRegistered, m_payeeId);
+    setTabOrder(m_payeeId, m_sayadDate);
+    setTabOrder(m_sayadDate, m_status);
+    setTabOrder(m_status, m_statusNote);
+
+    m_account->setObjectName(u"accountBox"_qs);
+    m_account->setMinimumContentsLength(24);
+    m_leafNote->setObjectName(u"leafNote"_qs);
+    m_leafNote->setStyleSheet(u"color: #0059b3;"_qs);
+    m_sayadId->setObjectName(u"sayadIdEditor"_qs);
+    m_payeeId->setObjectName(u"payeeIdEditor"_qs);
+    for (QLineEdit *identifier : {m_sayadId, m_payeeId}) {
+        identifier->setLayoutDirection(Qt::LeftToRight);
+        identifier->setAlignment(Qt::AlignCenter);
+        identifier->setMaxLength(24);
+        FollowKeyboard(identifier, false);
+    }
+    m_sayadRegistered->setObjectName(u"sayadRegisteredBox"_qs);
+    m_sayadDate->setObjectName(u"sayadDateEditor"_qs);
+    m_status->setObjectName(u"statusBox"_qs);
+    for (const ChequeStatus status : ChequeStatuses())
+        m_status->addItem(StatusName(status), StatusCode(status));
+    m_statusNote->setObjectName(u"statusNoteEditor"_qs);
+    m_statusNote->setPlaceholderText(u"يادداشت تغيير وضعيت"_qs);
+    m_statusNote->setMaxLength(200);
+    FollowKeyboard(m_statusNote, true);
+    connect(m_account, &QComboBox::activated, this, [this] { RunShowingErrors([this] { AccountChosen(); }); });
+    // Ticking the registration dates it today, unless a date is typed.
+    connect(m_sayadRegistered, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && !isShowingRow() && isEditingRow() && row().value(u"sayad_date"_qs).toString().isEmpty())
+            m_sayadDate->setText(TStoM::SlashDate(TStoM::TodayShamsi()));
+    });
 
     bindText(m_bank, u"bank_id"_qs);
     bindText(m_chequeNumber, u"chq_no"_qs);
@@ -180,6 +258,33 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     bindDate(m_issueDate, u"tran_date"_qs);
     bindFlag(m_undated, u"with_date"_qs, true);
     bindFlag(m_bearer, u"hamel"_qs);
+    bindChoice(m_account, u"bank_acc"_qs, [this] { fillAccounts(); });
+    bindText(m_sayadId, u"sayad_id"_qs);
+    bindText(m_payeeId, u"payee_id"_qs);
+    bindFlag(m_sayadRegistered, u"sayad_registered"_qs);
+    bindDate(m_sayadDate, u"sayad_date"_qs);
+    bindChoice(m_status, u"status"_qs);
+    bindText(m_statusNote, kStatusNote);
+
+    // Above the list: the status filter and the printed list.
+    auto *listBar = new QWidget(this);
+    listBar->setObjectName(u"listBar"_qs);
+    auto *barLayout = new QHBoxLayout(listBar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
+    barLayout->addWidget(new QLabel(u"وضعيت :"_qs, listBar));
+    m_statusFilter->setObjectName(u"statusFilterBox"_qs);
+    m_statusFilter->addItem(u"همه"_qs);
+    for (const ChequeStatus status : ChequeStatuses())
+        m_statusFilter->addItem(StatusName(status), StatusCode(status));
+    barLayout->addWidget(m_statusFilter);
+    barLayout->addStretch(1);
+    m_printList->setObjectName(u"printListButton"_qs);
+    m_printList->setAutoDefault(false);
+    barLayout->addWidget(m_printList);
+    addListBar(listBar);
+    connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
+            [this] { RunShowingErrors([this] { StatusFilterChange(); }); });
+    connect(m_printList, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { PrintListClick(); }); });
     connect(m_undated, &QCheckBox::toggled, this, &TfrmPay_chq::undatedToggled);
     connect(m_bearer, &QCheckBox::toggled, this, &TfrmPay_chq::bearerToggled);
 
@@ -246,7 +351,9 @@ void TfrmPay_chq::AfterInsert(RegisterRow &row)
     row.setValue(u"chq_date"_qs, today);
     row.setValue(u"with_date"_qs, 1);
     row.setValue(u"hamel"_qs, 0);
+    row.setValue(u"status"_qs, StatusCode(ChequeStatus::Issued));
     m_bankName->clear();
+    m_leafNote->clear();
 }
 
 bool TfrmPay_chq::refuse(const QString &message, QWidget *focus)
@@ -304,6 +411,9 @@ bool TfrmPay_chq::BeforePost(RegisterRow &row)
     }
     if (row.value(u"vajh"_qs).toString().trimmed() == kBearer && row.value(u"hamel"_qs).toInt() == 0)
         ShowMsg(u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs);
+    if (!checkAccountAndLeaf(row) || !checkSayad(row))
+        return false;
+    m_statusChangeNote = row.values.take(kStatusNote).toString();
 
     if (row.inserting) {
         if (mode() == u'i' && m_numberingMode == u"system")
@@ -312,6 +422,141 @@ bool TfrmPay_chq::BeforePost(RegisterRow &row)
         row.setValue(u"chg_date"_qs, QVariant());
     }
     return true;
+}
+
+bool TfrmPay_chq::checkAccountAndLeaf(RegisterRow &row)
+{
+    const QVariant account = row.value(u"bank_acc"_qs);
+    if (account.isNull()) {
+        setKeepingNull(row, u"book_id"_qs, QVariant());
+        setKeepingNull(row, u"leaf_no"_qs, QVariant());
+        return true;
+    }
+    const QVariant accountBank = DM->SelectValue(u"select bank_code from bank_acc where bank_acc = :account"_qs,
+                                                 {{u":account"_qs, account}});
+    if (accountBank.toLongLong() != row.value(u"bank_id"_qs).toLongLong())
+        return refuse(u"بانک چک با بانک حساب انتخاب شده يکي نيست"_qs, m_bank);
+    const QString self = row.inserting ? QString() : row.original.value(u"id"_qs).toString();
+    try {
+        const std::optional<LeafOffer> leaf =
+            LeafOfCheque(DM->Connection(), account.toLongLong(), row.value(u"perfix"_qs).toString(),
+                         row.value(u"chq_no"_qs).toString(), self);
+        setKeepingNull(row, u"book_id"_qs, leaf ? QVariant(leaf->bookId) : QVariant());
+        setKeepingNull(row, u"leaf_no"_qs, leaf ? QVariant(leaf->number) : QVariant());
+    } catch (const LeafError &error) {
+        return refuse(error.message(), m_chequeNumber);
+    }
+    return true;
+}
+
+bool TfrmPay_chq::checkSayad(RegisterRow &row)
+{
+    const bool bearer = row.value(u"hamel"_qs).toInt() == 1;
+    const bool registered = row.value(u"sayad_registered"_qs).toInt() == 1;
+    QString sayadId = row.value(u"sayad_id"_qs).toString().trimmed();
+    QString payeeId = row.value(u"payee_id"_qs).toString().trimmed();
+    try {
+        if (!sayadId.isEmpty())
+            sayadId = CheckedSayadId(sayadId);
+    } catch (const IdentityNumberError &error) {
+        return refuse(error.message(), m_sayadId);
+    }
+    try {
+        if (!payeeId.isEmpty())
+            payeeId = CheckedPayeeId(payeeId);
+    } catch (const IdentityNumberError &error) {
+        return refuse(error.message(), m_payeeId);
+    }
+    if (!sayadId.isEmpty()) {
+        const QVariant other = DM->SelectValue(
+            u"select id from cheque_book where sayad_id = :sayad and id <> :self"_qs,
+            {{u":sayad"_qs, sayadId}, {u":self"_qs, row.inserting ? QString() : row.original.value(u"id"_qs)}});
+        if (!other.isNull())
+            return refuse(u"اين شناسه صياد براي چک شماره "_qs + other.toString() + u" ثبت شده است"_qs, m_sayadId);
+    }
+    QString sayadDate = row.value(u"sayad_date"_qs).toString();
+    if (registered) {
+        if (sayadId.isEmpty())
+            return refuse(u"براي ثبت در سامانه صياد شناسه صياد چک را وارد کنيد"_qs, m_sayadId);
+        if (payeeId.isEmpty() && !bearer)
+            return refuse(u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs, m_payeeId);
+        if (sayadDate.isEmpty())
+            sayadDate = TStoM::TodayShamsi();
+        if (sayadDate.size() != 8)
+            return refuse(u"تاريخ ثبت صياد را کامل وارد کنيد"_qs, m_sayadDate);
+    } else {
+        sayadDate.clear();
+    }
+    setKeepingNull(row, u"sayad_id"_qs, sayadId.isEmpty() ? QVariant() : QVariant(sayadId));
+    setKeepingNull(row, u"payee_id"_qs, payeeId.isEmpty() ? QVariant() : QVariant(payeeId));
+    setKeepingNull(row, u"sayad_registered"_qs,
+                   registered ? QVariant(1) : row.value(u"sayad_registered"_qs).isNull() ? QVariant() : QVariant(0));
+    setKeepingNull(row, u"sayad_date"_qs, sayadDate.isEmpty() ? QVariant() : QVariant(sayadDate));
+    return true;
+}
+
+void TfrmPay_chq::AfterWrite(const RegisterRow &row)
+{
+    const ChequeStatus status = StatusFromCode(row.value(u"status"_qs).toString());
+    if (!row.inserting && status == StatusFromCode(row.original.value(u"status"_qs).toString()))
+        return;
+    RecordStatusChange(DM->Connection(), row.value(u"id"_qs).toString(),
+                       {status, TStoM::TodayShamsi(), DM->CurrentUser(), m_statusChangeNote});
+}
+
+void TfrmPay_chq::fillAccounts()
+{
+    m_account->clear();
+    m_account->addItem(QString());
+    SqlQuery accounts(DM->Connection());
+    accounts.prepare(u"select a.bank_acc, coalesce(a.descr, ''), coalesce(a.acc_no, ''), coalesce(b.bank_name, '') "
+                     u"from bank_acc a left join bank b on b.bank_code = a.bank_code order by a.bank_acc"_qs);
+    while (accounts.next()) {
+        QStringList parts{accounts.value(1).toString(), accounts.value(2).toString(), accounts.value(3).toString()};
+        parts.removeAll(QString());
+        m_account->addItem(parts.join(u" - "_qs), accounts.value(0));
+    }
+}
+
+void TfrmPay_chq::AccountChosen()
+{
+    if (!isEditingRow())
+        return;
+    m_leafNote->clear();
+    const QVariant account = m_account->currentData();
+    if (account.isNull())
+        return;
+    const QVariant bank = DM->SelectValue(u"select bank_code from bank_acc where bank_acc = :account"_qs,
+                                          {{u":account"_qs, account}});
+    if (!bank.isNull()) {
+        m_bank->setText(bank.toString());
+        RefreshBankName();
+    }
+    // An edited cheque keeps the number it has.
+    if (!row().inserting && !row().value(u"chq_no"_qs).toString().trimmed().isEmpty())
+        return;
+    try {
+        const LeafOffer offer = OfferNextLeaf(DM->Connection(), account.toLongLong());
+        m_prefix->setText(offer.prefix);
+        m_chequeNumber->setText(QString::number(offer.number));
+        m_leafNote->setText(QStringLiteral("برگ %1 از دسته چک %2").arg(offer.number).arg(offer.bookId));
+    } catch (const LeafError &error) {
+        m_leafNote->setText(error.message());
+    }
+}
+
+void TfrmPay_chq::StatusFilterChange()
+{
+    const QVariant code = m_statusFilter->currentData();
+    grid()->setFilter(code.isNull() ? GridFilter() : GridFilter{StatusCondition(), {{u":status"_qs, code}}});
+}
+
+void TfrmPay_chq::PrintListClick()
+{
+    const QVariant code = m_statusFilter->currentData();
+    ShowIssuedList(ReadIssuedCheques(DM->Connection(), code.isNull() ? std::nullopt
+                                                                      : std::optional(StatusFromCode(code.toString()))),
+                   this);
 }
 
 QString TfrmPay_chq::DeleteQuestion(const QVariantMap &current) const
@@ -368,6 +613,7 @@ void TfrmPay_chq::PrintChequeClick()
     const QVariantMap cheque = shownCheque();
     if (cheque.isEmpty())
         throw UserError(kNoSuchLayout);
+    RefuseVoidedCheque(cheque.value(u"status"_qs).toString());
     const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(cheque.value(u"bank_id"_qs).toInt());
     const int page = currentPage();
     showPage(PrintPage);

@@ -4,9 +4,11 @@
 #include "designer/DesignerHost.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 // The issued cheques, "چک هاي پرداختي": every cheque the business writes,
 // newest register number first, with its bank, serial, amount, payee and
@@ -16,6 +18,17 @@ class QPlainTextEdit;
 // opens the designer in print mode on the bank's active layout with the
 // cheque's texts, on the window's third page; "رسيد چک" previews the
 // receipt. Runs on its tab of the main window as "frmPay_chq".
+//
+// Beside these, each cheque may name the account it is drawn on: choosing
+// the account fills in its bank and offers the next blank leaf of its open
+// cheque book (prefix and number, still editable), and the save ties the
+// cheque to the leaf its number falls on, refusing a spoiled, voided or
+// already used leaf. A cheque carries its Sayad identifier, the payee's
+// national code or legal-entity ID (not needed for a bearer cheque),
+// whether and when it was registered in the Sayad system, and its status;
+// each change of status is kept with its date, user and note. The list
+// shows the status and the identifiers, can be narrowed to one status and
+// printed as it is narrowed; a voided cheque is not printed.
 class TfrmPay_chq : public TRegisterForm
 {
     Q_OBJECT
@@ -33,6 +46,16 @@ public:
     QLineEdit *issueDateEditor() const { return m_issueDate; }
     QCheckBox *undatedBox() const { return m_undated; }
     QCheckBox *bearerBox() const { return m_bearer; }
+    QComboBox *accountBox() const { return m_account; }
+    QLabel *leafNote() const { return m_leafNote; }
+    QLineEdit *sayadIdEditor() const { return m_sayadId; }
+    QLineEdit *payeeIdEditor() const { return m_payeeId; }
+    QCheckBox *sayadRegisteredBox() const { return m_sayadRegistered; }
+    QLineEdit *sayadDateEditor() const { return m_sayadDate; }
+    QComboBox *statusBox() const { return m_status; }
+    QLineEdit *statusNoteEditor() const { return m_statusNote; }
+    QComboBox *statusFilterBox() const { return m_statusFilter; }
+    QPushButton *printListButton() const { return m_printList; }
     TfrmChqDesign *designer() const { return m_host->designer(); }
     TDesignerHost *printHost() const { return m_host; }
     // The numbering mode read when the window opened ("system": NextNumber).
@@ -48,6 +71,13 @@ public:
     void BankLookupClick();
     // The bank's name beside the bank code, from the edited or the current row.
     void RefreshBankName();
+    // The account chosen in the account box: its bank, and the next blank
+    // leaf of its open book offered for a new cheque or one without a number.
+    void AccountChosen();
+    // The list narrowed to the status chosen in the filter box.
+    void StatusFilterChange();
+    // "چاپ ليست": the cheques of the list, narrowed as it is, printed.
+    void PrintListClick();
 
     static constexpr int PrintPage = 2;
 
@@ -56,6 +86,7 @@ protected:
     QWidget *firstEditor() const override;
     void AfterInsert(RegisterRow &row) override;
     bool BeforePost(RegisterRow &row) override;
+    void AfterWrite(const RegisterRow &row) override;
     QString DeleteQuestion(const QVariantMap &current) const override;
     void Print() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +97,9 @@ private:
     void undatedToggled(bool undated);
     void bearerToggled(bool bearer);
     QVariantMap shownCheque() const;
+    void fillAccounts();
+    bool checkAccountAndLeaf(RegisterRow &row);
+    bool checkSayad(RegisterRow &row);
 
     QLineEdit *m_bank;
     QLabel *m_bankName;
@@ -79,9 +113,21 @@ private:
     QLineEdit *m_issueDate;
     QCheckBox *m_undated;
     QCheckBox *m_bearer;
+    QComboBox *m_account;
+    QLabel *m_leafNote;
+    QLineEdit *m_sayadId;
+    QLineEdit *m_payeeId;
+    QCheckBox *m_sayadRegistered;
+    QLineEdit *m_sayadDate;
+    QComboBox *m_status;
+    QLineEdit *m_statusNote;
+    QComboBox *m_statusFilter;
+    QPushButton *m_printList;
     QWidget *m_printPage;
     TDesignerHost *m_host;
     QString m_numberingMode;
     // The payee the row had when "حامل" was last ticked.
     QString m_rememberedPayee;
+    // The note of the status change being saved (not a column of the cheque).
+    QString m_statusChangeNote;
 };

@@ -5,6 +5,7 @@
 
 #include "accounts/ChequeLeaves.h"
 #include "accounts/DueCheques.h"
+#include "accounts/IssuedChequeList.h"
 #include "platform/db/SqlDatabase.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,76 @@ TEST_F(AccountsTest, OnlyABlankLeafOfTheBookIsMarked)
         }
     }
     EXPECT_EQ(CountLeaves(database, 1).blank, 3);
+}
+
+// The leaf a saved cheque takes: by the account, the prefix and the number.
+TEST_F(AccountsTest, AChequesLeafIsFoundByItsPrefixAndNumberAndATakenLeafIsRefused)
+{
+    issue(u"1"_qs, 1, 101);
+    MarkLeaf(database, 1, 102, LeafMark::Spoiled, QString(), u"14030602"_qs, u"admin"_qs);
+
+    std::optional<LeafOffer> leaf = LeafOfCheque(database, 10, u" الف "_qs, u"104"_qs, QString());
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(leaf->bookId, 1);
+    EXPECT_EQ(leaf->number, 104);
+    EXPECT_EQ(LeafOfCheque(database, 10, u"ب"_qs, u"503"_qs, QString())->bookId, 2);
+    // The cheque that holds the leaf keeps it when saved again.
+    EXPECT_EQ(LeafOfCheque(database, 10, u"الف"_qs, u"101"_qs, u"1"_qs)->number, 101);
+    // No book: another prefix, a number outside the books, another account,
+    // a number that is no whole number.
+    EXPECT_EQ(LeafOfCheque(database, 10, QString(), u"104"_qs, QString()), std::nullopt);
+    EXPECT_EQ(LeafOfCheque(database, 10, u"الف"_qs, u"106"_qs, QString()), std::nullopt);
+    EXPECT_EQ(LeafOfCheque(database, 20, u"الف"_qs, u"104"_qs, QString()), std::nullopt);
+    EXPECT_EQ(LeafOfCheque(database, 10, u"الف"_qs, u"10x"_qs, QString()), std::nullopt);
+
+    const struct
+    {
+        QString number;
+        QString told;
+    } refused[] = {{u"101"_qs, u"براي چک شماره"_qs}, {u"102"_qs, u"خراب"_qs}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.number.toStdString());
+        try {
+            LeafOfCheque(database, 10, u"الف"_qs, c.number, u"2"_qs);
+            ADD_FAILURE() << "a taken leaf was given";
+        } catch (const LeafError &error) {
+            EXPECT_TRUE(error.message().contains(c.told)) << error.what();
+        }
+    }
+
+    // A voided cheque's leaf counts as voided, and is still not offered.
+    database.execute(u"update cheque_book set status = 'voided' where id = '1'"_qs);
+    const LeafCounts counts = CountLeaves(database, 1);
+    EXPECT_EQ(counts.used, 0);
+    EXPECT_EQ(counts.voided, 1);
+    EXPECT_EQ(counts.blank, 3);
+    EXPECT_EQ(NextBlankLeaf(database, 1), 103);
+}
+
+TEST_F(AccountsTest, TheIssuedListIsOfEveryChequeOrOfOneStatusWithItsTotal)
+{
+    database.execute(
+        u"insert into cheque_book (id, perfix, chq_no, chq_date, with_date, amount, vajh, bank_id, status, sayad_id) "
+        u"values ('9', 'ب', '1', '14030511', 1, 100, 'الف', 1, null, '1234567890123456'),"
+        u"('10', '', '2', '14030512', 0, 2000, 'ب', 2, 'issued', null),"
+        u"('11', '', '3', '14030513', 1, 30000, 'پ', 1, 'voided', null)"_qs);
+    const IssuedChequeList all = ReadIssuedCheques(database);
+    QStringList ids;
+    for (const IssuedChequeLine &line : all.cheques)
+        ids.append(line.id);
+    EXPECT_EQ(ids, (QStringList{u"11"_qs, u"10"_qs, u"9"_qs})) << "newest register number first";
+    EXPECT_EQ(all.total, 32100.0);
+    EXPECT_EQ(all.cheques[0].status, ChequeStatus::Voided);
+    EXPECT_EQ(all.cheques[1].date, QString()) << "undated";
+    EXPECT_EQ(all.cheques[1].bank, u"ملي"_qs);
+    EXPECT_EQ(all.cheques[2].chequeNo, u"ب/1"_qs);
+    EXPECT_EQ(all.cheques[2].sayadId, u"1234567890123456"_qs);
+
+    // A cheque without a stored status is an issued one.
+    const IssuedChequeList issued = ReadIssuedCheques(database, ChequeStatus::Issued);
+    EXPECT_EQ(issued.cheques.size(), 2);
+    EXPECT_EQ(issued.total, 2100.0);
+    EXPECT_EQ(ReadIssuedCheques(database, ChequeStatus::Returned).cheques.size(), 0);
 }
 
 TEST_F(AccountsTest, TheDueListHoldsExactlyTheDatedOpenChequesOfTheDays)

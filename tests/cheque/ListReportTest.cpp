@@ -1,10 +1,12 @@
 #include "ChequeTestFolder.h"
 #include "PdfReadBack.h"
 
+#include "accounts/IssuedChequeList.h"
 #include "cheque/ListReportPreview.h"
 #include "cheque/ListReports.h"
 
 #include "data/DataModule.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -118,7 +121,7 @@ protected:
     Printed printBankList() { return print(PrepareBankListReport); }
 
     // One of the list reports printed to a PDF file.
-    Printed print(void (*prepare)(ReportEngine &))
+    Printed print(const std::function<void(ReportEngine &)> &prepare)
     {
         ReportEngine engine;
         prepare(engine);
@@ -252,6 +255,43 @@ TEST_F(ListReportTest, ChequeDefListPrintsEveryDefinitionInIdOrder)
         above = row;
     }
     EXPECT_NEAR(printed.lowestRow(), above, 1.0) << "no row after the last definition";
+}
+
+// The issued cheques of one status, on a landscape sheet, with the new
+// columns and the total.
+TEST_F(ListReportTest, TheIssuedListPrintsTheChequesOfTheStatusWithTheirIdentifiersAndTotal)
+{
+    setOrganisationName(u"شرکت پخش البرز"_qs);
+    folder.addBank(1, u"ملي"_qs);
+    SqlQuery insert(DM->Connection());
+    insert.prepare(u"insert into cheque_book (id, perfix, chq_no, chq_date, amount, vajh, bank_id, status, sayad_id, "
+                   u"payee_id) values ('140300001', '', '12', '14030520', 2500000, 'علي', 1, 'delivered', "
+                   u"'1234567890123456', '0499370899'), ('140300002', '', '13', '14030521', 700, 'رضا', 1, "
+                   u"'delivered', null, null), ('140300003', '', '14', '14030521', 9, 'x', 1, null, null, null)"_qs);
+    insert.exec();
+
+    const IssuedChequeList list = ReadIssuedCheques(DM->Connection(), ChequeStatus::Delivered);
+    const Printed printed = print([&](ReportEngine &engine) { PrepareIssuedListReport(engine, list); });
+    const QString all = printed.lines.join(u'|');
+    // The title names the status (the reader puts the dash where bidi
+    // leaves it); the row holds every column of the cheque.
+    EXPECT_TRUE(std::any_of(printed.lines.cbegin(), printed.lines.cend(), [](const QString &line) {
+        return line.startsWith(u"ليست چک ها"_qs) && line.endsWith(u"تحويل شده"_qs);
+    })) << all.toStdString();
+    const double row = printed.rowOf(u"1234567890123456"_qs);
+    ASSERT_GT(row, 0.0) << all.toStdString();
+    const QString rowText = printed.textsAt(row).join(u'|');
+    for (const QString &text : {u"140300001"_qs, u"ملي"_qs, u"12"_qs, u"1403/05/20"_qs, u"2,500,000"_qs, u"علي"_qs,
+                                u"تحويل شده"_qs, u"0499370899"_qs})
+        EXPECT_TRUE(rowText.contains(text)) << text.toStdString() << " in " << rowText.toStdString();
+    EXPECT_GT(printed.rowOf(u"140300002"_qs), 0.0);
+    EXPECT_LT(printed.rowOf(u"140300003"_qs), 0.0) << "an issued cheque is not delivered";
+    EXPECT_TRUE(all.contains(u"2,500,700"_qs)) << all.toStdString();
+    // Landscape: the words reach beyond the width of an upright sheet.
+    double widest = 0.0;
+    for (const PdfReadBack::Word &word : printed.words)
+        widest = std::max(widest, word.mm.right());
+    EXPECT_GT(widest, 210.0);
 }
 
 TEST_F(ListReportTest, AnEmptyTableGivesTheHeadsAlone)

@@ -1,10 +1,13 @@
 // The issued-cheque register as a person uses it: cheques typed and saved,
-// the checks and questions before saving, the bearer and undated boxes, and
-// a recorded cheque printed through the designer in print mode.
+// the checks and questions before saving, the bearer and undated boxes, a
+// recorded cheque printed through the designer in print mode, cheques drawn
+// from a cheque book with their Sayad identifiers, and their status.
 
 #include "RegisterWindowTest.h"
 #include "PdfReadBack.h"
 
+#include "accounts/ChequeLeaves.h"
+#include "accounts/ChequeStatus.h"
 #include "cheque/ChequeDef.h"
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -312,6 +316,162 @@ TEST_F(PayChequeFormTest, TheReceiptButtonPreviewsTheReceiptOfTheCurrentCheque)
     TfrmPay_chq &window = open();
     EXPECT_TRUE(opensPreview([&] { QTest::mouseClick(window.button(RegisterCommand::Receipt), Qt::LeftButton); }));
     EXPECT_TRUE(m_plainMessages.isEmpty());
+}
+
+// An account with one book of three leaves, the first spoiled: the account
+// chosen as a person chooses it offers the next blank leaf, the save ties the
+// cheque to it, and the identifiers are checked and stored as digits.
+TEST_F(PayChequeFormTest, AChequeFromAnAccountTakesTheNextLeafOfItsBookWithItsSayadIdentifiers)
+{
+    exec(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1);"
+         u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 10, 'الف', 101, 103);"
+         u"insert into leaf_mark (book_id, leaf_no, mark, mark_date) values (1, 101, 'spoiled', '14030501')"_qs);
+    TfrmPay_chq &window = open();
+    const auto chooseAccount = [&] {
+        window.accountBox()->setFocus();
+        QTest::keyClick(window.accountBox(), Qt::Key_Down);
+    };
+
+    command(u"insert"_qs);
+    chooseAccount();
+    EXPECT_EQ(window.bankEditor()->text(), u"1"_qs);
+    EXPECT_EQ(window.bankNameLabel()->text(), u"ملي"_qs);
+    EXPECT_EQ(window.prefixEditor()->text(), u"الف"_qs);
+    EXPECT_EQ(window.chequeNumberEditor()->text(), u"102"_qs);
+    EXPECT_EQ(window.leafNote()->text(), u"برگ 102 از دسته چک 1"_qs);
+    type(window.amountEditor(), u"5000000"_qs);
+    type(window.payeeEditor(), u"علي رضايي"_qs);
+    type(window.sayadIdEditor(), u"۱۲۳۴ ۵۶۷۸ ۹۰۱۲ ۳۴۵۶"_qs);
+    QTest::mouseClick(window.sayadRegisteredBox(), Qt::LeftButton);
+    EXPECT_EQ(window.sayadDateEditor()->text(), u"1403/05/12"_qs);
+
+    // Registered in the Sayad system: the payee's ID must be there, and valid.
+    const struct
+    {
+        QString payeeId;
+        QString told;
+    } refused[] = {{u""_qs, u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs},
+                   {u"0499370898"_qs, u"رقم کنترل"_qs}};
+    for (const auto &c : refused) {
+        type(window.payeeIdEditor(), c.payeeId);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        command(u"ctrl_s"_qs);
+        const QStringList shown = shownTexts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains(c.told)) << shown.first().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), window.payeeIdEditor());
+        EXPECT_EQ(chequeCount(), 0);
+    }
+    type(window.payeeIdEditor(), u"۰۴۹۹۳۷۰۸۹۹"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    const QVariantMap first = cheque(u"chq_no = '102'"_qs);
+    EXPECT_EQ(first.value(u"bank_acc"_qs).toInt(), 10);
+    EXPECT_EQ(first.value(u"book_id"_qs).toInt(), 1);
+    EXPECT_EQ(first.value(u"leaf_no"_qs).toInt(), 102);
+    EXPECT_EQ(first.value(u"perfix"_qs).toString(), u"الف"_qs);
+    EXPECT_EQ(first.value(u"sayad_id"_qs).toString(), u"1234567890123456"_qs);
+    EXPECT_EQ(first.value(u"payee_id"_qs).toString(), u"0499370899"_qs);
+    EXPECT_EQ(first.value(u"sayad_registered"_qs).toInt(), 1);
+    EXPECT_EQ(first.value(u"sayad_date"_qs).toString(), u"14030512"_qs);
+    EXPECT_EQ(first.value(u"status"_qs).toString(), u"issued"_qs);
+    const QList<StatusChange> history = ReadStatusHistory(DM->Connection(), first.value(u"id"_qs).toString());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().status, ChequeStatus::Issued);
+    EXPECT_EQ(history.first().user, u"admin"_qs);
+    EXPECT_EQ(CountLeaves(DM->Connection(), 1).used, 1);
+
+    // The next cheque is offered leaf 103; the Sayad identifier of the first
+    // is refused. A bearer cheque registered in the system needs no payee ID.
+    command(u"insert"_qs);
+    chooseAccount();
+    EXPECT_EQ(window.chequeNumberEditor()->text(), u"103"_qs);
+    type(window.amountEditor(), u"1000"_qs);
+    QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
+    type(window.sayadIdEditor(), u"1234567890123456"_qs);
+    QTest::mouseClick(window.sayadRegisteredBox(), Qt::LeftButton);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"اين شناسه صياد براي چک شماره 140300001 ثبت شده است"_qs});
+    EXPECT_EQ(QApplication::focusWidget(), window.sayadIdEditor());
+    type(window.sayadIdEditor(), u"1234567890123457"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(cheque(u"chq_no = '103'"_qs).value(u"leaf_no"_qs).toInt(), 103);
+    EXPECT_TRUE(cheque(u"chq_no = '103'"_qs).value(u"payee_id"_qs).isNull());
+
+    // The book is finished: the window says so and offers nothing; the
+    // spoiled leaf typed by hand is refused.
+    command(u"insert"_qs);
+    chooseAccount();
+    EXPECT_EQ(window.chequeNumberEditor()->text(), u""_qs);
+    EXPECT_TRUE(window.leafNote()->text().contains(u"تمام شده"_qs)) << window.leafNote()->text().toStdString();
+    type(window.chequeNumberEditor(), u"101"_qs);
+    type(window.prefixEditor(), u"الف"_qs);
+    type(window.amountEditor(), u"1000"_qs);
+    type(window.payeeEditor(), u"x"_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(u"خراب"_qs)) << shown.first().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), window.chequeNumberEditor());
+    EXPECT_EQ(chequeCount(), 2);
+}
+
+// A change of status is kept with its note; the list shows and filters the
+// status, prints as it is filtered, and a voided cheque does not print.
+TEST_F(PayChequeFormTest, AStatusChangeIsKeptTheListFiltersByItAndAVoidedChequeDoesNotPrint)
+{
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, status)"
+         " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, null),"
+         " ('140300002', '', '13', '14030512', '14030521', 3000000, 'رضا', 1, 'delivered')"_qs);
+    ChequeDef layout = ChequeDef::NewRow(u"x"_qs, u"14030101"_qs);
+    layout.id = 5;
+    layout.bank_code = 1;
+    layout.descr = u"چک ملي"_qs;
+    layout.width = 175;
+    layout.height = 80;
+    layout.ApplyDefaultItemLayout();
+    ChequeDefTable::Insert(layout);
+    TfrmPay_chq &window = open();
+
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300001"_qs));
+    command(u"f2"_qs);
+    EXPECT_EQ(window.statusBox()->currentText(), u"صادر شده"_qs);
+    window.statusBox()->setFocus();
+    while (window.statusBox()->currentData() != u"voided"_qs)
+        QTest::keyClick(window.statusBox(), Qt::Key_Down);
+    type(window.statusNoteEditor(), u"اشتباه در مبلغ"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"status"_qs).toString(), u"voided"_qs);
+    const QList<StatusChange> history = ReadStatusHistory(DM->Connection(), u"140300001"_qs);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().status, ChequeStatus::Voided);
+    EXPECT_EQ(history.first().note, u"اشتباه در مبلغ"_qs);
+    EXPECT_EQ(history.first().date, u"14030512"_qs);
+    EXPECT_EQ(history.first().user, u"admin"_qs);
+    EXPECT_EQ(window.grid()->currentValue(u"status_name"_qs).toString(), u"باطل شده"_qs);
+
+    // Saved again without a change of status: no new history line.
+    command(u"f2"_qs);
+    type(window.payeeEditor(), u"علي"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(ReadStatusHistory(DM->Connection(), u"140300001"_qs).size(), 1);
+
+    command(u"ctrl_p"_qs);
+    EXPECT_EQ(m_plainMessages, QStringList{u"اين چک باطل شده است و چاپ نمي شود."_qs});
+    EXPECT_EQ(window.designer(), nullptr);
+    EXPECT_EQ(window.currentPage(), 0);
+
+    window.statusFilterBox()->setCurrentIndex(window.statusFilterBox()->findData(u"delivered"_qs));
+    ASSERT_EQ(window.grid()->gridModel()->rowCount(), 1);
+    EXPECT_EQ(window.grid()->gridModel()->keyAt(0).toString(), u"140300002"_qs);
+    EXPECT_TRUE(window.grid()->footerText().contains(u"3,000,000"_qs)) << window.grid()->footerText().toStdString();
+    EXPECT_TRUE(opensPreview([&] { QTest::mouseClick(window.printListButton(), Qt::LeftButton); }));
+    window.statusFilterBox()->setCurrentIndex(0);
+    EXPECT_EQ(window.grid()->gridModel()->rowCount(), 2);
 }
 
 } // namespace

@@ -34,9 +34,12 @@ RegisterDeclaration bookDeclaration()
     books.keyField = u"book_id"_qs;
     books.list.from = u"leaf_book"_qs;
     books.list.keyField = u"book_id"_qs;
-    const QString used = leafCount(u"cheque_book"_qs, u" and leaf_no between leaf_book.first_no and leaf_book.last_no"_qs);
+    // A leaf whose cheque was voided counts as voided, as CountLeaves counts it.
+    const QString inRange = u" and leaf_no between leaf_book.first_no and leaf_book.last_no"_qs;
+    const QString used = leafCount(u"cheque_book"_qs, inRange + u" and coalesce(status, '') <> 'voided'"_qs);
     const QString spoiled = leafCount(u"leaf_mark"_qs, u" and mark = 'spoiled'"_qs);
-    const QString voided = leafCount(u"leaf_mark"_qs, u" and mark = 'voided'"_qs);
+    const QString voided = u"("_qs + leafCount(u"leaf_mark"_qs, u" and mark = 'voided'"_qs) + u" + "_qs
+                           + leafCount(u"cheque_book"_qs, inRange + u" and status = 'voided'"_qs) + u')';
     // First (rightmost) to last.
     books.list.columns = {
         GridColumn::text(u"book_id"_qs, u"کد"_qs, 60).aligned(Qt::AlignCenter),

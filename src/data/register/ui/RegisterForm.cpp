@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -59,7 +60,15 @@ TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
     m_grid->setFitToWidth(true);
     m_editPage = new QWidget(m_pages);
     m_editPage->setObjectName(u"editPage"_qs);
-    m_pages->insertWidget(kRegisterListPage, m_grid);
+    // The list page: the grid, under the register's own bar when it has one.
+    m_listPage = new QWidget(m_pages);
+    m_listPage->setObjectName(u"listPage"_qs);
+    auto *listLayout = new QVBoxLayout(m_listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    m_grid->setParent(m_listPage);
+    listLayout->addWidget(m_grid, 1);
+    m_pages->insertWidget(kRegisterListPage, m_listPage);
     m_pages->insertWidget(kRegisterEditPage, m_editPage);
     layout->addWidget(m_pages, 1);
 
@@ -143,6 +152,12 @@ bool TRegisterForm::refuseSave(const QString &message, QWidget *box)
 int TRegisterForm::addPage(QWidget *page)
 {
     return m_pages->addWidget(page);
+}
+
+void TRegisterForm::addListBar(QWidget *bar)
+{
+    bar->setParent(m_listPage);
+    static_cast<QVBoxLayout *>(m_listPage->layout())->insertWidget(0, bar);
 }
 
 void TRegisterForm::showPage(int index)
@@ -248,6 +263,20 @@ void TRegisterForm::bindText(QPlainTextEdit *editor, const QString &field)
     });
 }
 
+void TRegisterForm::bindChoice(QComboBox *editor, const QString &field, std::function<void()> refill)
+{
+    m_bindings.append({field, [editor, refill](const QVariant &value) {
+                           if (refill)
+                               refill();
+                           const int index = value.isNull() ? -1 : editor->findData(value);
+                           editor->setCurrentIndex(std::max(index, 0));
+                       }});
+    connect(editor, &QComboBox::currentIndexChanged, this, [this, editor, field](int index) {
+        if (!m_showingRow && m_editing && index >= 0)
+            m_row.setValue(field, editor->itemData(index));
+    });
+}
+
 void TRegisterForm::bindFlag(QCheckBox *editor, const QString &field, bool inverted)
 {
     m_bindings.append(
@@ -325,6 +354,7 @@ bool TRegisterForm::Post()
             return;
         }
         writeRow();
+        AfterWrite(m_row);
     };
     bool written = false;
     if (m_declaration.saveInTransaction) {

@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -126,6 +127,8 @@ protected:
     // A page of the register's own after the list and edit pages (the
     // definitions window's designer page); its index.
     int addPage(QWidget *page);
+    // A bar of the register's own above the list (a filter), on the list page.
+    void addListBar(QWidget *bar);
     void showPage(int index);
     // The receiver of the main window's key names; a register that hosts a
     // window hands names on through it.
@@ -150,6 +153,9 @@ protected:
     // Checks and values before every save; false stops the save (the check
     // has shown its own message and placed the focus).
     virtual bool BeforePost(RegisterRow &) { return true; }
+    // After the row is written, in the same transaction when the register
+    // saves in one (what the row's save writes elsewhere); a throw undoes it.
+    virtual void AfterWrite(const RegisterRow &) {}
     // Whether the current row may be deleted; false after its message.
     virtual bool CanDelete(const QVariantMap &) { return true; }
     // The question asked before deleting the current row.
@@ -173,6 +179,10 @@ protected:
     // An amount, shown grouped by threes (1,500,000) once the box is left; the
     // row holds the number, or null while the box is empty.
     void bindAmount(QLineEdit *editor, const QString &field);
+    // A choice among the box's items, the field holding the chosen item's
+    // data; the first item stands for a value no item has (a null one).
+    // `refill`, when given, fills the items again before a row is shown.
+    void bindChoice(QComboBox *editor, const QString &field, std::function<void()> refill = {});
     // Shows the row's values in the bound editors again.
     void showRow();
     // True while showRow fills the editors (their change signals then are
@@ -202,6 +212,7 @@ private:
     QWidget *m_toolbar = nullptr;
     TKeyCommandReceiver *m_keyReceiver = nullptr;
     QStackedWidget *m_pages = nullptr;
+    QWidget *m_listPage = nullptr;
     QWidget *m_editPage = nullptr;
     TDataGrid *m_grid = nullptr;
     QMap<RegisterCommand, QToolButton *> m_buttons;
