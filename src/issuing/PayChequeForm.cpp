@@ -13,6 +13,7 @@
 #include "dialogs/ButtonBox.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 #include "shell/ErrorGuard.h"
 #include "shell/KeyCommandReceiver.h"
@@ -88,6 +89,11 @@ void setKeepingNull(RegisterRow &row, const QString &field, const QVariant &valu
     if (value.isNull() && row.value(field).isNull())
         return;
     row.setValue(field, value);
+}
+
+QString leafText(const QVariant &book, const QVariant &leaf)
+{
+    return u"برگ "_qs + leaf.toString() + u" از دسته چک "_qs + book.toString();
 }
 
 QVariant bankNameOf(const QVariant &code)
@@ -264,6 +270,9 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     bindFlag(m_sayadRegistered, u"sayad_registered"_qs);
     bindDate(m_sayadDate, u"sayad_date"_qs);
     bindChoice(m_status, u"status"_qs);
+    bindDisplay(u"leaf_no"_qs, [this](const QVariant &leaf) {
+        m_leafNote->setText(leaf.isNull() ? QString() : leafText(row().value(u"book_id"_qs), leaf));
+    });
     bindText(m_statusNote, kStatusNote);
 
     // Above the list: the status filter and the printed list.
@@ -353,7 +362,6 @@ void TfrmPay_chq::AfterInsert(RegisterRow &row)
     row.setValue(u"hamel"_qs, 0);
     row.setValue(u"status"_qs, StatusCode(ChequeStatus::Issued));
     m_bankName->clear();
-    m_leafNote->clear();
 }
 
 bool TfrmPay_chq::refuse(const QString &message, QWidget *focus)
@@ -512,7 +520,9 @@ void TfrmPay_chq::fillAccounts()
     accounts.prepare(u"select a.bank_acc, coalesce(a.descr, ''), coalesce(a.acc_no, ''), coalesce(b.bank_name, '') "
                      u"from bank_acc a left join bank b on b.bank_code = a.bank_code order by a.bank_acc"_qs);
     while (accounts.next()) {
-        QStringList parts{accounts.value(1).toString(), accounts.value(2).toString(), accounts.value(3).toString()};
+        const QString number = accounts.value(2).toString();
+        QStringList parts{accounts.value(1).toString(), number.isEmpty() ? number : Isolated(number),
+                          accounts.value(3).toString()};
         parts.removeAll(QString());
         m_account->addItem(parts.join(u" - "_qs), accounts.value(0));
     }
@@ -539,7 +549,7 @@ void TfrmPay_chq::AccountChosen()
         const LeafOffer offer = OfferNextLeaf(DM->Connection(), account.toLongLong());
         m_prefix->setText(offer.prefix);
         m_chequeNumber->setText(QString::number(offer.number));
-        m_leafNote->setText(QStringLiteral("برگ %1 از دسته چک %2").arg(offer.number).arg(offer.bookId));
+        m_leafNote->setText(leafText(offer.bookId, offer.number));
     } catch (const LeafError &error) {
         m_leafNote->setText(error.message());
     }

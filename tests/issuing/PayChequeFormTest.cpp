@@ -380,6 +380,13 @@ TEST_F(PayChequeFormTest, AChequeFromAnAccountTakesTheNextLeafOfItsBookWithItsSa
     EXPECT_EQ(history.first().status, ChequeStatus::Issued);
     EXPECT_EQ(history.first().user, u"admin"_qs);
     EXPECT_EQ(CountLeaves(DM->Connection(), 1).used, 1);
+    // Opened again, the cheque shows its account and its leaf.
+    command(u"f2"_qs);
+    EXPECT_EQ(window.accountBox()->currentData().toInt(), 10);
+    EXPECT_EQ(window.leafNote()->text(), u"برگ 102 از دسته چک 1"_qs);
+    QTest::mouseClick(window.button(RegisterCommand::Cancel), Qt::LeftButton);
+    EXPECT_TRUE(shownTexts().isEmpty()) << "nothing changed, nothing asked";
+    EXPECT_EQ(window.mode(), u'g');
 
     // The next cheque is offered leaf 103; the Sayad identifier of the first
     // is refused. A bearer cheque registered in the system needs no payee ID.

@@ -277,6 +277,11 @@ void TRegisterForm::bindChoice(QComboBox *editor, const QString &field, std::fun
     });
 }
 
+void TRegisterForm::bindDisplay(const QString &field, std::function<void(const QVariant &)> show)
+{
+    m_bindings.append({field, std::move(show)});
+}
+
 void TRegisterForm::bindFlag(QCheckBox *editor, const QString &field, bool inverted)
 {
     m_bindings.append(

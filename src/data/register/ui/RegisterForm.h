@@ -183,6 +183,9 @@ protected:
     // data; the first item stands for a value no item has (a null one).
     // `refill`, when given, fills the items again before a row is shown.
     void bindChoice(QComboBox *editor, const QString &field, std::function<void()> refill = {});
+    // A field the page shows but does not edit (a label): `show` is called
+    // with its value whenever a row is shown.
+    void bindDisplay(const QString &field, std::function<void(const QVariant &)> show);
     // Shows the row's values in the bound editors again.
     void showRow();
     // True while showRow fills the editors (their change signals then are
