@@ -406,6 +406,13 @@ TEST_F(PayChequeFormTest, AChequeFromAnAccountTakesTheNextLeafOfItsBookWithItsSa
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_EQ(cheque(u"chq_no = '103'"_qs).value(u"leaf_no"_qs).toInt(), 103);
     EXPECT_TRUE(cheque(u"chq_no = '103'"_qs).value(u"payee_id"_qs).isNull());
+    // Typing in the list's Sayad column finds the cheque by its identifier.
+    const int sayadColumn = 9;
+    ASSERT_EQ(window.grid()->gridModel()->headerData(sayadColumn, Qt::Horizontal).toString(), u"شناسه صياد"_qs);
+    window.grid()->setFocus();
+    window.grid()->setCurrentIndex(window.grid()->gridModel()->index(0, sayadColumn));
+    QTest::keyClicks(window.grid(), u"1234567890123456"_qs);
+    EXPECT_EQ(window.grid()->currentKey().toString(), u"140300001"_qs);
 
     // The book is finished: the window says so and offers nothing; the
     // spoiled leaf typed by hand is refused.
