@@ -1,5 +1,7 @@
 #include "DueCheques.h"
 
+#include "IssuedChequeList.h"
+
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "texts/AmountDigits.h"
@@ -34,8 +36,7 @@ DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days)
     while (query.next()) {
         DueCheque cheque;
         cheque.id = query.value(0).toString();
-        const QString prefix = query.value(1).toString();
-        cheque.chequeNo = prefix.isEmpty() ? query.value(2).toString() : prefix + u'/' + query.value(2).toString();
+        cheque.chequeNo = ChequeSerial(query.value(1).toString(), query.value(2).toString());
         cheque.date = query.value(3).toString();
         cheque.amount = query.value(4).toDouble();
         cheque.payee = query.value(5).toString();

@@ -3,6 +3,11 @@
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 
+QString ChequeSerial(const QString &prefix, const QString &number)
+{
+    return prefix.isEmpty() ? number : prefix + u'/' + number;
+}
+
 QString StatusCondition()
 {
     return u"coalesce(cheque_book.status, 'issued') = :status"_qs;
@@ -28,8 +33,7 @@ IssuedChequeList ReadIssuedCheques(SqlDatabase &database, std::optional<ChequeSt
         IssuedChequeLine line;
         line.id = query.value(0).toString();
         line.bank = query.value(1).toString();
-        const QString prefix = query.value(2).toString();
-        line.chequeNo = prefix.isEmpty() ? query.value(3).toString() : prefix + u'/' + query.value(3).toString();
+        line.chequeNo = ChequeSerial(query.value(2).toString(), query.value(3).toString());
         line.date = query.value(4).toString();
         line.amount = query.value(5).toDouble();
         line.payee = query.value(6).toString();

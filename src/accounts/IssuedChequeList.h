@@ -33,6 +33,10 @@ struct IssuedChequeList
     double total = 0;
 };
 
+// A cheque's prefix and serial number as the lists show them: "الف/123", or
+// the number alone without a prefix.
+QString ChequeSerial(const QString &prefix, const QString &number);
+
 // The condition of cheque_book rows of one status, its value bound as
 // :status (StatusCode); a cheque without a stored status is an issued one.
 QString StatusCondition();

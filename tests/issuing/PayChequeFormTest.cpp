@@ -57,6 +57,20 @@ protected:
         query.prepare(u"select * from cheque_book where "_qs + condition);
         return query.next() ? query.record() : QVariantMap();
     }
+    // The active layout of bank 1, 175 by 80 mm, with its items where a new
+    // definition puts them.
+    static void insertLayoutOfBank1()
+    {
+        ChequeDef layout = ChequeDef::NewRow(u"x"_qs, u"14030101"_qs);
+        layout.id = 5;
+        layout.bank_code = 1;
+        layout.descr = u"چک ملي"_qs;
+        layout.width = 175;
+        layout.height = 80;
+        layout.paper_type = u"Custom"_qs;
+        layout.ApplyDefaultItemLayout();
+        ChequeDefTable::Insert(layout);
+    }
     int chequeCount()
     {
         SqlQuery query(DM->Connection());
@@ -253,15 +267,7 @@ TEST_F(PayChequeFormTest, ClosingWithAnUnsavedChequeAsks)
 // on the bank's active layout, its texts from the row, printed to PDF.
 TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
 {
-    ChequeDef layout = ChequeDef::NewRow(u"x"_qs, u"14030101"_qs);
-    layout.id = 5;
-    layout.bank_code = 1;
-    layout.descr = u"چک ملي"_qs;
-    layout.width = 175;
-    layout.height = 80;
-    layout.paper_type = u"Custom"_qs;
-    layout.ApplyDefaultItemLayout();
-    ChequeDefTable::Insert(layout);
+    insertLayoutOfBank1();
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, hamel)"
          " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, 0),"
          " ('140300002', '', '13', '14030512', '14030521', 3000000, 'حامل', 1, 1),"
@@ -440,14 +446,7 @@ TEST_F(PayChequeFormTest, AStatusChangeIsKeptTheListFiltersByItAndAVoidedChequeD
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, status)"
          " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, null),"
          " ('140300002', '', '13', '14030512', '14030521', 3000000, 'رضا', 1, 'delivered')"_qs);
-    ChequeDef layout = ChequeDef::NewRow(u"x"_qs, u"14030101"_qs);
-    layout.id = 5;
-    layout.bank_code = 1;
-    layout.descr = u"چک ملي"_qs;
-    layout.width = 175;
-    layout.height = 80;
-    layout.ApplyDefaultItemLayout();
-    ChequeDefTable::Insert(layout);
+    insertLayoutOfBank1();
     TfrmPay_chq &window = open();
 
     ASSERT_TRUE(window.grid()->setCurrentKey(u"140300001"_qs));
