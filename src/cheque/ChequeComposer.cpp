@@ -60,7 +60,9 @@ void applyFont(ReportTextBox &box, const QString &fontSpec)
     box.setTextColor(ChequeColor::textColor(font.color));
 }
 
-void setPaper(ReportPage &page, const ChequeDef &layout)
+} // namespace
+
+void SetChequePaper(ReportPage &page, const ChequeDef &layout)
 {
     page.setPaperKind(layout.isCustomPaper() ? ReportPaperKind::Custom : ReportPaperKind::A4);
     page.setOrientation(layout.isLandscape() ? ReportOrientation::Landscape : ReportOrientation::Portrait);
@@ -80,8 +82,6 @@ void setPaper(ReportPage &page, const ChequeDef &layout)
         page.setTopMargin(0);
     }
 }
-
-} // namespace
 
 QString ChequeComposer::TemplatePath()
 {
@@ -109,7 +109,7 @@ void ChequeComposer::Compose(ReportEngine &engine, const ChequePrintInput &input
         throw ChequeError(kChequeLayoutMissing);
     ValidateLayout(*layout);
 
-    setPaper(page, *layout);
+    SetChequePaper(page, *layout);
     band.setHeight(layout->height * kUnitsPerMm);
 
     for (const ChequeItemNames &names : ChequeItems()) {
@@ -139,13 +139,10 @@ void ChequeComposer::Compose(ReportEngine &engine, const ChequePrintInput &input
     engine.prepare();
 }
 
-void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
-                   const QString &what)
+QString OutputDeviceName(const ChequeOutput &output, const QString &what)
 {
-    if (output.kind == ChequeOutput::Kind::Pdf) {
-        engine.exportToPdf(output.target);
-        return;
-    }
+    if (output.kind == ChequeOutput::Kind::Pdf)
+        return QString::fromLatin1(ReportEngine::kPdfDevice);
     QString name = output.target;
     if (name.isEmpty()) {
         name = QPrinterInfo::defaultPrinter().printerName();
@@ -156,8 +153,18 @@ void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QStri
         throw ChequeError(QStringLiteral("چاپگر «%1» پيدا نشد. نام چاپگر را از فهرست چاپگرهاي سيستم انتخاب کنيد.")
                               .arg(name));
     }
+    return name;
+}
+
+void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
+                   const QString &what)
+{
+    if (output.kind == ChequeOutput::Kind::Pdf) {
+        engine.exportToPdf(output.target);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(name);
+    printer.setPrinterName(OutputDeviceName(output, what));
     printer.setDocName(documentName);
     engine.print(printer);
 }

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+class ChequeDef;
 class QPrinter;
 class ReportEngine;
+class ReportPage;
 
 // Where a printed cheque goes: a printer known to the system (through CUPS),
 // or a PDF file.
@@ -51,6 +53,11 @@ public:
     static void Compose(ReportEngine &engine, const ChequePrintInput &input);
 };
 
+// The paper a layout prints on, and the margins that put the cheque's top-left
+// corner where the composer puts it (see above): the origin of the page's
+// bands is the cheque's corner.
+void SetChequePaper(ReportPage &page, const ChequeDef &layout);
+
 // Composes the cheque and prints it, without a preview. Failures as above,
 // a ChequeError for a printer that is not there, and a ReportError for a PDF
 // file that cannot be written whole. A PDF is written whole or not at all
@@ -63,7 +70,13 @@ void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output);
 // ChequeError; `what` names the paper in that message ("چک", "رسيد").
 void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
                    const QString &what);
-// The same onto a printer the caller has set up (after a print dialog).
+// The device `output` names, as the report engine knows it: the printer's
+// name (the default printer's for an empty one) or ReportEngine::kPdfDevice.
+// No printer, or a name the system does not know, throws ChequeError as
+// PrintToOutput does.
+QString OutputDeviceName(const ChequeOutput &output, const QString &what);
+// Composes the cheque and prints it onto a printer the caller has set up
+// (after a print dialog).
 void PrintCheque(const ChequePrintInput &input, QPrinter &printer);
 
 // The message of a layout id without a row.

@@ -116,6 +116,22 @@ QString shamsiFromJulianDay(qint64 julianDay, QStringView original)
 
 } // namespace
 
+QDate TStoM::DateFromShamsi(QStringView shamsi)
+{
+    bool ok = shamsi.size() == 8;
+    const int year = ok ? readDigits(shamsi, 0, 4, &ok) : 0;
+    const int month = ok ? readDigits(shamsi, 4, 2, &ok) : 0;
+    const int day = ok ? readDigits(shamsi, 6, 2, &ok) : 0;
+    // Esfand's length is the year's: 336 days precede it.
+    const auto esfandLength = [](int y) { return int(nowruzTable().firstDay(y + 1) - nowruzTable().firstDay(y)) - 336; };
+    if (!ok || year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1
+        || day > (month <= 6 ? 31 : month <= 11 ? 30 : esfandLength(year)))
+        throw InvalidNumberError(QStringLiteral("«%1» تاريخ هجري شمسي معتبري به شکل yyyymmdd نيست.").arg(shamsi));
+    const int dayOfYear = month <= 7 ? (month - 1) * 31 : 6 * 31 + (month - 7) * 30;
+    const qint64 julianDay = nowruzTable().firstDay(year) + dayOfYear + day - 1;
+    return QDate::fromJulianDay(julianDay);
+}
+
 QString TStoM::TodayShamsi()
 {
     return ShamsiFromDate(Clock::today());

@@ -18,6 +18,11 @@ public:
     static QString ShamsiFromGregorian(QStringView gregorian);
     static QString ShamsiFromDate(const QDate &date);
 
+    // The Solar Hijri date yyyymmdd as a calendar date. Throws
+    // InvalidNumberError for a text that is no such date (a month beyond 12, a
+    // day its month lacks) or one outside years 1000 to 1999.
+    static QDate DateFromShamsi(QStringView shamsi);
+
     // yyyymmdd becomes yyyy/mm/dd and yymmdd yy/mm/dd; any other length gives
     // an empty text. The characters themselves are not examined.
     static QString SlashDate(QStringView date);

@@ -53,11 +53,13 @@ inline QString unescapeXml(QString text)
     return text;
 }
 
-// The first page's size and words; an empty page when the file does not read.
-inline Page readText(const QString &pdf)
+// A page's size and words (the first page unless told); an empty page when
+// the file does not read.
+inline Page readText(const QString &pdf, int number = 1)
 {
+    const QString page1 = QString::number(number);
     const QString xhtml =
-        QString::fromUtf8(run(u"pdftotext"_qs, {u"-bbox"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, pdf, u"-"_qs}));
+        QString::fromUtf8(run(u"pdftotext"_qs, {u"-bbox"_qs, u"-f"_qs, page1, u"-l"_qs, page1, pdf, u"-"_qs}));
     Page page;
     static const QRegularExpression pageSize(uR"re(<page width="([\d.]+)" height="([\d.]+)">)re"_qs);
     if (const auto size = pageSize.match(xhtml); size.hasMatch())
@@ -144,9 +146,10 @@ inline QList<FontRun> fontRuns(const QString &pdf)
 // The page's text lines in reading order, as pdftotext gives them, with the
 // Arabic presentation forms folded back to letters and the direction marks
 // dropped, so that they compare with the texts the program printed.
-inline QStringList lines(const QString &pdf)
+inline QStringList lines(const QString &pdf, int page = 1)
 {
-    QString text = QString::fromUtf8(run(u"pdftotext"_qs, {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, pdf, u"-"_qs}));
+    const QString number = QString::number(page);
+    QString text = QString::fromUtf8(run(u"pdftotext"_qs, {u"-f"_qs, number, u"-l"_qs, number, pdf, u"-"_qs}));
     text = text.normalized(QString::NormalizationForm_KC);
     static const QRegularExpression marks(u"[\u200E\u200F\u202A-\u202E]"_qs);
     text.remove(marks);
@@ -156,6 +159,14 @@ inline QStringList lines(const QString &pdf)
             result.append(line);
     }
     return result;
+}
+
+// The number of pages of the file; 0 when it does not read.
+inline int pageCount(const QString &pdf)
+{
+    static const QRegularExpression pages(u"Pages:\\s+(\\d+)"_qs);
+    const QRegularExpressionMatch match = pages.match(QString::fromUtf8(run(u"pdfinfo"_qs, {pdf})));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 // The first page as pixels, without anti-aliasing, so that a fill's edge

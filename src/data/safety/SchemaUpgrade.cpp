@@ -75,6 +75,35 @@ create table cheque_status (
 );
 create index cheque_status_cheque on cheque_status (cheque_id);
 )"_qs},
+        // Printing at scale: each printer's feed error measured with the
+        // calibration page, and the log of every cheque printed. A log row
+        // outlives its cheque.
+        {3, uR"(
+create table printer_offset (
+  printer  text primary key not null,
+  dx       integer not null default 0,
+  dy       integer not null default 0,
+  chg_user text,
+  chg_date text
+);
+
+create table print_log (
+  id         integer primary key not null,
+  cheque_id  text references cheque_book (id) on delete set null,
+  layout_id  integer,
+  amount     real,
+  payee      text,
+  output     text not null,
+  options    text,
+  dx         integer not null default 0,
+  dy         integer not null default 0,
+  source     text not null check (source in ('designer', 'batch', 'cli')),
+  print_user text,
+  print_date text not null,
+  print_time text not null
+);
+create index print_log_cheque on print_log (cheque_id);
+)"_qs},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include "ReportError.h"
 #include "ReportPainter.h"
+#include "ReportSheetWriter.h"
 #include "ReportTemplateReader.h"
 #include "WholeFile.h"
 
@@ -14,42 +15,6 @@
 #include <QPrinter>
 
 #include <cmath>
-
-namespace {
-
-// The sheet as the printer sees it: a paper size held upright, turned to
-// landscape when the sheet is wider than high.
-QPageLayout pageLayoutOf(const ReportPreparedPage &page)
-{
-    const QSizeF sheet = page.paperSizeMm;
-    const bool landscape = sheet.width() > sheet.height();
-    const QSizeF upright = landscape ? sheet.transposed() : sheet;
-    const QPageSize size = page.paperKind == ReportPaperKind::A4
-        ? QPageSize(QPageSize::A4)
-        : QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                       QPageLayout::Millimeter);
-    layout.setMode(QPageLayout::FullPageMode);
-    return layout;
-}
-
-// A sheet that has no size is an error, not a page on the device's default
-// paper. (A printer may adjust a valid sheet to what it can print.)
-void setSheet(QPagedPaintDevice &device, const ReportPreparedPage &page)
-{
-    const QSizeF sheet = page.paperSizeMm;
-    const bool hasSize = std::isfinite(sheet.width()) && std::isfinite(sheet.height()) && sheet.width() > 0
-        && sheet.height() > 0;
-    const QPageLayout layout = hasSize ? pageLayoutOf(page) : QPageLayout();
-    if (!layout.isValid()) {
-        throw ReportError(QStringLiteral("برگه‌اي به اندازه %1 در %2 ميليمتر چاپ نمي‌شود.")
-                              .arg(page.paperSizeMm.width())
-                              .arg(page.paperSizeMm.height()));
-    }
-    device.setPageLayout(layout);
-}
-
-} // namespace
 
 void ReportEngine::loadFromFile(const QString &path)
 {
@@ -134,7 +99,7 @@ void ReportEngine::prepare()
 void ReportEngine::print(QPrinter &printer)
 {
     printer.setFullPage(true);
-    render(printer);
+    render(printer, printer.printerName());
     // A print job the spooler refused is not a printed cheque.
     if (printer.printerState() == QPrinter::Error)
         throw ReportError(QStringLiteral("چاپگر «%1» کار چاپ را نپذيرفت؛ چاپگر را بررسي کنيد و دوباره چاپ کنيد.")
@@ -151,7 +116,7 @@ QByteArray ReportEngine::pdfBytes()
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("Delvan cheque"));
         writer.setTitle(QFileInfo(m_sourceName).completeBaseName());
-        render(writer);
+        render(writer, QString::fromLatin1(kPdfDevice));
     }
     buffer.close();
     return bytes;
@@ -163,25 +128,32 @@ void ReportEngine::exportToPdf(const QString &path)
     WriteWholeFile(path, pdfBytes());
 }
 
-void ReportEngine::render(QPagedPaintDevice &device)
+void ReportEngine::render(QPagedPaintDevice &device, const QString &deviceName)
 {
     if (!m_prepared)
         prepare();
     if (m_pages.isEmpty())
         throw ReportError(QStringLiteral("قالب گزارش «%1» هيچ صفحه‌اي ندارد.").arg(QDir::toNativeSeparators(m_sourceName)));
+    ReportSheetWriter sheets(device, offsetFor(deviceName));
+    sheets.add(m_pages);
+    sheets.finish();
+}
 
-    setSheet(device, m_pages.first());
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw ReportError(QStringLiteral("چاپ شروع نشد: چاپگر يا فايل خروجي در دسترس نيست."));
-    ReportPainter pagePainter(painter);
-    for (qsizetype i = 0; i < m_pages.size(); ++i) {
-        if (i > 0) {
-            setSheet(device, m_pages[i]);
-            device.newPage();
-        }
-        pagePainter.paintPage(m_pages[i]);
-    }
-    if (!painter.end())
-        throw ReportError(QStringLiteral("چاپ کامل نشد: چاپگر يا فايل خروجي در دسترس نيست."));
+QPointF ReportEngine::offsetFor(const QString &deviceName) const
+{
+    if (m_offset)
+        return *m_offset;
+    const OffsetSource &source = offsetSource();
+    return source ? source(deviceName) : QPointF();
+}
+
+ReportEngine::OffsetSource &ReportEngine::offsetSource()
+{
+    static OffsetSource source;
+    return source;
+}
+
+void ReportEngine::setOffsetSource(OffsetSource source)
+{
+    offsetSource() = std::move(source);
 }

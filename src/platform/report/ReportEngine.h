@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -67,6 +68,17 @@ public:
     const QList<ReportPreparedPage> &preparedPages() const { return m_pages; }
     qsizetype pageCount() const { return m_pages.size(); }
 
+    // Where the sheets land on the paper: every sheet printed or written to
+    // PDF is moved right and down by an offset in millimetres, the feed error
+    // of the device it goes to. The engine's own offset when one is set, else
+    // what the offset source answers for the device (the printer's name, or
+    // kPdfDevice for a PDF file), else none.
+    using OffsetSource = std::function<QPointF(const QString &deviceName)>;
+    static constexpr const char *kPdfDevice = "#pdf";
+    static void setOffsetSource(OffsetSource source);
+    void setSheetOffset(std::optional<QPointF> offsetMm) { m_offset = offsetMm; }
+    QPointF offsetFor(const QString &deviceName) const;
+
     // Print the prepared sheets, preparing first when nothing is prepared.
     // Every sheet is printed on its own paper, full page: an item lands at its
     // distance from the sheet's edges, whatever the printer's margins.
@@ -80,7 +92,8 @@ public:
 
 private:
     void forgetTemplate(const QString &sourceName);
-    void render(QPagedPaintDevice &device);
+    void render(QPagedPaintDevice &device, const QString &deviceName);
+    static OffsetSource &offsetSource();
     QString reportValue(const QString &name) const;
     [[noreturn]] void failMissing(const QString &kind, const QString &name) const;
 
@@ -92,4 +105,5 @@ private:
     QHash<QString, ReportBeforePrintHook> m_hooks;
     QList<ReportPreparedPage> m_pages;
     bool m_prepared = false;
+    std::optional<QPointF> m_offset;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -202,9 +203,49 @@ private:
     int m_fd = -1;
 };
 
+// The hidden file as a device for what writes it piece by piece: every
+// write is checked, and the first failure is kept for the writer to report.
+class PartialDevice : public QIODevice
+{
+public:
+    explicit PartialDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    int error() const { return m_error; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_error)
+            return -1;
+        qint64 left = size;
+        while (left > 0) {
+            const ssize_t written = writeSome(m_fd, data, size_t(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                m_error = written == 0 ? ENOSPC : errno;
+                return -1;
+            }
+            data += written;
+            left -= written;
+        }
+        return size;
+    }
+
+private:
+    int m_fd;
+    int m_error = 0;
+};
+
 } // namespace
 
 void WriteWholeFile(const QString &path, const QByteArray &bytes)
+{
+    WriteWholeFileFrom(path, [&](QIODevice &file) { file.write(bytes); });
+}
+
+void WriteWholeFileFrom(const QString &path, const std::function<void(QIODevice &)> &produce)
 {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -235,19 +276,11 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes)
 
     if (replacing && ::fchmod(partial.fd(), keptMode) != 0)
         throw failed(errno);
-    const char *data = bytes.constData();
-    size_t left = size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t written = writeSome(partial.fd(), data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw failed(errno);
-        }
-        if (written == 0)
-            throw failed(ENOSPC);
-        data += written;
-        left -= size_t(written);
+    {
+        PartialDevice device(partial.fd());
+        produce(device);
+        if (device.error())
+            throw failed(device.error());
     }
     if (flushToDisk(partial.fd()) != 0)
         throw failed(errno);

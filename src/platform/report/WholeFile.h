@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 // Writes a file whole or not at all, for the reports and cheques the program
 // writes to disk.
 //
@@ -27,6 +29,12 @@
 //
 // Failures throw ReportError with the Persian reason and the path.
 void WriteWholeFile(const QString &path, const QByteArray &bytes);
+
+// The same for a file written piece by piece (a long PDF, page after page):
+// `produce` writes into the hidden file's device; a write that fails stops
+// nothing at once but fails the whole, and an exception from `produce`
+// leaves the target as it was and goes on to the caller.
+void WriteWholeFileFrom(const QString &path, const std::function<void(QIODevice &)> &produce);
 
 // The system calls the writer makes, which a test replaces to play a full disk
 // or a failing flush. An empty member is the system's own call.

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ReportPreparedPage.h"
+
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPointF>
+
+#include <memory>
+
+class QPagedPaintDevice;
+class ReportPainter;
+
+// Sends prepared sheets to one printer or PDF writer as one job, sheet after
+// sheet, from as many prepared reports as the caller adds (a batch of
+// cheques, each composed on its own). Every sheet is printed on its own
+// paper, full page, moved by `offsetMm` (right and down, in millimetres):
+// the printer's own feed error, measured once with the calibration page.
+//
+//   ReportSheetWriter sheets(printer, offset);
+//   for (...) { compose(engine); sheets.add(engine.preparedPages()); }
+//   sheets.finish();
+//
+// A sheet without a size, a device that does not start and one that does not
+// end well throw ReportError.
+class ReportSheetWriter
+{
+public:
+    ReportSheetWriter(QPagedPaintDevice &device, QPointF offsetMm = {});
+    ~ReportSheetWriter();
+    ReportSheetWriter(const ReportSheetWriter &) = delete;
+    ReportSheetWriter &operator=(const ReportSheetWriter &) = delete;
+
+    void add(const QList<ReportPreparedPage> &pages);
+    void add(const ReportPreparedPage &page);
+    // Ends the job; nothing may be added after.
+    void finish();
+    qsizetype sheetCount() const { return m_sheets; }
+
+private:
+    QPagedPaintDevice &m_device;
+    QPointF m_offsetMm;
+    QPainter m_painter;
+    std::unique_ptr<ReportPainter> m_pagePainter;
+    qsizetype m_sheets = 0;
+};
+
+// One sheet drawn on a white picture of `pixelsPerMm`, moved by `offsetMm`
+// as the sheet writer moves it: what the paper will show, for a preview.
+QImage RenderSheetImage(const ReportPreparedPage &page, double pixelsPerMm, QPointF offsetMm = {});

@@ -1,0 +1,167 @@
+#include "BatchCsv.h"
+
+#include "cheque/ChequeDefTable.h"
+#include "cheque/ChequeTexts.h"
+#include "platform/notify/ErrorText.h"
+#include "texts/IdentityNumbers.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+struct CsvRecord
+{
+    int line = 0; // the line the record starts on, from 1
+    QStringList fields;
+};
+
+// RFC 4180 records: quoted fields may hold commas, doubled quotes and line
+// breaks. A quote left open throws.
+QList<CsvRecord> readRecords(const QString &text)
+{
+    QList<CsvRecord> records;
+    CsvRecord record{1, {}};
+    QString field;
+    bool quoted = false;
+    bool fieldStarted = false;
+    int line = 1;
+    const auto endRecord = [&] {
+        record.fields.append(field);
+        field.clear();
+        fieldStarted = false;
+        // A line with nothing on it is no record.
+        if (!(record.fields.size() == 1 && record.fields.first().trimmed().isEmpty()))
+            records.append(record);
+        record = CsvRecord{line, {}};
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                if (c == u'\n')
+                    ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == u'"' && !fieldStarted) {
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == u',') {
+            record.fields.append(field);
+            field.clear();
+            fieldStarted = false;
+        } else if (c == u'\n') {
+            ++line;
+            endRecord();
+        } else if (c != u'\r') {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted)
+        throw BatchFileError(QStringLiteral("سطر %1: نقل قول باز مانده و بسته نشده است.").arg(record.line));
+    if (fieldStarted || !field.isEmpty() || !record.fields.isEmpty())
+        endRecord();
+    return records;
+}
+
+[[noreturn]] void refuse(int line, const QString &column, const QString &why)
+{
+    throw BatchFileError(QStringLiteral("سطر %1، ستون %2: %3").arg(line).arg(column, why));
+}
+
+} // namespace
+
+BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const ChequeOptions &options)
+{
+    Q_UNUSED(database);
+    QString text = QString::fromUtf8(csv);
+    if (text.contains(QChar::ReplacementCharacter))
+        throw BatchFileError(u"فايل با UTF-8 نوشته نشده است."_qs);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QList<CsvRecord> records = readRecords(text);
+    if (records.isEmpty())
+        throw BatchFileError(u"فايل خالي است."_qs);
+
+    // The heads: which column holds what.
+    QStringList heads;
+    for (const QString &head : records.first().fields)
+        heads.append(head.trimmed().toLower());
+    const bool byBank = heads.value(0) == u"bank";
+    if (!byBank && heads.value(0) != u"layout")
+        refuse(records.first().line, u"1"_qs, u"سطر نخست بايد نام ستون ها باشد: bank يا layout، amount، date، payee و اگر هست sayad."_qs);
+    const QStringList expected{u"amount"_qs, u"date"_qs, u"payee"_qs};
+    for (int i = 0; i < expected.size(); ++i) {
+        if (heads.value(i + 1) != expected[i])
+            refuse(records.first().line, QString::number(i + 2), QStringLiteral("نام ستون بايد %1 باشد.").arg(expected[i]));
+    }
+    const bool withSayad = heads.size() > 4;
+    if (withSayad && (heads[4] != u"sayad" || heads.size() > 5))
+        refuse(records.first().line, u"5"_qs, u"پس از payee تنها ستون sayad مي آيد."_qs);
+
+    BatchPlan plan;
+    static const QRegularExpression digitsOnly(u"^[0-9]+$"_qs);
+    for (qsizetype r = 1; r < records.size(); ++r) {
+        const CsvRecord &record = records[r];
+        const int line = record.line;
+        if (record.fields.size() != heads.size())
+            refuse(line, QString::number(std::min(record.fields.size(), heads.size()) + 1),
+                   QStringLiteral("%1 ستون دارد؛ %2 ستون بايد باشد.").arg(record.fields.size()).arg(heads.size()));
+
+        const QString first = CompactDigits(record.fields[0]);
+        if (!digitsOnly.match(first).hasMatch())
+            refuse(line, heads[0], QStringLiteral("«%1» عدد نيست.").arg(record.fields[0]));
+        std::optional<ChequeDef> layout;
+        if (byBank) {
+            layout = ChequeDefTable::ReadActiveForBank(first.toInt());
+            if (!layout)
+                refuse(line, heads[0], QStringLiteral("بانک %1 نوع چک فعالي ندارد.").arg(first));
+        } else {
+            layout = ChequeDefTable::ReadById(first.toInt());
+            if (!layout)
+                refuse(line, heads[0], QStringLiteral("نوع چک %1 وجود ندارد.").arg(first));
+        }
+
+        QString amountText = CompactDigits(record.fields[1]);
+        amountText.remove(u',').remove(u'٬');
+        if (!digitsOnly.match(amountText).hasMatch() || amountText.toDouble() <= 0)
+            refuse(line, u"amount"_qs, QStringLiteral("مبلغ «%1» پذيرفته نيست؛ مبلغ را به ريال و با رقم بنويسيد.")
+                                          .arg(record.fields[1].trimmed()));
+        const double amount = amountText.toDouble();
+
+        QString date = CompactDigits(record.fields[2]);
+        date.remove(u'/');
+        try {
+            ChequeTexts::ValidateChequeDate(date);
+        } catch (const std::exception &error) {
+            refuse(line, u"date"_qs, ErrorText(error));
+        }
+
+        const QString payee = record.fields[3].trimmed();
+        if (payee.isEmpty())
+            refuse(line, u"payee"_qs, u"در وجه خالي است."_qs);
+        if (withSayad && !record.fields[4].trimmed().isEmpty()) {
+            try {
+                CheckedSayadId(record.fields[4]);
+            } catch (const std::exception &error) {
+                refuse(line, u"sayad"_qs, ErrorText(error));
+            }
+        }
+        // What the composer would refuse (an amount without words, Toman on
+        // an amount that is no whole tens) is refused here, before printing.
+        try {
+            DesignerPrintInput(*layout, amount, date, payee, options);
+        } catch (const std::exception &error) {
+            refuse(line, u"amount"_qs, ErrorText(error));
+        }
+        plan.cheques.append({QStringLiteral("سطر %1").arg(line), QString(), layout->id, amount, date, payee});
+    }
+    return plan;
+}

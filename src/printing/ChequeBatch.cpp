@@ -1,0 +1,161 @@
+#include "ChequeBatch.h"
+
+#include "accounts/ChequeStatus.h"
+#include "cheque/ChequeDefTable.h"
+#include "cheque/ChequeError.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/ErrorText.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportSheetWriter.h"
+#include "platform/report/WholeFile.h"
+#include "texts/StoM.h"
+
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+// Thrown through the sheet writer when the user cancels: leaves the file
+// untouched and the printer's job aborted.
+struct BatchCancelled
+{
+};
+// Thrown when every cheque was skipped: no file and no job for nothing.
+struct NothingComposed
+{
+};
+
+// Composes each cheque onto the sheets; the cheques printed, in order.
+QList<const BatchCheque *> composeAll(const BatchPlan &plan, const BatchRequest &request, ReportSheetWriter &sheets,
+                                      QList<BatchSkip> &skipped, const BatchProgress &progress)
+{
+    QList<const BatchCheque *> printed;
+    ReportEngine engine;
+    const int total = int(plan.cheques.size());
+    int done = 0;
+    for (const BatchCheque &cheque : plan.cheques) {
+        try {
+            const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(cheque.layoutId);
+            if (!layout)
+                throw ChequeError(kChequeLayoutMissing);
+            const ChequePrintInput input =
+                DesignerPrintInput(*layout, cheque.amount, cheque.date, cheque.payee, request.options);
+            ChequeComposer::Compose(engine, input);
+            sheets.add(engine.preparedPages());
+            printed.append(&cheque);
+        } catch (const ReportError &) {
+            // The template or the device: the whole job fails.
+            throw;
+        } catch (const std::exception &error) {
+            skipped.append({cheque.label, ErrorText(error)});
+        }
+        ++done;
+        if (progress && !progress(done, total))
+            throw BatchCancelled{};
+    }
+    return printed;
+}
+
+} // namespace
+
+BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
+{
+    BatchPlan plan;
+    SqlQuery query(database);
+    query.prepare(u"select amount, case when with_date = 1 then coalesce(chq_date, '') else '' end, "
+                  u"coalesce(vajh, ''), bank_id, status from cheque_book where id = :id"_qs);
+    for (const QString &id : ids) {
+        query.reset();
+        query.bindValue(u":id"_qs, id);
+        if (!query.next()) {
+            plan.skipped.append({id, u"اين چک در دفتر نيست."_qs});
+            continue;
+        }
+        const double amount = query.value(0).toDouble();
+        const QString date = query.value(1).toString();
+        const QString payee = query.value(2).toString();
+        const int bank = query.value(3).toInt();
+        const QString status = query.value(4).toString();
+        if (StatusFromCode(status) == ChequeStatus::Voided) {
+            plan.skipped.append({id, u"اين چک باطل شده است و چاپ نمي شود."_qs});
+            continue;
+        }
+        const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(bank);
+        if (!layout) {
+            plan.skipped.append({id, u"بانک اين چک نوع چک فعالي ندارد."_qs});
+            continue;
+        }
+        plan.cheques.append({id, id, layout->id, amount, date, payee});
+    }
+    return plan;
+}
+
+BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const BatchRequest &request,
+                       const BatchProgress &progress)
+{
+    BatchResult result;
+    result.skipped = plan.skipped;
+    if (plan.cheques.isEmpty())
+        return result;
+
+    const QString device = OutputDeviceName(request.output, u"چک"_qs);
+    const PrinterOffset offset = request.offset ? *request.offset : ReadPrinterOffset(database, device);
+    QList<const BatchCheque *> printed;
+    try {
+        if (request.output.kind == ChequeOutput::Kind::Pdf) {
+            // Page after page into the file: memory stays flat however long
+            // the batch, and the file appears only when whole.
+            WriteWholeFileFrom(request.output.target, [&](QIODevice &file) {
+                QPdfWriter writer(&file);
+                writer.setResolution(1200);
+                writer.setCreator(QStringLiteral("Delvan cheque"));
+                writer.setTitle(u"cheques"_qs);
+                ReportSheetWriter sheets(writer, offset.mm());
+                printed = composeAll(plan, request, sheets, result.skipped, progress);
+                if (printed.isEmpty())
+                    throw NothingComposed{};
+                sheets.finish();
+            });
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPrinterName(device);
+            printer.setDocName(u"cheques"_qs);
+            printer.setFullPage(true);
+            try {
+                ReportSheetWriter sheets(printer, offset.mm());
+                printed = composeAll(plan, request, sheets, result.skipped, progress);
+                if (printed.isEmpty())
+                    throw NothingComposed{};
+                sheets.finish();
+            } catch (...) {
+                printer.abort();
+                throw;
+            }
+            if (printer.printerState() == QPrinter::Error)
+                throw ReportError(QStringLiteral("چاپگر «%1» کار چاپ را نپذيرفت؛ چاپگر را بررسي کنيد و دوباره چاپ کنيد.")
+                                      .arg(device));
+        }
+    } catch (const BatchCancelled &) {
+        result.cancelled = true;
+        return result;
+    } catch (const NothingComposed &) {
+        return result;
+    }
+
+    result.printed = int(printed.size());
+    const QString date = TStoM::TodayShamsi();
+    const QString time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
+    const QString output = request.output.kind == ChequeOutput::Kind::Pdf ? request.output.target : device;
+    SqlTransaction transaction(database);
+    for (const BatchCheque *cheque : std::as_const(printed)) {
+        RecordPrint(database, {cheque->chequeId, cheque->layoutId, cheque->amount, cheque->payee, output,
+                               request.options, offset, request.source, request.user, date, time});
+    }
+    transaction.commit();
+    return result;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "PrintLog.h"
+#include "cheque/ChequeComposer.h"
+#include "cheque/DesignerPrintInput.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class SqlDatabase;
+
+// Many cheques printed as one job: each on its own page, with its own layout
+// and the same option boxes, to one printer or into one PDF file. What cannot
+// be printed is listed with its reason and skipped, never silently dropped.
+
+// One cheque of a batch: a cheque of the register, or a line of a file.
+struct BatchCheque
+{
+    QString label;    // how the lists name it: the register number, or "سطر 7"
+    QString chequeId; // the register number; empty for a cheque not in the register
+    int layoutId = 0;
+    double amount = 0;
+    QString date;     // yyyymmdd; empty for an undated cheque
+    QString payee;
+};
+
+struct BatchSkip
+{
+    QString label;
+    QString reason;
+};
+
+struct BatchPlan
+{
+    QList<BatchCheque> cheques;
+    QList<BatchSkip> skipped;
+};
+
+// The register's cheques of `ids`, in that order, on their banks' active
+// layouts. A cheque that is voided, whose bank has no active layout, or that
+// is not in the register is skipped with its reason.
+BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids);
+
+struct BatchResult
+{
+    int printed = 0;
+    QList<BatchSkip> skipped; // the plan's, and those that could not be composed
+    bool cancelled = false;   // nothing was printed
+};
+
+struct BatchRequest
+{
+    ChequeOptions options;
+    ChequeOutput output;
+    PrintSource source = PrintSource::Batch;
+    // The offset to use; the output's stored one when not given.
+    std::optional<PrinterOffset> offset;
+    QString user;
+};
+
+// Called after each cheque is composed with how many are done of how many;
+// false cancels the batch: nothing reaches the printer or the file.
+using BatchProgress = std::function<bool(int done, int total)>;
+
+// Prints the plan's cheques as one job and writes one print-log row for each
+// cheque printed once the job is out. A cheque the composer refuses (a Toman
+// amount that is no whole tens, a layout that does not validate) is skipped
+// with the composer's message. A job that fails as a whole (no such printer,
+// a file that cannot be written) throws, and nothing is logged. A plan with
+// nothing to print prints nothing.
+BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const BatchRequest &request,
+                       const BatchProgress &progress = {});
