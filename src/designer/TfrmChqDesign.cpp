@@ -1191,7 +1191,12 @@ ChequePrintInput TfrmChqDesign::PrintInput() const
 void TfrmChqDesign::printClicked()
 {
     try {
-        PrintCheque(PrintInput(), m_printOutput);
+        if (m_mayPrint && !m_mayPrint())
+            return;
+        const ChequePrintInput input = PrintInput();
+        PrintCheque(input, m_printOutput);
+        if (m_printed)
+            m_printed(input, m_printOutput);
     } catch (const std::exception &error) {
         reportError(error);
     }

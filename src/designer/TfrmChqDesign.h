@@ -104,6 +104,15 @@ public:
     // Where the print button sends the cheque: the default printer unless a
     // test sets another.
     void setPrintOutput(const ChequeOutput &output) { m_printOutput = output; }
+    // What the host does around the print button: `mayPrint` is asked first
+    // (false prints nothing), `printed` hears of the cheque once it is out.
+    using MayPrint = std::function<bool()>;
+    using Printed = std::function<void(const ChequePrintInput &input, const ChequeOutput &output)>;
+    void setPrintHooks(MayPrint mayPrint, Printed printed)
+    {
+        m_mayPrint = std::move(mayPrint);
+        m_printed = std::move(printed);
+    }
     // What the print button hands the composer: the test data, the option
     // boxes as they stand and the two amount boxes as the window shows them.
     ChequePrintInput PrintInput() const;
@@ -234,6 +243,8 @@ private:
     QPlainTextEdit *m_payeeBox = nullptr;
     QPushButton *m_printButton = nullptr;
     ChequeOutput m_printOutput = ChequeOutput::toPrinter(QString());
+    MayPrint m_mayPrint;
+    Printed m_printed;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QLabel *m_statusPane = nullptr;

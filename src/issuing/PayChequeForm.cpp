@@ -15,6 +15,10 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
+#include "printing/ChequeBatch.h"
+#include "printing/PrintLog.h"
+#include "printing/ui/BatchPrintDialog.h"
+#include "printing/ui/InstalmentDialog.h"
 #include "shell/ErrorGuard.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/Tlang.h"
@@ -67,6 +71,7 @@ RegisterDeclaration issuedChequeDeclaration()
             .aligned(Qt::AlignCenter),
         GridColumn::text(u"sayad_id"_qs, u"شناسه صياد"_qs, 130).aligned(Qt::AlignCenter),
         GridColumn::text(u"payee_id"_qs, u"شناسه گيرنده"_qs, 100).aligned(Qt::AlignCenter),
+        GridColumn::text(u"print_count"_qs, u"چاپ"_qs, 45).from(PrintCountExpression()).aligned(Qt::AlignCenter),
     };
     cheques.modes = IssuedChequeRegisterModes();
     using C = RegisterCommand;
@@ -133,6 +138,8 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     , m_statusNote(new QLineEdit(editPage()))
     , m_statusFilter(new QComboBox(this))
     , m_printList(new QPushButton(u"چاپ ليست"_qs, this))
+    , m_batchPrint(new QPushButton(u"چاپ گروهي"_qs, this))
+    , m_instalments(new QPushButton(u"اقساط"_qs, this))
     , m_printPage(new QWidget(this))
     , m_host(new TDesignerHost(m_printPage, 20, TDesignerHost::Centring::Panel))
 {
@@ -287,10 +294,18 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
         m_statusFilter->addItem(StatusName(status), StatusCode(status));
     barLayout->addWidget(m_statusFilter);
     barLayout->addStretch(1);
+    m_instalments->setObjectName(u"instalmentsButton"_qs);
+    m_batchPrint->setObjectName(u"batchPrintButton"_qs);
+    m_batchPrint->setToolTip(u"چک هاي انتخاب شده (با Ctrl يا Shift) يکجا چاپ مي شوند"_qs);
     m_printList->setObjectName(u"printListButton"_qs);
-    m_printList->setAutoDefault(false);
-    barLayout->addWidget(m_printList);
+    for (QPushButton *button : {m_instalments, m_batchPrint, m_printList}) {
+        button->setAutoDefault(false);
+        barLayout->addWidget(button);
+    }
     addListBar(listBar);
+    grid()->setSeveralRows(true);
+    connect(m_batchPrint, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { BatchPrintClick(); }); });
+    connect(m_instalments, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { InstalmentsClick(); }); });
     connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
             [this] { RunShowingErrors([this] { StatusFilterChange(); }); });
     connect(m_printList, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { PrintListClick(); }); });
@@ -569,6 +584,46 @@ void TfrmPay_chq::PrintListClick()
                    this);
 }
 
+void TfrmPay_chq::BatchPrintClick()
+{
+    QStringList ids;
+    for (const QVariant &key : grid()->selectedKeys())
+        ids.append(key.toString());
+    if (ids.isEmpty())
+        throw UserError(u"چکي براي چاپ انتخاب نشده است"_qs);
+    const BatchPlan plan = PlanRegisterBatch(DM->Connection(), ids);
+    QStringList printedBefore;
+    for (const BatchCheque &cheque : plan.cheques) {
+        if (ReadPrintHistory(DM->Connection(), cheque.chequeId).count > 0)
+            printedBefore.append(cheque.chequeId);
+    }
+    if (!printedBefore.isEmpty()
+        && MsgDlg(QStringLiteral("%1 چک از اين چک ها پيش از اين چاپ شده است (%2). دوباره چاپ شوند؟")
+                      .arg(printedBefore.size())
+                      .arg(printedBefore.join(u"، "_qs)),
+                  mtConfirmation, {mbYes, mbNo})
+               != mrYes)
+        return;
+    TfrmBatchPrint dialog(plan, this);
+    dialog.exec();
+    refreshList();
+}
+
+void TfrmPay_chq::InstalmentsClick()
+{
+    TfrmInstalments dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    refreshList();
+    const QStringList ids = dialog.createdIds();
+    if (MsgDlg(QStringLiteral("%1 چک قسط ثبت شد. همه يکجا چاپ شوند؟").arg(ids.size()), mtConfirmation, {mbYes, mbNo})
+        != mrYes)
+        return;
+    TfrmBatchPrint batch(PlanRegisterBatch(DM->Connection(), ids), this);
+    batch.exec();
+    refreshList();
+}
+
 QString TfrmPay_chq::DeleteQuestion(const QVariantMap &current) const
 {
     return u"چک شماره "_qs + current.value(u"chq_no"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
@@ -634,6 +689,18 @@ void TfrmPay_chq::PrintChequeClick()
         showPage(page);
         throw;
     }
+    // A cheque printed before is printed again only when the user says so;
+    // every print is logged (a new cheque not yet saved, without its number).
+    const QString chequeId = cheque.value(u"id"_qs).toString();
+    designer()->setPrintHooks(
+        [chequeId] {
+            const QString question = chequeId.isEmpty() ? QString() : ReprintQuestion(ReadPrintHistory(DM->Connection(), chequeId));
+            return question.isEmpty() || MsgDlg(question, mtConfirmation, {mbYes, mbNo}) == mrYes;
+        },
+        [this, chequeId](const ChequePrintInput &input, const ChequeOutput &output) {
+            RecordChequePrint(DM->Connection(), chequeId, input, output, PrintSource::Designer, DM->CurrentUser());
+            refreshList();
+        });
     toolbar()->hide();
 }
 

@@ -29,6 +29,10 @@ class QPushButton;
 // each change of status is kept with its date, user and note. The list
 // shows the status and the identifiers, can be narrowed to one status and
 // printed as it is narrowed; a voided cheque is not printed.
+//
+// Every cheque printed is logged; the list shows how many times each was
+// printed, and printing one printed before asks first. Several rows can be
+// chosen and printed as one batch, and a series of instalments written.
 class TfrmPay_chq : public TRegisterForm
 {
     Q_OBJECT
@@ -56,6 +60,8 @@ public:
     QLineEdit *statusNoteEditor() const { return m_statusNote; }
     QComboBox *statusFilterBox() const { return m_statusFilter; }
     QPushButton *printListButton() const { return m_printList; }
+    QPushButton *batchPrintButton() const { return m_batchPrint; }
+    QPushButton *instalmentsButton() const { return m_instalments; }
     TfrmChqDesign *designer() const { return m_host->designer(); }
     TDesignerHost *printHost() const { return m_host; }
     // The numbering mode read when the window opened ("system": NextNumber).
@@ -78,6 +84,12 @@ public:
     void StatusFilterChange();
     // "چاپ ليست": the cheques of the list, narrowed as it is, printed.
     void PrintListClick();
+    // "چاپ گروهي": the chosen rows printed as one job (TfrmBatchPrint), after
+    // asking when some were printed before.
+    void BatchPrintClick();
+    // "اقساط": a series of cheques from an account's book (TfrmInstalments),
+    // then, when the user wishes, printed as one batch.
+    void InstalmentsClick();
 
     static constexpr int PrintPage = 2;
 
@@ -123,6 +135,8 @@ private:
     QLineEdit *m_statusNote;
     QComboBox *m_statusFilter;
     QPushButton *m_printList;
+    QPushButton *m_batchPrint;
+    QPushButton *m_instalments;
     QWidget *m_printPage;
     TDesignerHost *m_host;
     QString m_numberingMode;

@@ -5,6 +5,8 @@
 #include "platform/notify/BidiText.h"
 #include "texts/StoM.h"
 
+#include <QTime>
+
 namespace {
 
 QString sourceCode(PrintSource source)
@@ -55,6 +57,25 @@ void RecordPrint(SqlDatabase &database, const PrintLogEntry &entry)
     query.bindValue(u":date"_qs, entry.date);
     query.bindValue(u":time"_qs, entry.time);
     query.exec();
+}
+
+void RecordChequePrint(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
+                       const ChequeOutput &output, PrintSource source, const QString &user)
+{
+    const QString device = OutputDeviceName(output, u"چک"_qs);
+    PrintLogEntry entry;
+    entry.chequeId = chequeId;
+    entry.layoutId = input.layoutId;
+    entry.amount = input.amount;
+    entry.payee = input.payee;
+    entry.output = output.kind == ChequeOutput::Kind::Pdf ? output.target : device;
+    entry.options = {input.toman, input.slashes, input.perforation, input.noErasure};
+    entry.offset = ReadPrinterOffset(database, device);
+    entry.source = source;
+    entry.user = user;
+    entry.date = TStoM::TodayShamsi();
+    entry.time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
+    RecordPrint(database, entry);
 }
 
 PrintHistory ReadPrintHistory(SqlDatabase &database, const QString &chequeId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PrinterOffsets.h"
+#include "cheque/ChequeComposer.h"
 #include "cheque/DesignerPrintInput.h"
 
 #include <QList>
@@ -36,6 +37,12 @@ struct PrintLogEntry
 QString OptionsText(const ChequeOptions &options);
 
 void RecordPrint(SqlDatabase &database, const PrintLogEntry &entry);
+
+// The row of one cheque printed through the composer to `output`: its
+// printer (or file), the output's stored offset, now, and the option boxes
+// of `input`.
+void RecordChequePrint(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
+                       const ChequeOutput &output, PrintSource source, const QString &user);
 
 // How often a cheque was printed, and its last print.
 struct PrintHistory

@@ -1,5 +1,6 @@
 #include "PrinterOffsets.h"
 
+#include "data/DataModule.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 
@@ -86,11 +87,13 @@ QList<StoredOffset> ReadPrinterOffsets(SqlDatabase &database)
     return offsets;
 }
 
-void UsePrinterOffsetsOf(SqlDatabase &database)
+void UseStoredPrinterOffsets()
 {
-    ReportEngine::setOffsetSource([&database](const QString &device) {
+    ReportEngine::setOffsetSource([](const QString &device) {
+        if (!DM)
+            return QPointF();
         try {
-            return ReadPrinterOffset(database, device).mm();
+            return ReadPrinterOffset(DM->Connection(), device).mm();
         } catch (const std::exception &) {
             // An older database without the table, or one closed: no offset.
             return QPointF();

@@ -58,6 +58,6 @@ struct StoredOffset
 QList<StoredOffset> ReadPrinterOffsets(SqlDatabase &database);
 
 // Makes every page the report engine prints or writes to PDF take the stored
-// offset of its printer from `database` (which must outlive the program's
-// printing). A database that cannot say gives no offset.
-void UsePrinterOffsetsOf(SqlDatabase &database);
+// offset of its printer, read from the data module's database at each print.
+// No data module, or a database that cannot say, gives no offset.
+void UseStoredPrinterOffsets();

@@ -154,6 +154,8 @@ void TfrmMain::buildNavigationBar()
     addWindowItem(u"تنظيم چک"_qs, u"frmChequeDef"_qs, &TfrmMain::RzGroup1Items1Click);
     addWindowItem(u"صدور چک"_qs, u"frmPay_chq"_qs, &TfrmMain::RzGroup1Items2Click);
     addWindowItem(u"چک هاي سررسيد"_qs, u"frmDueList"_qs);
+    addWindowItem(u"تنظيم چاپگر"_qs, u"frmPrinterCalibration"_qs);
+    addWindowItem(u"گزارش چاپ"_qs, u"frmPrintLog"_qs);
     m_navigation->addSeparator();
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);

@@ -20,6 +20,9 @@
 #include "dialogs/MsgDlgSettings.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/notify/PlainMessage.h"
+#include "printing/PrinterOffsets.h"
+#include "printing/ui/CalibrationForm.h"
+#include "printing/ui/PrintLogForm.h"
 #include "users/ui/LoginWindow.h"
 
 #include <QApplication>
@@ -52,6 +55,8 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
 
     for (const QString &failure : SafeguardAtStart(program.dm->Connection(), ProgramFolder(), BackupsToKeep()))
         ShowPlainMessage(failure);
+    // Every page printed from here on lands where its printer's offset says.
+    UseStoredPrinterOffsets();
 
     program.mainWindow = std::make_unique<TfrmMain>();
     program.mainWindow->setWorkingWindowFactory(u"frmBank"_qs, [] { return new TfrmBank; });
@@ -60,6 +65,8 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     program.mainWindow->setWorkingWindowFactory(u"frmBankAcc"_qs, [] { return new TfrmBankAcc; });
     program.mainWindow->setWorkingWindowFactory(u"frmLeafBook"_qs, [] { return new TfrmLeafBook; });
     program.mainWindow->setWorkingWindowFactory(u"frmDueList"_qs, [] { return new TfrmDueList; });
+    program.mainWindow->setWorkingWindowFactory(u"frmPrinterCalibration"_qs, [] { return new TfrmPrinterCalibration; });
+    program.mainWindow->setWorkingWindowFactory(u"frmPrintLog"_qs, [] { return new TfrmPrintLog; });
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();
     return program;

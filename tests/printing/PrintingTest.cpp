@@ -71,7 +71,7 @@ TEST_F(PrintingTest, TheOffsetMovesEveryPrintedWordByExactlyItAndNoneLeavesThePa
     ASSERT_GT(plain.size(), 10);
 
     // The stored offsets in use, none stored for PDF: every word where it was.
-    UsePrinterOffsetsOf(DM->Connection());
+    UseStoredPrinterOffsets();
     const QList<PdfReadBack::Word> zero = printedWords(u"zero.pdf"_qs);
     ASSERT_EQ(zero.size(), plain.size());
     for (qsizetype i = 0; i < plain.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "DueListForm.h"
 
+#include "accounts/ChequeStatus.h"
 #include "accounts/DueCheques.h"
 #include "cheque/ListReportPreview.h"
 #include "data/DataModule.h"
@@ -41,8 +42,7 @@ GridSource dueSource()
         GridColumn::text(u"bank_name"_qs, u"نام بانک"_qs, 120)
             .from(u"(select bank_name from bank where bank_code = cheque_book.bank_id)"_qs),
         GridColumn::text(u"status_text"_qs, u"وضعيت"_qs, 90)
-            .from(u"(case coalesce(cheque_book.status, 'issued') when 'issued' then 'صادر شده' "
-                  u"when 'delivered' then 'تحويل شده' when 'returned' then 'برگشتي' end)"_qs),
+            .from(StatusNameExpression(u"cheque_book.status"_qs)),
         GridColumn::text(u"id"_qs, u"شماره"_qs, 90).aligned(Qt::AlignCenter),
     };
     return due;

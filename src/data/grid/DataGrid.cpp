@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <algorithm>
+
 TDataGrid::TDataGrid(GridSource source, QWidget *parent)
     : TDataGrid(DM->Connection(), std::move(source), parent)
 {
@@ -116,6 +118,25 @@ QVariant TDataGrid::currentKey() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() ? m_model->keyAt(index.row()) : QVariant();
+}
+
+void TDataGrid::setSeveralRows(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QVariantList TDataGrid::selectedKeys() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QVariantList keys;
+    for (const int row : std::as_const(rows))
+        keys.append(m_model->keyAt(row));
+    if (keys.isEmpty() && currentKey().isValid())
+        keys.append(currentKey());
+    return keys;
 }
 
 bool TDataGrid::setCurrentKey(const QVariant &key)

@@ -49,6 +49,12 @@ public:
     // Makes the row of `key` current (reading pages up to it); false when no
     // row shown has it.
     bool setCurrentKey(const QVariant &key);
+    // Rows chosen together (Ctrl+click, Shift+click) for a command that acts
+    // on several; off, one row at a time.
+    void setSeveralRows(bool on);
+    // The keys of the chosen rows, top to bottom; the current row's alone
+    // when none is chosen.
+    QVariantList selectedKeys() const;
     // The stored value of a declared field in the current row.
     QVariant currentValue(const QString &field) const;
 

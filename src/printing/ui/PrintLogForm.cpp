@@ -1,0 +1,86 @@
+#include "PrintLogForm.h"
+
+#include "data/grid/DataGrid.h"
+#include "data/grid/GridOperations.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/notify/ErrorText.h"
+#include "shell/KeyCommandReceiver.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+GridSource logSource()
+{
+    GridSource log;
+    log.from = u"print_log"_qs;
+    log.keyField = u"id"_qs;
+    log.keyOrder = Qt::DescendingOrder;
+    // First (rightmost) to last.
+    log.columns = {
+        GridColumn::date(u"print_date"_qs, u"تاريخ"_qs, 90),
+        GridColumn::text(u"print_time"_qs, u"ساعت"_qs, 70).aligned(Qt::AlignCenter),
+        GridColumn::text(u"print_user"_qs, u"کاربر"_qs, 80),
+        GridColumn::text(u"source_name"_qs, u"از"_qs, 80)
+            .from(u"(case source when 'designer' then 'طراح چک' when 'batch' then 'چاپ گروهي' "
+                  u"else 'خط فرمان' end)"_qs),
+        GridColumn::text(u"cheque_id"_qs, u"شماره"_qs, 90).aligned(Qt::AlignCenter),
+        GridColumn::money(u"amount"_qs, u"مبلغ"_qs, 120, false),
+        GridColumn::text(u"payee"_qs, u"در وجه"_qs, 200),
+        GridColumn::text(u"output"_qs, u"چاپگر يا فايل"_qs, 200),
+        GridColumn::text(u"options"_qs, u"گزينه ها"_qs, 160),
+        GridColumn::text(u"offset"_qs, u"جابجايي (ميليمتر)"_qs, 110)
+            .from(u"(printf('%.1f, %.1f', dx / 10.0, dy / 10.0))"_qs)
+            .aligned(Qt::AlignCenter),
+    };
+    return log;
+}
+
+} // namespace
+
+TfrmPrintLog::TfrmPrintLog(QWidget *parent)
+    : THostedForm(parent)
+    , m_excel(new QPushButton(u"Excel"_qs, this))
+    , m_exit(new QPushButton(u"خروج"_qs, this))
+    , m_grid(new TDataGrid(logSource(), this))
+{
+    setObjectName(u"frmPrintLog"_qs);
+    setWindowTitle(u"گزارش چاپ"_qs);
+    m_grid->setObjectName(u"logGrid"_qs);
+    for (QPushButton *button : {m_excel, m_exit})
+        button->setAutoDefault(false);
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    bar->addWidget(m_excel);
+    bar->addWidget(m_exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_grid, 1);
+    connect(m_excel, &QPushButton::clicked, this, &TfrmPrintLog::ExcelClick);
+    connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+    new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+}
+
+void TfrmPrintLog::FormShow()
+{
+    m_grid->reload();
+    m_grid->setFocus();
+}
+
+void TfrmPrintLog::ExcelClick()
+{
+    try {
+        ExportGridToExcel(*m_grid, u"گزارش چاپ"_qs);
+    } catch (const std::exception &error) {
+        ShowMsg(ErrorText(error));
+    }
+}
+
+void TfrmPrintLog::FormKeyDown(QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Escape)
+        close();
+}
