@@ -9,6 +9,9 @@
 #include "accounts/ChequeLeaves.h"
 #include "accounts/ChequeStatus.h"
 #include "cheque/ChequeDef.h"
+#include "printing/PrintLog.h"
+#include "printing/ui/BatchPrintDialog.h"
+#include "printing/ui/InstalmentDialog.h"
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
 #include "data/grid/DataGrid.h"
@@ -27,6 +30,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -485,6 +492,136 @@ TEST_F(PayChequeFormTest, AStatusChangeIsKeptTheListFiltersByItAndAVoidedChequeD
     EXPECT_TRUE(opensPreview([&] { QTest::mouseClick(window.printListButton(), Qt::LeftButton); }));
     window.statusFilterBox()->setCurrentIndex(0);
     EXPECT_EQ(window.grid()->gridModel()->rowCount(), 2);
+}
+
+// Runs `action`; when a modal window of type T opens meanwhile, `handle` is
+// called with it once, and the window is expected to close itself.
+template<typename T>
+bool whileModal(const std::function<void()> &action, const std::function<void(T &)> &handle)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget()); window && !seen) {
+            seen = true;
+            handle(*window);
+        }
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
+}
+
+int printLogRows(const QString &condition = u"1"_qs)
+{
+    SqlQuery query(DM->Connection());
+    query.prepare(u"select count(*) from print_log where "_qs + condition);
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+TEST_F(PayChequeFormTest, PrintingAChequeTwiceAsksTheSecondTimeAndTheLogHoldsEachPrint)
+{
+    insertLayoutOfBank1();
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id)"
+         " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1)"_qs);
+    TfrmPay_chq &window = open();
+    command(u"ctrl_p"_qs);
+    TfrmChqDesign *designer = window.designer();
+    ASSERT_NE(designer, nullptr);
+    designer->setPrintOutput(ChequeOutput::toPdf(m_folder.path(u"once.pdf"_qs)));
+    auto *print = designer->findChild<QPushButton *>(u"printButton"_qs);
+
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_TRUE(shownTexts().isEmpty()) << "the first print asks nothing";
+    EXPECT_EQ(printLogRows(u"cheque_id = '140300001' and source = 'designer' and layout_id = 5"_qs), 1);
+    EXPECT_EQ(window.grid()->currentValue(u"print_count"_qs).toInt(), 1);
+
+    MsgDlgTesting::setNextAnswer(mrNo);
+    QTest::mouseClick(print, Qt::LeftButton);
+    const QStringList asked = shownTexts();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(u"1 بار"_qs) && asked.first().contains(u"1403/05/12"_qs)
+                && asked.first().contains(u"admin"_qs))
+        << asked.first().toStdString();
+    EXPECT_EQ(printLogRows(), 1) << "No prints nothing";
+
+    MsgDlgTesting::setNextAnswer(mrYes);
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(shownTexts().size(), 1);
+    EXPECT_EQ(printLogRows(u"cheque_id = '140300001'"_qs), 2);
+    EXPECT_EQ(ReadPrintHistory(DM->Connection(), u"140300001"_qs).count, 2);
+    EXPECT_EQ(window.grid()->currentValue(u"print_count"_qs).toInt(), 2);
+}
+
+TEST_F(PayChequeFormTest, TheChosenRowsPrintAsOneBatchAndTheVoidedOneIsListedNotPrinted)
+{
+    insertLayoutOfBank1();
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, status) values"
+         " ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, null),"
+         " ('140300002', '', '13', '14030512', '14030521', 3000000, 'رضا', 1, 'voided'),"
+         " ('140300003', '', '14', '14030512', '14030522', 4000000, 'حسن', 1, 'delivered')"_qs);
+    TfrmPay_chq &window = open();
+    window.grid()->selectAll();
+    const QString pdf = m_folder.path(u"batch.pdf"_qs);
+    QStringList skipped;
+    MsgDlgTesting::setNextAnswer(mrOk); // the outcome
+    const bool opened = whileModal<TfrmBatchPrint>(
+        [&] { QTest::mouseClick(window.batchPrintButton(), Qt::LeftButton); },
+        [&](TfrmBatchPrint &dialog) {
+            for (int i = 0; i < dialog.skippedList()->count(); ++i)
+                skipped.append(dialog.skippedList()->item(i)->text());
+            dialog.outputBox()->setCurrentIndex(dialog.pdfChoice());
+            dialog.pdfEditor()->setText(pdf);
+            QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+        });
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped.first().startsWith(u"140300002"_qs)) << skipped.first().toStdString();
+    const QStringList told = shownTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(u"2 چک چاپ شد."_qs) && told.first().contains(u"140300002"_qs))
+        << told.first().toStdString();
+    EXPECT_EQ(PdfReadBack::pageCount(pdf), 2);
+    EXPECT_EQ(printLogRows(u"source = 'batch'"_qs), 2);
+
+    // Printed again: the question names them, and No prints nothing.
+    window.grid()->selectAll();
+    MsgDlgTesting::setNextAnswer(mrNo);
+    QTest::mouseClick(window.batchPrintButton(), Qt::LeftButton);
+    const QStringList asked = shownTexts();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(u"140300001"_qs) && asked.first().contains(u"140300003"_qs))
+        << asked.first().toStdString();
+    EXPECT_EQ(printLogRows(), 2);
+}
+
+TEST_F(PayChequeFormTest, InstalmentsAreWrittenFromTheAccountsBookAndShowInTheList)
+{
+    exec(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1);"
+         u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 10, 'الف', 101, 150)"_qs);
+    TfrmPay_chq &window = open();
+    QStringList dates;
+    MsgDlgTesting::setNextAnswer(mrNo); // not printed now
+    const bool opened = whileModal<TfrmInstalments>(
+        [&] { QTest::mouseClick(window.instalmentsButton(), Qt::LeftButton); },
+        [&](TfrmInstalments &dialog) {
+            dialog.accountBox()->setCurrentIndex(1);
+            dialog.firstDateEditor()->setText(u"1403/06/31"_qs);
+            dialog.countBox()->setValue(3);
+            dialog.totalEditor()->setText(u"10,000,001"_qs);
+            dialog.payeeEditor()->setText(u"شرکت نمونه"_qs);
+            for (int row = 0; row < dialog.table()->rowCount(); ++row)
+                dates.append(dialog.table()->item(row, 1)->text() + u' ' + dialog.table()->item(row, 2)->text());
+            QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(dates, (QStringList{u"1403/06/31 3,333,335"_qs, u"1403/07/30 3,333,333"_qs, u"1403/08/30 3,333,333"_qs}));
+    EXPECT_EQ(shownTexts(), QStringList{u"3 چک قسط ثبت شد. همه يکجا چاپ شوند؟"_qs});
+    EXPECT_EQ(chequeCount(), 3);
+    EXPECT_EQ(window.grid()->gridModel()->rowCount(), 3);
+    EXPECT_EQ(cheque(u"chq_date = '14030730'"_qs).value(u"leaf_no"_qs).toInt(), 102);
 }
 
 } // namespace

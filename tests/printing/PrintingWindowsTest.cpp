@@ -1,0 +1,125 @@
+// The printers' calibration window and the print log window as a person
+// uses them.
+
+#include "ChequeTestFolder.h"
+
+#include "data/grid/DataGrid.h"
+#include "data/grid/GridTableModel.h"
+#include "dialogs/MessDlgs.h"
+#include "platform/fonts/FontSubstitutions.h"
+#include "printing/CalibrationPage.h"
+#include "printing/PrintLog.h"
+#include "printing/PrinterOffsets.h"
+#include "printing/ui/CalibrationForm.h"
+#include "printing/ui/PrintLogForm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintingWindowsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { registerFontSubstitutions(); }
+    void SetUp() override
+    {
+        folder.addBank(1, u"ملي"_qs);
+        ChequeDefTable::Insert(ChequeTestFolder::newLayout(5, 1, 175, 80));
+    }
+    void TearDown() override { MsgDlgTesting::reset(); }
+
+    template<typename Window>
+    static void show(Window &window)
+    {
+        window.resize(1100, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.runShowStep();
+    }
+    static QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto &shown : MsgDlgTesting::takeShownMessages())
+            texts.append(shown.text);
+        return texts;
+    }
+
+    ChequeTestFolder folder;
+};
+
+TEST_F(PrintingWindowsTest, TheCalibrationWindowShowsTheTypedOffsetAndKeepsItForThePrinter)
+{
+    TfrmPrinterCalibration window;
+    show(window);
+    QComboBox *printers = window.printerBox();
+    ASSERT_GE(printers->count(), 1);
+    printers->setCurrentIndex(printers->count() - 1);
+    EXPECT_EQ(window.device(), kPdfOutput);
+    EXPECT_EQ(window.xEditor()->text(), u"0.0"_qs);
+
+    // The picture: the first cross where the typed offset moves it.
+    const auto crossIsDark = [&](QPointF offsetMm) {
+        const QImage picture = window.preview()->pixmap().toImage();
+        const double perMm = picture.width() / 297.0;
+        const QPoint at = ((CalibrationMarks(*ChequeDefTable::ReadById(5)).first().paperMm + offsetMm) * perMm).toPoint();
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (qGray(picture.pixel(at + QPoint(dx, dy))) < 160)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(crossIsDark({0, 0}));
+    window.xEditor()->selectAll();
+    QTest::keyClicks(window.xEditor(), u"3"_qs);
+    window.yEditor()->selectAll();
+    QTest::keyClicks(window.yEditor(), u"-2.5"_qs);
+    EXPECT_TRUE(crossIsDark({3, -2.5}));
+    EXPECT_FALSE(crossIsDark({0, 0}));
+
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(shownTexts().size(), 1);
+    EXPECT_EQ(ReadPrinterOffset(DM->Connection(), kPdfOutput), (PrinterOffset{30, -25}));
+    EXPECT_TRUE(window.storedLabel()->text().contains(u"3.0"_qs)) << window.storedLabel()->text().toStdString();
+
+    // Beyond a centimetre: refused, the stored offset kept.
+    window.xEditor()->selectAll();
+    QTest::keyClicks(window.xEditor(), u"12"_qs);
+    EXPECT_TRUE(window.preview()->text().contains(u"10 ميليمتر"_qs)) << window.preview()->text().toStdString();
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    const QStringList told = shownTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(u"10 ميليمتر"_qs)) << told.first().toStdString();
+    EXPECT_EQ(ReadPrinterOffset(DM->Connection(), kPdfOutput), (PrinterOffset{30, -25}));
+}
+
+TEST_F(PrintingWindowsTest, ThePrintLogListsEveryPrintNewestFirst)
+{
+    SqlQuery cheque(DM->Connection());
+    cheque.prepare(u"insert into cheque_book (id, chq_no, amount, vajh, bank_id) values ('140300001', '1', 1000, 'الف', 1)"_qs);
+    cheque.exec();
+    RecordPrint(DM->Connection(), {u"140300001"_qs, 5, 1000, u"الف"_qs, u"HP"_qs, {false, true, false, true},
+                                   {15, -8}, PrintSource::Designer, u"admin"_qs, u"14030512"_qs, u"10:00:00"_qs});
+    RecordPrint(DM->Connection(), {QString(), 5, 2000, u"ب"_qs, u"/tmp/x.pdf"_qs, {}, {}, PrintSource::Cli,
+                                   QString(), u"14030513"_qs, u"09:00:00"_qs});
+    TfrmPrintLog window;
+    show(window);
+    TDataGrid *grid = window.grid();
+    ASSERT_EQ(grid->gridModel()->rowCount(), 2);
+    EXPECT_EQ(grid->gridModel()->keyAt(0).toInt(), 2);
+    ASSERT_TRUE(grid->setCurrentKey(1));
+    EXPECT_EQ(grid->currentValue(u"offset"_qs).toString(), u"1.5, -0.8"_qs);
+    EXPECT_EQ(grid->currentValue(u"options"_qs).toString(), u"slashes,no-erasure"_qs);
+    EXPECT_EQ(grid->currentValue(u"source_name"_qs).toString(), u"طراح چک"_qs);
+}
+
+} // namespace
