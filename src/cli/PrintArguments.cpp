@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/fonts/FontSubstitutions.h"
+#include "printing/PrinterOffsets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,7 +115,13 @@ std::unique_ptr<TDM> OpenProgramDatabase()
     auto dm = std::make_unique<TDM>();
     dm->OpenDatabase();
     dm->setReportsFolder(ProgramFolder() + u"reports/"_qs);
+    UseStoredPrinterOffsets();
     return dm;
+}
+
+QString CommandLineUser()
+{
+    return qEnvironmentVariable("USER");
 }
 
 int RunPrintCommand(const QByteArrayList &args, int &argc, char **argv,

@@ -56,9 +56,12 @@ ChequeOutput ParsePrintOutput(const PrintArguments &arguments, const QString &co
 void RefuseUnreadable(const QStringList &options);
 
 // The data module over the program folder's cheque.db, with its reports
-// folder, as the program has it; throws InputError when there is no
-// cheque.db, before any file is made.
+// folder and its printers' offsets in use, as the program has it; throws
+// InputError when there is no cheque.db, before any file is made.
 std::unique_ptr<TDM> OpenProgramDatabase();
+
+// Who prints from the command line, for the print log: the system user.
+QString CommandLineUser();
 
 // Runs a printing command: `parse` reads the arguments (a UsageError exits
 // with 2), --program-dir is put in force, a QGuiApplication is made (on the

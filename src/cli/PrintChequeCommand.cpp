@@ -9,6 +9,9 @@
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerPrintInput.h"
 #include "data/DataModule.h"
+#include "platform/report/ReportEngine.h"
+#include "printing/PrintLog.h"
+#include "printing/PrinterOffsets.h"
 
 #include <QRegularExpression>
 
@@ -26,9 +29,12 @@ struct Request
     QString payee;
     std::optional<ChequeOptions> options;
     std::optional<ChequeOutput> output;
+    QString offset;
 };
 
-ChequeOptions parseOptions(const QString &list)
+} // namespace
+
+ChequeOptions ParseOptionBoxes(const QString &list)
 {
     ChequeOptions options;
     for (const QString &name : list.split(u',', Qt::SkipEmptyParts)) {
@@ -48,10 +54,13 @@ ChequeOptions parseOptions(const QString &list)
     return options;
 }
 
+namespace {
+
 Request parseRequest(const QByteArrayList &rawArgs)
 {
     static const QStringList valued = {u"--program-dir"_qs, u"--layout"_qs, u"--amount"_qs, u"--date"_qs,
-                                       u"--payee"_qs,       u"--options"_qs, u"--pdf"_qs,    u"--printer"_qs};
+                                       u"--payee"_qs,       u"--options"_qs, u"--pdf"_qs,    u"--printer"_qs,
+                                       u"--offset"_qs};
     const PrintArguments given = ParsePrintArguments(rawArgs, valued, u"print-cheque"_qs);
     Request request;
     request.unreadable = given.unreadable;
@@ -69,7 +78,8 @@ Request parseRequest(const QByteArrayList &rawArgs)
     request.date = withAsciiDigits(given.value(u"--date"_qs)).trimmed();
     request.payee = given.value(u"--payee"_qs);
     if (given.has(u"--options"_qs))
-        request.options = parseOptions(given.value(u"--options"_qs));
+        request.options = ParseOptionBoxes(given.value(u"--options"_qs));
+    request.offset = given.value(u"--offset"_qs);
     return request;
 }
 
@@ -99,7 +109,15 @@ void printCheque(const Request &request)
         throw ChequeError(kChequeLayoutMissing);
     const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
     const ChequePrintInput input = DesignerPrintInput(*layout, amount, request.date, request.payee, options);
-    PrintCheque(input, *request.output);
+    // The printer's stored offset, unless --offset says otherwise.
+    const std::optional<PrinterOffset> offset =
+        request.offset.isEmpty() ? std::nullopt : std::optional(ParseOffset(request.offset));
+    ReportEngine engine;
+    ChequeComposer::Compose(engine, input);
+    if (offset)
+        engine.setSheetOffset(offset->mm());
+    PrintToOutput(engine, *request.output, u"cheque"_qs, u"چک"_qs);
+    RecordChequePrint(DM->Connection(), QString(), input, *request.output, PrintSource::Cli, CommandLineUser(), offset);
 }
 
 } // namespace
@@ -119,7 +137,8 @@ int runPrintCheque(const QByteArrayList &args, int &argc, char **argv)
 QString printChequeUsage()
 {
     return u"  print-cheque [--program-dir DIR] --layout ID --amount RIALS [--date YYYYMMDD]\n"
-           u"               [--payee TEXT] [--options LIST] (--pdf FILE | --printer NAME)\n"
+           u"               [--payee TEXT] [--options LIST] [--offset X,Y]\n"
+           u"               (--pdf FILE | --printer NAME)\n"
            u"      Prints one cheque with a layout (cheque_def id) of the program folder's\n"
            u"      cheque.db, as the designer's print button does after showing it: the\n"
            u"      amount and date in words, the amount-in-words box at its stored width in\n"
@@ -129,6 +148,9 @@ QString printChequeUsage()
            u"      it the layout's stored flags hold and Toman is clear. The program folder\n"
            u"      is DIR, else $CHEQUE_PROGRAM_DIR, else the folder of cheque-cli. Writes\n"
            u"      the PDF file whole or not at all, or sends the page to a CUPS printer.\n"
+           u"      The page is moved by the printer's offset stored in the program (the\n"
+           u"      PDF entry for --pdf); --offset X,Y gives another, in millimetres\n"
+           u"      (right and down; 0,0 for none). Each cheque printed is logged.\n"
            u"      Bad input (unknown layout, an amount without words or not in digits, a\n"
            u"      date that is not a day of the calendar, a layout that cannot be printed,\n"
            u"      a font text that does not read, a missing template or printer, a --pdf\n"

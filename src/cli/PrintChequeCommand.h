@@ -16,3 +16,9 @@ int runPrintCheque(const QByteArrayList &args, int &argc, char **argv);
 
 // The lines of --help that describe the command.
 QString printChequeUsage();
+
+// The ticked option boxes of --options: toman, slashes, perforation,
+// no-erasure, comma-separated ("" for none). Throws UsageError for another
+// name.
+struct ChequeOptions;
+ChequeOptions ParseOptionBoxes(const QString &list);

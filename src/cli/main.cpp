@@ -2,6 +2,7 @@
 // a line, for scripts and for checking without a window.
 
 #include "DatabaseCommands.h"
+#include "PrintBatchCommand.h"
 #include "PrintChequeCommand.h"
 #include "PrintReceiptCommand.h"
 #include "SignUpdateCommand.h"
@@ -99,6 +100,7 @@ QString usageText()
         text += head.leftJustified(44) + u' ' + command.description + u'\n';
     }
     text += printChequeUsage();
+    text += printBatchUsage();
     text += printReceiptUsage();
     text += signUpdateUsage();
     text += databaseCommandsUsage();
@@ -254,6 +256,8 @@ int run(int argc, char *argv[], bool stdoutClosed)
     rawArgs.removeFirst();
     if (name == u"print-cheque")
         return runPrintCheque(rawArgs, argc, argv);
+    if (name == u"print-batch")
+        return runPrintBatch(rawArgs, argc, argv);
     if (name == u"print-receipt")
         return runPrintReceipt(rawArgs, argc, argv);
     if (name == u"update-keys")

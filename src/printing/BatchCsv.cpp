@@ -78,9 +78,8 @@ QList<CsvRecord> readRecords(const QString &text)
 
 } // namespace
 
-BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const ChequeOptions &options)
+BatchPlan ReadBatchCsv(const QByteArray &csv, const std::optional<ChequeOptions> &options)
 {
-    Q_UNUSED(database);
     QString text = QString::fromUtf8(csv);
     if (text.contains(QChar::ReplacementCharacter))
         throw BatchFileError(u"فايل با UTF-8 نوشته نشده است."_qs);
@@ -157,7 +156,7 @@ BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const Chequ
         // What the composer would refuse (an amount without words, Toman on
         // an amount that is no whole tens) is refused here, before printing.
         try {
-            DesignerPrintInput(*layout, amount, date, payee, options);
+            DesignerPrintInput(*layout, amount, date, payee, options.value_or(ChequeOptions::Stored(*layout)));
         } catch (const std::exception &error) {
             refuse(line, u"amount"_qs, ErrorText(error));
         }

@@ -7,8 +7,6 @@
 #include <QByteArray>
 #include <QString>
 
-class SqlDatabase;
-
 // A batch of cheques from a CSV file (UTF-8, comma-separated, fields in
 // double quotes when they hold a comma, a quote or a line break). The first
 // line names the columns: "bank" or "layout" first (the bank code, whose
@@ -30,4 +28,6 @@ public:
     using UserError::UserError;
 };
 
-BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const ChequeOptions &options);
+// `options`: the boxes the batch will print with; nothing for each layout's
+// stored flags.
+BatchPlan ReadBatchCsv(const QByteArray &csv, const std::optional<ChequeOptions> &options);

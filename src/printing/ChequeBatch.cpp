@@ -30,11 +30,18 @@ struct NothingComposed
 {
 };
 
+// A cheque on the sheets, with the option boxes it printed with.
+struct ComposedCheque
+{
+    const BatchCheque *cheque;
+    ChequeOptions options;
+};
+
 // Composes each cheque onto the sheets; the cheques printed, in order.
-QList<const BatchCheque *> composeAll(const BatchPlan &plan, const BatchRequest &request, ReportSheetWriter &sheets,
+QList<ComposedCheque> composeAll(const BatchPlan &plan, const BatchRequest &request, ReportSheetWriter &sheets,
                                       QList<BatchSkip> &skipped, const BatchProgress &progress)
 {
-    QList<const BatchCheque *> printed;
+    QList<ComposedCheque> printed;
     ReportEngine engine;
     const int total = int(plan.cheques.size());
     int done = 0;
@@ -43,11 +50,11 @@ QList<const BatchCheque *> composeAll(const BatchPlan &plan, const BatchRequest 
             const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(cheque.layoutId);
             if (!layout)
                 throw ChequeError(kChequeLayoutMissing);
-            const ChequePrintInput input =
-                DesignerPrintInput(*layout, cheque.amount, cheque.date, cheque.payee, request.options);
+            const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
+            const ChequePrintInput input = DesignerPrintInput(*layout, cheque.amount, cheque.date, cheque.payee, options);
             ChequeComposer::Compose(engine, input);
             sheets.add(engine.preparedPages());
-            printed.append(&cheque);
+            printed.append({&cheque, options});
         } catch (const ReportError &) {
             // The template or the device: the whole job fails.
             throw;
@@ -105,7 +112,7 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
 
     const QString device = OutputDeviceName(request.output, u"چک"_qs);
     const PrinterOffset offset = request.offset ? *request.offset : ReadPrinterOffset(database, device);
-    QList<const BatchCheque *> printed;
+    QList<ComposedCheque> printed;
     try {
         if (request.output.kind == ChequeOutput::Kind::Pdf) {
             // Page after page into the file: memory stays flat however long
@@ -152,9 +159,10 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
     const QString time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
     const QString output = request.output.kind == ChequeOutput::Kind::Pdf ? request.output.target : device;
     SqlTransaction transaction(database);
-    for (const BatchCheque *cheque : std::as_const(printed)) {
-        RecordPrint(database, {cheque->chequeId, cheque->layoutId, cheque->amount, cheque->payee, output,
-                               request.options, offset, request.source, request.user, date, time});
+    for (const ComposedCheque &composed : std::as_const(printed)) {
+        const BatchCheque &cheque = *composed.cheque;
+        RecordPrint(database, {cheque.chequeId, cheque.layoutId, cheque.amount, cheque.payee, output, composed.options,
+                               offset, request.source, request.user, date, time});
     }
     transaction.commit();
     return result;

@@ -54,7 +54,9 @@ struct BatchResult
 
 struct BatchRequest
 {
-    ChequeOptions options;
+    // The option boxes every cheque prints with; nothing: each cheque's
+    // layout's stored flags (Toman clear), as a freshly opened designer has them.
+    std::optional<ChequeOptions> options;
     ChequeOutput output;
     PrintSource source = PrintSource::Batch;
     // The offset to use; the output's stored one when not given.

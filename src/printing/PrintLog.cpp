@@ -60,7 +60,8 @@ void RecordPrint(SqlDatabase &database, const PrintLogEntry &entry)
 }
 
 void RecordChequePrint(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
-                       const ChequeOutput &output, PrintSource source, const QString &user)
+                       const ChequeOutput &output, PrintSource source, const QString &user,
+                       std::optional<PrinterOffset> offset)
 {
     const QString device = OutputDeviceName(output, u"چک"_qs);
     PrintLogEntry entry;
@@ -70,7 +71,7 @@ void RecordChequePrint(SqlDatabase &database, const QString &chequeId, const Che
     entry.payee = input.payee;
     entry.output = output.kind == ChequeOutput::Kind::Pdf ? output.target : device;
     entry.options = {input.toman, input.slashes, input.perforation, input.noErasure};
-    entry.offset = ReadPrinterOffset(database, device);
+    entry.offset = offset ? *offset : ReadPrinterOffset(database, device);
     entry.source = source;
     entry.user = user;
     entry.date = TStoM::TodayShamsi();

@@ -39,10 +39,11 @@ QString OptionsText(const ChequeOptions &options);
 void RecordPrint(SqlDatabase &database, const PrintLogEntry &entry);
 
 // The row of one cheque printed through the composer to `output`: its
-// printer (or file), the output's stored offset, now, and the option boxes
-// of `input`.
+// printer (or file), the offset it printed with (the output's stored one
+// unless given), now, and the option boxes of `input`.
 void RecordChequePrint(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
-                       const ChequeOutput &output, PrintSource source, const QString &user);
+                       const ChequeOutput &output, PrintSource source, const QString &user,
+                       std::optional<PrinterOffset> offset = std::nullopt);
 
 // How often a cheque was printed, and its last print.
 struct PrintHistory

@@ -9,6 +9,7 @@
 #include "cheque/DesignerMetrics.h"
 #include "cheque/DesignerPrintInput.h"
 #include "platform/fonts/FontSubstitutions.h"
+#include "printing/PrinterOffsets.h"
 #include "texts/Behroof.h"
 
 #include <QDir>
@@ -47,15 +48,22 @@ CliRun finished(QProcess &process)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-CliRun runCli(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-              const std::function<void()> &inChild = {})
+CliRun runCommand(const QString &command, const QStringList &args,
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                  const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     if (inChild)
         process.setChildProcessModifier(inChild);
-    process.start(QStringLiteral(CHEQUE_CLI), QStringList{u"print-cheque"_qs} + args);
+    process.start(QStringLiteral(CHEQUE_CLI), QStringList{command} + args);
     return finished(process);
+}
+
+CliRun runCli(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+              const std::function<void()> &inChild = {})
+{
+    return runCommand(u"print-cheque"_qs, args, environment, inChild);
 }
 
 // Runs print-cheque through the shell, for arguments that are bytes rather
@@ -373,6 +381,70 @@ TEST_F(PrintChequeCli, BadUsageExitsWithTwo)
         EXPECT_TRUE(run.err.contains(u"cheque-cli --help"));
         EXPECT_FALSE(QFile::exists(pdf()));
     }
+}
+
+// The page lands where the printer's stored offset moves it (the PDF entry
+// here); --offset gives another; each print is logged.
+TEST_F(PrintChequeCli, TheStoredOffsetOrTheOneGivenMovesThePageAndEachPrintIsLogged)
+{
+    WritePrinterOffset(DM->Connection(), kPdfOutput, {15, -10}, u"admin"_qs, u"14030512"_qs);
+    const QStringList cheque{u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1500000"_qs, u"--pdf"_qs, pdf()};
+    const struct
+    {
+        QStringList extra;
+        QPointF moved;
+    } cases[] = {{{}, {1.5, -1.0}}, {{u"--offset"_qs, u"2,0.5"_qs}, {2, 0.5}}, {{u"--offset=0,0"_qs}, {0, 0}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.extra.join(u' ').toStdString());
+        const CliRun run = runCli(cheque + c.extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const std::optional<QRectF> box =
+            PdfReadBack::colorBox(PdfReadBack::render(pdf(), 300), ChequeColor::toQColor(kAmountFill), 300);
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(box->left(), 122 + 100 + c.moved.x(), 0.2);
+        EXPECT_NEAR(box->top(), 65 + 40 + c.moved.y(), 0.2);
+    }
+    SqlQuery log(DM->Connection());
+    log.prepare(u"select dx, dy, output, layout_id, amount from print_log where source = 'cli' order by id"_qs);
+    const QList<QPoint> offsets{{15, -10}, {20, 5}, {0, 0}};
+    for (const QPoint offset : offsets) {
+        ASSERT_TRUE(log.next());
+        EXPECT_EQ(QPoint(log.value(0).toInt(), log.value(1).toInt()), offset);
+        EXPECT_EQ(log.value(2).toString(), pdf());
+        EXPECT_EQ(log.value(3).toInt(), 4);
+        EXPECT_EQ(log.value(4).toDouble(), 1500000);
+    }
+    EXPECT_FALSE(log.next());
+
+    const CliRun refused = runCli(cheque + QStringList{u"--offset"_qs, u"11,0"_qs});
+    EXPECT_EQ(refused.exitCode, 1);
+}
+
+TEST_F(PrintChequeCli, ABatchFileIsCheckedWholeBeforeItPrintsIntoOnePdf)
+{
+    const QString csv = folder.path(u"cheques.csv"_qs);
+    const auto write = [&](const QByteArray &text) {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    QByteArray lines = "bank,amount,date,payee\n";
+    for (int i = 1; i <= 5; ++i)
+        lines += "11," + QByteArray::number(i * 1000) + ",1403/06/31,علي\n";
+    write(lines + "11,1O00,1403/06/31,علي\n");
+    CliRun run = runCommand(u"print-batch"_qs, {u"--csv"_qs, csv, u"--pdf"_qs, pdf()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(u"سطر 7، ستون amount"_qs)) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+
+    write(lines);
+    run = runCommand(u"print-batch"_qs, {u"--csv"_qs, csv, u"--options"_qs, u"slashes"_qs, u"--pdf"_qs, pdf()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(PdfReadBack::pageCount(pdf()), 5);
+    EXPECT_TRUE(PdfReadBack::lines(pdf(), 3).join(u'|').contains(TBehroof::AmountToWords(u"3000").trimmed()));
+
+    run = runCommand(u"print-batch"_qs, {u"--pdf"_qs, pdf()});
+    EXPECT_EQ(run.exitCode, 2);
 }
 
 } // namespace

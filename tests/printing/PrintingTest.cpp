@@ -192,7 +192,7 @@ TEST_F(PrintingTest, ACsvWithABadLineNamesItAndPrintsNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.told.toStdString());
         try {
-            ReadBatchCsv(DM->Connection(), c.file, {});
+            ReadBatchCsv(c.file, std::nullopt);
             ADD_FAILURE() << "read";
         } catch (const BatchFileError &error) {
             EXPECT_TRUE(error.message().startsWith(c.told)) << error.what();
@@ -205,7 +205,7 @@ TEST_F(PrintingTest, ACsvOfFiftyChequesGivesFiftyPagesWithTheirAmountsInWords)
     QByteArray csv = "\xEF\xBB\xBFlayout,amount,date,payee,sayad\r\n";
     for (int i = 1; i <= 50; ++i)
         csv += QStringLiteral("5,%1,14030512,\"پرداخت، قسط %2\",\r\n").arg(i * 1000).arg(i).toUtf8();
-    const BatchPlan plan = ReadBatchCsv(DM->Connection(), csv, allOptions());
+    const BatchPlan plan = ReadBatchCsv(csv, allOptions());
     ASSERT_EQ(plan.cheques.size(), 50);
     EXPECT_EQ(plan.cheques[6].label, u"سطر 8"_qs);
     EXPECT_EQ(plan.cheques[6].payee, u"پرداخت، قسط 7"_qs);

@@ -1,0 +1,105 @@
+#include "PrintBatchCommand.h"
+
+#include "PrintArguments.h"
+#include "PrintChequeCommand.h"
+
+#include "data/DataModule.h"
+#include "platform/notify/BidiText.h"
+#include "printing/BatchCsv.h"
+#include "printing/ChequeBatch.h"
+#include "printing/PrinterOffsets.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Request
+{
+    QStringList unreadable;
+    QString programDir;
+    QString csv;
+    std::optional<ChequeOptions> options;
+    ChequeOutput output;
+    QString offset;
+};
+
+Request parseRequest(const QByteArrayList &rawArgs)
+{
+    static const QStringList valued = {u"--program-dir"_qs, u"--csv"_qs,     u"--options"_qs,
+                                       u"--offset"_qs,      u"--pdf"_qs,     u"--printer"_qs};
+    const PrintArguments given = ParsePrintArguments(rawArgs, valued, u"print-batch"_qs);
+    if (!given.has(u"--csv"_qs))
+        throw UsageError{u"'print-batch' needs --csv FILE"_qs};
+    Request request;
+    request.unreadable = given.unreadable;
+    request.programDir = given.value(u"--program-dir"_qs);
+    request.csv = given.value(u"--csv"_qs);
+    request.output = ParsePrintOutput(given, u"print-batch"_qs);
+    if (given.has(u"--options"_qs))
+        request.options = ParseOptionBoxes(given.value(u"--options"_qs));
+    request.offset = given.value(u"--offset"_qs);
+    return request;
+}
+
+void printBatch(const Request &request)
+{
+    RefuseUnreadable(request.unreadable);
+    const std::optional<PrinterOffset> offset =
+        request.offset.isEmpty() ? std::nullopt : std::optional(ParseOffset(request.offset));
+    QFile file(request.csv);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw InputError(QStringLiteral("فايل «%1» خوانده نشد: %2")
+                             .arg(Isolated(QDir::toNativeSeparators(request.csv)), file.errorString()));
+    }
+    const QByteArray csv = file.readAll();
+    file.close();
+
+    const std::unique_ptr<TDM> dm = OpenProgramDatabase();
+    const BatchPlan plan = ReadBatchCsv(csv, request.options);
+    if (plan.cheques.isEmpty())
+        throw InputError(u"فايل چکي براي چاپ ندارد."_qs);
+    const BatchResult result =
+        PrintBatch(DM->Connection(), plan, {request.options, request.output, PrintSource::Cli, offset, CommandLineUser()});
+    // Every line was checked before printing; a cheque the composer still
+    // refused is named, and the run fails.
+    if (!result.skipped.isEmpty()) {
+        QString lines;
+        for (const BatchSkip &skip : result.skipped)
+            lines += u'\n' + skip.label + u": "_qs + skip.reason;
+        throw InputError(QStringLiteral("%1 چک چاپ شد و اين ها چاپ نشدند:%2").arg(result.printed).arg(lines));
+    }
+}
+
+} // namespace
+
+int runPrintBatch(const QByteArrayList &args, int &argc, char **argv)
+{
+    Request request;
+    return RunPrintCommand(
+        args, argc, argv,
+        [&request](const QByteArrayList &arguments) {
+            request = parseRequest(arguments);
+            return request.programDir;
+        },
+        [&request] { printBatch(request); });
+}
+
+QString printBatchUsage()
+{
+    return u"  print-batch [--program-dir DIR] --csv FILE [--options LIST] [--offset X,Y]\n"
+           u"              (--pdf FILE | --printer NAME)\n"
+           u"      Prints the cheques of a CSV file (UTF-8) as one job, each on its own\n"
+           u"      page. Its first line names the columns: bank or layout (a bank code,\n"
+           u"      whose active layout prints the cheque, or a layout id), amount (Rials),\n"
+           u"      date (yyyy/mm/dd or yyyymmdd, empty for an undated cheque), payee, and\n"
+           u"      optionally sayad (the leaf's 16-digit Sayad identifier, checked).\n"
+           u"      Every line is checked first: a bad line prints nothing and is named\n"
+           u"      with its column on standard error (exit 1). --options and --offset as\n"
+           u"      print-cheque; without --options each layout's stored flags hold. The\n"
+           u"      PDF is written page after page and appears only when whole; each\n"
+           u"      cheque printed is logged.\n"_qs;
+}
