@@ -1,5 +1,6 @@
 #include "PayChequeForm.h"
 
+#include "accounts/AccountNames.h"
 #include "accounts/ChequeLeaves.h"
 #include "accounts/ChequeStatus.h"
 #include "accounts/IssuedChequeList.h"
@@ -13,7 +14,6 @@
 #include "dialogs/ButtonBox.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
-#include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 #include "printing/ChequeBatch.h"
 #include "printing/PrintLog.h"
@@ -531,16 +531,8 @@ void TfrmPay_chq::fillAccounts()
 {
     m_account->clear();
     m_account->addItem(QString());
-    SqlQuery accounts(DM->Connection());
-    accounts.prepare(u"select a.bank_acc, coalesce(a.descr, ''), coalesce(a.acc_no, ''), coalesce(b.bank_name, '') "
-                     u"from bank_acc a left join bank b on b.bank_code = a.bank_code order by a.bank_acc"_qs);
-    while (accounts.next()) {
-        const QString number = accounts.value(2).toString();
-        QStringList parts{accounts.value(1).toString(), number.isEmpty() ? number : Isolated(number),
-                          accounts.value(3).toString()};
-        parts.removeAll(QString());
-        m_account->addItem(parts.join(u" - "_qs), accounts.value(0));
-    }
+    for (const AccountName &name : ReadAccountNames(DM->Connection()))
+        m_account->addItem(name.text, name.account);
 }
 
 void TfrmPay_chq::AccountChosen()

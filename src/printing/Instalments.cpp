@@ -54,6 +54,8 @@ QStringList InstalmentDates(const QString &first, int count, InstalmentStep step
 
 QList<qint64> SplitAmount(qint64 total, int count)
 {
+    if (total <= 0)
+        throw InstalmentError(u"مبلغ کل را وارد کنيد."_qs);
     if (count < 1 || total < count)
         throw InstalmentError(u"مبلغ کل براي اين تعداد قسط کم است."_qs);
     QList<qint64> parts(count, total / count);

@@ -163,7 +163,8 @@ TEST_F(PrintingTest, TheCalibrationPagesCrossesLandWhereTheyClaim)
             EXPECT_TRUE(dark(c)) << c.x() << "," << c.y();
             for (const QPointF arm : {QPointF(2, 0), QPointF(-2, 0), QPointF(0, 2), QPointF(0, -2)})
                 EXPECT_TRUE(dark(c + arm)) << c.x() << "," << c.y();
-            for (const QPointF corner : {QPointF(1.5, 1.5), QPointF(-1.5, -1.5), QPointF(1.5, -1.5)})
+            // Not below and right of the centre: the label is there.
+            for (const QPointF corner : {QPointF(-1.5, 1.5), QPointF(-1.5, -1.5), QPointF(1.5, -1.5)})
                 EXPECT_FALSE(dark(c + corner)) << c.x() << "," << c.y();
         }
     }

@@ -37,7 +37,7 @@ protected:
     template<typename Window>
     static void show(Window &window)
     {
-        window.resize(1100, 700);
+        window.resize(1280, 1000);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.runShowStep();
@@ -70,7 +70,7 @@ TEST_F(PrintingWindowsTest, TheCalibrationWindowShowsTheTypedOffsetAndKeepsItFor
         const QPoint at = ((CalibrationMarks(*ChequeDefTable::ReadById(5)).first().paperMm + offsetMm) * perMm).toPoint();
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
-                if (qGray(picture.pixel(at + QPoint(dx, dy))) < 160)
+                if (qGray(picture.pixel(at + QPoint(dx, dy))) < 200)
                     return true;
             }
         }

@@ -29,7 +29,7 @@ RegisterDeclaration accountDeclaration()
     accounts.list.columns = {
         GridColumn::text(u"bank_acc"_qs, u"کد"_qs, 70).aligned(Qt::AlignCenter),
         GridColumn::text(u"descr"_qs, u"شرح"_qs, 220),
-        GridColumn::text(u"acc_no"_qs, u"شماره حساب"_qs, 150).aligned(Qt::AlignCenter),
+        GridColumn::text(u"acc_no"_qs, u"شماره حساب"_qs, 150).heldLeftToRight().aligned(Qt::AlignCenter),
         GridColumn::text(u"sheba"_qs, u"شماره شبا"_qs, 240).aligned(Qt::AlignCenter),
         GridColumn::text(u"bank_name"_qs, u"بانک"_qs, 130)
             .from(u"(select bank_name from bank where bank_code = bank_acc.bank_code)"_qs),

@@ -43,11 +43,12 @@ RegisterDeclaration bookDeclaration()
     // First (rightmost) to last.
     books.list.columns = {
         GridColumn::text(u"book_id"_qs, u"کد"_qs, 60).aligned(Qt::AlignCenter),
-        GridColumn::text(u"account"_qs, u"حساب"_qs, 200)
-            // The account number isolated, so that its dashes keep its digit
-            // groups in their order on a right-to-left line.
-            .from(u"(select descr || ' - ' || char(8294) || coalesce(acc_no, '') || char(8297) from bank_acc "
-                  u"where bank_acc = leaf_book.bank_acc)"_qs),
+        GridColumn::text(u"account"_qs, u"حساب"_qs, 140)
+            .from(u"(select descr from bank_acc where bank_acc = leaf_book.bank_acc)"_qs),
+        GridColumn::text(u"acc_no"_qs, u"شماره حساب"_qs, 110)
+            .from(u"(select acc_no from bank_acc where bank_acc = leaf_book.bank_acc)"_qs)
+            .heldLeftToRight()
+            .aligned(Qt::AlignCenter),
         GridColumn::text(u"perfix"_qs, u"پيش کد"_qs, 70).aligned(Qt::AlignCenter),
         GridColumn::text(u"first_no"_qs, u"از شماره"_qs, 90).aligned(Qt::AlignCenter),
         GridColumn::text(u"last_no"_qs, u"تا شماره"_qs, 90).aligned(Qt::AlignCenter),

@@ -34,6 +34,9 @@ struct GridColumn
     // A money column whose sum the footer shows.
     bool summed = false;
     QString expression;
+    // Text shown left to right inside the right-to-left grid (an account
+    // number with dashes, a file's path), as stored in the export.
+    bool leftToRight = false;
 
     QString selectExpression() const { return expression.isEmpty() ? field : expression; }
     Qt::Alignment effectiveAlignment() const;
@@ -51,6 +54,11 @@ struct GridColumn
     GridColumn &aligned(Qt::Alignment side)
     {
         alignment = side;
+        return *this;
+    }
+    GridColumn &heldLeftToRight()
+    {
+        leftToRight = true;
         return *this;
     }
 };

@@ -32,6 +32,10 @@ QString GridDisplayText(const GridColumn &column, const QVariant &value)
     case GridColumnKind::Text:
         break;
     }
+    // Between left-to-right marks the digits and the signs between them
+    // take the marks' direction (LeftToRightNumber).
+    if (column.leftToRight)
+        return QChar(0x200E) + value.toString() + QChar(0x200E);
     return value.toString();
 }
 

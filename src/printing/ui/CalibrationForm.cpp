@@ -27,10 +27,14 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-// Pixels a millimetre in the picture: an A4 sheet a little wider than 800.
-constexpr double kPreviewPixelsPerMm = 2.8;
+// Pixels a millimetre in the picture: as many as the window has room for,
+// within these bounds.
+constexpr double kFewestPixelsPerMm = 1.0;
+constexpr double kMostPixelsPerMm = 4.0;
 
 QString millimetres(int tenths)
 {
@@ -61,6 +65,8 @@ TfrmPrinterCalibration::TfrmPrinterCalibration(QWidget *parent)
     m_preview->setObjectName(u"preview"_qs);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFrameShape(QFrame::StyledPanel);
+    // The picture follows the room the window gives it, never the other way.
+    m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     for (QLineEdit *box : {m_x, m_y}) {
         box->setLayoutDirection(Qt::LeftToRight);
         box->setAlignment(Qt::AlignCenter);
@@ -167,11 +173,22 @@ void TfrmPrinterCalibration::RefreshPreview()
     try {
         ReportEngine engine;
         PrepareCalibrationPage(engine, *layout);
-        m_preview->setPixmap(
-            QPixmap::fromImage(RenderSheetImage(engine.preparedPages().first(), kPreviewPixelsPerMm, offset.mm())));
+        const ReportPreparedPage &page = engine.preparedPages().first();
+        const QSize room = m_preview->contentsRect().size() - QSize(8, 8);
+        const double perMm = std::clamp(std::min(room.width() / page.paperSizeMm.width(),
+                                                 room.height() / page.paperSizeMm.height()),
+                                        kFewestPixelsPerMm, kMostPixelsPerMm);
+        m_preview->setPixmap(QPixmap::fromImage(RenderSheetImage(page, perMm, offset.mm())));
     } catch (const std::exception &error) {
         m_preview->setText(ErrorText(error));
     }
+}
+
+void TfrmPrinterCalibration::resizeEvent(QResizeEvent *event)
+{
+    THostedForm::resizeEvent(event);
+    if (m_layout->count() > 0)
+        RefreshPreview();
 }
 
 void TfrmPrinterCalibration::SaveClick()

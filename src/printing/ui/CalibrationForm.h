@@ -43,6 +43,7 @@ public:
 
 protected:
     void FormShow() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void printerChosen();

@@ -1,9 +1,8 @@
 #include "InstalmentDialog.h"
 
+#include "accounts/AccountNames.h"
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
-#include "platform/db/SqlQuery.h"
-#include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "shell/Tlang.h"
 #include "texts/AmountDigits.h"
@@ -77,16 +76,8 @@ TfrmInstalments::TfrmInstalments(QWidget *parent)
         FollowKeyboard(box, false);
 
     m_account->addItem(QString());
-    SqlQuery accounts(DM->Connection());
-    accounts.prepare(u"select a.bank_acc, coalesce(a.descr, ''), coalesce(a.acc_no, ''), coalesce(b.bank_name, '') "
-                     u"from bank_acc a left join bank b on b.bank_code = a.bank_code order by a.bank_acc"_qs);
-    while (accounts.next()) {
-        const QString number = accounts.value(2).toString();
-        QStringList parts{accounts.value(1).toString(), number.isEmpty() ? number : Isolated(number),
-                          accounts.value(3).toString()};
-        parts.removeAll(QString());
-        m_account->addItem(parts.join(u" - "_qs), accounts.value(0));
-    }
+    for (const AccountName &name : ReadAccountNames(DM->Connection()))
+        m_account->addItem(name.text, name.account);
 
     auto *interval = new QHBoxLayout;
     interval->addWidget(m_step);

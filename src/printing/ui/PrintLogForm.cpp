@@ -30,10 +30,11 @@ GridSource logSource()
         GridColumn::text(u"cheque_id"_qs, u"شماره"_qs, 90).aligned(Qt::AlignCenter),
         GridColumn::money(u"amount"_qs, u"مبلغ"_qs, 120, false),
         GridColumn::text(u"payee"_qs, u"در وجه"_qs, 200),
-        GridColumn::text(u"output"_qs, u"چاپگر يا فايل"_qs, 200),
+        GridColumn::text(u"output"_qs, u"چاپگر يا فايل"_qs, 200).heldLeftToRight(),
         GridColumn::text(u"options"_qs, u"گزينه ها"_qs, 160),
         GridColumn::text(u"offset"_qs, u"جابجايي (ميليمتر)"_qs, 110)
             .from(u"(printf('%.1f, %.1f', dx / 10.0, dy / 10.0))"_qs)
+            .heldLeftToRight()
             .aligned(Qt::AlignCenter),
     };
     return log;
@@ -50,6 +51,7 @@ TfrmPrintLog::TfrmPrintLog(QWidget *parent)
     setObjectName(u"frmPrintLog"_qs);
     setWindowTitle(u"گزارش چاپ"_qs);
     m_grid->setObjectName(u"logGrid"_qs);
+    m_grid->setFitToWidth(true);
     for (QPushButton *button : {m_excel, m_exit})
         button->setAutoDefault(false);
     auto *bar = new QHBoxLayout;
