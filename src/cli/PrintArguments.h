@@ -69,3 +69,19 @@ QString CommandLineUser();
 // substitutions, then `print` runs; a UserError it throws exits with 1.
 int RunPrintCommand(const QByteArrayList &args, int &argc, char **argv,
                     const std::function<QString(const QByteArrayList &args)> &parse, const std::function<void()> &print);
+
+// The same for a command that reads its arguments into a Request (which
+// holds its programDir) and prints from it.
+template<typename Request>
+int RunPrintRequest(const QByteArrayList &args, int &argc, char **argv, Request (*parse)(const QByteArrayList &),
+                    void (*print)(const Request &))
+{
+    Request request;
+    return RunPrintCommand(
+        args, argc, argv,
+        [&](const QByteArrayList &arguments) {
+            request = parse(arguments);
+            return request.programDir;
+        },
+        [&] { print(request); });
+}

@@ -78,14 +78,7 @@ void printBatch(const Request &request)
 
 int runPrintBatch(const QByteArrayList &args, int &argc, char **argv)
 {
-    Request request;
-    return RunPrintCommand(
-        args, argc, argv,
-        [&request](const QByteArrayList &arguments) {
-            request = parseRequest(arguments);
-            return request.programDir;
-        },
-        [&request] { printBatch(request); });
+    return RunPrintRequest(args, argc, argv, parseRequest, printBatch);
 }
 
 QString printBatchUsage()

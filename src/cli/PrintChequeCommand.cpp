@@ -124,14 +124,7 @@ void printCheque(const Request &request)
 
 int runPrintCheque(const QByteArrayList &args, int &argc, char **argv)
 {
-    Request request;
-    return RunPrintCommand(
-        args, argc, argv,
-        [&request](const QByteArrayList &arguments) {
-            request = parseRequest(arguments);
-            return request.programDir;
-        },
-        [&request] { printCheque(request); });
+    return RunPrintRequest(args, argc, argv, parseRequest, printCheque);
 }
 
 QString printChequeUsage()

@@ -45,14 +45,7 @@ void printReceipt(const Request &request)
 
 int runPrintReceipt(const QByteArrayList &args, int &argc, char **argv)
 {
-    Request request;
-    return RunPrintCommand(
-        args, argc, argv,
-        [&request](const QByteArrayList &arguments) {
-            request = parseRequest(arguments);
-            return request.programDir;
-        },
-        [&request] { printReceipt(request); });
+    return RunPrintRequest(args, argc, argv, parseRequest, printReceipt);
 }
 
 QString printReceiptUsage()
