@@ -109,7 +109,7 @@ TEST_F(PrintingWindowsTest, ThePrintLogListsEveryPrintNewestFirst)
     cheque.exec();
     RecordPrint(DM->Connection(), {u"140300001"_qs, 5, 1000, u"الف"_qs, u"HP"_qs, {false, true, false, true},
                                    {15, -8}, PrintSource::Designer, u"admin"_qs, u"14030512"_qs, u"10:00:00"_qs});
-    RecordPrint(DM->Connection(), {QString(), 5, 2000, u"ب"_qs, u"/tmp/x.pdf"_qs, {}, {}, PrintSource::Cli,
+    RecordPrint(DM->Connection(), {QString(), 5, 2000, u"ب"_qs, u"cheques.pdf"_qs, {}, {}, PrintSource::Cli,
                                    QString(), u"14030513"_qs, u"09:00:00"_qs});
     TfrmPrintLog window;
     show(window);
