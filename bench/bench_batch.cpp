@@ -6,16 +6,12 @@
 // heap_at_end_KiB): the second must not outgrow the first as the batch
 // grows.
 
-#include "cheque/ChequeDefTable.h"
-#include "data/DataModule.h"
-#include "platform/db/SqlQuery.h"
+#include "BenchLayoutFolder.h"
+
 #include "platform/fonts/FontSubstitutions.h"
 #include "printing/ChequeBatch.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -79,28 +75,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     registerFontSubstitutions();
 
-    QTemporaryDir dir;
-    const QDir delivered(QStringLiteral(CHEQUE_PROGRAM_DIR));
-    QFile::copy(delivered.filePath(u"cheque.db"_qs), dir.filePath(u"cheque.db"_qs));
-    QFile::setPermissions(dir.filePath(u"cheque.db"_qs), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QDir().mkpath(dir.filePath(u"reports"_qs));
-    QFile::copy(delivered.filePath(u"reports/cheque_print.fr3"_qs), dir.filePath(u"reports/cheque_print.fr3"_qs));
-    qputenv("CHEQUE_PROGRAM_DIR", dir.path().toUtf8());
-    TDM dm;
-    dm.OpenDatabase();
-    SqlQuery bank(dm.Connection());
-    bank.prepare(u"insert into bank (bank_code, bank_name) values (11, :name)"_qs);
-    bank.bindValue(u":name"_qs, u"ملي"_qs);
-    bank.exec();
-    ChequeDef layout = ChequeDef::NewRow(u"admin"_qs, u"14030101"_qs);
-    layout.id = 1;
-    layout.bank_code = 11;
-    layout.descr = u"چک ملي"_qs;
-    layout.width = 175;
-    layout.height = 80;
-    layout.ApplyDefaultItemLayout();
-    ChequeDefTable::Insert(layout);
-    g_pdf = dir.filePath(u"batch.pdf"_qs);
+    BenchLayoutFolder folder(1);
+    g_pdf = folder.path(u"batch.pdf"_qs);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

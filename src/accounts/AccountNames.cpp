@@ -25,3 +25,11 @@ QList<AccountName> ReadAccountNames(SqlDatabase &database)
     }
     return names;
 }
+
+std::optional<qint64> AccountBank(SqlDatabase &database, qint64 account)
+{
+    SqlQuery query(database);
+    query.prepare(u"select bank_code from bank_acc where bank_acc = :account and bank_code is not null"_qs);
+    query.bindValue(u":account"_qs, account);
+    return query.next() ? std::optional(query.value(0).toLongLong()) : std::nullopt;
+}

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class SqlDatabase;
 
 // The accounts as the windows offer them for choosing: "description - number
@@ -16,6 +18,10 @@ struct AccountName
 };
 
 QList<AccountName> ReadAccountNames(SqlDatabase &database);
+
+// The bank code of the account; nothing when the account or its bank is not
+// there.
+std::optional<qint64> AccountBank(SqlDatabase &database, qint64 account);
 
 // `number` held left to right inside right-to-left text.
 QString LeftToRightNumber(const QString &number);

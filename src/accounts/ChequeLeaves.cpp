@@ -31,6 +31,27 @@ qint64 count(SqlDatabase &database, const QString &sql, qint64 bookId)
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
+// The mark of a leaf ("spoiled", "voided"), or nothing.
+std::optional<QString> markOf(SqlDatabase &database, qint64 bookId, qint64 leaf)
+{
+    SqlQuery query(database);
+    query.prepare(u"select mark from leaf_mark where book_id = :book and leaf_no = :leaf"_qs);
+    query.bindValue(u":book"_qs, bookId);
+    query.bindValue(u":leaf"_qs, leaf);
+    return query.next() ? std::optional(query.value(0).toString()) : std::nullopt;
+}
+
+// The register number of a cheque other than `except` on the leaf, or nothing.
+std::optional<QString> chequeOn(SqlDatabase &database, qint64 bookId, qint64 leaf, const QString &except = {})
+{
+    SqlQuery query(database);
+    query.prepare(u"select id from cheque_book where book_id = :book and leaf_no = :leaf and id <> :except"_qs);
+    query.bindValue(u":book"_qs, bookId);
+    query.bindValue(u":leaf"_qs, leaf);
+    query.bindValue(u":except"_qs, except);
+    return query.next() ? std::optional(query.value(0).toString()) : std::nullopt;
+}
+
 QString leafName(const Book &book, qint64 number)
 {
     return Isolated(book.prefix.isEmpty() ? QString::number(number) : book.prefix + u'/' + QString::number(number));
@@ -90,24 +111,17 @@ std::optional<LeafOffer> LeafOfCheque(SqlDatabase &database, qint64 account, con
         return std::nullopt;
     const LeafOffer found{query.value(0).toLongLong(), query.value(1).toString(), leaf};
     const Book book{found.prefix, query.value(2).toLongLong(), query.value(3).toLongLong()};
-    query.prepare(u"select mark from leaf_mark where book_id = :book and leaf_no = :leaf"_qs);
-    query.bindValue(u":book"_qs, found.bookId);
-    query.bindValue(u":leaf"_qs, leaf);
-    if (query.next()) {
+    if (const std::optional<QString> mark = markOf(database, found.bookId, leaf)) {
         throw LeafError(QStringLiteral("برگ %1 از دسته چک %2 %3 است و براي چک به کار نمي رود.")
                             .arg(leafName(book, leaf))
                             .arg(found.bookId)
-                            .arg(query.value(0).toString() == u"spoiled" ? u"خراب"_qs : u"باطل"_qs));
+                            .arg(*mark == u"spoiled" ? u"خراب"_qs : u"باطل"_qs));
     }
-    query.prepare(u"select id from cheque_book where book_id = :book and leaf_no = :leaf and id <> :cheque"_qs);
-    query.bindValue(u":book"_qs, found.bookId);
-    query.bindValue(u":leaf"_qs, leaf);
-    query.bindValue(u":cheque"_qs, chequeId);
-    if (query.next()) {
+    if (const std::optional<QString> other = chequeOn(database, found.bookId, leaf, chequeId)) {
         throw LeafError(QStringLiteral("برگ %1 از دسته چک %2 براي چک شماره %3 به کار رفته است.")
                             .arg(leafName(book, leaf))
                             .arg(found.bookId)
-                            .arg(Isolated(query.value(0).toString())));
+                            .arg(Isolated(*other)));
     }
     return found;
 }
@@ -137,18 +151,12 @@ void MarkLeaf(SqlDatabase &database, qint64 bookId, qint64 number, LeafMark mark
                             .arg(leafName(book, number))
                             .arg(book.first)
                             .arg(book.last));
-    SqlQuery query(database);
-    query.prepare(u"select count(*) from cheque_book where book_id = :book and leaf_no = :leaf"_qs);
-    query.bindValue(u":book"_qs, bookId);
-    query.bindValue(u":leaf"_qs, number);
-    if (query.next() && query.value(0).toLongLong() > 0)
+    if (chequeOn(database, bookId, number))
         throw LeafError(QStringLiteral("برگ %1 براي چکي به کار رفته است؛ چک را در دفتر چک هاي صادره باطل کنيد.")
                             .arg(leafName(book, number)));
-    query.prepare(u"select count(*) from leaf_mark where book_id = :book and leaf_no = :leaf"_qs);
-    query.bindValue(u":book"_qs, bookId);
-    query.bindValue(u":leaf"_qs, number);
-    if (query.next() && query.value(0).toLongLong() > 0)
+    if (markOf(database, bookId, number))
         throw LeafError(QStringLiteral("برگ %1 پيش از اين علامت خورده است.").arg(leafName(book, number)));
+    SqlQuery query(database);
     query.prepare(u"insert into leaf_mark (book_id, leaf_no, mark, reason, mark_date, mark_user) "
                   u"values (:book, :leaf, :mark, :reason, :date, :user)"_qs);
     query.bindValue(u":book"_qs, bookId);

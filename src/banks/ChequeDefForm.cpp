@@ -216,42 +216,35 @@ void TfrmChequeDef::AfterInsert(RegisterRow &row)
     m_bankName->setText(u"نام بانک"_qs);
 }
 
-bool TfrmChequeDef::refuse(const QString &message, QWidget *focus)
-{
-    ShowMsg(message);
-    focus->setFocus();
-    return false;
-}
-
 bool TfrmChequeDef::BeforePost(RegisterRow &row)
 {
     const QString code = row.value(u"bank_code"_qs).toString().trimmed();
     if (code.isEmpty())
-        return refuse(u"کد بانک بايد وارد شود"_qs, m_bankCode);
+        return refuseSave(u"کد بانک بايد وارد شود"_qs, m_bankCode);
     if (row.value(u"descr"_qs).toString().trimmed().isEmpty())
-        return refuse(u"شرح را وارد کنيد مثلا : چک ملي"_qs, m_descr);
+        return refuseSave(u"شرح را وارد کنيد مثلا : چک ملي"_qs, m_descr);
 
     SqlQuery banks(DM->Connection());
     banks.prepare(u"select count(*) from bank where bank_code = :code"_qs);
     banks.bindValue(u":code"_qs, code);
     if (!banks.next() || banks.value(0).toInt() == 0)
-        return refuse(u"کد بانک وجود ندارد"_qs, m_bankCode);
+        return refuseSave(u"کد بانک وجود ندارد"_qs, m_bankCode);
 
     SqlQuery others(DM->Connection());
     others.prepare(u"select id from cheque_def where bank_code = :code and id <> :id and id <> 0 order by id"_qs);
     others.bindValue(u":code"_qs, code);
     others.bindValue(u":id"_qs, row.value(u"id"_qs));
     if (others.next())
-        return refuse(u"براي بانک مورد نظر قبلا چک تعريف شده است"_qs + u'\n' + u"شماره : "_qs
+        return refuseSave(u"براي بانک مورد نظر قبلا چک تعريف شده است"_qs + u'\n' + u"شماره : "_qs
                           + others.value(0).toString(),
                       m_bankCode);
 
     const std::optional<int> width = wholeMillimetres(row.value(u"width"_qs));
     if (!width || *width < 60)
-        return refuse(u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs, m_width);
+        return refuseSave(u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs, m_width);
     const std::optional<int> height = wholeMillimetres(row.value(u"height"_qs));
     if (!height || *height < 50)
-        return refuse(u"عرض چک نميتواند کمتر از 50 ميليمتر باشد"_qs, m_height);
+        return refuseSave(u"عرض چک نميتواند کمتر از 50 ميليمتر باشد"_qs, m_height);
 
     if (row.inserting) {
         // A new form starts from the default item layout, sized to the paper.

@@ -67,7 +67,6 @@ protected:
 
 private:
     bool passKeyName(const QString &keyName);
-    bool refuse(const QString &message, QWidget *focus);
 
     QLineEdit *m_bankCode;
     QLabel *m_bankName;

@@ -379,36 +379,28 @@ void TfrmPay_chq::AfterInsert(RegisterRow &row)
     m_bankName->clear();
 }
 
-bool TfrmPay_chq::refuse(const QString &message, QWidget *focus)
-{
-    if (focus)
-        focus->setFocus();
-    ShowMsg(message);
-    return false;
-}
-
 bool TfrmPay_chq::BeforePost(RegisterRow &row)
 {
     if (row.value(u"perfix"_qs).isNull())
         row.setValue(u"perfix"_qs, u""_qs);
     const QVariant bank = row.value(u"bank_id"_qs);
     if (bank.toString().trimmed().isEmpty())
-        return refuse(u"بانک را وارد کنيد"_qs, m_bank);
+        return refuseSave(u"بانک را وارد کنيد"_qs, m_bank);
     bool whole = false;
     const qlonglong bankCode = bank.toString().trimmed().toLongLong(&whole);
     QVariant banks;
     if (whole)
         DM->LookupValue(u"bank"_qs, u"bank_code="_qs, banks, u"count"_qs, u"bank_code"_qs, bankCode);
     if (banks.toLongLong() == 0)
-        return refuse(u"بانک وجود ندارد"_qs, m_bank);
+        return refuseSave(u"بانک وجود ندارد"_qs, m_bank);
     row.setValue(u"bank_id"_qs, bankCode);
     if (!(row.value(u"amount"_qs).toDouble() > 0))
-        return refuse(u"مبلغ نميتواند صفر يا منفي باشد"_qs, m_amount);
+        return refuseSave(u"مبلغ نميتواند صفر يا منفي باشد"_qs, m_amount);
 
     const bool dated = row.value(u"with_date"_qs).toInt() == 1;
     const QString chequeDate = row.value(u"chq_date"_qs).toString();
     if (dated && chequeDate.isEmpty())
-        return refuse(u"تاريخ چک بايد وارد شود"_qs, m_chequeDate);
+        return refuseSave(u"تاريخ چک بايد وارد شود"_qs, m_chequeDate);
     if (dated && chequeDate < TStoM::TodayShamsi()
         && MsgDlg(u"تاريخ چک مربوط به گذشته است ، مطمئن هستيد؟"_qs, mtConfirmation, {mbYes, mbNo}) == mrNo) {
         m_chequeDate->setFocus();
@@ -455,10 +447,8 @@ bool TfrmPay_chq::checkAccountAndLeaf(RegisterRow &row)
         setKeepingNull(row, u"leaf_no"_qs, QVariant());
         return true;
     }
-    const QVariant accountBank = DM->SelectValue(u"select bank_code from bank_acc where bank_acc = :account"_qs,
-                                                 {{u":account"_qs, account}});
-    if (accountBank.toLongLong() != row.value(u"bank_id"_qs).toLongLong())
-        return refuse(u"بانک چک با بانک حساب انتخاب شده يکي نيست"_qs, m_bank);
+    if (AccountBank(DM->Connection(), account.toLongLong()) != row.value(u"bank_id"_qs).toLongLong())
+        return refuseSave(u"بانک چک با بانک حساب انتخاب شده يکي نيست"_qs, m_bank);
     const QString self = row.inserting ? QString() : row.original.value(u"id"_qs).toString();
     try {
         const std::optional<LeafOffer> leaf =
@@ -467,7 +457,7 @@ bool TfrmPay_chq::checkAccountAndLeaf(RegisterRow &row)
         setKeepingNull(row, u"book_id"_qs, leaf ? QVariant(leaf->bookId) : QVariant());
         setKeepingNull(row, u"leaf_no"_qs, leaf ? QVariant(leaf->number) : QVariant());
     } catch (const LeafError &error) {
-        return refuse(error.message(), m_chequeNumber);
+        return refuseSave(error.message(), m_chequeNumber);
     }
     return true;
 }
@@ -482,31 +472,31 @@ bool TfrmPay_chq::checkSayad(RegisterRow &row)
         if (!sayadId.isEmpty())
             sayadId = CheckedSayadId(sayadId);
     } catch (const IdentityNumberError &error) {
-        return refuse(error.message(), m_sayadId);
+        return refuseSave(error.message(), m_sayadId);
     }
     try {
         if (!payeeId.isEmpty())
             payeeId = CheckedPayeeId(payeeId);
     } catch (const IdentityNumberError &error) {
-        return refuse(error.message(), m_payeeId);
+        return refuseSave(error.message(), m_payeeId);
     }
     if (!sayadId.isEmpty()) {
         const QVariant other = DM->SelectValue(
             u"select id from cheque_book where sayad_id = :sayad and id <> :self"_qs,
             {{u":sayad"_qs, sayadId}, {u":self"_qs, row.inserting ? QString() : row.original.value(u"id"_qs)}});
         if (!other.isNull())
-            return refuse(u"اين شناسه صياد براي چک شماره "_qs + other.toString() + u" ثبت شده است"_qs, m_sayadId);
+            return refuseSave(u"اين شناسه صياد براي چک شماره "_qs + other.toString() + u" ثبت شده است"_qs, m_sayadId);
     }
     QString sayadDate = row.value(u"sayad_date"_qs).toString();
     if (registered) {
         if (sayadId.isEmpty())
-            return refuse(u"براي ثبت در سامانه صياد شناسه صياد چک را وارد کنيد"_qs, m_sayadId);
+            return refuseSave(u"براي ثبت در سامانه صياد شناسه صياد چک را وارد کنيد"_qs, m_sayadId);
         if (payeeId.isEmpty() && !bearer)
-            return refuse(u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs, m_payeeId);
+            return refuseSave(u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs, m_payeeId);
         if (sayadDate.isEmpty())
             sayadDate = TStoM::TodayShamsi();
-        if (sayadDate.size() != 8)
-            return refuse(u"تاريخ ثبت صياد را کامل وارد کنيد"_qs, m_sayadDate);
+        if (!TStoM::IsShamsiDate(sayadDate))
+            return refuseSave(u"تاريخ ثبت صياد را درست و کامل وارد کنيد"_qs, m_sayadDate);
     } else {
         sayadDate.clear();
     }
@@ -543,10 +533,8 @@ void TfrmPay_chq::AccountChosen()
     const QVariant account = m_account->currentData();
     if (account.isNull())
         return;
-    const QVariant bank = DM->SelectValue(u"select bank_code from bank_acc where bank_acc = :account"_qs,
-                                          {{u":account"_qs, account}});
-    if (!bank.isNull()) {
-        m_bank->setText(bank.toString());
+    if (const std::optional<qint64> bank = AccountBank(DM->Connection(), account.toLongLong())) {
+        m_bank->setText(QString::number(*bank));
         RefreshBankName();
     }
     // An edited cheque keeps the number it has.

@@ -105,7 +105,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool refuse(const QString &message, QWidget *focus);
     void undatedToggled(bool undated);
     void bearerToggled(bool bearer);
     QVariantMap shownCheque() const;

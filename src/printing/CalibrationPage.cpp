@@ -3,6 +3,7 @@
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeDef.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPage.h"
 #include "platform/report/ReportUnits.h"
 
 #include <cmath>
@@ -54,26 +55,29 @@ QList<QPointF> chequeMarks(const ChequeDef &layout)
             {std::round(layout.width / 2), std::round(layout.height / 2)}};
 }
 
+// Where the cheque's top-left corner lies on its paper, in millimetres: the
+// margins the composer gives the paper.
+QPointF chequeCorner(const ChequeDef &layout)
+{
+    ReportPage page;
+    SetChequePaper(page, layout);
+    return {page.leftMargin(), page.topMargin()};
+}
+
 } // namespace
 
 QList<CalibrationMark> CalibrationMarks(const ChequeDef &layout)
 {
-    ReportEngine engine;
-    PrepareCalibrationPage(engine, layout);
-    const ReportPage &page = engine.page(u"Page1"_qs);
+    const QPointF corner = chequeCorner(layout);
     QList<CalibrationMark> marks;
     for (const QPointF &mark : chequeMarks(layout))
-        marks.append({mark + QPointF(page.leftMargin(), page.topMargin())});
+        marks.append({mark + corner});
     return marks;
 }
 
 void PrepareCalibrationPage(ReportEngine &engine, const ChequeDef &layout)
 {
-    // The page is laid out once to learn the margins the cheque's paper takes.
-    engine.loadFromXml("<report><page name=\"Page1\"/></report>", u"calibration"_qs);
-    ReportPage &probe = engine.page(u"Page1"_qs);
-    SetChequePaper(probe, layout);
-    const QPointF corner(probe.leftMargin(), probe.topMargin());
+    const QPointF corner = chequeCorner(layout);
 
     QString boxes;
     // The rulers: a tick every millimetre, longer every five, numbered every ten.

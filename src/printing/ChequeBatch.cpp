@@ -12,7 +12,6 @@
 #include "platform/report/WholeFile.h"
 #include "texts/StoM.h"
 
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QTime>
 
@@ -118,15 +117,11 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
             // Page after page into the file: memory stays flat however long
             // the batch, and the file appears only when whole.
             WriteWholeFileFrom(request.output.target, [&](QIODevice &file) {
-                QPdfWriter writer(&file);
-                writer.setResolution(1200);
-                writer.setCreator(QStringLiteral("Delvan cheque"));
-                writer.setTitle(u"cheques"_qs);
-                ReportSheetWriter sheets(writer, offset.mm());
-                printed = composeAll(plan, request, sheets, result.skipped, progress);
-                if (printed.isEmpty())
-                    throw NothingComposed{};
-                sheets.finish();
+                WritePdfSheets(file, u"cheques"_qs, offset.mm(), [&](ReportSheetWriter &sheets) {
+                    printed = composeAll(plan, request, sheets, result.skipped, progress);
+                    if (printed.isEmpty())
+                        throw NothingComposed{};
+                });
             });
         } else {
             QPrinter printer(QPrinter::HighResolution);

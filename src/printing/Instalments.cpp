@@ -1,5 +1,6 @@
 #include "Instalments.h"
 
+#include "accounts/AccountNames.h"
 #include "accounts/ChequeLeaves.h"
 #include "accounts/ChequeStatus.h"
 #include "cheque/ChequeTexts.h"
@@ -71,9 +72,8 @@ QStringList CreateInstalments(const InstalmentRequest &request)
     const QStringList dates = InstalmentDates(request.firstDate, request.count, request.step, request.everyDays);
     const QList<qint64> amounts = SplitAmount(request.total, request.count);
     const QString payeeId = request.payeeId.trimmed().isEmpty() ? QString() : CheckedPayeeId(request.payeeId);
-    const QVariant bank = DM->SelectValue(u"select bank_code from bank_acc where bank_acc = :account"_qs,
-                                          {{u":account"_qs, request.account}});
-    if (bank.isNull())
+    const std::optional<qint64> bank = AccountBank(database, request.account);
+    if (!bank)
         throw InstalmentError(u"حساب را از حساب هاي بانکي انتخاب کنيد؛ بانک حساب بايد ثبت شده باشد."_qs);
 
     const QString today = TStoM::TodayShamsi();
@@ -94,7 +94,7 @@ QStringList CreateInstalments(const InstalmentRequest &request)
                         {u"amount"_qs, amounts[i]},
                         {u"vajh"_qs, request.bearer ? u"حامل"_qs : request.payee.trimmed()},
                         {u"hamel"_qs, request.bearer ? 1 : 0},
-                        {u"bank_id"_qs, bank},
+                        {u"bank_id"_qs, *bank},
                         {u"bank_acc"_qs, request.account},
                         {u"book_id"_qs, leaf.bookId},
                         {u"leaf_no"_qs, leaf.number},

@@ -132,6 +132,16 @@ QDate TStoM::DateFromShamsi(QStringView shamsi)
     return QDate::fromJulianDay(julianDay);
 }
 
+bool TStoM::IsShamsiDate(QStringView shamsi)
+{
+    try {
+        DateFromShamsi(shamsi);
+        return true;
+    } catch (const InvalidNumberError &) {
+        return false;
+    }
+}
+
 QString TStoM::TodayShamsi()
 {
     return ShamsiFromDate(Clock::today());

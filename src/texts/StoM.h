@@ -22,6 +22,9 @@ public:
     // InvalidNumberError for a text that is no such date (a month beyond 12, a
     // day its month lacks) or one outside years 1000 to 1999.
     static QDate DateFromShamsi(QStringView shamsi);
+    // Whether yyyymmdd is a day of the Solar Hijri calendar (DateFromShamsi
+    // would take it).
+    static bool IsShamsiDate(QStringView shamsi);
 
     // yyyymmdd becomes yyyy/mm/dd and yymmdd yy/mm/dd; any other length gives
     // an empty text. The characters themselves are not examined.

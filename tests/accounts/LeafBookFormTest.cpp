@@ -6,6 +6,7 @@
 #include "data/grid/DataGrid.h"
 #include "platform/db/SqlQuery.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,8 +68,14 @@ TEST_F(LeafBookFormTest, ABookIsRecordedUnlessItsLeavesOverlapAnotherOfTheAccoun
         EXPECT_EQ(shownTexts(), QStringList{c.told});
     }
 
-    // Another prefix may use the same numbers.
+    // Another prefix may use the same numbers; the date received must be a
+    // day of the calendar (Mehr has 30).
     typeBook(window, u"ب"_qs, u"120"_qs, u"150"_qs);
+    window.receivedEditor()->setText(u"14030731"_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"تاريخ دريافت را درست و کامل وارد کنيد"_qs});
+    EXPECT_EQ(QApplication::focusWidget(), window.receivedEditor());
     window.receivedEditor()->setText(u"14030601"_qs);
     command(u"ctrl_s"_qs);
     EXPECT_EQ(window.mode(), u'g');

@@ -194,8 +194,8 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
     if (!last || *last < *first)
         return refuseSave(u"شماره آخرين برگ بايد از شماره نخستين برگ کمتر نباشد"_qs, m_last);
     const QString received = row.value(u"received_date"_qs).toString();
-    if (!received.isEmpty() && received.size() != 8)
-        return refuseSave(u"تاريخ دريافت را کامل وارد کنيد"_qs, m_received);
+    if (!received.isEmpty() && !TStoM::IsShamsiDate(received))
+        return refuseSave(u"تاريخ دريافت را درست و کامل وارد کنيد"_qs, m_received);
     const QString prefix = row.value(u"perfix"_qs).toString().trimmed();
     const QVariant self = row.inserting ? QVariant(-1) : row.value(u"book_id"_qs);
 

@@ -1,7 +1,6 @@
 #include "ReportEngine.h"
 
 #include "ReportError.h"
-#include "ReportPainter.h"
 #include "ReportSheetWriter.h"
 #include "ReportTemplateReader.h"
 #include "WholeFile.h"
@@ -9,12 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-
-#include <cmath>
 
 void ReportEngine::loadFromFile(const QString &path)
 {
@@ -111,32 +105,37 @@ QByteArray ReportEngine::pdfBytes()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        writer.setCreator(QStringLiteral("Delvan cheque"));
-        writer.setTitle(QFileInfo(m_sourceName).completeBaseName());
-        render(writer, QString::fromLatin1(kPdfDevice));
-    }
+    writePdf(buffer);
     buffer.close();
     return bytes;
 }
 
 void ReportEngine::exportToPdf(const QString &path)
 {
-    // Laid out in memory first: only a whole document goes to the disk.
-    WriteWholeFile(path, pdfBytes());
+    // Page after page into a hidden file: only a whole document takes the name.
+    WriteWholeFileFrom(path, [this](QIODevice &file) { writePdf(file); });
+}
+
+void ReportEngine::writePdf(QIODevice &file)
+{
+    WritePdfSheets(file, QFileInfo(m_sourceName).completeBaseName(), offsetFor(QString::fromLatin1(kPdfDevice)),
+                   [this](ReportSheetWriter &sheets) { sheets.add(preparedSheets()); });
 }
 
 void ReportEngine::render(QPagedPaintDevice &device, const QString &deviceName)
+{
+    ReportSheetWriter sheets(device, offsetFor(deviceName));
+    sheets.add(preparedSheets());
+    sheets.finish();
+}
+
+const QList<ReportPreparedPage> &ReportEngine::preparedSheets()
 {
     if (!m_prepared)
         prepare();
     if (m_pages.isEmpty())
         throw ReportError(QStringLiteral("قالب گزارش «%1» هيچ صفحه‌اي ندارد.").arg(QDir::toNativeSeparators(m_sourceName)));
-    ReportSheetWriter sheets(device, offsetFor(deviceName));
-    sheets.add(m_pages);
-    sheets.finish();
+    return m_pages;
 }
 
 QPointF ReportEngine::offsetFor(const QString &deviceName) const

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -93,6 +94,9 @@ public:
 private:
     void forgetTemplate(const QString &sourceName);
     void render(QPagedPaintDevice &device, const QString &deviceName);
+    void writePdf(QIODevice &file);
+    // The prepared sheets, preparing first; a template without pages throws.
+    const QList<ReportPreparedPage> &preparedSheets();
     static OffsetSource &offsetSource();
     QString reportValue(const QString &name) const;
     [[noreturn]] void failMissing(const QString &kind, const QString &name) const;

@@ -5,6 +5,7 @@
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
 
 #include <cmath>
 
@@ -86,6 +87,18 @@ void ReportSheetWriter::finish()
     m_pagePainter.reset();
     if (!m_painter.end())
         throw ReportError(QStringLiteral("چاپ کامل نشد: چاپگر يا فايل خروجي در دسترس نيست."));
+}
+
+void WritePdfSheets(QIODevice &file, const QString &title, QPointF offsetMm,
+                    const std::function<void(ReportSheetWriter &sheets)> &write)
+{
+    QPdfWriter writer(&file);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Delvan cheque"));
+    writer.setTitle(title);
+    ReportSheetWriter sheets(writer, offsetMm);
+    write(sheets);
+    sheets.finish();
 }
 
 QImage RenderSheetImage(const ReportPreparedPage &page, double pixelsPerMm, QPointF offsetMm)

@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPointF>
 
+#include <functional>
 #include <memory>
 
+class QIODevice;
 class QPagedPaintDevice;
 class ReportPainter;
 
@@ -45,6 +47,12 @@ private:
     std::unique_ptr<ReportPainter> m_pagePainter;
     qsizetype m_sheets = 0;
 };
+
+// A PDF document into `file` of the sheets `write` adds, as every PDF of the
+// program is made (its resolution and creator, `title`), moved by
+// `offsetMm`; the writer is finished after `write` returns.
+void WritePdfSheets(QIODevice &file, const QString &title, QPointF offsetMm,
+                    const std::function<void(ReportSheetWriter &sheets)> &write);
 
 // One sheet drawn on a white picture of `pixelsPerMm`, moved by `offsetMm`
 // as the sheet writer moves it: what the paper will show, for a preview.

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
+#include "printing/ui/PrinterChoices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
@@ -59,15 +59,7 @@ TfrmBatchPrint::TfrmBatchPrint(BatchPlan plan, QWidget *parent)
         }
     }
 
-    const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
-    for (const QString &name : QPrinterInfo::availablePrinterNames()) {
-        if (name == defaultPrinter)
-            m_output->insertItem(0, name, name);
-        else
-            m_output->addItem(name, name);
-    }
-    m_output->addItem(u"فايل PDF"_qs);
-    m_output->setCurrentIndex(0);
+    FillPrinterChoices(m_output);
     auto *browse = new QToolButton(this);
     browse->setText(u"…"_qs);
     connect(browse, &QToolButton::clicked, this, [this] {
@@ -112,7 +104,7 @@ TfrmBatchPrint::TfrmBatchPrint(BatchPlan plan, QWidget *parent)
 
 int TfrmBatchPrint::pdfChoice() const
 {
-    return m_output->count() - 1;
+    return m_output->findData(kPdfOutput);
 }
 
 ChequeOptions TfrmBatchPrint::options() const

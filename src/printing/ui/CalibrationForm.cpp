@@ -11,6 +11,7 @@
 #include "platform/report/ReportSheetWriter.h"
 #include "printing/CalibrationPage.h"
 #include "printing/PrinterOffsets.h"
+#include "printing/ui/PrinterChoices.h"
 #include "shell/KeyCommandReceiver.h"
 #include "texts/StoM.h"
 
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -110,16 +110,7 @@ void TfrmPrinterCalibration::FormShow()
 {
     {
         const QSignalBlocker quiet(m_printer);
-        m_printer->clear();
-        const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
-        for (const QString &name : QPrinterInfo::availablePrinterNames()) {
-            if (name == defaultPrinter)
-                m_printer->insertItem(0, name, name);
-            else
-                m_printer->addItem(name, name);
-        }
-        m_printer->addItem(u"فايل PDF"_qs, kPdfOutput);
-        m_printer->setCurrentIndex(0);
+        FillPrinterChoices(m_printer);
     }
     {
         const QSignalBlocker quiet(m_layout);
