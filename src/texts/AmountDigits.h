@@ -6,3 +6,8 @@
 // whole Rials grouped by threes with "," in Latin digits (1,500,000),
 // whatever the desktop's locale; a negative amount keeps its sign.
 QString GroupedAmount(double amount);
+
+// The longest amount the words can spell: 999,999,999,999,999 Rials. Every
+// box or file that takes an amount refuses a sixteenth digit, so no amount is
+// stored that cannot be printed.
+inline constexpr int kAmountMaxDigits = 15;
