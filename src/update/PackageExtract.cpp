@@ -136,14 +136,21 @@ void writeEntry(zip_t *archive, const Entry &entry, const QString &folder)
     }
 }
 
-} // namespace
+// The package opened, with every name checked before anything is read from it
+// or written.
+struct CheckedArchive
+{
+    std::unique_ptr<zip_t, ArchiveCloser> archive;
+    QList<Entry> entries;
+};
 
-void ExtractUpdate(const QString &packagePath, const QString &folder)
+CheckedArchive openChecked(const QString &packagePath)
 {
     int error = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(
-        zip_open(QFile::encodeName(packagePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive) {
+    CheckedArchive opened{std::unique_ptr<zip_t, ArchiveCloser>(
+                              zip_open(QFile::encodeName(packagePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error)),
+                          {}};
+    if (!opened.archive) {
         zip_error_t details;
         zip_error_init_with_code(&details, error);
         const QString message = QString::fromLocal8Bit(zip_error_strerror(&details));
@@ -152,12 +159,11 @@ void ExtractUpdate(const QString &packagePath, const QString &folder)
                               .arg(Isolated(packagePath), Isolated(message)));
     }
 
-    // Every name is checked before the first byte is written.
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    QList<Entry> entries;
+    zip_t *archive = opened.archive.get();
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
     QSet<QString> seen;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *rawName = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char *rawName = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = rawName ? QString::fromUtf8(rawName) : QString();
         const QString relative = safeRelativePath(name);
         if (relative.isEmpty())
@@ -167,19 +173,56 @@ void ExtractUpdate(const QString &packagePath, const QString &folder)
         seen.insert(relative);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(archive.get(), zip_uint64_t(i), 0, &system, &attributes);
+        zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes);
         const bool unixMode = system == ZIP_OPSYS_UNIX;
         const bool executable = unixMode && ((attributes >> 16) & 0111) != 0;
-        entries.append({zip_uint64_t(i), relative, name.endsWith(u'/') || name.endsWith(u'\\'), executable});
+        opened.entries.append({zip_uint64_t(i), relative, name.endsWith(u'/') || name.endsWith(u'\\'), executable});
     }
+    return opened;
+}
 
+QByteArray readEntry(zip_t *archive, const Entry &entry)
+{
+    std::unique_ptr<zip_file_t, EntryCloser> source(zip_fopen_index(archive, entry.index, 0));
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    zip_int64_t read = source ? 0 : -1;
+    while (source && (read = zip_fread(source.get(), buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, qsizetype(read));
+    if (read < 0)
+        throw UpdateError(QStringLiteral("«%1» از بسته بروز رساني خوانده نشد: %2")
+                              .arg(Isolated(entry.relative),
+                                   Isolated(source ? QString::fromLocal8Bit(zip_file_strerror(source.get()))
+                                                   : zipMessage(archive))));
+    return bytes;
+}
+
+} // namespace
+
+PackageFiles ReadPackageFiles(const QString &packagePath, const QStringList &wanted)
+{
+    const CheckedArchive opened = openChecked(packagePath);
+    PackageFiles files;
+    for (const Entry &entry : opened.entries) {
+        if (entry.folder)
+            continue;
+        files.paths.insert(entry.relative);
+        if (wanted.contains(entry.relative))
+            files.contents.insert(entry.relative, readEntry(opened.archive.get(), entry));
+    }
+    return files;
+}
+
+void ExtractUpdate(const QString &packagePath, const QString &folder)
+{
+    const CheckedArchive opened = openChecked(packagePath);
     const QFileInfo base(folder);
     if (base.isSymLink() || !base.isDir())
         throw UpdateError(QStringLiteral("پوشه بروز رساني «%1» پوشه نيست.").arg(Isolated(folder)));
-    for (const Entry &entry : entries) {
+    for (const Entry &entry : opened.entries) {
         if (entry.folder)
             makeFolders(folder, entry.relative);
         else
-            writeEntry(archive.get(), entry, folder);
+            writeEntry(opened.archive.get(), entry, folder);
     }
 }

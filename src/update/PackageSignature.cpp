@@ -4,7 +4,6 @@
 #include "platform/notify/BidiText.h"
 
 #include <QFile>
-#include <QSettings>
 
 #include <sodium.h>
 
@@ -52,6 +51,16 @@ private:
     uchar *m_data = nullptr;
 };
 
+QByteArray decodedSignature(const QByteArray &signatureBase64)
+{
+    if (signatureBase64.trimmed().isEmpty())
+        throw UpdateError(u"فايل نسخه سايت امضاي بسته بروز رساني را ندارد؛ بسته پذيرفته نشد."_qs);
+    QByteArray signature;
+    if (!decodeBase64(signatureBase64, crypto_sign_BYTES, signature))
+        throw UpdateError(u"امضاي بسته بروز رساني در فايل نسخه سايت خوانا نيست؛ بسته پذيرفته نشد."_qs);
+    return signature;
+}
+
 void checkSignature(const QString &packagePath, const QByteArray &signatureBase64, const QByteArray &publicKey)
 {
     initSodium();
@@ -60,11 +69,7 @@ void checkSignature(const QString &packagePath, const QByteArray &signatureBase6
         key = publicKey;
     else if (!decodeBase64(publicKey, crypto_sign_PUBLICKEYBYTES, key))
         throw UpdateError(u"کليد عمومي بروز رساني در تنظيمات برنامه خوانا نيست؛ بسته بروز رساني پذيرفته نشد."_qs);
-    if (signatureBase64.trimmed().isEmpty())
-        throw UpdateError(u"فايل نسخه سايت امضاي بسته بروز رساني را ندارد؛ بسته پذيرفته نشد."_qs);
-    QByteArray signature;
-    if (!decodeBase64(signatureBase64, crypto_sign_BYTES, signature))
-        throw UpdateError(u"امضاي بسته بروز رساني در فايل نسخه سايت خوانا نيست؛ بسته پذيرفته نشد."_qs);
+    const QByteArray signature = decodedSignature(signatureBase64);
 
     const PackageBytes package(packagePath);
     if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.constData()), package.data(),
@@ -76,11 +81,9 @@ void checkSignature(const QString &packagePath, const QByteArray &signatureBase6
 
 } // namespace
 
-QByteArray UpdatePublicKey()
+void CheckSignatureReadable(const QByteArray &signatureBase64)
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Delvan"_qs, u"cheque"_qs);
-    const QByteArray configured = settings.value(u"update/public_key"_qs).toString().trimmed().toLatin1();
-    return configured.isEmpty() ? QByteArray(CHEQUE_UPDATE_PUBLIC_KEY) : configured;
+    decodedSignature(signatureBase64);
 }
 
 void VerifyPackage(const QString &packagePath, const QByteArray &signatureBase64, const QByteArray &publicKey)

@@ -5,13 +5,12 @@
 
 // Update packages are signed with Ed25519 (libsodium's detached signature of
 // the whole package file); the signature is published base64 in the version
-// file, and the program holds the public key.
+// file, and the program holds the public key (UpdatePublicKey).
 
-// The public key updates are checked against, base64: the setting
-// update/public_key of the program's settings file (cheque.ini), or, when that
-// is empty, the key built into the program (the build setting
-// CHEQUE_UPDATE_PUBLIC_KEY).
-QByteArray UpdatePublicKey();
+// Refuses, with UpdateError, a version file's signature that is missing or
+// does not read as one, so that an offer that could never verify is refused
+// before its package is fetched.
+void CheckSignatureReadable(const QByteArray &signatureBase64);
 
 // Checks that signatureBase64 is the signature of the file at packagePath
 // under publicKey (base64, or the 32 raw bytes). When it does not verify (a

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTextStream>
 
 namespace {
@@ -51,6 +52,44 @@ QString quoted(const QString &text)
     return u'\'' + result + u'\'';
 }
 
+// The folder, relative to the program folder, that `folder` (relative, already
+// inside by its spelling) really is once links are followed: its deepest part
+// that exists is taken as the system resolves it. A null text when that is
+// not the program folder or inside it.
+QString realFolder(const QString &program, const QString &folder)
+{
+    QString existing = folder;
+    QString rest = u""_qs; // empty but not null: null means outside
+    while (!existing.isEmpty()) {
+        const QFileInfo info(program + u'/' + existing);
+        if (info.exists() || info.isSymLink())
+            break;
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        rest = existing.mid(slash + 1) + (rest.isEmpty() ? QString() : u'/' + rest);
+        existing = slash < 0 ? QString() : existing.left(slash);
+    }
+    QString real = existing.isEmpty() ? program : QFileInfo(program + u'/' + existing).canonicalFilePath();
+    if (real == program)
+        real = u""_qs;
+    else if (!real.isEmpty() && real.startsWith(program + u'/'))
+        real = real.mid(program.size() + 1);
+    else
+        return {};
+    return real.isEmpty() ? rest : rest.isEmpty() ? real : real + u'/' + rest;
+}
+
+// The database, its journals and backups, and the update's own working
+// folder are the program's to write, never a package's.
+bool isKeptByTheProgram(const QString &folder, const QString &name)
+{
+    const auto under = [&folder](const QString &top) { return folder == top || folder.startsWith(top + u'/'); };
+    if (under(u"backup"_qs) || under(u"temp"_qs))
+        return true;
+    static const QStringList database{u"cheque.db"_qs, u"cheque.db-journal"_qs, u"cheque.db-wal"_qs,
+                                      u"cheque.db-shm"_qs};
+    return folder.isEmpty() && database.contains(name);
+}
+
 QString targetPath(const QString &programFolder, const CopyEntry &entry)
 {
     return entry.folder.isEmpty() ? programFolder + u'/' + entry.file
@@ -59,18 +98,16 @@ QString targetPath(const QString &programFolder, const CopyEntry &entry)
 
 } // namespace
 
-QList<CopyEntry> ReadCopyFiles(const QString &path, const QString &programFolder)
+QList<CopyEntry> ParseCopyFiles(const QByteArray &text, const QString &programFolder, const QSet<QString> &packageFiles)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UpdateError(QStringLiteral("فايل copy_files.txt بسته بروز رساني «%1» خوانده نشد: %2")
-                              .arg(Isolated(path), Isolated(file.errorString())));
     const QString program = QFileInfo(programFolder).canonicalFilePath();
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
+    QString content = QString::fromUtf8(text);
+    if (content.startsWith(QChar(0xfeff)))
+        content.remove(0, 1);
     QList<CopyEntry> entries;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
+    for (QString line : content.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
         const qsizetype comma = line.indexOf(u',');
@@ -80,17 +117,15 @@ QList<CopyEntry> ReadCopyFiles(const QString &path, const QString &programFolder
             || name.contains(u'\\') || hasControl(line))
             throw leavesProgramFolder(line);
 
-        // A folder that exists must be the program's own, not a link out of it.
-        if (!folder.isEmpty()) {
-            const QFileInfo existing(program + u'/' + folder);
-            if (existing.exists() || existing.isSymLink()) {
-                const QString real = existing.canonicalFilePath();
-                if (real.isEmpty() || !real.startsWith(program + u'/'))
-                    throw leavesProgramFolder(line);
-            }
-        }
-        const QFileInfo source(programFolder + u"/temp/"_qs + name);
-        if (!source.isFile() || source.isSymLink())
+        // Where the file would really go, links followed.
+        const QString real = realFolder(program, folder);
+        if (real.isNull())
+            throw leavesProgramFolder(line);
+        if (isKeptByTheProgram(real, name))
+            throw UpdateError(QStringLiteral("سطر «%1» فايل copy_files.txt پايگاه داده برنامه، پشتيبان‌هاي آن يا پوشه "
+                                             "کار بروز رساني را جايگزين مي‌کند؛ بسته پذيرفته نشد و چيزي نوشته نشد.")
+                                  .arg(Isolated(line)));
+        if (!packageFiles.contains(name))
             throw UpdateError(QStringLiteral("فايل «%1» که copy_files.txt نام مي‌برد در بسته بروز رساني نيست؛ "
                                              "بروز رساني انجام نشد و چيزي جايگزين نشد.")
                                   .arg(Isolated(name)));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // One file the update replaces: folder relative to the program folder ('/'
@@ -12,13 +14,18 @@ struct CopyEntry
     QString file;
 };
 
-// Reads copy_files.txt (UTF-8): one file a line, "folder,file" or "file" for
-// the program folder; blanks around both are dropped, '\' reads as '/', empty
-// lines are skipped. A missing file, a target that would leave the program
-// folder (an absolute folder, "..", a folder that is a link leading out, a
-// file name with a separator) or a new file missing from temp/ throws
-// UpdateError before anything is replaced.
-QList<CopyEntry> ReadCopyFiles(const QString &path, const QString &programFolder);
+// Reads the text of a package's copy_files.txt (UTF-8): one file a line,
+// "folder,file" or "file" for the program folder; blanks around both are
+// dropped, '\' reads as '/', empty lines are skipped. The new file is the
+// package's file of that name (packageFiles holds the package's paths).
+// Throws UpdateError, before anything is replaced, for a target that would
+// leave the program folder (an absolute folder, "..", a folder that is or
+// lies under a link leading out, a file name with a separator), for one the
+// program keeps to itself (cheque.db and its journals in the program folder,
+// anything under backup/ or temp/, links followed), and for a new file the
+// package does not hold.
+QList<CopyEntry> ParseCopyFiles(const QByteArray &text, const QString &programFolder,
+                                const QSet<QString> &packageFiles);
 
 // Writes the replacing step as a POSIX shell script (mode 0700), to be started
 // with plain `sh scriptPath` after which the program ends. The script:

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr qint64 kMaxVersionFileSize = 64 * 1024;
-
 QString unquoted(QString value)
 {
     value = value.trimmed();

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+// The largest version file read; a larger one is no version file.
+inline constexpr qint64 kMaxVersionFileSize = 64 * 1024;
+
 // What the web site's version file offers: the newest version, the package's
 // file name under downloads/, and the base64 Ed25519 signature of the package.
 struct UpdateOffer

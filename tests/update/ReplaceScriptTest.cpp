@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -38,6 +39,15 @@ protected:
 
     QString folder(const QString &name) const { return m_folder + u'/' + name; }
 
+    // temp/copy_files.txt with the files of temp/ as the package's.
+    QList<CopyEntry> readCopyFiles() const
+    {
+        QSet<QString> package;
+        for (const QString &name : QDir(folder(u"temp"_qs)).entryList(QDir::Files))
+            package.insert(name);
+        return ParseCopyFiles(ReadTestFile(folder(u"temp/copy_files.txt"_qs)), m_folder, package);
+    }
+
     static void writeProgram(const QString &path, const QByteArray &which)
     {
         WriteTestFile(path, "#!/bin/sh\necho \"" + which + " $(pwd)\" >> started.txt\n");
@@ -48,7 +58,7 @@ protected:
     // stand-in program it starts at its end returns at once.
     int writeAndRunScript(const std::function<void()> &beforeRunning = {})
     {
-        const QList<CopyEntry> entries = ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder);
+        const QList<CopyEntry> entries = readCopyFiles();
         WriteReplaceScript(folder(u"temp/update.sh"_qs), entries, m_folder, kProgram);
         if (beforeRunning)
             beforeRunning();
@@ -65,7 +75,7 @@ protected:
 
 TEST_F(ReplaceScriptTest, ReadsTheFilesToReplace)
 {
-    const QList<CopyEntry> entries = ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder);
+    const QList<CopyEntry> entries = readCopyFiles();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].folder, QString());
     EXPECT_EQ(entries[0].file, kProgram);
@@ -96,7 +106,7 @@ TEST_F(ReplaceScriptTest, WaitsUntilTheRunningProgramHasEnded)
     running.start(folder(kProgram), {u"600"_qs});
     ASSERT_TRUE(running.waitForStarted());
 
-    WriteReplaceScript(folder(u"temp/update.sh"_qs), ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder), m_folder,
+    WriteReplaceScript(folder(u"temp/update.sh"_qs), readCopyFiles(), m_folder,
                        kProgram);
     QProcess shell;
     shell.start(u"sh"_qs, {folder(u"temp/update.sh"_qs)});
@@ -137,18 +147,46 @@ TEST_F(ReplaceScriptTest, TargetsOutsideTheProgramFolderAreRefused)
     QTemporaryDir outside;
     ASSERT_TRUE(QFile::link(outside.path(), folder(u"linked"_qs)));
     const QByteArray lines[] = {"..,x.fr3", "reports/../..,x.fr3", "/etc,x.fr3", "reports,../x.fr3",
-                                "reports,sub/x.fr3", "..\\..,x.fr3", "linked,x.fr3", "reports,.."};
+                                "reports,sub/x.fr3", "..\\..,x.fr3", "linked,x.fr3", "reports,..",
+                                "linked/new/sub,x.fr3"};
     for (const QByteArray &line : lines) {
         WriteTestFile(folder(u"temp/copy_files.txt"_qs), ",Delvan_Tarsim_Cheque\n" + line + "\n");
-        EXPECT_THROW(ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder), UpdateError) << line.constData();
+        EXPECT_THROW(readCopyFiles(), UpdateError) << line.constData();
     }
 }
 
-TEST_F(ReplaceScriptTest, MissingListOrMissingNewFileIsRefused)
+TEST_F(ReplaceScriptTest, MissingNewFileIsRefused)
 {
-    EXPECT_THROW(ReadCopyFiles(folder(u"temp/none.txt"_qs), m_folder), UpdateError);
     WriteTestFile(folder(u"temp/copy_files.txt"_qs), "reports,absent.fr3\n");
-    EXPECT_THROW(ReadCopyFiles(folder(u"temp/copy_files.txt"_qs), m_folder), UpdateError);
+    EXPECT_THROW(readCopyFiles(), UpdateError);
+}
+
+// The database, its journals, its backups and the update's own folder are
+// never a package's to replace, however the line spells them or whatever
+// link leads there.
+TEST_F(ReplaceScriptTest, FilesTheProgramKeepsAreRefused)
+{
+    ASSERT_TRUE(QDir().mkpath(folder(u"backup"_qs)));
+    ASSERT_TRUE(QFile::link(folder(u"backup"_qs), folder(u"kept"_qs)));
+    ASSERT_TRUE(QFile::link(m_folder, folder(u"reports/self"_qs)));
+    for (const char *name : {"cheque.db", "cheque.db-journal", "cheque.db-wal", "cheque.db-shm"})
+        WriteTestFile(folder(u"temp/"_qs + QString::fromLatin1(name)), "x");
+    const QByteArray lines[] = {",cheque.db", "cheque.db", "  ,  cheque.db-journal", ".,cheque.db-wal",
+                                "reports/..,cheque.db-shm", "reports/self,cheque.db", "backup,x.fr3",
+                                "backup/2026,x.fr3", "reports/../backup,x.fr3", "kept,x.fr3", "kept/new,x.fr3",
+                                "temp,x.fr3", "reports/self/temp/sub,x.fr3"};
+    for (const QByteArray &line : lines) {
+        WriteTestFile(folder(u"temp/copy_files.txt"_qs), "reports,x.fr3\n" + line + "\n");
+        try {
+            readCopyFiles();
+            ADD_FAILURE() << line.constData() << " accepted";
+        } catch (const UpdateError &error) {
+            EXPECT_TRUE(error.message().contains(u"پايگاه داده"_qs)) << error.message().toStdString();
+        }
+    }
+    // A database of the same name elsewhere is only a file.
+    WriteTestFile(folder(u"temp/copy_files.txt"_qs), "reports,cheque.db\n");
+    EXPECT_EQ(readCopyFiles().size(), 1);
 }
 
 TEST_F(ReplaceScriptTest, PathsWithQuotesAndBlanksStayLiteral)

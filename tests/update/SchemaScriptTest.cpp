@@ -42,8 +42,7 @@ protected:
 
     void run(const QByteArray &script)
     {
-        WriteTestFile(path(u"sql_script.sql"_qs), script);
-        RunSchemaScript(path(u"sql_script.sql"_qs), path(u"sql_script2.sql"_qs), m_database, u"1.3.0"_qs);
+        RunSchemaStatements(SelectSchemaStatements(script, u"1.3.0"_qs), path(u"sql_script2.sql"_qs), m_database);
     }
 
     QTemporaryDir m_dir;
@@ -102,9 +101,63 @@ TEST_F(SchemaScriptTest, NothingNewerRunsNothing)
     EXPECT_EQ(dump(), before);
 }
 
-TEST_F(SchemaScriptTest, MissingScriptThrows)
+// Attaching, detaching and writing the schema directly are refused with a
+// message that says so, when the statements are tried and when they run, in
+// any spelling the engine reads.
+TEST_F(SchemaScriptTest, AttachDetachAndWritableSchemaAreRefusedAsSuch)
 {
-    EXPECT_THROW(RunSchemaScript(path(u"none.sql"_qs), path(u"sql_script2.sql"_qs), m_database), UpdateError);
+    struct Case
+    {
+        QByteArray line;
+        QString why;
+    };
+    const Case cases[] = {
+        {"1.4.0,attach database 'other.db' as other;", u"attach"_qs},
+        {"1.4.0,ATTACH ':memory:' AS other;", u"attach"_qs},
+        {"1.4.0,detach other;", u"detach"_qs},
+        {"1.4.0,pragma writable_schema = 1;", u"writable_schema"_qs},
+        {"1.4.0,pragma main.writable_schema=ON;", u"writable_schema"_qs},
+        {"1.4.0,/* x */ Pragma 'Writable_Schema';", u"writable_schema"_qs},
+        {"1.4.0,insert into bank values (5, 'new'); pragma writable_schema = 1;", u"writable_schema"_qs},
+    };
+    const QString before = dump();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.constData());
+        const QByteArray script = "1.4.0,insert into bank values (4, 'first');\n" + c.line + "\n";
+        const QStringList statements = SelectSchemaStatements(script, u"1.3.0"_qs);
+        for (const bool running : {false, true}) {
+            try {
+                if (running)
+                    RunSchemaStatements(statements, path(u"sql_script2.sql"_qs), m_database);
+                else
+                    CheckSchemaStatements(statements, m_database);
+                ADD_FAILURE() << (running ? "ran" : "passed the check");
+            } catch (const UpdateError &error) {
+                EXPECT_TRUE(error.message().contains(c.why)) << error.message().toStdString();
+            }
+            EXPECT_FALSE(m_database.inTransaction());
+            EXPECT_EQ(dump(), before);
+        }
+    }
+}
+
+// The check tries the statements on the schema alone: what they make is
+// there for the next one, and the database itself is never touched.
+TEST_F(SchemaScriptTest, TheCheckTriesTheStatementsWithoutTouchingTheDatabase)
+{
+    const QString before = dump();
+    EXPECT_NO_THROW(CheckSchemaStatements(SelectSchemaStatements("1.4.0,create table branch (code integer);\n"
+                                                                 "1.4.0,insert into branch select code from bank;\n"
+                                                                 "1.4.0,alter table bank add column swift text;\n"
+                                                                 "1.4.0,update bank set swift = 'MELIIRTH';\n",
+                                                                 u"1.3.0"_qs),
+                                          m_database));
+    EXPECT_EQ(dump(), before);
+    // The same statement twice fails on its second time, as it would when run.
+    EXPECT_THROW(CheckSchemaStatements({u"create table branch (code integer)"_qs, u"create table branch (code integer)"_qs},
+                                       m_database),
+                 UpdateError);
+    EXPECT_EQ(dump(), before);
 }
 
 } // namespace

@@ -12,11 +12,13 @@
 #include "platform/notify/PlainMessage.h"
 #include "shell/ShellSettings.h"
 #include "shell/SiteCheck.h"
+#include "update/PackageCheck.h"
 #include "update/PackageExtract.h"
 #include "update/PackageSignature.h"
 #include "update/ReplaceScript.h"
 #include "update/SchemaScript.h"
 #include "update/UpdateError.h"
+#include "update/UpdateSettings.h"
 #include "update/UpdateVersion.h"
 #include "update/VersionFile.h"
 
@@ -61,17 +63,23 @@ void TOnlineUpdate::run() const
         return;
     }
 
-    // An answer left from an earlier check is never read as this one's.
+    // An answer left from an earlier check is never read as this one's, and
+    // a version file that did not come whole is told as such: only one that
+    // came offers a version or none.
     const QString iniPath = programFolder + u"update.ini"_qs;
     QFile::remove(iniPath);
-    DownloadFile(Under(siteBaseUrl, u"downloads/update_schq.txt"_qs).toString(), iniPath, nullptr,
-                 downloadTimeoutMs);
+    const DownloadResult versionFile = DownloadFile(Under(siteBaseUrl, u"downloads/update_schq.txt"_qs).toString(),
+                                                    iniPath, nullptr, downloadTimeoutMs, kMaxVersionFileSize);
+    if (versionFile.end != DownloadResult::End::Complete)
+        throw UpdateError(DownloadFailureText(versionFile, u"فايل نسخه سايت"_qs));
     const UpdateOffer offer = ReadVersionFile(iniPath);
 
     if (CompareVersions(offer.version, kProgramVersion) <= 0 || offer.file.isEmpty()) {
         ShowMsg(u"نرم افزار شما بروز مي باشد ، نسخه جديدي در سايت وجود ندارد"_qs);
         return;
     }
+    // An offer whose package could never verify is not worth its download.
+    CheckSignatureReadable(offer.signature);
 
     const QString question = u"نسخه "_qs + offer.version + u" آماده دانلود از سايت ميناوک مي باشد "_qs + u'\n'
         + u"نسخه جاري "_qs + kProgramVersion + u" مي باشد "_qs + u'\n' + u"آيا بروز رساني شود؟"_qs;
@@ -82,14 +90,22 @@ void TOnlineUpdate::run() const
     PrepareTempFolder(temp);
 
     const QString package = temp + offer.file;
+    DownloadResult download;
     {
         TfrmProgress progress(QApplication::activeWindow());
-        DownloadFile(Under(siteBaseUrl, u"downloads/"_qs + QString::fromUtf8(QUrl::toPercentEncoding(offer.file)))
-                         .toString(),
-                     package, &progress, downloadTimeoutMs);
+        download = DownloadFile(
+            Under(siteBaseUrl, u"downloads/"_qs + QString::fromUtf8(QUrl::toPercentEncoding(offer.file))).toString(),
+            package, &progress, downloadTimeoutMs, MaxPackageBytes());
     }
-    if (!QFileInfo::exists(package))
+    if (download.end == DownloadResult::End::Stopped)
         return;
+    if (download.end != DownloadResult::End::Complete) {
+        QString message = DownloadFailureText(download, u"بسته بروز رساني "_qs + Isolated(offer.file));
+        if (download.end == DownloadResult::End::TooLarge)
+            message += u" اگر اين بسته از سازنده برنامه است، حد max_package_mb را در بخش [update] فايل "
+                       u"cheque.ini بيشتر کنيد و دوباره سعي کنيد."_qs;
+        throw UpdateError(message);
+    }
 
     try {
         VerifyPackage(package, offer.signature, UpdatePublicKey());
@@ -98,9 +114,17 @@ void TOnlineUpdate::run() const
         throw;
     }
 
-    // The database as it was before anything of the update is applied. A
-    // backup that fails is told and the update goes on: its schema script
-    // runs in one transaction of its own.
+    // The whole package is checked before any of it runs or is written, so
+    // that a refused one leaves the database and the program as they were.
+    const CheckedPackage checked = CheckPackage(package, programFolder, DM->Connection());
+
+    ExtractUpdate(package, temp);
+    const QString script = temp + u"update.sh"_qs;
+    WriteReplaceScript(script, checked.copies, programFolder, programName);
+
+    // The database as it was before the update changes it. A backup that
+    // fails is told and the update goes on: its schema script runs in one
+    // transaction of its own.
     try {
         TakeBackup(DM->Connection(), programFolder, BackupKind::Update, BackupsToKeep());
     } catch (const std::exception &error) {
@@ -108,13 +132,16 @@ void TOnlineUpdate::run() const
                          + ErrorText(error));
     }
 
-    ExtractUpdate(package, temp);
-    if (QFileInfo::exists(temp + u"sql_script.sql"_qs))
-        RunSchemaScript(temp + u"sql_script.sql"_qs, temp + u"sql_script2.sql"_qs, DM->Connection());
-
-    const QList<CopyEntry> entries = ReadCopyFiles(temp + u"copy_files.txt"_qs, programFolder);
-    const QString script = temp + u"update.sh"_qs;
-    WriteReplaceScript(script, entries, programFolder, programName);
+    // The schema changes last: once they are committed only the start of
+    // the script is left.
+    if (checked.hasSchemaScript) {
+        try {
+            RunSchemaStatements(checked.statements, temp + u"sql_script2.sql"_qs, DM->Connection());
+        } catch (...) {
+            QFile::remove(script);
+            throw;
+        }
+    }
     runHiddenAndClose(script);
 }
 

@@ -10,13 +10,19 @@ class QWidget;
 // The online update behind the main window's item "بروز رساني اينترنتي":
 // the site check, the version file saved as update.ini, the up-to-date message
 // or the question naming both versions, the temp folder emptied, the package
-// downloaded with the progress window, its signature checked, the package
-// unpacked, the schema script run, temp/update.sh written and, at the end,
+// downloaded with the progress window, its signature checked, the whole
+// package checked (CheckPackage), the package unpacked, temp/update.sh
+// written, a backup taken, the schema statements run and, at the end,
 // runHiddenAndClose with that script.
 //
-// Every failure before the end is told to the user and changes no file of the
-// program: errors of the update itself (UpdateError, a file that cannot be
-// written) come out as exceptions for the caller's error box.
+// A version file or package that does not come (an error status, no answer,
+// a refused redirect, a cut, one larger than its limit) is told as such,
+// never as "no newer version"; a version file without a readable signature is
+// refused before the download; a download the user stopped ends the update
+// without a word. Every failure before the end changes no file of the program
+// and leaves the database as it was: errors of the update itself
+// (UpdateError, a file that cannot be written) come out as exceptions for the
+// caller's error box, the one message the user gets.
 struct TOnlineUpdate
 {
     QUrl siteBaseUrl;

@@ -93,7 +93,10 @@ TEST_F(DownloadFileTest, WholeFileWithItsSizeShowsTheProgressWindow)
     TfrmProgress progress;
     ShowCounter counter;
     progress.installEventFilter(&counter);
-    EXPECT_TRUE(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress));
+    const DownloadResult result = DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress);
+    EXPECT_EQ(result.end, DownloadResult::End::Complete);
+    EXPECT_TRUE(result.opened);
+    EXPECT_EQ(DownloadFailureText(result, u"بسته"_qs), QString());
 
     EXPECT_EQ(ReadAll(target()), body);
     EXPECT_EQ(folderEntries(), QStringList{u"package.zip"_qs});
@@ -113,7 +116,9 @@ TEST_F(DownloadFileTest, WholeFileWithItsSizeShowsTheProgressWindow)
     EXPECT_TRUE(headers.contains("user-agent: test_update_ui")) << headers.toStdString();
 }
 
-TEST_F(DownloadFileTest, WithoutContentLengthTheWholeFileComesWithoutAWindow)
+// Without a size the window still shows, with a bar that only moves and the
+// stop button, and the whole file comes.
+TEST_F(DownloadFileTest, WithoutContentLengthTheWholeFileComesWithTheStopButtonShown)
 {
     const QByteArray body = PackageBytes(200000);
     UpdateSiteServer::Answer answer{body};
@@ -123,10 +128,13 @@ TEST_F(DownloadFileTest, WithoutContentLengthTheWholeFileComesWithoutAWindow)
     TfrmProgress progress;
     ShowCounter counter;
     progress.installEventFilter(&counter);
-    EXPECT_TRUE(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress));
+    EXPECT_EQ(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress).end, DownloadResult::End::Complete);
     EXPECT_EQ(ReadAll(target()), body);
-    EXPECT_EQ(counter.shows, 0);
-    EXPECT_EQ(progress.sizeLabel()->text(), u"شمارنده"_qs);
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_TRUE(progress.stopButton()->isVisibleTo(&progress));
+    EXPECT_EQ(progress.progressBar()->maximum(), 0);
+    EXPECT_EQ(progress.sizeLabel()->text(), u"اندازه فايل را سايت نگفته است"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
 }
 
 TEST_F(DownloadFileTest, StopButtonAnsweredYesLeavesNoFile)
@@ -147,8 +155,11 @@ TEST_F(DownloadFileTest, StopButtonAnsweredYesLeavesNoFile)
         QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
     });
     poll.start(10);
-    EXPECT_TRUE(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress));
+    const DownloadResult result = DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress);
     poll.stop();
+    EXPECT_EQ(result.end, DownloadResult::End::Stopped);
+    EXPECT_TRUE(result.opened);
+    EXPECT_EQ(DownloadFailureText(result, u"بسته"_qs), QString());
 
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(progress.cancelled());
@@ -188,7 +199,7 @@ TEST_F(DownloadFileTest, StopAnsweredYesAfterTheLastBytesLeavesNoFile)
         QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
     };
     progress.installEventFilter(&onShow);
-    EXPECT_TRUE(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress));
+    EXPECT_EQ(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress).end, DownloadResult::End::Stopped);
 
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(progress.cancelled());
@@ -225,19 +236,95 @@ TEST_F(DownloadFileTest, ASilentServerEndsAfterTheTimeOut)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_site.setAnswer(u"/downloads/p.zip"_qs, c.answer);
-        MsgDlgTesting::setNextAnswer(mrOk);
         TfrmProgress progress;
-        EXPECT_EQ(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress, 300), c.opened);
-        EXPECT_EQ(shownTexts(), QStringList{u"سايت در 1 ثانيه پاسخي نداد ، دريافت فايل متوقف شد"_qs});
+        const DownloadResult result = DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress, 300);
+        EXPECT_EQ(result.end, DownloadResult::End::TimedOut);
+        EXPECT_EQ(result.opened, c.opened);
+        // Told once, by the caller, that knows what the file was for.
+        EXPECT_TRUE(shownTexts().isEmpty());
+        EXPECT_EQ(DownloadFailureText(result, u"بسته"_qs),
+                  u"بسته دريافت نشد: سايت در 1 ثانيه پاسخي نداد؛ بعدا دوباره سعي کنيد."_qs);
         EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
     }
 }
 
-TEST_F(DownloadFileTest, AnAddressThatDoesNotOpenWritesNothing)
+// Every other way a transfer ends short says which it was, and leaves no file.
+TEST_F(DownloadFileTest, EachFailureIsReportedAndWritesNothing)
 {
-    EXPECT_FALSE(DownloadFile(url(u"/downloads/missing.zip"_qs), target()));
+    struct Case
+    {
+        const char *name;
+        UpdateSiteServer::Answer answer;
+        qint64 maxBytes;
+        DownloadResult::End end;
+        int status;
+        bool opened;
+        // A part of the text told to the user.
+        QString why;
+    };
+    UpdateSiteServer::Answer missing;
+    missing.status = 404;
+    missing.reason = "Not Found";
+    UpdateSiteServer::Answer serverError{"<html>error</html>"};
+    serverError.status = 500;
+    serverError.reason = "Internal Server Error";
+    UpdateSiteServer::Answer toFile;
+    toFile.status = 302;
+    toFile.reason = "Found";
+    toFile.location = "file:///etc/passwd";
+    UpdateSiteServer::Answer cut{PackageBytes(50000)};
+    cut.closeAfter = 1000;
+    UpdateSiteServer::Answer announcedLarge{PackageBytes(50000)};
+    UpdateSiteServer::Answer unannouncedLarge;
+    unannouncedLarge.generatedSize = qint64(128) * 1024 * 1024;
+    unannouncedLarge.contentLength = false;
+    const Case cases[] = {
+        {"404", missing, 0, DownloadResult::End::ErrorStatus, 404, false, u"اين فايل در سايت نيست (پاسخ 404 سايت)"_qs},
+        {"500", serverError, 0, DownloadResult::End::ErrorStatus, 500, false, u"سايت با خطاي 500 پاسخ داد"_qs},
+        {"redirect to a file", toFile, 0, DownloadResult::End::RefusedRedirect, 0, false, u"file:///etc/passwd"_qs},
+        {"cut short", cut, 0, DownloadResult::End::Broken, 0, true, u"قطع شد"_qs},
+        {"larger than announced", announcedLarge, 40 * 1024, DownloadResult::End::TooLarge, 0, true, u"40 کيلوبايت"_qs},
+        {"larger as it arrives", unannouncedLarge, 1024 * 1024, DownloadResult::End::TooLarge, 0, true,
+         u"1 مگابايت"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_site.setAnswer(u"/downloads/p.zip"_qs, c.answer);
+        TfrmProgress progress;
+        const DownloadResult result = DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress, 5000, c.maxBytes);
+        EXPECT_EQ(result.end, c.end);
+        EXPECT_EQ(result.httpStatus, c.status);
+        EXPECT_EQ(result.opened, c.opened);
+        const QString text = DownloadFailureText(result, u"بسته"_qs);
+        EXPECT_TRUE(text.startsWith(u"بسته دريافت نشد: "_qs)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.why)) << text.toStdString();
+        EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+        EXPECT_TRUE(shownTexts().isEmpty());
+    }
+    // The generated file stopped near its limit, far from its end.
+    EXPECT_LT(m_site.generatedBytesSent(u"/downloads/p.zip"_qs), qint64(64) * 1024 * 1024);
+
+    // A server that is not there at all.
+    const QString address = url(u"/downloads/p.zip"_qs);
+    m_site.close();
+    const DownloadResult result = DownloadFile(address, target());
+    EXPECT_EQ(result.end, DownloadResult::End::NotConnected);
+    EXPECT_FALSE(result.opened);
+    EXPECT_TRUE(DownloadFailureText(result, u"بسته"_qs).contains(u"ارتباط با سايت برقرار نشد"_qs));
     EXPECT_TRUE(folderEntries().isEmpty());
-    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+// A redirect to another web address is followed.
+TEST_F(DownloadFileTest, ARedirectOnTheWebIsFollowed)
+{
+    UpdateSiteServer::Answer moved;
+    moved.status = 301;
+    moved.reason = "Moved Permanently";
+    moved.location = m_site.baseUrl().toUtf8() + "downloads/q.zip";
+    m_site.setAnswer(u"/downloads/p.zip"_qs, moved);
+    m_site.setAnswer(u"/downloads/q.zip"_qs, {PackageBytes(1000)});
+    EXPECT_EQ(DownloadFile(url(u"/downloads/p.zip"_qs), target()).end, DownloadResult::End::Complete);
+    EXPECT_EQ(ReadAll(target()), PackageBytes(1000));
 }
 
 TEST(ProgressFormTest, SpeedAndSizeTexts)

@@ -60,6 +60,9 @@ QByteArray SignatureOf(const QByteArray &package, const QByteArray &secretKey)
     return SignPackage(file.fileName(), secretKey);
 }
 
+// A signature that reads as one, of no package.
+const QByteArray AnySignature = QByteArray(64, 's').toBase64();
+
 class OnlineUpdateTest : public ::testing::Test
 {
 protected:
@@ -93,14 +96,32 @@ protected:
     }
 
     // Runs the update; the script it would start is recorded instead.
-    void runUpdate()
+    void runUpdate(int timeoutMs = 5000)
     {
         TOnlineUpdate update;
         update.siteBaseUrl = QUrl(m_site.baseUrl());
         update.programFolder = m_program.folder();
-        update.downloadTimeoutMs = 5000;
+        update.downloadTimeoutMs = timeoutMs;
         update.runHiddenAndClose = [this](const QString &script) { m_started.append(script); };
         update.run();
+    }
+
+    // The message of the update's error box (empty when it ended without one).
+    QString updateError(int timeoutMs = 5000)
+    {
+        try {
+            runUpdate(timeoutMs);
+        } catch (const UpdateError &error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    static void setSetting(const QString &key, const QVariant &value)
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Delvan"_qs, u"cheque"_qs);
+        settings.setValue(key, value);
+        settings.sync();
     }
 
     QStringList shownTexts()
@@ -155,7 +176,7 @@ TEST_F(OnlineUpdateTest, VersionsOfferedAsVersions)
     const Case cases[] = {{"1.3.0", false}, {"1.2.9", false}, {"1.3.1", true}, {"1.10.0", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
-        offer(QString::fromLatin1(c.version), "package", "c2lnbmF0dXJl");
+        offer(QString::fromLatin1(c.version), "package", AnySignature);
         MsgDlgTesting::setNextAnswer(mrNo);
         runUpdate();
         const QString expected = c.offered ? question(QString::fromLatin1(c.version)) : UpToDate;
@@ -251,32 +272,237 @@ TEST_F(OnlineUpdateTest, APackageClimbingOutOfTempIsRefused)
     EXPECT_TRUE(m_started.isEmpty());
 }
 
+// The stop button is there whether or not the server tells the size.
 TEST_F(OnlineUpdateTest, AStoppedDownloadEndsWithoutAMessage)
 {
-    UpdateSiteServer::Answer stalled{QByteArray(400000, 'p')};
-    stalled.stallAfter = 10000;
-    offer(u"1.3.1"_qs, {}, "c2lnbmF0dXJl");
-    m_site.setAnswer(u"/downloads/cheque_update.zip"_qs, stalled);
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "size announced" : "no size");
+        UpdateSiteServer::Answer stalled{QByteArray(400000, 'p')};
+        stalled.stallAfter = 10000;
+        stalled.contentLength = announced;
+        offer(u"1.3.1"_qs, {}, AnySignature);
+        m_site.setAnswer(u"/downloads/cheque_update.zip"_qs, stalled);
 
-    // The stop button of the progress window, once it shows.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *progress = qobject_cast<TfrmProgress *>(window);
-            if (progress && progress->isVisible() && !progress->cancelled()) {
-                MsgDlgTesting::setNextAnswer(mrYes);
-                QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
+        // The stop button of the progress window, once it shows.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<TfrmProgress *>(window);
+                if (progress && progress->isVisible() && !progress->cancelled()) {
+                    MsgDlgTesting::setNextAnswer(mrYes);
+                    QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
+                }
             }
-        }
-    });
-    poll.start(10);
-    MsgDlgTesting::setNextAnswer(mrYes);
-    runUpdate();
-    poll.stop();
+        });
+        poll.start(10);
+        MsgDlgTesting::setNextAnswer(mrYes);
+        runUpdate();
+        poll.stop();
 
-    EXPECT_EQ(shownTexts(), (QStringList{question(u"1.3.1"_qs), u"آيا مطمئن هستيد؟"_qs}));
-    EXPECT_EQ(tempFiles(), QStringList());
-    EXPECT_TRUE(m_started.isEmpty());
+        EXPECT_EQ(shownTexts(), (QStringList{question(u"1.3.1"_qs), u"آيا مطمئن هستيد؟"_qs}));
+        EXPECT_EQ(tempFiles(), QStringList());
+        EXPECT_TRUE(m_started.isEmpty());
+        MsgDlgTesting::reset();
+    }
+}
+
+// A version file that does not come whole is never taken for "no newer
+// version": one box says that the version file failed, and why.
+TEST_F(OnlineUpdateTest, AVersionFileThatFailsIsToldAsSuchNotAsUpToDate)
+{
+    struct Case
+    {
+        const char *name;
+        UpdateSiteServer::Answer answer;
+        // A part of the message that tells why.
+        QString why;
+    };
+    UpdateSiteServer::Answer serverError{"<html>error</html>"};
+    serverError.status = 500;
+    serverError.reason = "Internal Server Error";
+    UpdateSiteServer::Answer stalled{"[update]\nsoftware_version=1.3.1\n"};
+    stalled.stallAfter = 9;
+    UpdateSiteServer::Answer toFile;
+    toFile.status = 302;
+    toFile.reason = "Found";
+    toFile.location = "file:///etc/passwd";
+    UpdateSiteServer::Answer large{"[update]\nsoftware_version=1.3.1\n" + QByteArray(70000, ';')};
+    UpdateSiteServer::Answer largeUnannounced = large;
+    largeUnannounced.contentLength = false;
+    UpdateSiteServer::Answer broken{"[update]\nsoftware_version=1.3.1\n"};
+    broken.closeAfter = 9;
+    const Case cases[] = {
+        {"500", serverError, u"500"_qs},
+        {"stalled", stalled, u"1 ثانيه"_qs},
+        {"redirected to a file", toFile, u"file:///etc/passwd"_qs},
+        {"larger than 64 KiB", large, u"64"_qs},
+        {"larger than 64 KiB, no size", largeUnannounced, u"64"_qs},
+        {"cut short", broken, u"قطع"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_site.setAnswer(u"/downloads/update_schq.txt"_qs, c.answer);
+        const QString message = updateError(300);
+        EXPECT_TRUE(message.contains(u"فايل نسخه سايت"_qs)) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.why)) << message.toStdString();
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(m_program.path(u"temp"_qs)));
+    }
+}
+
+TEST_F(OnlineUpdateTest, APackageThatFailsAfterYesIsTold)
+{
+    struct Case
+    {
+        const char *name;
+        UpdateSiteServer::Answer answer;
+        QString why;
+    };
+    UpdateSiteServer::Answer notFound;
+    notFound.status = 404;
+    notFound.reason = "Not Found";
+    UpdateSiteServer::Answer serverError{"<html>error</html>"};
+    serverError.status = 500;
+    serverError.reason = "Internal Server Error";
+    UpdateSiteServer::Answer broken{QByteArray(100000, 'p')};
+    broken.closeAfter = 1000;
+    UpdateSiteServer::Answer stalled{QByteArray(100000, 'p')};
+    stalled.stallAfter = 1000;
+    const Case cases[] = {
+        {"404", notFound, u"404"_qs},
+        {"500", serverError, u"500"_qs},
+        {"cut short", broken, u"قطع"_qs},
+        {"stalled", stalled, u"1 ثانيه"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        offer(u"1.3.1"_qs, {}, AnySignature);
+        m_site.setAnswer(u"/downloads/cheque_update.zip"_qs, c.answer);
+        MsgDlgTesting::setNextAnswer(mrYes);
+        const QString message = updateError(300);
+        EXPECT_TRUE(message.contains(u"بسته بروز رساني"_qs)) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"cheque_update.zip"_qs)) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.why)) << message.toStdString();
+        EXPECT_EQ(shownTexts(), QStringList{question(u"1.3.1"_qs)});
+        EXPECT_EQ(tempFiles(), QStringList());
+        EXPECT_TRUE(m_started.isEmpty());
+    }
+}
+
+// The limit of the settings stops a package as soon as it has passed it,
+// told by the server or not.
+TEST_F(OnlineUpdateTest, APackageLargerThanTheSettingsAllowIsRefusedAsItArrives)
+{
+    setSetting(u"update/max_package_mb"_qs, 1);
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "size announced" : "no size");
+        offer(u"1.3.1"_qs, {}, AnySignature);
+        UpdateSiteServer::Answer huge;
+        huge.generatedSize = qint64(128) * 1024 * 1024;
+        huge.contentLength = announced;
+        m_site.setAnswer(u"/downloads/cheque_update.zip"_qs, huge);
+        MsgDlgTesting::setNextAnswer(mrYes);
+        const QString message = updateError();
+        EXPECT_TRUE(message.contains(u"بسته بروز رساني"_qs)) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"max_package_mb"_qs)) << message.toStdString();
+        // Stopped near the limit, far from the end of what the server had.
+        EXPECT_LT(m_site.generatedBytesSent(u"/downloads/cheque_update.zip"_qs), qint64(64) * 1024 * 1024);
+        EXPECT_EQ(shownTexts(), QStringList{question(u"1.3.1"_qs)});
+        EXPECT_EQ(tempFiles(), QStringList());
+    }
+}
+
+TEST_F(OnlineUpdateTest, AVersionFileWithoutASignatureIsRefusedBeforeTheDownload)
+{
+    for (const QByteArray &signature : {QByteArray(), QByteArray("not base64 at all!")}) {
+        SCOPED_TRACE(signature.constData());
+        offer(u"1.3.1"_qs, ZipOf({{"copy_files.txt", ",x\n"}, {"x", "x"}}), signature);
+        MsgDlgTesting::setNextAnswer(mrYes);
+        const QString message = updateError();
+        EXPECT_TRUE(message.contains(u"امضا"_qs)) << message.toStdString();
+        EXPECT_FALSE(m_site.requestedPaths().contains(u"/downloads/cheque_update.zip"_qs));
+        EXPECT_FALSE(QFileInfo::exists(m_program.path(u"temp"_qs)));
+        MsgDlgTesting::reset();
+    }
+}
+
+// A package is checked whole before any of it runs or is written: a refused
+// one leaves the database, the backups and the program as they were, so that
+// the corrected package then goes through.
+TEST_F(OnlineUpdateTest, ARefusedPackageWritesNothingAndTheCorrectedOneThenGoesThrough)
+{
+    const QByteArray script = "1.3.1,create table swift_code (code text);\n";
+    using Entries = QList<std::pair<QByteArray, QByteArray>>;
+    struct Case
+    {
+        const char *name;
+        Entries entries;
+        // A part of the message that tells why.
+        QString why;
+    };
+    const Case cases[] = {
+        {"no copy_files.txt", {{"sql_script.sql", script}, {"x.fr3", "<report/>"}}, u"copy_files.txt"_qs},
+        {"a file not in the package",
+         {{"copy_files.txt", "reports,x.fr3\nreports,absent.fr3\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"}},
+         u"absent.fr3"_qs},
+        {"a target outside the folder",
+         {{"copy_files.txt", "reports,x.fr3\n../..,x.fr3\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"}},
+         u"../..,x.fr3"_qs},
+        {"the database",
+         {{"copy_files.txt", "reports,x.fr3\n,cheque.db\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"},
+          {"cheque.db", "not a database"}},
+         u"cheque.db"_qs},
+        {"the database's journal",
+         {{"copy_files.txt", "reports/..,cheque.db-journal\n"}, {"sql_script.sql", script},
+          {"cheque.db-journal", "x"}},
+         u"cheque.db-journal"_qs},
+        {"a backup",
+         {{"copy_files.txt", "backup,x.fr3\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"}},
+         u"backup,x.fr3"_qs},
+        {"attach", {{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script + "1.3.1,attach 'other.db' as other;\n"},
+                    {"x.fr3", "<report/>"}},
+         u"attach"_qs},
+        {"detach", {{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script + "1.3.1,detach main;\n"},
+                    {"x.fr3", "<report/>"}},
+         u"detach"_qs},
+        {"writable_schema",
+         {{"copy_files.txt", "reports,x.fr3\n"},
+          {"sql_script.sql", script + "1.3.1,PRAGMA main.Writable_Schema = 1;\n"},
+          {"x.fr3", "<report/>"}},
+         u"writable_schema"_qs},
+        {"a statement that does not parse",
+         {{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script + "1.3.1,create tabel swift (a);\n"},
+          {"x.fr3", "<report/>"}},
+         u"tabel"_qs},
+    };
+    const QByteArray before = [&] {
+        QFile database(m_program.path(u"cheque.db"_qs));
+        return database.open(QIODevice::ReadOnly) ? database.readAll() : QByteArray();
+    }();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray package = ZipOf(c.entries);
+        offer(u"1.3.1"_qs, package, SignatureOf(package, m_keys.secretKey));
+        MsgDlgTesting::setNextAnswer(mrYes);
+        const QString message = updateError();
+        EXPECT_TRUE(message.contains(c.why)) << message.toStdString();
+        EXPECT_EQ(selectValue(u"select count(*) from sqlite_master where name = 'swift_code'"_qs).toInt(), 0);
+        QFile database(m_program.path(u"cheque.db"_qs));
+        ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(database.readAll() == before);
+        EXPECT_TRUE(ListBackups(m_program.folder()).isEmpty());
+        EXPECT_EQ(tempFiles(), QStringList{u"cheque_update.zip"_qs});
+        EXPECT_TRUE(m_started.isEmpty());
+        MsgDlgTesting::reset();
+    }
+
+    const QByteArray corrected = ZipOf({{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script},
+                                        {"x.fr3", "<report/>"}});
+    offer(u"1.3.1"_qs, corrected, SignatureOf(corrected, m_keys.secretKey));
+    MsgDlgTesting::setNextAnswer(mrYes);
+    EXPECT_EQ(updateError(), QString());
+    EXPECT_EQ(selectValue(u"select count(*) from sqlite_master where name = 'swift_code'"_qs).toInt(), 1);
+    EXPECT_EQ(m_started, QStringList{m_program.path(u"temp/update.sh"_qs)});
 }
 
 } // namespace
