@@ -56,15 +56,7 @@ protected:
         files.sort();
         for (const QString &file : files)
             text += QDir(m_folder).relativeFilePath(file) + u'=' + QString::fromUtf8(ReadTestFile(file).toHex()) + u'\n';
-        SqlQuery schema(m_database);
-        schema.prepare(u"select name, sql from sqlite_master order by name"_qs);
-        while (schema.next())
-            text += schema.value(0).toString() + u": "_qs + schema.value(1).toString() + u'\n';
-        SqlQuery rows(m_database);
-        rows.prepare(u"select group_concat(code || name) from bank"_qs);
-        if (rows.next())
-            text += rows.value(0).toString();
-        return text;
+        return text + SchemaAndBanks(m_database);
     }
 
     QTemporaryDir m_dir;

@@ -25,20 +25,7 @@ protected:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    // The schema and rows of the database as one text, to compare before and after.
-    QString dump()
-    {
-        QString text;
-        SqlQuery schema(m_database);
-        schema.prepare(u"select name, sql from sqlite_master order by name"_qs);
-        while (schema.next())
-            text += schema.value(0).toString() + u": "_qs + schema.value(1).toString() + u'\n';
-        SqlQuery rows(m_database);
-        rows.prepare(u"select code, name from bank order by code"_qs);
-        while (rows.next())
-            text += rows.value(0).toString() + u',' + rows.value(1).toString() + u'\n';
-        return text;
-    }
+    QString dump() { return SchemaAndBanks(m_database); }
 
     void run(const QByteArray &script)
     {

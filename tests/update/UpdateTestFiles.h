@@ -9,6 +9,9 @@
 #include <QPair>
 #include <QString>
 
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -38,4 +41,20 @@ inline void WriteTestZip(const QString &path, const QList<QPair<QByteArray, QByt
         ASSERT_GE(zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8), 0) << name.constData();
     }
     ASSERT_EQ(zip_close(archive), 0);
+}
+
+// The schema of a database and the rows of its table bank, as one text to
+// compare before and after.
+inline QString SchemaAndBanks(SqlDatabase &database)
+{
+    QString text;
+    SqlQuery schema(database);
+    schema.prepare(u"select name, sql from sqlite_master order by name"_qs);
+    while (schema.next())
+        text += schema.value(0).toString() + u": "_qs + schema.value(1).toString() + u'\n';
+    SqlQuery rows(database);
+    rows.prepare(u"select code, name from bank order by code"_qs);
+    while (rows.next())
+        text += rows.value(0).toString() + u',' + rows.value(1).toString() + u'\n';
+    return text;
 }

@@ -262,16 +262,9 @@ TEST_F(DownloadFileTest, EachFailureIsReportedAndWritesNothing)
         // A part of the text told to the user.
         QString why;
     };
-    UpdateSiteServer::Answer missing;
-    missing.status = 404;
-    missing.reason = "Not Found";
-    UpdateSiteServer::Answer serverError{"<html>error</html>"};
-    serverError.status = 500;
-    serverError.reason = "Internal Server Error";
-    UpdateSiteServer::Answer toFile;
-    toFile.status = 302;
-    toFile.reason = "Found";
-    toFile.location = "file:///etc/passwd";
+    const UpdateSiteServer::Answer missing = UpdateSiteServer::ErrorStatus(404);
+    const UpdateSiteServer::Answer serverError = UpdateSiteServer::ErrorStatus(500);
+    const UpdateSiteServer::Answer toFile = UpdateSiteServer::RedirectTo("file:///etc/passwd");
     UpdateSiteServer::Answer cut{PackageBytes(50000)};
     cut.closeAfter = 1000;
     UpdateSiteServer::Answer announcedLarge{PackageBytes(50000)};
@@ -283,7 +276,8 @@ TEST_F(DownloadFileTest, EachFailureIsReportedAndWritesNothing)
         {"500", serverError, 0, DownloadResult::End::ErrorStatus, 500, false, u"سايت با خطاي 500 پاسخ داد"_qs},
         {"redirect to a file", toFile, 0, DownloadResult::End::RefusedRedirect, 0, false, u"file:///etc/passwd"_qs},
         {"cut short", cut, 0, DownloadResult::End::Broken, 0, true, u"قطع شد"_qs},
-        {"larger than announced", announcedLarge, 40 * 1024, DownloadResult::End::TooLarge, 0, true, u"40 کيلوبايت"_qs},
+        {"larger than announced", announcedLarge, 40 * 1024, DownloadResult::End::TooLarge, 0, true,
+         u"40 کيلوبايت"_qs},
         {"larger as it arrives", unannouncedLarge, 1024 * 1024, DownloadResult::End::TooLarge, 0, true,
          u"1 مگابايت"_qs},
     };
@@ -317,11 +311,8 @@ TEST_F(DownloadFileTest, EachFailureIsReportedAndWritesNothing)
 // A redirect to another web address is followed.
 TEST_F(DownloadFileTest, ARedirectOnTheWebIsFollowed)
 {
-    UpdateSiteServer::Answer moved;
-    moved.status = 301;
-    moved.reason = "Moved Permanently";
-    moved.location = m_site.baseUrl().toUtf8() + "downloads/q.zip";
-    m_site.setAnswer(u"/downloads/p.zip"_qs, moved);
+    m_site.setAnswer(u"/downloads/p.zip"_qs,
+                     UpdateSiteServer::RedirectTo(m_site.baseUrl().toUtf8() + "downloads/q.zip", 301));
     m_site.setAnswer(u"/downloads/q.zip"_qs, {PackageBytes(1000)});
     EXPECT_EQ(DownloadFile(url(u"/downloads/p.zip"_qs), target()).end, DownloadResult::End::Complete);
     EXPECT_EQ(ReadAll(target()), PackageBytes(1000));

@@ -317,24 +317,17 @@ TEST_F(OnlineUpdateTest, AVersionFileThatFailsIsToldAsSuchNotAsUpToDate)
         // A part of the message that tells why.
         QString why;
     };
-    UpdateSiteServer::Answer serverError{"<html>error</html>"};
-    serverError.status = 500;
-    serverError.reason = "Internal Server Error";
     UpdateSiteServer::Answer stalled{"[update]\nsoftware_version=1.3.1\n"};
     stalled.stallAfter = 9;
-    UpdateSiteServer::Answer toFile;
-    toFile.status = 302;
-    toFile.reason = "Found";
-    toFile.location = "file:///etc/passwd";
     UpdateSiteServer::Answer large{"[update]\nsoftware_version=1.3.1\n" + QByteArray(70000, ';')};
     UpdateSiteServer::Answer largeUnannounced = large;
     largeUnannounced.contentLength = false;
     UpdateSiteServer::Answer broken{"[update]\nsoftware_version=1.3.1\n"};
     broken.closeAfter = 9;
     const Case cases[] = {
-        {"500", serverError, u"500"_qs},
+        {"500", UpdateSiteServer::ErrorStatus(500), u"500"_qs},
         {"stalled", stalled, u"1 ثانيه"_qs},
-        {"redirected to a file", toFile, u"file:///etc/passwd"_qs},
+        {"redirected to a file", UpdateSiteServer::RedirectTo("file:///etc/passwd"), u"file:///etc/passwd"_qs},
         {"larger than 64 KiB", large, u"64"_qs},
         {"larger than 64 KiB, no size", largeUnannounced, u"64"_qs},
         {"cut short", broken, u"قطع"_qs},
@@ -358,19 +351,13 @@ TEST_F(OnlineUpdateTest, APackageThatFailsAfterYesIsTold)
         UpdateSiteServer::Answer answer;
         QString why;
     };
-    UpdateSiteServer::Answer notFound;
-    notFound.status = 404;
-    notFound.reason = "Not Found";
-    UpdateSiteServer::Answer serverError{"<html>error</html>"};
-    serverError.status = 500;
-    serverError.reason = "Internal Server Error";
     UpdateSiteServer::Answer broken{QByteArray(100000, 'p')};
     broken.closeAfter = 1000;
     UpdateSiteServer::Answer stalled{QByteArray(100000, 'p')};
     stalled.stallAfter = 1000;
     const Case cases[] = {
-        {"404", notFound, u"404"_qs},
-        {"500", serverError, u"500"_qs},
+        {"404", UpdateSiteServer::ErrorStatus(404), u"404"_qs},
+        {"500", UpdateSiteServer::ErrorStatus(500), u"500"_qs},
         {"cut short", broken, u"قطع"_qs},
         {"stalled", stalled, u"1 ثانيه"_qs},
     };

@@ -37,6 +37,24 @@ public:
         qint64 generatedSize = -1;
     };
 
+    // The answers of a site that fails: an error status with its words, a
+    // redirect to `location`.
+    static Answer ErrorStatus(int status)
+    {
+        Answer answer{"<html>error</html>"};
+        answer.status = status;
+        answer.reason = status == 404 ? "Not Found" : "Internal Server Error";
+        return answer;
+    }
+    static Answer RedirectTo(const QByteArray &location, int status = 302)
+    {
+        Answer answer;
+        answer.status = status;
+        answer.reason = "Found";
+        answer.location = location;
+        return answer;
+    }
+
     UpdateSiteServer()
     {
         listen(QHostAddress::LocalHost, 0);
