@@ -46,20 +46,6 @@ bool sameFile(const QString &a, const QString &b)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// Removes what killed backups left, when no backup is being written: every
-// writer holds the backup folder shared while it writes, so a file another
-// process is writing is never taken for a leftover.
-void removeUnfinished(const QString &folder)
-{
-    FileLock alone;
-    if (!alone.lock(folder, FileLock::Mode::Exclusive))
-        return;
-    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (unfinishedBackupName().match(file.fileName()).hasMatch())
-            QFile::remove(file.absoluteFilePath());
-    }
-}
-
 struct KindRow
 {
     BackupKind kind;
@@ -181,7 +167,7 @@ QString TakeBackup(SqlDatabase &database, const QString &programFolder, BackupKi
                    const QDateTime &now, const QStringList &spare)
 {
     const QString path = newBackupPath(programFolder, kind, now);
-    removeUnfinished(BackupFolder(programFolder));
+    RemoveUnfinishedBackups(programFolder);
     {
         FileLock writing;
         writing.lock(BackupFolder(programFolder), FileLock::Mode::Shared, true);
@@ -205,7 +191,15 @@ QString KeepDamagedCopy(const QString &path, const QString &programFolder, int k
 
 void RemoveUnfinishedBackups(const QString &programFolder)
 {
-    removeUnfinished(BackupFolder(programFolder));
+    // Every writer holds the backup folder shared while it writes, so a file
+    // another process is writing is never taken for a leftover.
+    FileLock alone;
+    if (!alone.lock(BackupFolder(programFolder), FileLock::Mode::Exclusive))
+        return;
+    for (const QFileInfo &file : QDir(BackupFolder(programFolder)).entryInfoList(QDir::Files)) {
+        if (unfinishedBackupName().match(file.fileName()).hasMatch())
+            QFile::remove(file.absoluteFilePath());
+    }
 }
 
 std::optional<QString> TakeStartBackup(SqlDatabase &database, const QString &programFolder, int keep,
