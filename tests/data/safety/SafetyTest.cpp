@@ -92,6 +92,16 @@ protected:
 
     QString database() const { return folder.path(u"cheque.db"_qs); }
 
+    // A fresh copy of cheque.db named `name` in the folder, then changed.
+    QString changedCopy(const QString &name, const std::function<void(const QString &)> &change) const
+    {
+        const QString copy = folder.path(name);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(database(), copy));
+        change(copy);
+        return copy;
+    }
+
     TempProgramFolder folder;
 };
 
@@ -182,10 +192,7 @@ TEST_F(SafetyTest, TheCheckFindsOrphansDamagedPagesForeignFilesAndNonDatabases)
     };
     for (const auto &spoilt : cases) {
         SCOPED_TRACE(spoilt.name);
-        const QString copy = folder.path(u"spoilt.db"_qs);
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(database(), copy));
-        spoilt.spoil(copy);
+        const QString copy = changedCopy(u"spoilt.db"_qs, spoilt.spoil);
         const QStringList problems = CheckDatabaseFile(copy, spoilt.depth);
         ASSERT_FALSE(problems.isEmpty());
         EXPECT_TRUE(problems.join(u'\n').contains(spoilt.found)) << problems.join(u'\n').toStdString();
@@ -512,10 +519,7 @@ TEST_F(SafetyTest, OnlyTheProgramsOwnDatabaseForItsSchemaStepIsVerifiedRestoredO
     const QByteArray delivered = fileBytes(database());
     for (const auto &made : cases) {
         SCOPED_TRACE(made.name);
-        const QString file = folder.path(u"made.db"_qs);
-        QFile::remove(file);
-        ASSERT_TRUE(QFile::copy(database(), file));
-        made.make(file);
+        const QString file = changedCopy(u"made.db"_qs, made.make);
 
         const QStringList verified = CheckDatabaseFile(file, CheckDepth::Full);
         if (made.found.isEmpty()) {
