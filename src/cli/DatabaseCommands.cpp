@@ -142,8 +142,12 @@ int runRestore(const QStringList &args)
     if (!arguments || arguments->operands.size() != 1)
         return usage(u"restore"_qs, u"[--program-dir DIR] FILE"_qs);
     // Held until the end, so that the program cannot start half way through.
-    ProgramLock lock(arguments->programFolder);
+    ProgramLock lock(arguments->programFolder, ProgramLock::Holder::Restore);
     if (!lock.tryLock()) {
+        if (lock.holder() == ProgramLock::Holder::Restore) {
+            return failure(u"بازيابي ديگري روي اين پوشه در حال انجام است و پايگاه داده بازيابي نشد. "
+                           u"صبر کنيد تا آن بازيابي تمام شود و اگر هنوز لازم است دوباره امتحان کنيد."_qs);
+        }
         return failure(u"برنامه روي اين پوشه در حال اجراست و پايگاه داده بازيابي نشد. "
                        u"برنامه را ببنديد و دوباره امتحان کنيد، يا از پنجره پشتيبان هاي برنامه بازيابي کنيد."_qs);
     }
@@ -199,8 +203,9 @@ QString databaseCommandsUsage()
                   {u"check cheque.db (or FILE) whole: each problem"_qs, u"a line, or 'ok'; exit 1 on any problem"_qs})
            + line(u"restore [--program-dir DIR] FILE"_qs,
                   {u"replace cheque.db with FILE, checked first;"_qs,
-                   u"refused while the program runs; the replaced"_qs,
-                   u"database is kept in backup/, its path printed"_qs})
+                   u"refused while the program or another restore"_qs,
+                   u"runs on the folder; the replaced database is"_qs,
+                   u"kept in backup/, its path printed"_qs})
            + line(u"due [--days N] [--program-dir DIR]"_qs,
                   {u"the cheques falling due in the next N days"_qs,
                    u"(default 7, today included), earliest first:"_qs,

@@ -12,8 +12,9 @@
 //   verify [FILE]       the full check of cheque.db (or FILE): each problem a
 //                       line, or "ok"; exit 1 when there is any problem
 //   restore FILE        FILE, checked first, replaces cheque.db; refused while
-//                       the program runs on the folder; the replaced database
-//                       is kept in backup/ and that copy's path printed
+//                       the program or another restore runs on the folder
+//                       (ProgramLock); the replaced database is kept in
+//                       backup/ and that copy's path printed
 int runBackup(const QStringList &args);
 int runVerify(const QStringList &args);
 int runRestore(const QStringList &args);

@@ -74,12 +74,19 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
 
 int HandOverToRunningProgram(const TSingleInstance &instance)
 {
-    if (instance.activateRunning())
+    QString told;
+    if (instance.holder() == ProgramLock::Holder::Restore) {
+        told = u"پايگاه داده اين پوشه در حال بازيابي از پشتيبان است. "
+               u"وقتي بازيابي تمام شد برنامه را دوباره اجرا کنيد."_qs;
+    } else if (instance.activateRunning()) {
         return 0;
+    } else {
+        told = u"برنامه روي همين پوشه در حال اجراست و به درخواست آمدن به جلو پاسخ نداد. "
+               u"پنجره آن را از نوار وظيفه پيدا کنيد، يا اگر در حال بسته شدن است کمي بعد دوباره اجرا کنيد."_qs;
+    }
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installPlainMessageBox();
-    ShowPlainMessage(u"برنامه روي همين پوشه در حال اجراست و به درخواست آمدن به جلو پاسخ نداد. "
-                     u"پنجره آن را از نوار وظيفه پيدا کنيد، يا اگر در حال بسته شدن است کمي بعد دوباره اجرا کنيد."_qs);
+    ShowPlainMessage(told);
     return 1;
 }
 

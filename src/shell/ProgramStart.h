@@ -35,7 +35,8 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin);
 
 // A second start on a program folder another program runs on: asks that one
 // to come to the front. Returns the exit status of this start: 0, or 1 after
-// telling the user when the running program did not answer.
+// telling the user when the running program did not answer, or that a restore
+// holds the folder.
 int HandOverToRunningProgram(const TSingleInstance &instance);
 
 // Brings the program forward: its modal window when one is open (the login,

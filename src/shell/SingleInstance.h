@@ -26,6 +26,9 @@ public:
     // False when it did not answer within `timeoutMs` (it may be starting
     // or ending at that moment).
     bool activateRunning(int timeoutMs = 5000) const;
+    // After a start that failed: whether a running program or a restore
+    // holds the folder, when that could be read.
+    std::optional<ProgramLock::Holder> holder() const { return m_lock.holder(); }
 
 signals:
     // A second start asked this program to come to the front.

@@ -10,7 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +26,11 @@ struct CliRun
     QString err;
 };
 
-CliRun runCli(const QStringList &args)
+CliRun runCli(const QStringList &args,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(CHEQUE_CLI), args);
     process.waitForFinished(60000);
     CliRun run;
@@ -44,6 +49,21 @@ qint64 bankCount(const QString &path)
     return query.next() ? query.value(0).toLongLong() : -1;
 }
 
+// A backup taken with cheque-cli; its path.
+QString backUp(const QStringList &at)
+{
+    const CliRun backup = runCli(QStringList{u"backup"_qs} + at);
+    EXPECT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+    return backup.out.trimmed();
+}
+
+void deleteBanks(const QString &database)
+{
+    SqlDatabase connection;
+    connection.open(database);
+    connection.execute(u"delete from cheque_book; delete from cheque_def; delete from bank"_qs);
+}
+
 TEST(DatabaseCommandsCli, BackUpVerifyAndRestoreOnlyWhileTheProgramIsNotRunning)
 {
     TempProgramFolder folder;
@@ -51,9 +71,7 @@ TEST(DatabaseCommandsCli, BackUpVerifyAndRestoreOnlyWhileTheProgramIsNotRunning)
     const QString database = folder.path(u"cheque.db"_qs);
     const QStringList at{u"--program-dir"_qs, folder.folder()};
 
-    const CliRun backup = runCli(QStringList{u"backup"_qs} + at);
-    ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
-    const QString backupPath = backup.out.trimmed();
+    const QString backupPath = backUp(at);
     EXPECT_TRUE(QFileInfo(backupPath).fileName().endsWith(u"-manual.db"_qs)) << backupPath.toStdString();
     EXPECT_EQ(QFileInfo(backupPath).path() + u'/', folder.folder() + u"backup/"_qs);
 
@@ -61,11 +79,7 @@ TEST(DatabaseCommandsCli, BackUpVerifyAndRestoreOnlyWhileTheProgramIsNotRunning)
     EXPECT_EQ(sound.exitCode, 0);
     EXPECT_EQ(sound.out, u"ok\n"_qs);
 
-    {
-        SqlDatabase connection;
-        connection.open(database);
-        connection.execute(u"delete from cheque_book; delete from cheque_def; delete from bank"_qs);
-    }
+    deleteBanks(database);
     const qint64 before = bankCount(backupPath);
 
     // While the program runs on the folder, nothing is replaced.
@@ -102,6 +116,101 @@ TEST(DatabaseCommandsCli, BackUpVerifyAndRestoreOnlyWhileTheProgramIsNotRunning)
 
     EXPECT_EQ(runCli({u"restore"_qs}).exitCode, 2);
     EXPECT_EQ(runCli({u"verify"_qs, u"a"_qs, u"b"_qs}).exitCode, 2);
+}
+
+TEST(DatabaseCommandsCli, ARestoreIsRefusedWhileTheFolderIsHeldWhateverTheEnvironment)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString database = folder.path(u"cheque.db"_qs);
+    const QStringList at{u"--program-dir"_qs, folder.folder()};
+    const QStringList restore = QStringList{u"restore"_qs} + at + QStringList{backUp(at)};
+    const qint64 banks = bankCount(database);
+    {
+        SqlDatabase connection;
+        connection.open(database);
+        connection.execute(u"insert into bank (bank_code, bank_name) values (55, 'after the backup')"_qs);
+    }
+
+    QTemporaryDir otherRuntime;
+    ASSERT_TRUE(otherRuntime.isValid());
+    QProcessEnvironment withoutRuntime = QProcessEnvironment::systemEnvironment();
+    withoutRuntime.remove(u"XDG_RUNTIME_DIR"_qs);
+    QProcessEnvironment withOtherRuntime = QProcessEnvironment::systemEnvironment();
+    withOtherRuntime.insert(u"XDG_RUNTIME_DIR"_qs, otherRuntime.path());
+    const struct
+    {
+        const char *name;
+        QProcessEnvironment environment;
+    } environments[] = {
+        {"the program's own", QProcessEnvironment::systemEnvironment()},
+        {"no runtime folder", withoutRuntime},
+        {"another runtime folder", withOtherRuntime},
+    };
+
+    const struct
+    {
+        const char *name;
+        ProgramLock::Holder holder;
+        QString told;
+    } holders[] = {
+        {"the program runs", ProgramLock::Holder::Program, u"برنامه روي اين پوشه در حال اجراست"_qs},
+        {"another restore runs", ProgramLock::Holder::Restore, u"بازيابي ديگري روي اين پوشه در حال انجام است"_qs},
+    };
+    for (const auto &holder : holders) {
+        SCOPED_TRACE(holder.name);
+        ProgramLock held(folder.folder(), holder.holder);
+        ASSERT_TRUE(held.tryLock());
+        for (const auto &environment : environments) {
+            SCOPED_TRACE(environment.name);
+            const CliRun refused = runCli(restore, environment.environment);
+            EXPECT_EQ(refused.exitCode, 1);
+            EXPECT_TRUE(refused.err.contains(holder.told)) << refused.err.toStdString();
+            EXPECT_EQ(bankCount(database), banks + 1) << "nothing replaced";
+        }
+    }
+    EXPECT_EQ(runCli(restore).exitCode, 0);
+    EXPECT_EQ(bankCount(database), banks);
+}
+
+TEST(DatabaseCommandsCli, VerifyAndRestoreRefuseADatabaseThatIsNotTheProgramsOwn)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString crafted = folder.path(u"crafted.db"_qs);
+    ASSERT_TRUE(QFile::copy(folder.path(u"cheque.db"_qs), crafted));
+    {
+        SqlDatabase connection;
+        connection.open(crafted);
+        connection.execute(u"create trigger forget after insert on print_log begin delete from print_log; end"_qs);
+    }
+    const CliRun verified = runCli({u"verify"_qs, crafted});
+    EXPECT_EQ(verified.exitCode, 1);
+    EXPECT_TRUE(verified.out.contains(u"forget"_qs)) << verified.out.toStdString();
+    const CliRun refused = runCli({u"restore"_qs, u"--program-dir"_qs, folder.folder(), crafted});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(u"forget"_qs)) << refused.err.toStdString();
+    EXPECT_FALSE(QDir(folder.path(u"backup"_qs)).exists()) << "nothing kept, nothing changed";
+}
+
+TEST(DatabaseCommandsCli, BackupRemovesWhatAKilledBackupLeft)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString backups = folder.path(u"backup"_qs) + u'/';
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QStringList left{u"cheque-14040101-101010-manual.db.part"_qs,
+                           u"cheque-14040101-101010-manual.db.part-journal"_qs};
+    for (const QString &name : left) {
+        QFile file(backups + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a backup");
+    }
+    const CliRun backup = runCli({u"backup"_qs, u"--program-dir"_qs, folder.folder()});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+    for (const QString &name : left)
+        EXPECT_FALSE(QFileInfo::exists(backups + name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(backup.out.trimmed()));
 }
 
 TEST(DatabaseCommandsCli, DueListsTheComingChequesAsTabSeparatedLines)

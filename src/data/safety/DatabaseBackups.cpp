@@ -2,6 +2,7 @@
 
 #include "BackupError.h"
 #include "DatabaseCheck.h"
+#include "FileLock.h"
 
 #include "platform/db/SqlDatabase.h"
 #include "platform/notify/BidiText.h"
@@ -14,15 +15,35 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kDefaultKeep = 30;
 
+const QString kBackupName = uR"(cheque-(\d{8})-(\d{6})-(start|manual|upgrade|update|restore|damaged)(?:-(\d+))?\.db)"_qs;
+
 const QRegularExpression &backupName()
 {
-    static const QRegularExpression pattern(
-        uR"(^cheque-(\d{8})-(\d{6})-(start|manual|upgrade|update|restore|damaged)(?:-(\d+))?\.db$)"_qs);
+    static const QRegularExpression pattern(u'^' + kBackupName + u'$');
     return pattern;
+}
+
+// What a backup being written leaves when its writer is killed: the copy
+// not yet renamed to its name, and the engine's journal of it.
+const QRegularExpression &unfinishedBackupName()
+{
+    static const QRegularExpression pattern(u'^' + kBackupName + uR"(\.part(?:-journal|-wal|-shm)?$)"_qs);
+    return pattern;
+}
+
+// Whether the two paths name one file, however they are spelt.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first{}, second{};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 struct KindRow
@@ -143,23 +164,42 @@ int BackupsToKeep()
 }
 
 QString TakeBackup(SqlDatabase &database, const QString &programFolder, BackupKind kind, int keep,
-                   const QDateTime &now)
+                   const QDateTime &now, const QStringList &spare)
 {
     const QString path = newBackupPath(programFolder, kind, now);
-    database.backupTo(path);
-    RemoveOldBackups(programFolder, keep);
+    RemoveUnfinishedBackups(programFolder);
+    {
+        FileLock writing;
+        writing.lock(BackupFolder(programFolder), FileLock::Mode::Shared, true);
+        database.backupTo(path);
+    }
+    RemoveOldBackups(programFolder, keep, spare + QStringList{path});
     return path;
 }
 
-QString KeepDamagedCopy(const QString &path, const QString &programFolder, int keep, const QDateTime &now)
+QString KeepDamagedCopy(const QString &path, const QString &programFolder, int keep, const QDateTime &now,
+                        const QStringList &spare)
 {
     const QString copy = newBackupPath(programFolder, BackupKind::Damaged, now);
     if (!QFile::copy(path, copy)) {
         QFile::remove(copy);
         throw BackupError(QStringLiteral("از فايل «%1» نسخه اي در پوشه پشتيبان نوشته نشد.").arg(Isolated(path)));
     }
-    RemoveOldBackups(programFolder, keep);
+    RemoveOldBackups(programFolder, keep, spare + QStringList{copy});
     return copy;
+}
+
+void RemoveUnfinishedBackups(const QString &programFolder)
+{
+    // Every writer holds the backup folder shared while it writes, so a file
+    // another process is writing is never taken for a leftover.
+    FileLock alone;
+    if (!alone.lock(BackupFolder(programFolder), FileLock::Mode::Exclusive))
+        return;
+    for (const QFileInfo &file : QDir(BackupFolder(programFolder)).entryInfoList(QDir::Files)) {
+        if (unfinishedBackupName().match(file.fileName()).hasMatch())
+            QFile::remove(file.absoluteFilePath());
+    }
 }
 
 std::optional<QString> TakeStartBackup(SqlDatabase &database, const QString &programFolder, int keep,
@@ -175,11 +215,15 @@ std::optional<QString> TakeStartBackup(SqlDatabase &database, const QString &pro
     return TakeBackup(database, programFolder, BackupKind::Start, keep, now);
 }
 
-void RemoveOldBackups(const QString &programFolder, int keep)
+void RemoveOldBackups(const QString &programFolder, int keep, const QStringList &spare)
 {
     const QList<BackupFile> backups = ListBackups(programFolder);
-    for (qsizetype i = std::max(keep, 1); i < backups.size(); ++i)
-        QFile::remove(backups[i].path);
+    for (qsizetype i = std::max(keep, 1); i < backups.size(); ++i) {
+        const bool spared = std::any_of(spare.cbegin(), spare.cend(),
+                                        [&](const QString &kept) { return sameFile(kept, backups[i].path); });
+        if (!spared)
+            QFile::remove(backups[i].path);
+    }
 }
 
 std::optional<BackupFile> NewestGoodBackup(const QString &programFolder)

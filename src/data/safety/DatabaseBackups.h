@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -57,17 +58,19 @@ QList<BackupFile> ListBackups(const QString &programFolder);
 int BackupsToKeep();
 
 // Copies the open `database` into a new backup of `kind` through the
-// engine's online backup, then removes all but the newest `keep` backups.
+// engine's online backup, then removes all but the newest `keep` backups,
+// sparing the new one and those in `spare` (RemoveOldBackups). Before it
+// writes, what killed backups left is removed (RemoveUnfinishedBackups).
 // Returns the new file's path. Throws DatabaseError or BackupError; a failed
 // backup leaves no file behind.
 QString TakeBackup(SqlDatabase &database, const QString &programFolder, BackupKind kind, int keep,
-                   const QDateTime &now = QDateTime::currentDateTime());
+                   const QDateTime &now = QDateTime::currentDateTime(), const QStringList &spare = {});
 
 // Copies the file at `path` byte for byte into a backup of kind Damaged, for
-// a database the engine cannot read; then keeps the newest `keep`. Returns the
-// copy's path. Throws BackupError.
+// a database the engine cannot read; then keeps the newest `keep`, sparing
+// the copy and `spare`. Returns the copy's path. Throws BackupError.
 QString KeepDamagedCopy(const QString &path, const QString &programFolder, int keep,
-                        const QDateTime &now = QDateTime::currentDateTime());
+                        const QDateTime &now = QDateTime::currentDateTime(), const QStringList &spare = {});
 
 // The start-up backup, at most one a day: taken unless a Start backup of the
 // Solar Hijri date of `now` is in the folder. The path of the backup taken, or
@@ -75,8 +78,15 @@ QString KeepDamagedCopy(const QString &path, const QString &programFolder, int k
 std::optional<QString> TakeStartBackup(SqlDatabase &database, const QString &programFolder, int keep,
                                        const QDateTime &now = QDateTime::currentDateTime());
 
-// Removes all but the newest `keep` backups.
-void RemoveOldBackups(const QString &programFolder, int keep);
+// Removes all but the newest `keep` backups. The files in `spare` (the
+// backup being restored, the one just taken: a clock set back makes it the
+// oldest) stay whatever their age, however their paths are spelt.
+void RemoveOldBackups(const QString &programFolder, int keep, const QStringList &spare = {});
+
+// Removes what a backup whose writer was killed left in the backup folder
+// (its unfinished copy "….db.part" and the engine's journal of it), unless a
+// backup is being written at that moment.
+void RemoveUnfinishedBackups(const QString &programFolder);
 
 // The newest backup that passes the quick check, if any.
 std::optional<BackupFile> NewestGoodBackup(const QString &programFolder);

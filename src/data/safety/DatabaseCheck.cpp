@@ -1,5 +1,7 @@
 #include "DatabaseCheck.h"
 
+#include "ProgramSchema.h"
+
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -39,20 +41,6 @@ QStringList engineCheck(SqlDatabase &database, CheckDepth depth)
     return findings;
 }
 
-QStringList missingTables(SqlDatabase &database)
-{
-    SqlQuery query(database);
-    query.prepare(u"select 1 from sqlite_master where type = 'table' and name = :name"_qs);
-    QStringList missing;
-    for (const QString &table : RequiredTables()) {
-        query.bindValue(u":name"_qs, table);
-        if (!query.next())
-            missing.append(u"جدول "_qs + Isolated(table) + u" در پايگاه داده نيست."_qs);
-        query.reset();
-    }
-    return missing;
-}
-
 QStringList orphans(SqlDatabase &database)
 {
     SqlQuery query(database);
@@ -68,12 +56,6 @@ QStringList orphans(SqlDatabase &database)
 
 } // namespace
 
-QStringList RequiredTables()
-{
-    return {u"bank"_qs,   u"bank_acc"_qs,  u"cheque_book"_qs, u"cheque_def"_qs,   u"organization"_qs,
-            u"parameter"_qs, u"popup"_qs, u"tip"_qs,         u"tran_setup"_qs, u"users"_qs};
-}
-
 QStringList CheckDatabase(SqlDatabase &database, CheckDepth depth)
 {
     try {
@@ -82,7 +64,7 @@ QStringList CheckDatabase(SqlDatabase &database, CheckDepth depth)
         if (std::any_of(problems.cbegin(), problems.cend(),
                         [](const QString &problem) { return problem.startsWith(u"آسيب در ساختار فايل: "_qs); }))
             return problems;
-        problems += missingTables(database);
+        problems += SchemaProblems(database);
         if (depth == CheckDepth::Full && problems.isEmpty())
             problems += orphans(database);
         return problems;

@@ -7,15 +7,12 @@ class SqlDatabase;
 
 // How deep a database is examined. Quick is the engine's quick check (every
 // page readable and well formed, without comparing indexes with their tables)
-// and the program's tables: fast enough for every opening, and blind to rows
-// that break a rule of their table (a damaged file is not worked on; wrong
-// data in a sound file is the user's to mend). Full adds the whole integrity
+// and whether the file is the program's database for its schema step
+// (SchemaProblems): fast enough for every opening, and blind to rows that
+// break a rule of their table (a damaged file is not worked on; wrong data in
+// a sound file is the user's to mend). Full adds the whole integrity
 // check, those rows and the foreign-key check.
 enum class CheckDepth { Quick, Full };
-
-// The tables the program works with; a file without one of them is not this
-// program's database.
-QStringList RequiredTables();
 
 // What is wrong with the open database, one Persian line a problem; empty
 // when nothing is. Reads only.

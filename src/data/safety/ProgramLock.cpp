@@ -1,9 +1,10 @@
 #include "ProgramLock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -12,7 +13,7 @@ namespace {
 // The user's runtime folder, or a folder of the user's own in the temporary
 // folder where the session has none: a lock another user's file holds would
 // be taken for a running program.
-QString lockFolder()
+QString runtimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
@@ -23,30 +24,58 @@ QString lockFolder()
     return folder;
 }
 
+// The first word of cheque.lock names its holder.
+QByteArray holderWord(ProgramLock::Holder holder)
+{
+    return holder == ProgramLock::Holder::Restore ? QByteArrayLiteral("restore") : QByteArrayLiteral("program");
+}
+
 } // namespace
 
-ProgramLock::ProgramLock(const QString &programFolder)
-    : m_file(std::make_unique<QLockFile>(lockFolder() + u'/' + Key(programFolder) + u".lock"_qs))
+ProgramLock::ProgramLock(const QString &programFolder, Holder as)
+    : m_folderLockPath(QDir(programFolder).filePath(FileName()))
+    , m_as(as)
+    , m_runtimeLock(std::make_unique<QLockFile>(runtimeFolder() + u'/' + Key(programFolder) + u".lock"_qs))
 {
     // Only a lock whose program is no longer running is stale, however old.
-    m_file->setStaleLockTime(0);
+    m_runtimeLock->setStaleLockTime(0);
 }
 
 ProgramLock::~ProgramLock() = default;
 
 bool ProgramLock::tryLock()
 {
-    return m_file->isLocked() || m_file->tryLock(0);
+    if (isLocked())
+        return true;
+    m_holder.reset();
+    if (!m_folderLock.lock(m_folderLockPath, FileLock::Mode::Exclusive) && m_folderLock.opened()) {
+        const QByteArray word = m_folderLock.contents().split(' ').value(0).trimmed();
+        for (Holder holder : {Holder::Program, Holder::Restore}) {
+            if (word == holderWord(holder))
+                m_holder = holder;
+        }
+        m_folderLock.unlock();
+        return false;
+    }
+    // Written at once, so that a process refused a moment later reads who
+    // holds the folder.
+    m_folderLock.setContents(holderWord(m_as) + ' ' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    if (!m_runtimeLock->tryLock(0)) {
+        m_folderLock.unlock();
+        return false;
+    }
+    return true;
 }
 
 void ProgramLock::unlock()
 {
-    m_file->unlock();
+    m_runtimeLock->unlock();
+    m_folderLock.unlock();
 }
 
 bool ProgramLock::isLocked() const
 {
-    return m_file->isLocked();
+    return m_runtimeLock->isLocked();
 }
 
 QString ProgramLock::Key(const QString &programFolder)
@@ -62,5 +91,5 @@ QString ProgramLock::Key(const QString &programFolder)
 
 QString ProgramLock::ChannelPath(const QString &programFolder)
 {
-    return lockFolder() + u'/' + Key(programFolder) + u".channel"_qs;
+    return runtimeFolder() + u'/' + Key(programFolder) + u".channel"_qs;
 }

@@ -1,6 +1,7 @@
 #include "StartSafeguards.h"
 
 #include "DatabaseBackups.h"
+#include "DatabaseRestore.h"
 #include "SchemaUpgrade.h"
 
 #include "platform/notify/UserError.h"
@@ -24,6 +25,10 @@ void run(QStringList &failures, const QString &what, Step step)
 QStringList SafeguardAtStart(SqlDatabase &database, const QString &programFolder, int keep)
 {
     QStringList failures;
+    // The program holds the folder: nothing is being restored, and what a
+    // killed backup or restore left is removed.
+    RemoveUnfinishedBackups(programFolder);
+    RemoveUnfinishedRestore(programFolder);
     run(failures, u"پشتيبان روزانه پايگاه داده گرفته نشد. برنامه کار مي کند، ولي از امروز پشتيباني نيست."_qs,
         [&] { TakeStartBackup(database, programFolder, keep); });
     bool upgrade = false;

@@ -109,6 +109,22 @@ void SqlDatabase::open(const QString &path, Access access)
     }
 }
 
+void SqlDatabase::openInMemory()
+{
+    close();
+    sqlite3 *handle = nullptr;
+    const int code = sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const DatabaseError error = EngineError(handle, code);
+        sqlite3_close(handle);
+        throw error;
+    }
+    m_handle = handle;
+    m_path = u":memory:"_qs;
+    sqlite3_extended_result_codes(m_handle, 1);
+    execute(u"pragma foreign_keys = on"_qs);
+}
+
 void SqlDatabase::setBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;

@@ -24,6 +24,8 @@ public:
     // written.
     enum class Access { ReadWrite, ReadOnly };
     void open(const QString &path, Access access = Access::ReadWrite);
+    // A new, empty database that lives in memory until it is closed.
+    void openInMemory();
     void close();
     bool isOpen() const { return m_handle != nullptr; }
     QString path() const { return m_path; }

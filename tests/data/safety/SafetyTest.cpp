@@ -10,16 +10,20 @@
 #include "data/safety/DatabaseBackups.h"
 #include "data/safety/DatabaseCheck.h"
 #include "data/safety/DatabaseRestore.h"
+#include "data/safety/FileLock.h"
 #include "data/safety/ProgramLock.h"
+#include "data/safety/ProgramSchema.h"
 #include "data/safety/SchemaUpgrade.h"
 #include "data/safety/StartSafeguards.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/notify/BidiText.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,15 @@ qint64 scalar(const QString &path, const QString &sql)
     SqlQuery query(database);
     query.prepare(sql);
     return query.next() ? query.value(0).toLongLong() : -1;
+}
+
+QString text(const QString &path, const QString &sql)
+{
+    SqlDatabase database;
+    database.open(path, SqlDatabase::Access::ReadOnly);
+    SqlQuery query(database);
+    query.prepare(sql);
+    return query.next() ? query.value(0).toString() : QString();
 }
 
 void execute(const QString &path, const QString &sql)
@@ -78,6 +91,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     QString database() const { return folder.path(u"cheque.db"_qs); }
+
+    // A fresh copy of cheque.db named `name` in the folder, then changed.
+    QString changedCopy(const QString &name, const std::function<void(const QString &)> &change) const
+    {
+        const QString copy = folder.path(name);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(database(), copy));
+        change(copy);
+        return copy;
+    }
 
     TempProgramFolder folder;
 };
@@ -169,10 +192,7 @@ TEST_F(SafetyTest, TheCheckFindsOrphansDamagedPagesForeignFilesAndNonDatabases)
     };
     for (const auto &spoilt : cases) {
         SCOPED_TRACE(spoilt.name);
-        const QString copy = folder.path(u"spoilt.db"_qs);
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(database(), copy));
-        spoilt.spoil(copy);
+        const QString copy = changedCopy(u"spoilt.db"_qs, spoilt.spoil);
         const QStringList problems = CheckDatabaseFile(copy, spoilt.depth);
         ASSERT_FALSE(problems.isEmpty());
         EXPECT_TRUE(problems.join(u'\n').contains(spoilt.found)) << problems.join(u'\n').toStdString();
@@ -372,6 +392,243 @@ TEST_F(SafetyTest, OneProgramAtATimeHoldsAFolder)
     EXPECT_TRUE(elsewhere.tryLock());
     first.unlock();
     EXPECT_TRUE(second.tryLock());
+}
+
+TEST_F(SafetyTest, TheRotationSparesTheBackupBeingRestoredAndTheOneJustTaken)
+{
+    SqlDatabase connection;
+    connection.open(database());
+    const QDate day(2025, 6, 1);
+    for (int hour : {8, 9, 10})
+        TakeBackup(connection, folder.folder(), BackupKind::Manual, 3, QDateTime(day, QTime(hour, 0)));
+
+    // A clock set back makes the new backup the oldest of four.
+    const QString earlier = TakeBackup(connection, folder.folder(), BackupKind::Manual, 3, QDateTime(day, QTime(7, 0)));
+    EXPECT_TRUE(QFileInfo::exists(earlier)) << "the backup just taken is kept";
+    QFile::remove(earlier);
+
+    connection.execute(u"insert into bank (bank_code, bank_name) values (55, 'after the backups')"_qs);
+    connection.close();
+    const QList<BackupFile> kept = ListBackups(folder.folder());
+    ASSERT_EQ(kept.size(), 3);
+    const QString oldest = kept.constLast().path;
+
+    // Restoring the oldest of the kept backups takes one more before it.
+    const QString replaced = RestoreDatabase(folder.folder(), oldest, 3);
+    EXPECT_TRUE(QFileInfo::exists(oldest)) << "the backup restored stays";
+    EXPECT_TRUE(QFileInfo::exists(replaced)) << "the backup of the replaced database stays";
+    EXPECT_EQ(scalar(database(), u"select count(*) from bank where bank_code = 55"_qs), 0);
+    EXPECT_EQ(scalar(replaced, u"select count(*) from bank where bank_code = 55"_qs), 1);
+
+    // The next rotation keeps the newest three again.
+    SqlDatabase again;
+    again.open(database());
+    TakeBackup(again, folder.folder(), BackupKind::Manual, 3);
+    EXPECT_EQ(ListBackups(folder.folder()).size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(oldest));
+}
+
+TEST_F(SafetyTest, ABackupInWriteAheadLogModeIsRestoredWithItsLogIntoTheRollbackJournal)
+{
+    // A copy of a database another tool had open in write-ahead-log mode:
+    // the bank it committed is only in the log beside the file.
+    const QString writing = folder.path(u"writing.db"_qs);
+    const QString source = folder.path(u"copied.db"_qs);
+    ASSERT_TRUE(QFile::copy(database(), writing));
+    {
+        SqlDatabase writer;
+        writer.open(writing);
+        writer.execute(u"pragma journal_mode = wal; pragma wal_autocheckpoint = 0;"
+                       u"insert into bank (bank_code, bank_name) values (77, 'in the log only')"_qs);
+        ASSERT_TRUE(QFile::copy(writing, source));
+        ASSERT_TRUE(QFile::copy(writing + u"-wal"_qs, source + u"-wal"_qs));
+    }
+    const QByteArray log = fileBytes(source + u"-wal"_qs);
+    ASSERT_FALSE(log.isEmpty());
+
+    EXPECT_EQ(CheckDatabaseFile(source, CheckDepth::Full), QStringList());
+    RestoreDatabase(folder.folder(), source, 30);
+    EXPECT_EQ(scalar(database(), u"select count(*) from bank where bank_code = 77"_qs), 1);
+    EXPECT_EQ(text(database(), u"pragma journal_mode"_qs), u"delete"_qs);
+    EXPECT_FALSE(QFileInfo::exists(database() + u"-wal"_qs));
+    EXPECT_EQ(fileBytes(source + u"-wal"_qs), log) << "the source is only read";
+}
+
+// A database of the program's tables, its texts in UTF-16.
+void makeUtf16Database(const QString &path)
+{
+    QFile::remove(path);
+    QFile(path).open(QIODevice::WriteOnly);
+    SqlDatabase created;
+    created.open(path);
+    created.execute(u"pragma encoding = 'UTF-16le'"_qs);
+    created.execute(DeliveredSchema());
+    UpgradeSchema(created);
+    created.execute(u"insert into users (userid, pass) values ('admin', '"_qs + QString(48, u'0') + u"')"_qs);
+}
+
+TEST_F(SafetyTest, OnlyTheProgramsOwnDatabaseForItsSchemaStepIsVerifiedRestoredOrOpened)
+{
+    const auto sql = [](const QString &statements) {
+        return [statements](const QString &path) { execute(path, statements); };
+    };
+    const auto table = [](const QString &name) { return Isolated(name); };
+    const QString future = QString::number(NewestSchemaStep() + 1);
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> make;
+        QString found; // empty: the program's own
+    } cases[] = {
+        {"the delivered database", [](const QString &) {}, {}},
+        {"the previous version's database",
+         [](const QString &path) {
+             QFile::remove(path);
+             QFile::copy(QStringLiteral(CHEQUE_PREVIOUS_DB), path);
+             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         },
+         {}},
+        {"a column and a table an update's script added",
+         sql(u"alter table bank add column swift text; alter table bank add column branch integer not null default 0;"
+             u"create table branch (code integer primary key, name text not null)"_qs),
+         {}},
+        {"texts in UTF-16", makeUtf16Database, u"کدگذاري "_qs + Isolated(u"UTF-16le"_qs)},
+        {"a trigger that deletes print-log rows",
+         sql(u"create trigger forget after insert on print_log begin delete from print_log; end"_qs),
+         u"تريگر (trigger) "_qs + table(u"forget"_qs) + u" روي جدول "_qs + table(u"print_log"_qs)},
+        {"print_log made a view",
+         sql(u"drop table print_log; create view print_log as select 1 as id"_qs),
+         table(u"print_log"_qs) + u" در پايگاه داده نما (view) است، نه جدول."_qs},
+        {"a view of its own", sql(u"create view every_bank as select * from bank"_qs),
+         u"نما (view) "_qs + table(u"every_bank"_qs) + u" از برنامه نيست"_qs},
+        {"no print_log", sql(u"drop table print_log"_qs),
+         u"جدول "_qs + table(u"print_log"_qs) + u" در پايگاه داده نيست."_qs},
+        {"no printer_offset", sql(u"drop table printer_offset"_qs),
+         u"جدول "_qs + table(u"printer_offset"_qs) + u" در پايگاه داده نيست."_qs},
+        {"a column of the program missing", sql(u"alter table bank_acc drop column sheba"_qs),
+         u"ستون "_qs + table(u"sheba"_qs) + u" جدول "_qs + table(u"bank_acc"_qs) + u" در پايگاه داده نيست."_qs},
+        {"a column declared otherwise",
+         sql(u"drop table printer_offset; create table printer_offset (printer text primary key not null, "
+             u"dx integer, dy integer not null default 0, chg_user text, chg_date text)"_qs),
+         u"ستون "_qs + table(u"dx"_qs) + u" جدول "_qs + table(u"printer_offset"_qs) + u" آن گونه که برنامه"_qs},
+        {"no user", sql(u"delete from users"_qs), u"جدول "_qs + table(u"users"_qs) + u" هيچ کاربري ندارد"_qs},
+        {"a schema step from the future",
+         sql(u"update parameter set var_value = '"_qs + future + u"' where var_name = 'schema_step'"_qs),
+         u"مرحله ساختار آن "_qs + future + u" است"_qs},
+    };
+    const QByteArray delivered = fileBytes(database());
+    for (const auto &made : cases) {
+        SCOPED_TRACE(made.name);
+        const QString file = changedCopy(u"made.db"_qs, made.make);
+
+        const QStringList verified = CheckDatabaseFile(file, CheckDepth::Full);
+        if (made.found.isEmpty()) {
+            EXPECT_EQ(verified, QStringList());
+        } else {
+            EXPECT_TRUE(verified.join(u'\n').contains(made.found)) << verified.join(u'\n').toStdString();
+            try {
+                RestoreDatabase(folder.folder(), file, 30);
+                ADD_FAILURE() << "restored";
+            } catch (const BackupError &error) {
+                EXPECT_TRUE(error.message().contains(made.found)) << error.what();
+            }
+            EXPECT_EQ(fileBytes(database()), delivered);
+
+            // Never offered at the start as the newest good backup.
+            const QString newest = BackupFolder(folder.folder()) + u"cheque-14991229-235959-manual.db"_qs;
+            QDir().mkpath(BackupFolder(folder.folder()));
+            ASSERT_TRUE(QFile::copy(file, newest));
+            const std::optional<BackupFile> offered = NewestGoodBackup(folder.folder());
+            EXPECT_TRUE(!offered || offered->path != newest);
+            QFile::remove(newest);
+        }
+
+        // As cheque.db, at the start.
+        const QByteArray bytes = fileBytes(file);
+        QFile::remove(database());
+        ASSERT_TRUE(QFile::copy(file, database()));
+        QFile::setPermissions(database(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        {
+            TDM dm;
+            try {
+                dm.OpenDatabase();
+                EXPECT_TRUE(made.found.isEmpty()) << "opened";
+            } catch (const DatabaseUnusableError &error) {
+                EXPECT_FALSE(made.found.isEmpty()) << error.what();
+                EXPECT_TRUE(error.message().contains(made.found)) << error.what();
+                EXPECT_EQ(fileBytes(database()), bytes) << "nothing written into a refused file";
+            }
+        }
+        QFile::remove(database());
+        writeBytes(database(), delivered);
+    }
+}
+
+TEST_F(SafetyTest, WhatAKilledBackupLeftIsRemovedUnlessABackupIsBeingWritten)
+{
+    const QString backups = BackupFolder(folder.folder());
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QStringList left{u"cheque-14040101-101010-manual.db.part"_qs,
+                           u"cheque-14040101-101010-manual.db.part-journal"_qs};
+    const auto leave = [&] {
+        for (const QString &name : left)
+            writeBytes(backups + name, "half a backup");
+        writeBytes(backups + u"notes.db.part"_qs, "not ours");
+    };
+    const auto remaining = [&] {
+        QStringList names;
+        for (const QString &name : left) {
+            if (QFileInfo::exists(backups + name))
+                names.append(name);
+        }
+        return names;
+    };
+
+    // Another process writing a backup holds the folder: nothing is taken
+    // for a leftover meanwhile.
+    leave();
+    {
+        FileLock writing;
+        ASSERT_TRUE(writing.lock(backups, FileLock::Mode::Shared));
+        RemoveUnfinishedBackups(folder.folder());
+        EXPECT_EQ(remaining(), left);
+    }
+
+    // The next backup, and the program's next start.
+    SqlDatabase connection;
+    connection.open(database());
+    TakeBackup(connection, folder.folder(), BackupKind::Manual, 30);
+    EXPECT_EQ(remaining(), QStringList());
+    leave();
+    EXPECT_EQ(SafeguardAtStart(connection, folder.folder(), 30), QStringList());
+    EXPECT_EQ(remaining(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(backups + u"notes.db.part"_qs));
+}
+
+TEST_F(SafetyTest, TheFolderIsHeldForEveryProcessWhateverItsRuntimeFolder)
+{
+    QTemporaryDir runtime, otherRuntime;
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    ProgramLock program(folder.folder());
+    qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+    ProgramLock restore(folder.folder(), ProgramLock::Holder::Restore);
+    qunsetenv("XDG_RUNTIME_DIR");
+    ProgramLock secondRestore(folder.folder(), ProgramLock::Holder::Restore);
+    qputenv("XDG_RUNTIME_DIR", previous);
+
+    ASSERT_TRUE(program.tryLock());
+    EXPECT_FALSE(restore.tryLock());
+    EXPECT_EQ(restore.holder(), ProgramLock::Holder::Program);
+    EXPECT_FALSE(secondRestore.tryLock());
+    program.unlock();
+
+    ASSERT_TRUE(restore.tryLock());
+    EXPECT_FALSE(secondRestore.tryLock());
+    EXPECT_EQ(secondRestore.holder(), ProgramLock::Holder::Restore);
+    EXPECT_FALSE(program.tryLock());
+    restore.unlock();
+    EXPECT_TRUE(program.tryLock());
 }
 
 } // namespace
