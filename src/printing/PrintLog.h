@@ -37,6 +37,8 @@ struct PrintLogEntry
 // (those ticked, in that order, as cheque-cli's --options names them).
 QString OptionsText(const ChequeOptions &options);
 
+void RecordPrint(SqlDatabase &database, const PrintLogEntry &entry);
+
 // Throws UserError, naming the field, when `entry` cannot be stored as it
 // is: a payee, output or user with a character the database's code page
 // cannot hold, a payee longer than kPayeeMaxLength or holding a NUL.
