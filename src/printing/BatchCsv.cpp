@@ -149,7 +149,7 @@ QByteArray ReadBatchCsvFile(const QString &path)
                                   .arg(shown)
                                   .arg(kBatchCsvMaxBytes / (1024 * 1024)));
     };
-    if (file.isSequential() ? false : file.size() > kBatchCsvMaxBytes)
+    if (!file.isSequential() && file.size() > kBatchCsvMaxBytes)
         throw tooBig();
     // A file that grows while it is read is read no further than the limit.
     const QByteArray bytes = file.read(kBatchCsvMaxBytes + 1);
