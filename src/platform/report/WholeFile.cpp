@@ -222,8 +222,8 @@ public:
         const QByteArray base = QFile::encodeName(target.completeBaseName());
         const QByteArray suffix = target.suffix().isEmpty() ? QByteArray() : '.' + QFile::encodeName(target.suffix());
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_path = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(13, '0')
-                + suffix;
+            const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+            m_path = folder + "/." + base + '.' + random.rightJustified(13, '0') + suffix;
             m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd >= 0) {
                 // Held until the file is moved or removed: while it is, no
