@@ -157,23 +157,26 @@ QString OutputDeviceName(const ChequeOutput &output, const QString &what)
 }
 
 void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
-                   const QString &what)
+                   const QString &what, const OutputCommit &commit)
 {
     if (output.kind == ChequeOutput::Kind::Pdf) {
-        engine.exportToPdf(output.target);
+        engine.exportToPdf(output.target, commit);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(OutputDeviceName(output, what));
     printer.setDocName(documentName);
-    engine.print(printer);
+    engine.print(printer, commit);
 }
 
-void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output)
+void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output, const OutputCommit &commit,
+                 std::optional<QPointF> offsetMm)
 {
     ReportEngine engine;
     ChequeComposer::Compose(engine, input);
-    PrintToOutput(engine, output, u"cheque"_qs, u"چک"_qs);
+    if (offsetMm)
+        engine.setSheetOffset(offsetMm);
+    PrintToOutput(engine, output, u"cheque"_qs, u"چک"_qs, commit);
 }
 
 void PrintCheque(const ChequePrintInput &input, QPrinter &printer)

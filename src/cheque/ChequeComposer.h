@@ -2,7 +2,12 @@
 
 #include "ChequePrintInput.h"
 
+#include "platform/report/OutputCommit.h"
+
+#include <QPointF>
 #include <QString>
+
+#include <optional>
 
 class ChequeDef;
 class QPrinter;
@@ -62,14 +67,17 @@ void SetChequePaper(ReportPage &page, const ChequeDef &layout);
 // a ChequeError for a printer that is not there, and a ReportError for a PDF
 // file that cannot be written whole. A PDF is written whole or not at all
 // (WriteWholeFile): a file already there is replaced only by a complete one,
-// and only when it is a regular file.
-void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output);
+// and only when it is a regular file. `commit` is made final with the output
+// (OutputCommit.h); `offsetMm` moves the sheet instead of the device's stored
+// offset.
+void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output, const OutputCommit &commit = {},
+                 std::optional<QPointF> offsetMm = std::nullopt);
 
 // Sends prepared sheets to `output`: a PDF file, the named printer or the
 // default one. No printer, or a name the system does not know, throws
 // ChequeError; `what` names the paper in that message ("چک", "رسيد").
 void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
-                   const QString &what);
+                   const QString &what, const OutputCommit &commit = {});
 // The device `output` names, as the report engine knows it: the printer's
 // name (the default printer's for an empty one) or ReportEngine::kPdfDevice.
 // No printer, or a name the system does not know, throws ChequeError as

@@ -67,7 +67,7 @@ void convertBitmap(const QString &chosenPath, const QString &target)
 {
     const QByteArray jpeg = encodeJpeg(readBitmap(chosenPath), target);
     try {
-        WriteWholeFile(target, jpeg);
+        WriteWholeFile(target, jpeg, WholeFileTarget::ProgramFile);
     } catch (const ReportError &error) {
         throw ChequePictureError(error.message());
     }

@@ -4,6 +4,11 @@
 
 #include <QString>
 
+// The longest payee a cheque is printed and logged with, in characters: two
+// full lines of the widest payee box and more, and short enough that a file
+// cannot fill the log with one line.
+inline constexpr int kPayeeMaxLength = 200;
+
 // Everything the composer takes from the designer when one cheque is printed.
 // The layout itself is read again by its id; moves and font changes made in
 // the designer and not yet saved reach the paper only through the two widths

@@ -3,13 +3,19 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/fonts/FontSubstitutions.h"
+#include "printing/KeptProgramFiles.h"
 #include "printing/PrinterOffsets.h"
+#include "users/CredentialStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,12 +122,17 @@ std::unique_ptr<TDM> OpenProgramDatabase()
     dm->OpenDatabase();
     dm->setReportsFolder(ProgramFolder() + u"reports/"_qs);
     UseStoredPrinterOffsets();
+    KeepProgramFiles({CredentialStore::settingsFilePath(), CredentialStore::keyFilePath()});
     return dm;
 }
 
 QString CommandLineUser()
 {
-    return qEnvironmentVariable("USER");
+    // The account the process runs as, which the environment cannot change.
+    const uid_t uid = ::geteuid();
+    if (const passwd *account = ::getpwuid(uid); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+    return QString::number(uid);
 }
 
 int RunPrintCommand(const QByteArrayList &args, int &argc, char **argv,
@@ -141,11 +152,20 @@ int RunPrintCommand(const QByteArrayList &args, int &argc, char **argv,
     chooseOffscreenWithoutDisplay();
     QGuiApplication app(argc, argv);
     registerFontSubstitutions();
+    int stopSignal = 0;
     try {
         print();
         return 0;
+    } catch (const StoppedBySignal &stopped) {
+        writeError(u"error: "_qs + stopped.message());
+        stopSignal = stopped.signal();
     } catch (const UserError &error) {
         writeError(u"error: "_qs + error.message());
         return kExitBadInput;
     }
+    // What the signal would have done, now that nothing is left half made.
+    std::fflush(stderr);
+    std::signal(stopSignal, SIG_DFL);
+    std::raise(stopSignal);
+    return 128 + stopSignal;
 }

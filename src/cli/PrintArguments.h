@@ -33,6 +33,18 @@ public:
     using UserError::UserError;
 };
 
+// A command stopped by a signal (SIGINT, SIGTERM) after cleaning up: the
+// message is written and the process then ends by the signal itself.
+class StoppedBySignal : public UserError
+{
+public:
+    StoppedBySignal(int signal, const QString &message) : UserError(message.arg(signal)), m_signal(signal) {}
+    int signal() const { return m_signal; }
+
+private:
+    int m_signal;
+};
+
 struct PrintArguments
 {
     QHash<QString, QString> values;
@@ -56,17 +68,20 @@ ChequeOutput ParsePrintOutput(const PrintArguments &arguments, const QString &co
 void RefuseUnreadable(const QStringList &options);
 
 // The data module over the program folder's cheque.db, with its reports
-// folder and its printers' offsets in use, as the program has it; throws
+// folder and its printers' offsets in use and its own files kept from any
+// output (KeptProgramFiles.h), as the program has it; throws
 // InputError when there is no cheque.db, before any file is made.
 std::unique_ptr<TDM> OpenProgramDatabase();
 
-// Who prints from the command line, for the print log: the system user.
+// Who prints from the command line, for the print log: the system account
+// the process runs as (its effective user), not what $USER says.
 QString CommandLineUser();
 
 // Runs a printing command: `parse` reads the arguments (a UsageError exits
 // with 2), --program-dir is put in force, a QGuiApplication is made (on the
 // offscreen platform when there is no display) with the program's font
-// substitutions, then `print` runs; a UserError it throws exits with 1.
+// substitutions, then `print` runs; a UserError it throws exits with 1, a
+// StoppedBySignal by its signal.
 int RunPrintCommand(const QByteArrayList &args, int &argc, char **argv,
                     const std::function<QString(const QByteArrayList &args)> &parse, const std::function<void()> &print);
 

@@ -9,13 +9,53 @@
 #include "printing/ChequeBatch.h"
 #include "printing/PrinterOffsets.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <cstdio>
+#include <csignal>
 #include <optional>
 
 namespace {
+
+// Ctrl+C (SIGINT) or SIGTERM while the batch runs: noted here, and the batch
+// stops after the cheque it is composing, leaving no output and no log row.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void noteStopSignal(int signal)
+{
+    g_stopSignal = signal;
+}
+
+// The handlers for the batch's life; a signal the caller ignores stays
+// ignored.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        struct sigaction action = {};
+        action.sa_handler = noteStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < 2; ++i) {
+            struct sigaction previous;
+            if (::sigaction(kSignals[i], nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+                continue;
+            m_previous[i] = previous;
+            m_installed[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+        }
+    }
+    ~StopSignals()
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (m_installed[i])
+                ::sigaction(kSignals[i], &m_previous[i], nullptr);
+        }
+    }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+private:
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction m_previous[2] = {};
+    bool m_installed[2] = {};
+};
 
 struct Request
 {
@@ -50,20 +90,31 @@ void printBatch(const Request &request)
     RefuseUnreadable(request.unreadable);
     const std::optional<PrinterOffset> offset =
         request.offset.isEmpty() ? std::nullopt : std::optional(ParseOffset(request.offset));
-    QFile file(request.csv);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw InputError(QStringLiteral("فايل «%1» خوانده نشد: %2")
-                             .arg(Isolated(QDir::toNativeSeparators(request.csv)), file.errorString()));
-    }
-    const QByteArray csv = file.readAll();
-    file.close();
+    const QByteArray csv = ReadBatchCsvFile(request.csv);
 
     const std::unique_ptr<TDM> dm = OpenProgramDatabase();
     const BatchPlan plan = ReadBatchCsv(csv, request.options);
     if (plan.cheques.isEmpty())
         throw InputError(u"فايل چکي براي چاپ ندارد."_qs);
-    const BatchResult result =
-        PrintBatch(DM->Connection(), plan, {request.options, request.output, PrintSource::Cli, offset, CommandLineUser()});
+    BatchResult result;
+    {
+        const StopSignals stopSignals;
+        const auto stopped = [] {
+            return g_stopSignal ? std::optional<int>(g_stopSignal) : std::nullopt;
+        };
+        try {
+            result = PrintBatch(DM->Connection(), plan,
+                                {request.options, request.output, PrintSource::Cli, offset, CommandLineUser()},
+                                [](int, int) { return g_stopSignal == 0; });
+        } catch (const UserError &) {
+            // A signal that arrived as the file was finished stops it too.
+            if (!stopped())
+                throw;
+        }
+        if (const std::optional<int> signal = stopped()) {
+            throw StoppedBySignal(*signal, u"چاپ گروهي با سيگنال %1 متوقف شد؛ چيزي چاپ نشد و در گزارش چاپ چيزي ثبت نشد."_qs);
+        }
+    }
     // Every line was checked before printing; a cheque the composer still
     // refused is named, and the run fails.
     if (!result.skipped.isEmpty()) {
@@ -94,5 +145,8 @@ QString printBatchUsage()
            u"      with its column on standard error (exit 1). --options and --offset as\n"
            u"      print-cheque; without --options each layout's stored flags hold. The\n"
            u"      PDF is written page after page and appears only when whole; each\n"
-           u"      cheque printed is logged.\n"_qs;
+           u"      cheque printed is logged, in the step that makes the output final.\n"
+           u"      The file may have at most 100,000 lines and 50 MB. Ctrl+C or SIGTERM\n"
+           u"      stops the batch after the cheque being composed: no output, nothing\n"
+           u"      logged, and the process ends by the signal.\n"_qs;
 }

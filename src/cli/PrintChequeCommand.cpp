@@ -9,11 +9,9 @@
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerPrintInput.h"
 #include "data/DataModule.h"
-#include "platform/report/ReportEngine.h"
 #include "printing/PrintLog.h"
+#include "printing/PrintedAmount.h"
 #include "printing/PrinterOffsets.h"
-
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -83,17 +81,18 @@ Request parseRequest(const QByteArrayList &rawArgs)
     return request;
 }
 
-// Digits only, as `words` takes them: no sign, point, exponent or separator.
+// Digits only, as `words` takes them: no sign, point, exponent or separator,
+// and no more digits than the words can spell.
 double parseAmount(const QString &text)
 {
-    static const QRegularExpression digits(u"^[0-9]+$"_qs);
-    bool ok = false;
-    const double amount = text.toDouble(&ok);
-    if (!ok || !digits.match(text).hasMatch()) {
+    const std::optional<double> amount = ReadPrintedAmount(text);
+    if (const QString tooLarge = AmountTooLargeFault(text); !tooLarge.isEmpty())
+        throw InputError(tooLarge);
+    if (!amount) {
         throw InputError(QStringLiteral("مبلغ «%1» پذيرفته نيست. مبلغ را به ريال و فقط با رقم بنويسيد، بدون علامت، مميز يا جداکننده.")
                              .arg(text));
     }
-    return amount;
+    return *amount;
 }
 
 void printCheque(const Request &request)
@@ -101,6 +100,8 @@ void printCheque(const Request &request)
     RefuseUnreadable(request.unreadable);
     const double amount = parseAmount(request.amount);
     ChequeTexts::ValidateChequeDate(request.date);
+    if (const QString fault = PayeeFault(request.payee); !fault.isEmpty())
+        throw InputError(fault);
 
     const std::unique_ptr<TDM> dm = OpenProgramDatabase();
 
@@ -112,12 +113,7 @@ void printCheque(const Request &request)
     // The printer's stored offset, unless --offset says otherwise.
     const std::optional<PrinterOffset> offset =
         request.offset.isEmpty() ? std::nullopt : std::optional(ParseOffset(request.offset));
-    ReportEngine engine;
-    ChequeComposer::Compose(engine, input);
-    if (offset)
-        engine.setSheetOffset(offset->mm());
-    PrintToOutput(engine, *request.output, u"cheque"_qs, u"چک"_qs);
-    RecordChequePrint(DM->Connection(), QString(), input, *request.output, PrintSource::Cli, CommandLineUser(), offset);
+    PrintLoggedCheque(DM->Connection(), QString(), input, *request.output, PrintSource::Cli, CommandLineUser(), offset);
 }
 
 } // namespace
@@ -143,11 +139,13 @@ QString printChequeUsage()
            u"      the PDF file whole or not at all, or sends the page to a CUPS printer.\n"
            u"      The page is moved by the printer's offset stored in the program (the\n"
            u"      PDF entry for --pdf); --offset X,Y gives another, in millimetres\n"
-           u"      (right and down; 0,0 for none). Each cheque printed is logged.\n"
-           u"      Bad input (unknown layout, an amount without words or not in digits, a\n"
-           u"      date that is not a day of the calendar, a layout that cannot be printed,\n"
-           u"      a font text that does not read, a missing template or printer, a --pdf\n"
-           u"      target that is not a regular file, a value that is not UTF-8, a disk\n"
-           u"      that is full) exits 1 with the reason on standard error and leaves any\n"
-           u"      file already there as it was.\n"_qs;
+           u"      (right and down; 0,0 for none). Each cheque printed is logged, in the\n"
+           u"      step that makes the output final. Bad input (unknown layout, an amount\n"
+           u"      of more than 15 digits or not in digits, a date that is not a day of\n"
+           u"      the calendar, a payee the database cannot hold or longer than 200\n"
+           u"      characters, a layout that cannot be printed, a font text that does not\n"
+           u"      read, a missing template or printer, a --pdf target that is not a\n"
+           u"      regular file or is a file the program keeps, a value that is not\n"
+           u"      UTF-8, a disk that is full) exits 1 with the reason on standard error,\n"
+           u"      logs nothing and leaves any file already there as it was.\n"_qs;
 }

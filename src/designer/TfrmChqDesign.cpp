@@ -1194,9 +1194,10 @@ void TfrmChqDesign::printClicked()
         if (m_mayPrint && !m_mayPrint())
             return;
         const ChequePrintInput input = PrintInput();
-        PrintCheque(input, m_printOutput);
-        if (m_printed)
-            m_printed(input, m_printOutput);
+        if (m_print)
+            m_print(input, m_printOutput);
+        else
+            PrintCheque(input, m_printOutput);
     } catch (const std::exception &error) {
         reportError(error);
     }

@@ -105,13 +105,14 @@ public:
     // test sets another.
     void setPrintOutput(const ChequeOutput &output) { m_printOutput = output; }
     // What the host does around the print button: `mayPrint` is asked first
-    // (false prints nothing), `printed` hears of the cheque once it is out.
+    // (false prints nothing), `print` prints the cheque in the host's way
+    // (logging it with the output) instead of the composer's plain print.
     using MayPrint = std::function<bool()>;
-    using Printed = std::function<void(const ChequePrintInput &input, const ChequeOutput &output)>;
-    void setPrintHooks(MayPrint mayPrint, Printed printed)
+    using Print = std::function<void(const ChequePrintInput &input, const ChequeOutput &output)>;
+    void setPrintHooks(MayPrint mayPrint, Print print)
     {
         m_mayPrint = std::move(mayPrint);
-        m_printed = std::move(printed);
+        m_print = std::move(print);
     }
     // What the print button hands the composer: the test data, the option
     // boxes as they stand and the two amount boxes as the window shows them.
@@ -244,7 +245,7 @@ private:
     QPushButton *m_printButton = nullptr;
     ChequeOutput m_printOutput = ChequeOutput::toPrinter(QString());
     MayPrint m_mayPrint;
-    Printed m_printed;
+    Print m_print;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QLabel *m_statusPane = nullptr;

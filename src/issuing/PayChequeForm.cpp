@@ -678,7 +678,7 @@ void TfrmPay_chq::PrintChequeClick()
             return question.isEmpty() || MsgDlg(question, mtConfirmation, {mbYes, mbNo}) == mrYes;
         },
         [this, chequeId](const ChequePrintInput &input, const ChequeOutput &output) {
-            RecordChequePrint(DM->Connection(), chequeId, input, output, PrintSource::Designer, DM->CurrentUser());
+            PrintLoggedCheque(DM->Connection(), chequeId, input, output, PrintSource::Designer, DM->CurrentUser());
             refreshList();
         });
     toolbar()->hide();

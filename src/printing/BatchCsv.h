@@ -28,6 +28,20 @@ public:
     using UserError::UserError;
 };
 
+// The largest file taken, and the most lines: a bigger one is refused before
+// it is read whole.
+inline constexpr qint64 kBatchCsvMaxBytes = 50LL * 1024 * 1024;
+inline constexpr int kBatchCsvMaxLines = 100000;
+
+// The bytes of the file at `path`; throws BatchFileError for a file that
+// cannot be read or is bigger than kBatchCsvMaxBytes (read no further).
+QByteArray ReadBatchCsvFile(const QString &path);
+
 // `options`: the boxes the batch will print with; nothing for each layout's
-// stored flags.
+// stored flags. Besides a bad field, refused with the reason: text that is
+// not UTF-8 or holds U+FFFD, line ends of CR alone, more than
+// kBatchCsvMaxLines lines. Amounts are whole Rials of at most 15 digits,
+// thousands separators only between groups of three; dates are yyyy/mm/dd
+// or yyyymmdd exactly; a payee is refused as the print log would refuse it
+// (PayeeFault).
 BatchPlan ReadBatchCsv(const QByteArray &csv, const std::optional<ChequeOptions> &options);

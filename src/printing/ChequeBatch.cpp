@@ -61,7 +61,9 @@ QList<ComposedCheque> composeAll(const BatchPlan &plan, const BatchRequest &requ
             skipped.append({cheque.label, ErrorText(error)});
         }
         ++done;
-        if (progress && !progress(done, total))
+        // A signal held back while the file is written stops the batch here,
+        // not after its last page.
+        if ((progress && !progress(done, total)) || WholeFileInterruptWaiting())
             throw BatchCancelled{};
     }
     return printed;
@@ -111,18 +113,40 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
 
     const QString device = OutputDeviceName(request.output, u"چک"_qs);
     const PrinterOffset offset = request.offset ? *request.offset : ReadPrinterOffset(database, device);
+    const QString date = TStoM::TodayShamsi();
+    const QString time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
+    const QString output = LoggedOutput(request.output, device);
+    const auto entryOf = [&](const BatchCheque &cheque, const ChequeOptions &options) {
+        return PrintLogEntry{cheque.chequeId, cheque.layoutId, cheque.amount, cheque.payee, output, options,
+                             offset, request.source, request.user, date, time};
+    };
+    // What the log will hold is checked before anything is printed.
+    for (const BatchCheque &cheque : plan.cheques)
+        RefuseUnstorable(entryOf(cheque, {}));
+
     QList<ComposedCheque> printed;
+    PrintLogRows rows(database);
+    const OutputCommit logRows = rows.commit();
+    const OutputCommit logged{[&] {
+                                  for (const ComposedCheque &composed : std::as_const(printed))
+                                      rows.add(entryOf(*composed.cheque, composed.options));
+                                  logRows.runCommit();
+                              },
+                              logRows.revoke};
     try {
         if (request.output.kind == ChequeOutput::Kind::Pdf) {
             // Page after page into the file: memory stays flat however long
             // the batch, and the file appears only when whole.
-            WriteWholeFileFrom(request.output.target, [&](QIODevice &file) {
-                WritePdfSheets(file, u"cheques"_qs, offset.mm(), [&](ReportSheetWriter &sheets) {
-                    printed = composeAll(plan, request, sheets, result.skipped, progress);
-                    if (printed.isEmpty())
-                        throw NothingComposed{};
-                });
-            });
+            WriteWholeFileFrom(
+                request.output.target,
+                [&](QIODevice &file) {
+                    WritePdfSheets(file, u"cheques"_qs, offset.mm(), [&](ReportSheetWriter &sheets) {
+                        printed = composeAll(plan, request, sheets, result.skipped, progress);
+                        if (printed.isEmpty())
+                            throw NothingComposed{};
+                    });
+                },
+                logged);
         } else {
             QPrinter printer(QPrinter::HighResolution);
             printer.setPrinterName(device);
@@ -133,14 +157,16 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
                 printed = composeAll(plan, request, sheets, result.skipped, progress);
                 if (printed.isEmpty())
                     throw NothingComposed{};
-                sheets.finish();
+                sheets.finish(logged);
             } catch (...) {
                 printer.abort();
                 throw;
             }
-            if (printer.printerState() == QPrinter::Error)
+            if (printer.printerState() == QPrinter::Error) {
+                logged.runRevoke();
                 throw ReportError(QStringLiteral("چاپگر «%1» کار چاپ را نپذيرفت؛ چاپگر را بررسي کنيد و دوباره چاپ کنيد.")
                                       .arg(device));
+            }
         }
     } catch (const BatchCancelled &) {
         result.cancelled = true;
@@ -148,17 +174,6 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
     } catch (const NothingComposed &) {
         return result;
     }
-
     result.printed = int(printed.size());
-    const QString date = TStoM::TodayShamsi();
-    const QString time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
-    const QString output = request.output.kind == ChequeOutput::Kind::Pdf ? request.output.target : device;
-    SqlTransaction transaction(database);
-    for (const ComposedCheque &composed : std::as_const(printed)) {
-        const BatchCheque &cheque = *composed.cheque;
-        RecordPrint(database, {cheque.chequeId, cheque.layoutId, cheque.amount, cheque.payee, output, composed.options,
-                               offset, request.source, request.user, date, time});
-    }
-    transaction.commit();
     return result;
 }

@@ -65,11 +65,16 @@ struct BatchRequest
 };
 
 // Called after each cheque is composed with how many are done of how many;
-// false cancels the batch: nothing reaches the printer or the file.
+// false cancels the batch: nothing reaches the file (a printer's job, once
+// begun, is aborted as far as the printing system allows), nothing is logged.
 using BatchProgress = std::function<bool(int done, int total)>;
 
 // Prints the plan's cheques as one job and writes one print-log row for each
-// cheque printed once the job is out. A cheque the composer refuses (a Toman
+// cheque printed, in one transaction committed just before the job is made
+// final (the file takes its name, the job is sent; PrintLogRows): the rows
+// are checked before anything prints, and a job that fails after leaves no
+// rows. A signal that ends the program, held back while the file is
+// written, cancels the batch between two cheques. A cheque the composer refuses (a Toman
 // amount that is no whole tens, a layout that does not validate) is skipped
 // with the composer's message. A job that fails as a whole (no such printer,
 // a file that cannot be written) throws, and nothing is logged. A plan with

@@ -1,10 +1,12 @@
 #include "PrintLog.h"
 
+#include "platform/db/Cp1256Codec.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
 #include "texts/StoM.h"
 
+#include <QFileInfo>
 #include <QTime>
 
 namespace {
@@ -59,9 +61,85 @@ void RecordPrint(SqlDatabase &database, const PrintLogEntry &entry)
     query.exec();
 }
 
-void RecordChequePrint(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
-                       const ChequeOutput &output, PrintSource source, const QString &user,
-                       std::optional<PrinterOffset> offset)
+QString PayeeFault(const QString &payee)
+{
+    if (payee.contains(QChar(0)))
+        return u"در وجه نويسه NUL دارد که در متن چک جايي ندارد؛ آن را برداريد."_qs;
+    if (payee.size() > kPayeeMaxLength) {
+        return QStringLiteral("در وجه %1 نويسه دارد و بيش از %2 نويسه پذيرفته نيست؛ آن را کوتاه کنيد.")
+            .arg(payee.size())
+            .arg(kPayeeMaxLength);
+    }
+    try {
+        Cp1256::encode(payee);
+    } catch (const EncodingError &error) {
+        return u"در وجه: "_qs + error.message();
+    }
+    return {};
+}
+
+void RefuseUnstorable(const PrintLogEntry &entry)
+{
+    if (const QString fault = PayeeFault(entry.payee); !fault.isEmpty())
+        throw UserError(fault);
+    try {
+        Cp1256::encode(entry.output);
+    } catch (const EncodingError &error) {
+        throw UserError(QStringLiteral("نام خروجي %1 در گزارش چاپ نگه داشته نمي‌شود: %2 نام ديگري بدهيد.")
+                            .arg(Isolated(entry.output), error.message()));
+    }
+    try {
+        Cp1256::encode(entry.user);
+    } catch (const EncodingError &error) {
+        throw UserError(QStringLiteral("نام کاربر %1 در گزارش چاپ نگه داشته نمي‌شود: %2")
+                            .arg(Isolated(entry.user), error.message()));
+    }
+}
+
+void PrintLogRows::add(const PrintLogEntry &entry)
+{
+    RefuseUnstorable(entry);
+    m_entries.append(entry);
+}
+
+OutputCommit PrintLogRows::commit()
+{
+    return {[this] { write(); }, [this] { revoke(); }};
+}
+
+void PrintLogRows::write()
+{
+    m_written.clear();
+    SqlTransaction transaction(m_database);
+    for (const PrintLogEntry &entry : std::as_const(m_entries)) {
+        RecordPrint(m_database, entry);
+        m_written.append(m_database.lastInsertRowId());
+    }
+    transaction.commit();
+}
+
+void PrintLogRows::revoke()
+{
+    SqlTransaction transaction(m_database);
+    SqlQuery query(m_database);
+    query.prepare(u"delete from print_log where id = :id"_qs);
+    for (const qint64 id : std::as_const(m_written)) {
+        query.reset();
+        query.bindValue(u":id"_qs, id);
+        query.exec();
+    }
+    transaction.commit();
+    m_written.clear();
+}
+
+QString LoggedOutput(const ChequeOutput &output, const QString &device)
+{
+    return output.kind == ChequeOutput::Kind::Pdf ? QFileInfo(output.target).absoluteFilePath() : device;
+}
+
+PrintLogEntry ChequePrintEntry(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
+                               const ChequeOutput &output, PrintSource source, const QString &user,
+                               std::optional<PrinterOffset> offset)
 {
     const QString device = OutputDeviceName(output, u"چک"_qs);
     PrintLogEntry entry;
@@ -69,14 +147,23 @@ void RecordChequePrint(SqlDatabase &database, const QString &chequeId, const Che
     entry.layoutId = input.layoutId;
     entry.amount = input.amount;
     entry.payee = input.payee;
-    entry.output = output.kind == ChequeOutput::Kind::Pdf ? output.target : device;
+    entry.output = LoggedOutput(output, device);
     entry.options = {input.toman, input.slashes, input.perforation, input.noErasure};
     entry.offset = offset ? *offset : ReadPrinterOffset(database, device);
     entry.source = source;
     entry.user = user;
     entry.date = TStoM::TodayShamsi();
     entry.time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
-    RecordPrint(database, entry);
+    return entry;
+}
+
+void PrintLoggedCheque(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
+                       const ChequeOutput &output, PrintSource source, const QString &user,
+                       std::optional<PrinterOffset> offset)
+{
+    PrintLogRows rows(database);
+    rows.add(ChequePrintEntry(database, chequeId, input, output, source, user, offset));
+    PrintCheque(input, output, rows.commit(), offset ? std::optional(offset->mm()) : std::nullopt);
 }
 
 PrintHistory ReadPrintHistory(SqlDatabase &database, const QString &chequeId)

@@ -20,9 +20,11 @@
 #include "dialogs/MsgDlgSettings.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/notify/PlainMessage.h"
+#include "printing/KeptProgramFiles.h"
 #include "printing/PrinterOffsets.h"
 #include "printing/ui/CalibrationForm.h"
 #include "printing/ui/PrintLogForm.h"
+#include "users/CredentialStore.h"
 #include "users/ui/LoginWindow.h"
 
 #include <QApplication>
@@ -55,8 +57,10 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
 
     for (const QString &failure : SafeguardAtStart(program.dm->Connection(), ProgramFolder(), BackupsToKeep()))
         ShowPlainMessage(failure);
-    // Every page printed from here on lands where its printer's offset says.
+    // Every page printed from here on lands where its printer's offset says,
+    // and never over a file the program keeps.
     UseStoredPrinterOffsets();
+    KeepProgramFiles({CredentialStore::settingsFilePath(), CredentialStore::keyFilePath()});
 
     program.mainWindow = std::make_unique<TfrmMain>();
     program.mainWindow->setWorkingWindowFactory(u"frmBank"_qs, [] { return new TfrmBank; });

@@ -17,9 +17,11 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -27,10 +29,13 @@
 #include <functional>
 #include <string_view>
 
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +116,23 @@ protected:
     }
 
     QString pdf() const { return folder.path(u"out.pdf"_qs); }
+
+    static int logRows()
+    {
+        SqlQuery query(DM->Connection());
+        query.prepare(u"select count(*) from print_log"_qs);
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+
+    // A batch file of `lines` (after the heads) in the program folder.
+    QString batchFile(const QByteArray &lines, const QByteArray &heads = "bank,amount,date,payee\n") const
+    {
+        const QString csv = folder.path(u"cheques.csv"_qs);
+        QFile file(csv);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(heads + lines);
+        return csv;
+    }
 
     ChequeTestFolder folder;
     ChequeDef layout;
@@ -200,7 +222,17 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
     const Case cases[] = {
         {"unknown layout", {u"--layout"_qs, u"99"_qs, u"--amount"_qs, u"1000"_qs}, kChequeLayoutMissing},
         {"fraction", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"12.5"_qs}, u"12.5"_qs},
-        {"too large", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000000000000000"_qs}, u"عدد معتبر نيست"_qs},
+        {"too large", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000000000000000"_qs}, u"1000000000000000"_qs},
+        {"sixteen digits after zeros",
+         {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"0001234567890123456"_qs},
+         u"بيش از اندازه بزرگ"_qs},
+        {"a payee the database cannot hold",
+         {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--payee"_qs, u"中文"_qs},
+         u"U+4E2D"_qs},
+        {"an emoji payee", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--payee"_qs, u"علي 😀"_qs}, u"U+1F600"_qs},
+        {"a payee too long",
+         {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--payee"_qs, QString(201, u'ب')},
+         u"201"_qs},
         {"negative", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"-5"_qs}, u"-5"_qs},
         {"plus sign", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"+5"_qs}, u"+5"_qs},
         {"exponent", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1e3"_qs}, u"1e3"_qs},
@@ -239,8 +271,10 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.contains(u"error: "_qs)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(u"1e+15")) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf()));
         EXPECT_EQ(entriesOf(folder.folder()), (QStringList{u"cheque.db"_qs, u"reports"_qs}));
+        EXPECT_EQ(logRows(), 0);
 
         if (std::string_view(c.name) == "missing template")
             QFile::rename(folder.path(u"reports/moved.fr3"_qs), folder.path(u"reports/cheque_print.fr3"_qs));
@@ -445,6 +479,250 @@ TEST_F(PrintChequeCli, ABatchFileIsCheckedWholeBeforeItPrintsIntoOnePdf)
 
     run = runCommand(u"print-batch"_qs, {u"--pdf"_qs, pdf()});
     EXPECT_EQ(run.exitCode, 2);
+}
+
+// No output replaces a file the program keeps, whatever the path calls it:
+// the database by its name, through a symbolic link to its folder, through a
+// hard link elsewhere or another spelling; its journal before it exists; a
+// backup; a template. Each printing command exits 1, writes nothing and logs
+// nothing.
+TEST_F(PrintChequeCli, NoOutputReplacesAFileTheProgramKeeps)
+{
+    SqlQuery cheque(DM->Connection());
+    cheque.prepare(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, with_date, amount, vajh, hamel, "
+                   u"bank_id) values ('25', 'الف', '345625', '14030501', '14030520', 1, 1500000, 'علي', 0, 11)"_qs);
+    cheque.exec();
+    ASSERT_TRUE(QDir().mkpath(folder.path(u"backup"_qs)));
+    const QString backup = folder.path(u"backup/cheque-14030512-120000.db"_qs);
+    {
+        QFile file(backup);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the backup");
+    }
+    QTemporaryDir elsewhere;
+    const QString alias = elsewhere.filePath(u"alias"_qs);
+    ASSERT_TRUE(QFile::link(folder.folder(), alias));
+    const QString hardLink = elsewhere.filePath(u"hard.pdf"_qs);
+    ASSERT_EQ(::link(QFile::encodeName(folder.path(u"cheque.db"_qs)).constData(), QFile::encodeName(hardLink).constData()),
+              0);
+    const QByteArray batch = "bank,amount,date,payee\n11,1000,1403/06/31,علي\n";
+    const QString csv = elsewhere.filePath(u"cheques.csv"_qs);
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(batch);
+    }
+
+    const QString database = folder.path(u"cheque.db"_qs);
+    const QString journal = folder.path(u"cheque.db-journal"_qs);
+    const QString targets[] = {database,
+                               alias + u"/cheque.db"_qs,
+                               hardLink,
+                               folder.folder() + u"./reports/../cheque.db"_qs,
+                               journal,
+                               folder.path(u"cheque.db-wal"_qs),
+                               backup,
+                               alias + u"/backup/new.pdf"_qs,
+                               folder.path(u"reports/cheque_print.fr3"_qs)};
+    const QList<QStringList> commands = {
+        {u"print-cheque"_qs, u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs},
+        {u"print-batch"_qs, u"--csv"_qs, csv},
+        {u"print-receipt"_qs, u"--id"_qs, u"25"_qs},
+    };
+    const auto snapshot = [&] {
+        QList<QByteArray> contents;
+        for (const QString &file : {database, backup, folder.path(u"reports/cheque_print.fr3"_qs)})
+            contents.append(contentsOf(file));
+        return contents;
+    };
+    const QList<QByteArray> before = snapshot();
+    const QStringList entriesBefore = entriesOf(folder.folder());
+    for (const QStringList &command : commands) {
+        for (const QString &target : targets) {
+            SCOPED_TRACE((command.first() + u" --pdf "_qs + target).toStdString());
+            const CliRun run = runCommand(command.first(), command.mid(1) + QStringList{u"--pdf"_qs, target});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(u"از فايل‌هاي خود برنامه است"_qs)) << run.err.toStdString();
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(entriesOf(folder.folder()), entriesBefore);
+            EXPECT_EQ(entriesOf(folder.path(u"backup"_qs)), QStringList{u"cheque-14030512-120000.db"_qs});
+            EXPECT_EQ(logRows(), 0);
+        }
+    }
+    // The program folder itself takes other files.
+    const CliRun beside = runCli({u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--pdf"_qs, pdf()});
+    EXPECT_EQ(beside.exitCode, 0) << beside.err.toStdString();
+}
+
+// The log names the account the command runs as, whatever $USER says, and
+// the file written by its absolute path.
+TEST_F(PrintChequeCli, TheLogNamesTheSystemAccountAndTheWholePath)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"USER"_qs, u"someone-else"_qs);
+    environment.insert(u"LOGNAME"_qs, u"someone-else"_qs);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.folder());
+    process.start(QStringLiteral(CHEQUE_CLI), {u"print-cheque"_qs, u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs,
+                                               u"--pdf"_qs, u"out.pdf"_qs});
+    const CliRun run = finished(process);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const passwd *account = ::getpwuid(::geteuid());
+    ASSERT_NE(account, nullptr);
+    SqlQuery log(DM->Connection());
+    log.prepare(u"select print_user, output from print_log"_qs);
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.value(0).toString(), QString::fromLocal8Bit(account->pw_name));
+    EXPECT_EQ(log.value(1).toString(), QFileInfo(pdf()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(log.value(1).toString()).isAbsolute());
+}
+
+// The hidden file a killed print left beside its target is removed when the
+// same target is printed again; a hidden file another writer still holds,
+// one of another target and one that is not of our making stay.
+TEST_F(PrintChequeCli, AHiddenFileLeftByAKilledPrintIsRemovedNextTime)
+{
+    const auto make = [&](const QString &name) {
+        QFile file(folder.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 half a cheque");
+        return folder.path(name);
+    };
+    make(u".out.0a1b2c3d4e5f6.pdf"_qs);
+    make(u".out.a1b2c3d4e5f6.pdf"_qs);
+    const QString held = make(u".out.zzzzzzzzzzzzz.pdf"_qs);
+    make(u".out.notes.pdf"_qs);
+    make(u".other.0a1b2c3d4e5f6.pdf"_qs);
+    make(u".out.0a1b2c3d4e5f6.pdf.txt"_qs);
+    // A writer still at work holds a lock on its hidden file.
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    const auto release = qScopeGuard([holder] { ::close(holder); });
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    const CliRun run = runCli({u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--pdf"_qs, pdf()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(entriesOf(folder.folder()),
+              (QStringList{u".other.0a1b2c3d4e5f6.pdf"_qs, u".out.0a1b2c3d4e5f6.pdf.txt"_qs, u".out.notes.pdf"_qs,
+                           u".out.zzzzzzzzzzzzz.pdf"_qs, u"cheque.db"_qs, u"out.pdf"_qs, u"reports"_qs}));
+}
+
+// A batch file's faults are named with their line: line ends, characters
+// lost before, size, payees the log cannot hold, amounts and dates that are
+// not strictly what they should be. Nothing is printed or logged.
+TEST_F(PrintChequeCli, ABatchFileIsReadStrictly)
+{
+    const QByteArray good = "11,1000,1403/06/31,علي\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray file; // the whole file
+        QString message;
+    };
+    const QByteArray heads = "bank,amount,date,payee\n";
+    const Case cases[] = {
+        {"line ends of CR alone", "bank,amount,date,payee\r11,1000,1403/06/31,علي\r", u"سطر 1: پايان سطر تنها نويسه CR"_qs},
+        {"a replacement character", heads + good + "11,1000,1403/06/31,عل\xEF\xBF\xBD\n",
+         u"سطر 3: نويسه جايگزين"_qs},
+        {"bytes that are not UTF-8", heads + good + good + "11,1000,1403/06/31,\xE1\xEE\n", u"سطر 4: بايت‌هايي دارد که UTF-8 نيستند"_qs},
+        {"a payee too long", heads + good + "11,1000,1403/06/31," + QByteArray(201, 'a') + "\n",
+         u"سطر 3، ستون payee: در وجه 201 نويسه دارد"_qs},
+        {"a NUL in the payee", heads + "11,1000,1403/06/31,\"عل" + QByteArray(1, '\0') + "ي\"\n",
+         u"سطر 2، ستون payee: در وجه نويسه NUL"_qs},
+        {"a payee the database cannot hold", heads + good + "11,1000,1403/06/31,中文\n", u"سطر 3، ستون payee"_qs},
+        {"an emoji", heads + "11,1000,1403/06/31,علي 😀\n", u"سطر 2، ستون payee"_qs},
+        {"a date of misplaced slashes", heads + "11,1000,140/301/01,علي\n", u"سطر 2، ستون date"_qs},
+        {"a date of one slash", heads + "11,1000,14030/101,علي\n", u"سطر 2، ستون date"_qs},
+        {"separators between single digits", heads + "11,\"1,0,0,0\",1403/06/31,علي\n", u"سطر 2، ستون amount"_qs},
+        {"a separator out of place", heads + "11,\"10,00\",1403/06/31,علي\n", u"سطر 2، ستون amount"_qs},
+        {"a sixteenth digit", heads + good + "11,1000000000000000,1403/06/31,علي\n",
+         u"سطر 3، ستون amount: مبلغ \u20681000000000000000\u2069 بيش از اندازه بزرگ"_qs},
+        {"a sixteenth digit grouped", heads + "11,\"1,000,000,000,000,000\",1403/06/31,علي\n",
+         u"سطر 2، ستون amount: مبلغ \u20681000000000000000\u2069 بيش از اندازه بزرگ"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString csv = batchFile(c.file, {});
+        const CliRun run = runCommand(u"print-batch"_qs, {u"--csv"_qs, csv, u"--pdf"_qs, pdf()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_EQ(logRows(), 0);
+    }
+
+    // Proper groups of three, in either separator, and both date forms print.
+    const CliRun run = runCommand(
+        u"print-batch"_qs,
+        {u"--csv"_qs,
+         batchFile("11,\"1,000,000\",1403/06/31,علي\n11,\"2٬500\",14030631,علي\n11,999999999999999,,علي\n"),
+         u"--pdf"_qs, pdf()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    SqlQuery amounts(DM->Connection());
+    amounts.prepare(u"select amount from print_log order by id"_qs);
+    for (const double amount : {1000000.0, 2500.0, 999999999999999.0}) {
+        ASSERT_TRUE(amounts.next());
+        EXPECT_EQ(amounts.value(0).toDouble(), amount);
+    }
+}
+
+// A file too big or too long is refused before it is read whole.
+TEST_F(PrintChequeCli, ABatchFileTooBigIsRefusedUnread)
+{
+    const QString csv = batchFile({});
+    {
+        // Sparse: the size is there without the disk being filled.
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(50LL * 1024 * 1024 + 1));
+    }
+    CliRun run = runCommand(u"print-batch"_qs, {u"--csv"_qs, csv, u"--pdf"_qs, pdf()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(u"50 مگابايت"_qs)) << run.err.toStdString();
+
+    QByteArray lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "11,1000,1403/06/31,علي\n";
+    run = runCommand(u"print-batch"_qs, {u"--csv"_qs, batchFile(lines), u"--pdf"_qs, pdf()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(u"100001 سطر"_qs)) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+    EXPECT_EQ(logRows(), 0);
+}
+
+// Ctrl+C or SIGTERM in the middle of a long batch: the command stops at once
+// (long before the batch could end), ending by the signal, with no output,
+// no hidden file and nothing logged.
+TEST_F(PrintChequeCli, ASignalStopsABatchWithNothingLeft)
+{
+    QByteArray lines;
+    for (int i = 1; i <= 6000; ++i)
+        lines += "11," + QByteArray::number(i * 1000) + ",1403/06/31,علي\n";
+    const QString csv = batchFile(lines);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(::strsignal(signal));
+        QProcess process;
+        process.start(QStringLiteral(CHEQUE_CLI), {u"print-batch"_qs, u"--csv"_qs, csv, u"--pdf"_qs, pdf()});
+        ASSERT_TRUE(process.waitForStarted());
+        // Under way: the hidden file is being written.
+        const auto writing = [&] {
+            const QStringList entries = entriesOf(folder.folder());
+            return std::any_of(entries.cbegin(), entries.cend(),
+                               [](const QString &name) { return name.startsWith(u".out."); });
+        };
+        for (int i = 0; i < 600 && !writing() && process.state() == QProcess::Running; ++i)
+            QThread::msleep(50);
+        ASSERT_TRUE(writing());
+        QThread::msleep(300);
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(20000)) << "the batch went on after the signal";
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(u"متوقف شد"_qs));
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_EQ(entriesOf(folder.folder()), (QStringList{u"cheque.db"_qs, u"cheques.csv"_qs, u"reports"_qs}));
+        EXPECT_EQ(logRows(), 0);
+    }
 }
 
 } // namespace

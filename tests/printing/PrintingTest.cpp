@@ -9,6 +9,7 @@
 #include "cheque/ChequeComposer.h"
 #include "cheque/DesignerPrintInput.h"
 #include "platform/fonts/FontSubstitutions.h"
+#include "platform/notify/UserError.h"
 #include "platform/report/ReportEngine.h"
 #include "printing/BatchCsv.h"
 #include "printing/CalibrationPage.h"
@@ -17,10 +18,13 @@
 #include "printing/PrinterOffsets.h"
 #include "texts/Behroof.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -267,6 +271,54 @@ TEST_F(PrintingTest, ARegisterBatchListsWhatItSkipsLogsWhatItPrintsAndACancelLea
     EXPECT_EQ(scalar(u"select count(*) from print_log where source = 'batch' and dx = 5 and dy = 0"_qs), 2);
     EXPECT_TRUE(ReprintQuestion(history).contains(u"1 بار"_qs)) << ReprintQuestion(history).toStdString();
     EXPECT_EQ(ReprintQuestion(ReadPrintHistory(DM->Connection(), u"140300002"_qs)), QString());
+}
+
+// A print is logged exactly when it is out: a row that cannot be stored (a
+// payee the code page cannot hold) stops the print before anything is
+// written, and a log that fails as it is written (refused here by a trigger
+// of the test's) leaves no file; the designer's print and the batches alike.
+TEST_F(PrintingTest, ACheckOrALogThatFailsLeavesNoOutput)
+{
+    exec(u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id) values "
+         u"('140300001', '1', '14030512', 1000, 'الف', 1)"_qs);
+    const QString pdf = folder.path(u"out.pdf"_qs);
+    const auto designer = [&](const QString &payee) {
+        ChequePrintInput printed = input();
+        printed.payee = payee;
+        PrintLoggedCheque(DM->Connection(), u"140300001"_qs, printed, ChequeOutput::toPdf(pdf), PrintSource::Designer,
+                          u"admin"_qs);
+    };
+    const auto batch = [&](const QString &payee) {
+        BatchPlan plan = PlanRegisterBatch(DM->Connection(), {u"140300001"_qs});
+        plan.cheques.append({u"سطر 2"_qs, QString(), 5, 2000, u"14030512"_qs, payee});
+        const BatchResult result =
+            PrintBatch(DM->Connection(), plan, {{}, ChequeOutput::toPdf(pdf), PrintSource::Batch, {}, u"admin"_qs});
+        EXPECT_EQ(result.printed, 2);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &payee)> print;
+    } paths[] = {{"designer", designer}, {"batch", batch}};
+    for (const auto &path : paths) {
+        SCOPED_TRACE(path.name);
+        QFile::remove(pdf);
+        for (const QString &payee : {u"中文"_qs, u"علي 😀"_qs, QString(201, u'ب')}) {
+            EXPECT_THROW(path.print(payee), UserError) << payee.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+        exec(u"create trigger log_full before insert on print_log begin select raise(abort, 'disk full'); end"_qs);
+        EXPECT_ANY_THROW(path.print(u"علي"_qs));
+        EXPECT_FALSE(QFile::exists(pdf));
+        exec(u"drop trigger log_full"_qs);
+        EXPECT_EQ(scalar(u"select count(*) from print_log"_qs), 0);
+
+        path.print(u"علي"_qs);
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_GT(scalar(u"select count(*) from print_log"_qs), 0);
+        exec(u"delete from print_log"_qs);
+    }
+    EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"cheque.db"_qs, u"out.pdf"_qs}));
 }
 
 } // namespace

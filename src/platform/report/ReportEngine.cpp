@@ -90,14 +90,16 @@ void ReportEngine::prepare()
     m_prepared = true;
 }
 
-void ReportEngine::print(QPrinter &printer)
+void ReportEngine::print(QPrinter &printer, const OutputCommit &commit)
 {
     printer.setFullPage(true);
-    render(printer, printer.printerName());
+    render(printer, printer.printerName(), commit);
     // A print job the spooler refused is not a printed cheque.
-    if (printer.printerState() == QPrinter::Error)
+    if (printer.printerState() == QPrinter::Error) {
+        commit.runRevoke();
         throw ReportError(QStringLiteral("چاپگر «%1» کار چاپ را نپذيرفت؛ چاپگر را بررسي کنيد و دوباره چاپ کنيد.")
                               .arg(printer.printerName()));
+    }
 }
 
 QByteArray ReportEngine::pdfBytes()
@@ -110,10 +112,10 @@ QByteArray ReportEngine::pdfBytes()
     return bytes;
 }
 
-void ReportEngine::exportToPdf(const QString &path)
+void ReportEngine::exportToPdf(const QString &path, const OutputCommit &commit)
 {
     // Page after page into a hidden file: only a whole document takes the name.
-    WriteWholeFileFrom(path, [this](QIODevice &file) { writePdf(file); });
+    WriteWholeFileFrom(path, [this](QIODevice &file) { writePdf(file); }, commit);
 }
 
 void ReportEngine::writePdf(QIODevice &file)
@@ -122,11 +124,11 @@ void ReportEngine::writePdf(QIODevice &file)
                    [this](ReportSheetWriter &sheets) { sheets.add(preparedSheets()); });
 }
 
-void ReportEngine::render(QPagedPaintDevice &device, const QString &deviceName)
+void ReportEngine::render(QPagedPaintDevice &device, const QString &deviceName, const OutputCommit &commit)
 {
     ReportSheetWriter sheets(device, offsetFor(deviceName));
     sheets.add(preparedSheets());
-    sheets.finish();
+    sheets.finish(commit);
 }
 
 const QList<ReportPreparedPage> &ReportEngine::preparedSheets()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputCommit.h"
 #include "ReportDataSet.h"
 #include "ReportPreparedPage.h"
 #include "ReportPreparer.h"
@@ -83,17 +84,19 @@ public:
     // Print the prepared sheets, preparing first when nothing is prepared.
     // Every sheet is printed on its own paper, full page: an item lands at its
     // distance from the sheet's edges, whatever the printer's margins.
-    void print(QPrinter &printer);
+    // `commit` runs just before the job is sent (OutputCommit.h).
+    void print(QPrinter &printer, const OutputCommit &commit = {});
     // The PDF file is written whole or not at all (WriteWholeFile): a file
     // already there is replaced only by a complete document, and only when it
-    // is a regular file.
-    void exportToPdf(const QString &path);
+    // is a regular file and none the program keeps. `commit` runs just
+    // before the file takes its name.
+    void exportToPdf(const QString &path, const OutputCommit &commit = {});
     // The prepared sheets as the bytes of a PDF document.
     QByteArray pdfBytes();
 
 private:
     void forgetTemplate(const QString &sourceName);
-    void render(QPagedPaintDevice &device, const QString &deviceName);
+    void render(QPagedPaintDevice &device, const QString &deviceName, const OutputCommit &commit);
     void writePdf(QIODevice &file);
     // The prepared sheets, preparing first; a template without pages throws.
     const QList<ReportPreparedPage> &preparedSheets();

@@ -80,13 +80,16 @@ void ReportSheetWriter::add(const ReportPreparedPage &page)
     ++m_sheets;
 }
 
-void ReportSheetWriter::finish()
+void ReportSheetWriter::finish(const OutputCommit &commit)
 {
     if (m_sheets == 0)
         throw ReportError(QStringLiteral("چيزي براي چاپ نيست."));
     m_pagePainter.reset();
-    if (!m_painter.end())
+    commit.runCommit();
+    if (!m_painter.end()) {
+        commit.runRevoke();
         throw ReportError(QStringLiteral("چاپ کامل نشد: چاپگر يا فايل خروجي در دسترس نيست."));
+    }
 }
 
 void WritePdfSheets(QIODevice &file, const QString &title, QPointF offsetMm,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputCommit.h"
 #include "ReportPreparedPage.h"
 
 #include <QImage>
@@ -36,8 +37,10 @@ public:
 
     void add(const QList<ReportPreparedPage> &pages);
     void add(const ReportPreparedPage &page);
-    // Ends the job; nothing may be added after.
-    void finish();
+    // Ends the job (a printer's is sent then); nothing may be added after.
+    // `commit` runs just before: when it throws, the job is not ended here;
+    // when the job then fails, it is revoked.
+    void finish(const OutputCommit &commit = {});
     qsizetype sheetCount() const { return m_sheets; }
 
 private:

@@ -5,17 +5,23 @@
 #include "platform/notify/BidiText.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include <optional>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +144,71 @@ private:
     bool m_installed[NSIG] = {};
 };
 
+// The signals held by the whole file this thread is writing, if any.
+thread_local const HeldSignals *t_held = nullptr;
+
+class HeldHere
+{
+public:
+    explicit HeldHere(const HeldSignals &held) { t_held = &held; }
+    ~HeldHere() { t_held = nullptr; }
+    HeldHere(const HeldHere &) = delete;
+    HeldHere &operator=(const HeldHere &) = delete;
+};
+
+// The random part of a hidden file's name: 64 bits in base 36, 13 digits
+// (12 or 13 in files left by earlier versions, which did not pad them).
+QString hiddenNamePattern(const QString &base, const QString &suffix)
+{
+    return u"^\\."_qs + QRegularExpression::escape(base) + u"\\.[0-9a-z]{12,13}"_qs
+        + (suffix.isEmpty() ? QString() : u"\\."_qs + QRegularExpression::escape(suffix)) + u'$';
+}
+
+// Removes the hidden files a killed writer of `target` left beside it: ours
+// by name and owner, regular files, and free of the lock a living writer
+// holds on its own.
+void removeLeftHiddenFiles(const QFileInfo &target)
+{
+    const QRegularExpression pattern(hiddenNamePattern(target.completeBaseName(), target.suffix()));
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!pattern.match(QFile::decodeName(entry->d_name)).hasMatch())
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened, named;
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            ::unlink(path.constData());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+struct FileIdentity
+{
+    dev_t device;
+    ino_t inode;
+    nlink_t links;
+
+    bool operator==(const FileIdentity &other) const { return device == other.device && inode == other.inode; }
+};
+
+std::optional<FileIdentity> identityOf(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino, status.st_nlink};
+}
+
 // The hidden file beside the target: removed unless it has been moved into place.
 class PartialFile
 {
@@ -151,10 +222,15 @@ public:
         const QByteArray base = QFile::encodeName(target.completeBaseName());
         const QByteArray suffix = target.suffix().isEmpty() ? QByteArray() : '.' + QFile::encodeName(target.suffix());
         for (int attempt = 0; attempt < 16; ++attempt) {
-            m_path = folder + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
-                + suffix;
+            const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+            m_path = folder + "/." + base + '.' + random.rightJustified(13, '0') + suffix;
             m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd >= 0) {
+                // Held until the file is moved or removed: while it is, no
+                // other writer takes the file for one left by a killed print.
+                m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+                if (m_lockFd >= 0)
+                    ::flock(m_lockFd, LOCK_EX);
                 if (size_t(m_path.size()) < sizeof g_partialPath) {
                     std::memcpy(g_partialPath, m_path.constData(), size_t(m_path.size()) + 1);
                     g_partialSet = 1;
@@ -185,6 +261,7 @@ public:
     {
         g_partialSet = 0;
         m_path.clear();
+        unlock();
     }
 
     void discard()
@@ -196,12 +273,41 @@ public:
         if (!m_path.isEmpty())
             ::unlink(m_path.constData());
         m_path.clear();
+        unlock();
     }
 
 private:
+    void unlock()
+    {
+        if (m_lockFd >= 0)
+            ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+
     QByteArray m_path;
     int m_fd = -1;
+    int m_lockFd = -1;
 };
+
+std::function<KeptPlaces()> &keptPlacesSource()
+{
+    static std::function<KeptPlaces()> source;
+    return source;
+}
+
+// Refuses a target that is one of the program's own files.
+void refuseKeptPlace(const QString &path, const QString &shownTarget)
+{
+    const std::function<KeptPlaces()> &source = keptPlacesSource();
+    if (!source)
+        return;
+    const QString kept = KeptPlaceAt(path, source());
+    if (kept.isEmpty())
+        return;
+    throw ReportError(
+        QStringLiteral("%1 از فايل‌هاي خود برنامه است (%2) و چيزي به جاي آن نوشته نمي‌شود. نام فايلي بيرون از پوشه‌هاي برنامه بدهيد.")
+            .arg(shownTarget, shown(kept)));
+}
 
 // The hidden file as a device for what writes it piece by piece: every
 // write is checked, and the first failure is kept for the writer to report.
@@ -240,16 +346,70 @@ private:
 
 } // namespace
 
-void WriteWholeFile(const QString &path, const QByteArray &bytes)
+void WriteWholeFile(const QString &path, const QByteArray &bytes, WholeFileTarget kind)
 {
-    WriteWholeFileFrom(path, [&](QIODevice &file) { file.write(bytes); });
+    WriteWholeFileFrom(path, [&](QIODevice &file) { file.write(bytes); }, {}, kind);
 }
 
-void WriteWholeFileFrom(const QString &path, const std::function<void(QIODevice &)> &produce)
+bool WholeFileInterruptWaiting()
+{
+    return t_held && t_held->arrived();
+}
+
+void SetKeptPlacesSource(std::function<KeptPlaces()> source)
+{
+    keptPlacesSource() = std::move(source);
+}
+
+QString KeptPlaceAt(const QString &path, const KeptPlaces &kept)
+{
+    const QFileInfo target(path);
+    const std::optional<FileIdentity> file = identityOf(target.absoluteFilePath());
+    const std::optional<FileIdentity> folder = identityOf(target.absolutePath());
+    for (const QString &keptFile : kept.files) {
+        const QFileInfo keptInfo(keptFile);
+        const std::optional<FileIdentity> identity = identityOf(keptInfo.absoluteFilePath());
+        if (file && identity && *file == *identity)
+            return keptFile;
+        // Not there yet (a journal): the same name in the same folder.
+        const std::optional<FileIdentity> keptFolder = identityOf(keptInfo.absolutePath());
+        if (folder && keptFolder && *folder == *keptFolder && target.fileName() == keptInfo.fileName())
+            return keptFile;
+    }
+    for (const QString &keptFolder : kept.folders) {
+        const std::optional<FileIdentity> identity = identityOf(keptFolder);
+        if (!identity)
+            continue;
+        // The target's folder or any folder above it.
+        for (QDir above(target.absolutePath()); folder;) {
+            const std::optional<FileIdentity> here = identityOf(above.absolutePath());
+            if (here && *here == *identity)
+                return keptFolder;
+            if (above.isRoot() || !above.cdUp())
+                break;
+        }
+        // A hard link to a file inside.
+        if (file && file->links > 1) {
+            QDirIterator inside(keptFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (inside.hasNext()) {
+                const QString name = inside.next();
+                const std::optional<FileIdentity> one = identityOf(name);
+                if (one && *one == *file)
+                    return name;
+            }
+        }
+    }
+    return {};
+}
+
+void WriteWholeFileFrom(const QString &path, const std::function<void(QIODevice &)> &produce,
+                        const OutputCommit &commit, WholeFileTarget kind)
 {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QString shownTarget = shown(path);
+    if (kind == WholeFileTarget::Output)
+        refuseKeptPlace(path, shownTarget);
 
     bool replacing = false;
     mode_t keptMode = 0;
@@ -268,9 +428,12 @@ void WriteWholeFileFrom(const QString &path, const std::function<void(QIODevice 
         return ReportError(QStringLiteral("فايل %1 نوشته نشد: %2.%3").arg(shownTarget, reasonOf(error), untouched));
     };
 
+    removeLeftHiddenFiles(info);
+
     // Declared first, so that the hidden file is gone before a held signal
     // is let through.
     HeldSignals held;
+    const HeldHere heldHere(held);
     PartialFile partial;
     partial.create(info, shownTarget);
 
@@ -289,8 +452,16 @@ void WriteWholeFileFrom(const QString &path, const std::function<void(QIODevice 
     if (held.arrived()) {
         throw ReportError(QStringLiteral("نوشتن فايل %1 متوقف شد.%2").arg(shownTarget, untouched));
     }
-    if (::rename(partial.path().constData(), target.constData()) != 0)
-        throw failed(errno);
+    // Again at the last moment: the name may have been pointed elsewhere
+    // while the file was written.
+    if (kind == WholeFileTarget::Output)
+        refuseKeptPlace(path, shownTarget);
+    commit.runCommit();
+    if (::rename(partial.path().constData(), target.constData()) != 0) {
+        const int error = errno;
+        commit.runRevoke();
+        throw failed(error);
+    }
     partial.kept();
 
     // The new name itself reaches the disk with its folder.

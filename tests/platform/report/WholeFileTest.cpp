@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -254,6 +255,108 @@ TEST_F(WholeFileTest, ASheetWithoutASizeIsNotPrinted)
         EXPECT_TRUE(error.message().contains(u"0 در 50")) << error.message().toStdString();
     }
     EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});
+}
+
+// The kept places are known by identity: the file itself, another spelling
+// of it, its folder reached through a symbolic link, a hard link elsewhere,
+// a kept file not there yet, anything inside a kept folder however reached.
+TEST_F(WholeFileTest, AKeptPlaceIsFoundByIdentityNotByName)
+{
+    const QString program = dir.filePath(u"program"_qs);
+    ASSERT_TRUE(QDir().mkpath(program + u"/backup/old"_qs));
+    const QString database = program + u"/cheque.db"_qs;
+    put(database, "database");
+    put(program + u"/backup/old/one.db"_qs, "backup");
+    const KeptPlaces kept{{database, program + u"/cheque.db-journal"_qs}, {program + u"/backup"_qs}};
+
+    const QString alias = dir.filePath(u"alias"_qs);
+    ASSERT_TRUE(QFile::link(program, alias));
+    const QString hardLink = dir.filePath(u"hard.pdf"_qs);
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QString backupLink = dir.filePath(u"backup-link.pdf"_qs);
+    ASSERT_EQ(::link(QFile::encodeName(program + u"/backup/old/one.db"_qs).constData(),
+                     QFile::encodeName(backupLink).constData()),
+              0);
+    put(program + u"/out.pdf"_qs, "an output");
+
+    const struct
+    {
+        QString target;
+        QString kept; // empty: not kept
+    } cases[] = {
+        {database, database},
+        {alias + u"/cheque.db"_qs, database},
+        {program + u"/backup/../cheque.db"_qs, database},
+        {hardLink, database},
+        {program + u"/cheque.db-journal"_qs, program + u"/cheque.db-journal"_qs},
+        {alias + u"/cheque.db-journal"_qs, program + u"/cheque.db-journal"_qs},
+        {program + u"/backup/new.pdf"_qs, program + u"/backup"_qs},
+        {alias + u"/backup/old/one.db"_qs, program + u"/backup"_qs},
+        {backupLink, program + u"/backup/old/one.db"_qs},
+        {program + u"/out.pdf"_qs, QString()},
+        {program + u"/cheque.db-other"_qs, QString()},
+        {dir.filePath(u"cheque.db"_qs), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        EXPECT_EQ(KeptPlaceAt(c.target, kept), c.kept);
+    }
+
+    // The writer refuses them once it knows them, and leaves them as they were;
+    // the program's own files it writes on purpose.
+    SetKeptPlacesSource([kept] { return kept; });
+    const auto forget = qScopeGuard([] { SetKeptPlacesSource({}); });
+    const QString message = writeError(alias + u"/cheque.db"_qs, payload());
+    EXPECT_TRUE(message.contains(u"از فايل‌هاي خود برنامه است"_qs)) << message.toStdString();
+    EXPECT_EQ(contentsOf(database), "database");
+    EXPECT_EQ(writeError(program + u"/out.pdf"_qs, "new output"), QString());
+    EXPECT_NO_THROW(WriteWholeFile(program + u"/backup/picture.jpg"_qs, "picture", WholeFileTarget::ProgramFile));
+    EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden), (QStringList{u"cheque.db"_qs, u"out.pdf"_qs}));
+}
+
+// The commit step runs once the file is whole and before it takes its name;
+// a commit that fails leaves the old file; a file that then fails to take its
+// name revokes the commit.
+TEST_F(WholeFileTest, TheCommitStepStandsOrFallsWithTheFile)
+{
+    put(target(), "old");
+    QStringList steps;
+    WriteWholeFileFrom(
+        target(), [](QIODevice &file) { file.write("new"); },
+        {[&] {
+             steps.append(u"commit over "_qs + QString::fromLatin1(contentsOf(target())));
+             const QStringList hidden = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files);
+             steps.append(QString::number(hidden.size()) + u" files"_qs);
+         },
+         [&] { steps.append(u"revoke"_qs); }});
+    EXPECT_EQ(steps, (QStringList{u"commit over old"_qs, u"2 files"_qs}));
+    EXPECT_EQ(contentsOf(target()), "new");
+
+    try {
+        WriteWholeFileFrom(
+            target(), [](QIODevice &file) { file.write("newer"); },
+            {[] { throw ReportError(u"the log was not written"_qs); }, {}});
+        ADD_FAILURE() << "a failed commit made the file";
+    } catch (const ReportError &error) {
+        EXPECT_EQ(error.message(), u"the log was not written"_qs);
+    }
+    EXPECT_EQ(contentsOf(target()), "new");
+    EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});
+
+    // A folder put in the file's place after the commit: the name cannot be taken.
+    steps.clear();
+    EXPECT_THROW(WriteWholeFileFrom(
+                     target(), [](QIODevice &file) { file.write("newest"); },
+                     {[&] {
+                          QFile::remove(target());
+                          QDir().mkdir(target());
+                          QDir().mkdir(target() + u"/inside"_qs);
+                          steps.append(u"commit"_qs);
+                      },
+                      [&] { steps.append(u"revoke"_qs); }}),
+                 ReportError);
+    EXPECT_EQ(steps, (QStringList{u"commit"_qs, u"revoke"_qs}));
     EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});
 }
 

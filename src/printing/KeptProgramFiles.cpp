@@ -1,0 +1,26 @@
+#include "KeptProgramFiles.h"
+
+#include "data/ProgramFolder.h"
+
+KeptPlaces ProgramKeptPlaces(const QString &programFolder, const QStringList &alsoKept)
+{
+    KeptPlaces kept;
+    const QString database = programFolder + u"cheque.db"_qs;
+    kept.files = {database,
+                  database + u"-journal"_qs,
+                  database + u"-wal"_qs,
+                  database + u"-shm"_qs,
+                  programFolder + u"Delvan_Tarsim_Cheque"_qs,
+                  programFolder + u"cheque-cli"_qs,
+                  programFolder + u"Delvan_cheque.chm"_qs,
+                  programFolder + u"update.ini"_qs,
+                  programFolder + u"sql_log.txt"_qs};
+    kept.files += alsoKept;
+    kept.folders = {programFolder + u"backup"_qs, programFolder + u"reports"_qs, programFolder + u"ChequePic"_qs};
+    return kept;
+}
+
+void KeepProgramFiles(const QStringList &alsoKept)
+{
+    SetKeptPlacesSource([alsoKept] { return ProgramKeptPlaces(ProgramFolder(), alsoKept); });
+}
