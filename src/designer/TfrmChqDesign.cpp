@@ -46,7 +46,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPlainTextEdit>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QSpinBox>
@@ -1135,10 +1134,6 @@ void TfrmChqDesign::amountConfirmed()
 
 void TfrmChqDesign::dateConfirmed()
 {
-    // The box loses the focus to the message about it: that is no second
-    // confirmation.
-    if (m_refusingDate)
-        return;
     try {
         const QString digits = dateBoxDigits();
         ChequeTexts::ValidateChequeDate(digits);
@@ -1146,7 +1141,6 @@ void TfrmChqDesign::dateConfirmed()
         item(ChequeItemKind::Date2)->setText(m_dateWords);
         item(ChequeItemKind::Date)->setText(digits.isEmpty() ? QString() : m_dateBox->text());
     } catch (const std::exception &error) {
-        const QScopedValueRollback refusing(m_refusingDate, true);
         reportError(error);
         // The preview keeps the last good date: the refused one stays in the
         // box, chosen, to be typed over.

@@ -249,7 +249,6 @@ private:
     QPushButton *m_exitButton = nullptr;
     QLabel *m_statusPane = nullptr;
     QLabel *m_printNotice = nullptr;
-    bool m_refusingDate = false;
 };
 
 inline const QString kNoSuchChequeDef = QStringLiteral("اين نوع چک وجود ندارد");

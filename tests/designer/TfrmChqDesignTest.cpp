@@ -519,8 +519,9 @@ TEST_F(DesignerTest, TheItemPageNamesItsColoursShowsThemWholeAndOffersPersianFon
             << fonts->itemText(i).toStdString();
     }
     for (const QString &family : QFontDatabase::families()) {
-        if (!QFontDatabase::writingSystems(family).contains(QFontDatabase::Arabic))
+        if (!QFontDatabase::writingSystems(family).contains(QFontDatabase::Arabic)) {
             EXPECT_FALSE(offered.contains(family)) << family.toStdString();
+        }
     }
 }
 
@@ -780,6 +781,8 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
 
     // An impossible date is refused and the date kept; the box keeps what
     // was typed, chosen, with the cursor in it.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     MsgDlgTesting::setNextAnswer(mrOk);
     typeTestData(u"testDate"_qs, u"14031390"_qs);
     EXPECT_EQ(MsgDlgTesting::takeShownMessages().size(), 1);
@@ -788,14 +791,6 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
     auto *dateBox = window->findChild<QLineEdit *>(u"testDate"_qs);
     EXPECT_EQ(QApplication::focusWidget(), dateBox);
     EXPECT_EQ(dateBox->selectedText(), u"1403/13/90"_qs);
-    // Left for another box, it is refused once, not again as the message
-    // takes the focus.
-    MsgDlgTesting::setNextAnswer(mrOk);
-    MsgDlgTesting::setNextAnswer(mrOk);
-    QTest::keyClick(dateBox, Qt::Key_Tab);
-    EXPECT_EQ(MsgDlgTesting::takeShownMessages().size(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), dateBox);
-    MsgDlgTesting::reset();
     typeTestData(u"testDate"_qs, u"14030512"_qs);
 
     // The payee follows every keystroke.

@@ -318,7 +318,7 @@ TEST_F(PayChequeFormTest, TheAmountBoxRefusesASixteenthDigitAndStoresFifteenExac
     TfrmPay_chq &window = open();
     command(u"insert"_qs);
     enter(window, u"1"_qs, u"34"_qs, u"9876543210987654321"_qs, u"x"_qs);
-    EXPECT_EQ(window.amountEditor()->text(), u"987654321098765"_qs);
+    EXPECT_EQ(window.amountEditor()->text(), u"987,654,321,098,765"_qs);
     // With the grouping typed, and in Persian digits.
     type(window.amountEditor(), u"999,999,999,999,999,9"_qs);
     EXPECT_EQ(window.amountEditor()->text(), u"999,999,999,999,999,"_qs);

@@ -124,7 +124,7 @@ TEST_F(PrintingWindowsTest, TheCalibrationPageSaysWhereItWent)
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             answer.stop();
             dialog->selectFile(pdf);
-            dialog->accept();
+            static_cast<QDialog *>(dialog)->accept();
         }
     });
     answer.start();
