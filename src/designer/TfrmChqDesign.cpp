@@ -435,13 +435,13 @@ void TfrmChqDesign::buildItemPage(QWidget *page)
                               {u"خاکستري", 8421504},
                               {u"سياه 2", 2434341}});
 
-    // The end text, after the colours on the second row.
-    const int endTextX = m_backColors->geometry().right() + 32;
+    // The end text, after the text's colour on the first row.
+    const int endTextX = m_textColors->geometry().right() + 32;
     m_endTextLabel = new QLabel(u"متن انتها :"_qs, page);
-    m_endTextLabel->setGeometry(endTextX, 30, 56, 22);
+    m_endTextLabel->setGeometry(endTextX, 4, 56, 22);
     m_endText = new QLineEdit(u"***/"_qs, page);
     m_endText->setObjectName(u"endText"_qs);
-    m_endText->setGeometry(endTextX + 58, 30, 70, 22);
+    m_endText->setGeometry(endTextX + 58, 4, 70, 22);
     connect(m_endText, &QLineEdit::textEdited, this, &TfrmChqDesign::endTextEdited);
     connect(m_endText, &QLineEdit::editingFinished, this, &TfrmChqDesign::endTextLeft);
 }

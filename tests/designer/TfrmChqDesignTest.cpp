@@ -806,8 +806,11 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
 TEST_F(DesignerTest, TheTestAmountRefusesASixteenthDigit)
 {
     TfrmChqDesign *window = openDesigner();
+    // An answer ready, should a message come.
+    MsgDlgTesting::setNextAnswer(mrOk);
     typeTestData(u"testAmount"_qs, u"9999999999999999"_qs);
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+    MsgDlgTesting::reset();
     EXPECT_EQ(window->findChild<QLineEdit *>(u"testAmount"_qs)->text(), u"999,999,999,999,999"_qs);
     EXPECT_EQ(window->TestAmount(), 999999999999999.0);
     EXPECT_EQ(window->AmountWords(), TBehroof::AmountToWords(u"999999999999999").trimmed());

@@ -346,8 +346,12 @@ TEST_F(PayChequeFormTest, APastDateIsAskedAboutAgainOnlyWhenTheDateChanges)
     window.statusBox()->setFocus();
     while (window.statusBox()->currentData() != u"voided"_qs)
         QTest::keyClick(window.statusBox(), Qt::Key_Down);
+    // An answer ready, should the question come.
+    MsgDlgTesting::setNextAnswer(mrYes);
     command(u"ctrl_s"_qs);
     EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(MsgDlgTesting::pendingAnswers(), 1);
+    MsgDlgTesting::reset();
     EXPECT_EQ(cheque(u"id = '140300060'"_qs).value(u"status"_qs).toString(), u"voided"_qs);
 
     command(u"f2"_qs);
