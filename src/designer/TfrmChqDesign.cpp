@@ -14,7 +14,9 @@
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
+#include "printing/ui/PrinterChoices.h"
 #include "cheque/ChequePictureChooser.h"
+#include "dialogs/AmountBox.h"
 #include "dialogs/ButtonBox.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/Tlang.h"
@@ -29,7 +31,9 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QToolButton>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -244,6 +248,12 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
     m_statusPane->setAutoFillBackground(true);
     m_statusPane->setFrameShape(QFrame::Panel);
     m_statusPane->setFrameShadow(QFrame::Sunken);
+    // Beside the pointer's place, where the last print went.
+    m_printNotice = new QLabel(this);
+    m_printNotice->setObjectName(u"PrintNotice"_qs);
+    m_printNotice->setAutoFillBackground(true);
+    m_printNotice->setFrameShape(QFrame::Panel);
+    m_printNotice->setFrameShadow(QFrame::Sunken);
 
     for (const ChequeItemNames &names : ChequeItems()) {
         auto *item = new DesignerItem(names.kind, this);
@@ -321,12 +331,16 @@ void TfrmChqDesign::buildPaperPage(QWidget *page)
 
 void TfrmChqDesign::buildItemPage(QWidget *page)
 {
-    // First row: font, size, alignment, bold and the two colours.
+    // First row: font, size, alignment, bold, the text's colour and the end
+    // text; second row: the item's box in millimetres and its fill.
     auto *fontLabel = new QLabel(u"نوع قلم :"_qs, page);
     fontLabel->setGeometry(8, 4, 50, 22);
     m_fontList = new QFontComboBox(page);
     m_fontList->setObjectName(u"fontName"_qs);
-    m_fontList->setGeometry(60, 4, 140, 22);
+    // Only the fonts that write Persian; their names whole in the open list.
+    m_fontList->setWritingSystem(QFontDatabase::Arabic);
+    m_fontList->setGeometry(60, 4, 160, 22);
+    m_fontList->view()->setMinimumWidth(260);
     connect(m_fontList, &QComboBox::activated, this, [this] {
         const QString name = m_fontList->currentFont().family();
         changeItemFont([&name](ItemFont &font) { font.name = name; });
@@ -340,7 +354,7 @@ void TfrmChqDesign::buildItemPage(QWidget *page)
         m_sizeList->addItem(QString::fromUtf16(size));
     m_sizeList->setMaxVisibleItems(12);
     m_sizeList->setCurrentIndex(m_sizeList->findText(u"8"_qs));
-    m_sizeList->setGeometry(204, 4, 46, 22);
+    m_sizeList->setGeometry(224, 4, 46, 22);
     connect(m_sizeList, &QComboBox::activated, this, &TfrmChqDesign::sizeConfirmed);
     connect(m_sizeList->lineEdit(), &QLineEdit::returnPressed, this, &TfrmChqDesign::sizeConfirmed);
 
@@ -357,9 +371,9 @@ void TfrmChqDesign::buildItemPage(QWidget *page)
                 [this, side] { changeItemFont([side](ItemFont &font) { font.alignment = side; }); });
         return button;
     };
-    m_alignLeft = sideButton(u"L"_qs, u"alignLeft"_qs, 254, VisualSide::Left);
-    m_alignCenter = sideButton(u"C"_qs, u"alignCenter"_qs, 278, VisualSide::Center);
-    m_alignRight = sideButton(u"R"_qs, u"alignRight"_qs, 302, VisualSide::Right);
+    m_alignLeft = sideButton(u"L"_qs, u"alignLeft"_qs, 274, VisualSide::Left);
+    m_alignCenter = sideButton(u"C"_qs, u"alignCenter"_qs, 298, VisualSide::Center);
+    m_alignRight = sideButton(u"R"_qs, u"alignRight"_qs, 322, VisualSide::Right);
     m_alignCenter->setChecked(true);
 
     m_boldButton = new QToolButton(page);
@@ -369,57 +383,65 @@ void TfrmChqDesign::buildItemPage(QWidget *page)
     QFont boldFace = m_boldButton->font();
     boldFace.setBold(true);
     m_boldButton->setFont(boldFace);
-    m_boldButton->setGeometry(330, 4, 22, 22);
+    m_boldButton->setGeometry(350, 4, 22, 22);
     connect(m_boldButton, &QToolButton::clicked, this,
             [this](bool down) { changeItemFont([down](ItemFont &font) { font.bold = down; }); });
 
-    auto colorList = [&](const QString &name, int x, int width,
+    // A colour list with its label, wide enough for its longest entry and for
+    // «دلخواه», the entry of a colour the list lacks, and its "..." for any
+    // other colour.
+    auto colorList = [&](const QString &caption, const QString &name, int x, int y,
                          std::initializer_list<std::pair<const char16_t *, qint64>> entries) {
+        auto *label = new QLabel(caption, page);
+        label->setGeometry(x, y, 56, 22);
         auto *list = new QComboBox(page);
         list->setObjectName(name);
-        for (const auto &[caption, code] : entries) {
+        for (const auto &[entry, code] : entries) {
             QPixmap swatch(12, 12);
             const QColor colour = ChequeColor::toQColor(code);
             swatch.fill(colour.isValid() ? colour : QColor(Qt::transparent));
-            list->addItem(QIcon(swatch), QString::fromUtf16(caption), QVariant::fromValue(code));
+            list->addItem(QIcon(swatch), QString::fromUtf16(entry), QVariant::fromValue(code));
         }
-        list->setGeometry(x, 4, width, 22);
+        // Measured with «دلخواه» among the entries, then without it.
+        list->addItem(kCustomColor);
+        const int width = list->sizeHint().width();
+        list->removeItem(list->count() - 1);
+        list->setGeometry(x + 58, y, width, 22);
         auto *more = new QToolButton(page);
         more->setObjectName(name + u"Custom"_qs);
         more->setText(u"..."_qs);
-        more->setGeometry(x + width + 2, 4, 20, 22);
+        more->setGeometry(x + 58 + width + 2, y, 20, 22);
         connect(list, &QComboBox::activated, this, [this, list] { colorPicked(list); });
         connect(more, &QToolButton::clicked, this, [this, list] { customColor(list); });
         return list;
     };
-    m_textColors = colorList(u"textColor"_qs, 356, 70, {{u"سياه", 0}, {u"سفيد", 16777215}});
-    auto *backLabel = new QLabel(u"رنگ زمينه :"_qs, page);
-    backLabel->setGeometry(452, 4, 60, 22);
-    m_backColors = colorList(u"backColor"_qs, 514, 80,
+    m_textColors = colorList(u"رنگ قلم :"_qs, u"textColor"_qs, 380, 4, {{u"سياه", 0}, {u"سفيد", 16777215}});
+
+    const char16_t *labels[] = {u"طول :", u"عرض :", u"بالا :", u"چپ :"};
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(QString::fromUtf16(labels[i]), page);
+        label->setGeometry(8 + i * 93, 30, 34, 22);
+        m_itemMm[i] = millimetreBox(page, true);
+        m_itemMm[i]->setGeometry(44 + i * 93, 30, 52, 22);
+    }
+    m_itemMm[0]->setObjectName(u"itemWidth"_qs);
+    m_itemMm[1]->setObjectName(u"itemHeight"_qs);
+    m_itemMm[2]->setObjectName(u"itemTop"_qs);
+    m_itemMm[3]->setObjectName(u"itemLeft"_qs);
+    m_backColors = colorList(u"رنگ زمينه :"_qs, u"backColor"_qs, 380, 30,
                              {{u"سياه", 0},
                               {u"بي رنگ", ChequeColor::kNoColor},
                               {u"سفيد", 16777215},
                               {u"خاکستري", 8421504},
                               {u"سياه 2", 2434341}});
 
-    // Second row: the item's box in millimetres and its end text.
-    const char16_t *labels[] = {u"طول :", u"عرض :", u"بالا :", u"چپ :"};
-    for (int i = 0; i < 4; ++i) {
-        auto *label = new QLabel(QString::fromUtf16(labels[i]), page);
-        label->setGeometry(8 + i * 110, 30, 40, 22);
-        m_itemMm[i] = millimetreBox(page, true);
-        m_itemMm[i]->setGeometry(50 + i * 110, 30, 56, 22);
-    }
-    m_itemMm[0]->setObjectName(u"itemWidth"_qs);
-    m_itemMm[1]->setObjectName(u"itemHeight"_qs);
-    m_itemMm[2]->setObjectName(u"itemTop"_qs);
-    m_itemMm[3]->setObjectName(u"itemLeft"_qs);
-
+    // The end text, after the text's colour on the first row.
+    const int endTextX = m_textColors->geometry().right() + 32;
     m_endTextLabel = new QLabel(u"متن انتها :"_qs, page);
-    m_endTextLabel->setGeometry(452, 30, 60, 22);
+    m_endTextLabel->setGeometry(endTextX, 4, 56, 22);
     m_endText = new QLineEdit(u"***/"_qs, page);
     m_endText->setObjectName(u"endText"_qs);
-    m_endText->setGeometry(514, 30, 120, 22);
+    m_endText->setGeometry(endTextX + 58, 4, 70, 22);
     connect(m_endText, &QLineEdit::textEdited, this, &TfrmChqDesign::endTextEdited);
     connect(m_endText, &QLineEdit::editingFinished, this, &TfrmChqDesign::endTextLeft);
 }
@@ -505,7 +527,10 @@ void TfrmChqDesign::relayout()
     m_vRuler->setZero(kCanvasOrigin.y() - verticalTop);
     m_rightPanel->setGeometry(canvas.right() + 2, panelTop, kRightPanelWidth,
                               client.height() - panelTop - kStatusBarHeight);
-    m_statusPane->setGeometry(0, client.height() - kStatusBarHeight, client.width(), kStatusBarHeight);
+    constexpr int kPositionWidth = 110;
+    m_statusPane->setGeometry(0, client.height() - kStatusBarHeight, kPositionWidth, kStatusBarHeight);
+    m_printNotice->setGeometry(kPositionWidth, client.height() - kStatusBarHeight, client.width() - kPositionWidth,
+                               kStatusBarHeight);
     setFixedSize(client);
 }
 
@@ -1009,8 +1034,7 @@ void TfrmChqDesign::buildTestPage(QWidget *page)
     amountLabel->setGeometry(8, 4, 50, 22);
     m_amountBox = new QLineEdit(u"0"_qs, page);
     m_amountBox->setObjectName(u"testAmount"_qs);
-    m_amountBox->setAlignment(Qt::AlignCenter);
-    m_amountBox->setLayoutDirection(Qt::LeftToRight);
+    MakeAmountBox(m_amountBox);
     m_amountBox->setGeometry(60, 4, 140, 22);
     connect(m_amountBox, &QLineEdit::editingFinished, this, &TfrmChqDesign::amountConfirmed);
 
@@ -1034,15 +1058,8 @@ void TfrmChqDesign::buildTestPage(QWidget *page)
 
 double TfrmChqDesign::amountBoxValue() const
 {
-    QString digits = m_amountBox->text();
-    digits.remove(u',').remove(u' ');
-    if (digits.isEmpty())
-        return 0.0;
-    bool number = false;
-    const double value = digits.toDouble(&number);
-    if (!number)
-        throw InvalidNumberError(u"«"_qs + Isolated(m_amountBox->text()) + u"» يک عدد معتبر نيست"_qs);
-    return value;
+    // At most fifteen digits: the double holds them exactly.
+    return double(AmountInBox(m_amountBox->text()).value_or(0));
 }
 
 QString TfrmChqDesign::dateBoxDigits() const
@@ -1125,6 +1142,11 @@ void TfrmChqDesign::dateConfirmed()
         item(ChequeItemKind::Date)->setText(digits.isEmpty() ? QString() : m_dateBox->text());
     } catch (const std::exception &error) {
         reportError(error);
+        // The preview keeps the last good date: the refused one stays in the
+        // box, chosen, to be typed over.
+        m_pages->setCurrentIndex(2);
+        m_dateBox->setFocus();
+        m_dateBox->selectAll();
     }
 }
 
@@ -1190,6 +1212,7 @@ ChequePrintInput TfrmChqDesign::PrintInput() const
 
 void TfrmChqDesign::printClicked()
 {
+    m_printNotice->clear();
     try {
         if (m_mayPrint && !m_mayPrint())
             return;
@@ -1198,6 +1221,7 @@ void TfrmChqDesign::printClicked()
             m_print(input, m_printOutput);
         else
             PrintCheque(input, m_printOutput);
+        m_printNotice->setText(PrintedNotice(u"چک"_qs, m_printOutput));
     } catch (const std::exception &error) {
         reportError(error);
     }

@@ -249,6 +249,7 @@ private:
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QLabel *m_statusPane = nullptr;
+    QLabel *m_printNotice = nullptr;
 };
 
 inline const QString kNoSuchChequeDef = QStringLiteral("اين نوع چک وجود ندارد");

@@ -1,7 +1,21 @@
 #include "EnterKey.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QKeyEvent>
-#include <QPushButton>
+#include <QRadioButton>
+
+bool EnterPresses(const QWidget *control)
+{
+    return qobject_cast<const QAbstractButton *>(control) && !qobject_cast<const QCheckBox *>(control)
+           && !qobject_cast<const QRadioButton *>(control);
+}
+
+void ShowFocusMovedByKeyboard(QWidget *window)
+{
+    if (window)
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
 
 bool EnterMovesOnOrPresses(QObject *watched, QEvent *event, const std::function<void()> &moveOn)
 {
@@ -11,9 +25,13 @@ bool EnterMovesOnOrPresses(QObject *watched, QEvent *event, const std::function<
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    if (auto *button = qobject_cast<QPushButton *>(watched))
-        button->click();
-    else
-        moveOn();
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (EnterPresses(control)) {
+        static_cast<QAbstractButton *>(control)->click();
+        return true;
+    }
+    if (control)
+        ShowFocusMovedByKeyboard(control->window());
+    moveOn();
     return true;
 }

@@ -25,22 +25,30 @@ TestHook &testHook()
     return hook;
 }
 
-std::optional<TModalResult> takeTestAnswer(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons)
+std::optional<TModalResult> takeTestAnswer(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                                           TMsgDlgBtn defaultButton)
 {
     TestHook &hook = testHook();
     if (hook.answers.isEmpty())
         return std::nullopt;
-    hook.shown.append({text, kind, buttons});
+    hook.shown.append({text, kind, buttons, defaultButton});
     return hook.answers.dequeue();
+}
+
+TModalResult askWithDefault(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
+                            int helpContext)
+{
+    if (const std::optional<TModalResult> answer = takeTestAnswer(text, kind, buttons, defaultButton))
+        return *answer;
+    return showMessageDialog(createMessageDialog(text, kind, buttons, MsgDlgSettings().language, defaultButton),
+                             helpContext);
 }
 
 } // namespace
 
 TModalResult MsgDlg(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int helpContext)
 {
-    if (const std::optional<TModalResult> answer = takeTestAnswer(text, kind, buttons))
-        return *answer;
-    return showMessageDialog(createMessageDialog(text, kind, buttons, MsgDlgSettings().language), helpContext);
+    return askWithDefault(text, kind, buttons, msgDlgDefaultButton(buttons), helpContext);
 }
 
 void ShowMsg(const QString &text)
@@ -48,10 +56,15 @@ void ShowMsg(const QString &text)
     MsgDlg(text, mtInformation, {mbOK}, 0);
 }
 
-std::unique_ptr<TMessageForm> createMessageDialog(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                                                  int language)
+bool ConfirmRiskyStep(const QString &question)
 {
-    return std::make_unique<TMessageForm>(text, kind, buttons, language);
+    return askWithDefault(question, mtConfirmation, {mbYes, mbNo}, mbNo, 0) == mrYes;
+}
+
+std::unique_ptr<TMessageForm> createMessageDialog(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                                                  int language, std::optional<TMsgDlgBtn> defaultButton)
+{
+    return std::make_unique<TMessageForm>(text, kind, buttons, language, defaultButton);
 }
 
 TModalResult showMessageDialog(std::unique_ptr<TMessageForm> form, int helpContext, int left, int top)

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Shows `text` modally in the middle of the screen, in the language of the
 // settings, and returns the value of the pressed button, or mrCancel when the
@@ -23,11 +24,18 @@ TModalResult MsgDlg(const QString &text, TMsgDlgType kind, TMsgDlgButtons button
 // An information message with the single button OK.
 void ShowMsg(const QString &text);
 
+// A question before a step that is hard to take back (printing a cheque
+// again, replacing the database with a backup): Yes and No, with No the
+// button Enter presses, so that an Enter typed from habit never takes the
+// step. True when the answer is Yes.
+bool ConfirmRiskyStep(const QString &question);
+
 // The two steps beneath MsgDlg, for the rare caller that needs a position of
 // its own. The window is built centred; a left or top of 0 or more replaces
 // the centred value. Showing frees the window before it returns.
 std::unique_ptr<TMessageForm> createMessageDialog(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                                                  int language);
+                                                  int language,
+                                                  std::optional<TMsgDlgBtn> defaultButton = std::nullopt);
 TModalResult showMessageDialog(std::unique_ptr<TMessageForm> form, int helpContext, int left = -1, int top = -1);
 
 // The help contexts a window may give MsgDlg, each naming a topic of the
@@ -80,6 +88,8 @@ struct ShownMessage
     QString text;
     TMsgDlgType kind;
     TMsgDlgButtons buttons;
+    // The button Enter would have pressed.
+    TMsgDlgBtn defaultButton = mbOK;
 };
 
 // Queues the answer of one more call; ShowMsg ignores the value but consumes

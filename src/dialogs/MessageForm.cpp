@@ -78,7 +78,8 @@ protected:
 
 } // namespace
 
-TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int language)
+TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int language,
+                           std::optional<TMsgDlgBtn> defaultButton)
 {
     const TMsgDlgSettings &settings = MsgDlgSettings();
     const TInternationalRec &row = msgDlgLanguage(language);
@@ -153,7 +154,7 @@ TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons
     message->setAttribute(Qt::WA_TransparentForMouseEvents);
     message->raise();
 
-    const TMsgDlgBtn defaultButton = buttons.contains(mbOK) ? mbOK : buttons.contains(mbYes) ? mbYes : mbRetry;
+    const TMsgDlgBtn enterButton = defaultButton.value_or(msgDlgDefaultButton(buttons));
     const TMsgDlgBtn cancelButton = buttons.contains(mbCancel) ? mbCancel : buttons.contains(mbNo) ? mbNo : mbOK;
 
     int index = 0;
@@ -167,7 +168,7 @@ TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons
         button->setObjectName(QLatin1String(msgDlgButtonName(b)));
         button->setGeometry(layout.button(index++));
         connect(button, &QPushButton::clicked, this, [this, b] { buttonClicked(b); });
-        if (b == defaultButton) {
+        if (b == enterButton) {
             button->setFocus();
             if (!settings.styledButtons) {
                 button->setDefault(true);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QRegion>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -25,8 +27,10 @@ class TMessageForm : public QDialog
     Q_OBJECT
 
 public:
-    // `text` may break lines with "\r\n", "\r" or "\n".
-    TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int language);
+    // `text` may break lines with "\r\n", "\r" or "\n". Enter presses
+    // `defaultButton` (msgDlgDefaultButton of the set when it is not given).
+    TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int language,
+                 std::optional<TMsgDlgBtn> defaultButton = std::nullopt);
     ~TMessageForm() override;
 
     int helpContext() const { return m_helpContext; }

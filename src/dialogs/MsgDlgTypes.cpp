@@ -35,3 +35,8 @@ TModalResult msgDlgButtonResult(TMsgDlgBtn button)
 {
     return kButtons[button].result;
 }
+
+TMsgDlgBtn msgDlgDefaultButton(TMsgDlgButtons buttons)
+{
+    return buttons.contains(mbOK) ? mbOK : buttons.contains(mbYes) ? mbYes : mbRetry;
+}

@@ -72,3 +72,7 @@ const char *msgDlgButtonName(TMsgDlgBtn button);
 
 // The value a button returns; mrNone for mbHelp.
 TModalResult msgDlgButtonResult(TMsgDlgBtn button);
+
+// The button Enter presses in a set unless the caller names another: OK, else
+// Yes, else Retry.
+TMsgDlgBtn msgDlgDefaultButton(TMsgDlgButtons buttons);

@@ -13,6 +13,7 @@
 #include "data/register/RegisterModeTables.h"
 #include "dialogs/ButtonBox.h"
 #include "dialogs/MessDlgs.h"
+#include "issuing/IssuedChequeRules.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/UserError.h"
 #include "printing/ChequeBatch.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-const QString kBearer = u"حامل"_qs;
 const QString kNoSuchLayout = u"اين نوع چک وجود ندارد"_qs;
 // Not a column of cheque_book: the note of a status change, kept in the
 // edited row only until the save takes it.
@@ -127,7 +127,7 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     , m_chequeDate(new QLineEdit(editPage()))
     , m_issueDate(new QLineEdit(editPage()))
     , m_undated(new QCheckBox(u"بدون تاريخ"_qs, editPage()))
-    , m_bearer(new QCheckBox(kBearer, editPage()))
+    , m_bearer(new QCheckBox(kBearerPayee, editPage()))
     , m_account(new QComboBox(editPage()))
     , m_leafNote(new QLabel(editPage()))
     , m_sayadId(new QLineEdit(editPage()))
@@ -271,6 +271,11 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     bindDate(m_issueDate, u"tran_date"_qs);
     bindFlag(m_undated, u"with_date"_qs, true);
     bindFlag(m_bearer, u"hamel"_qs);
+    // Each row shown starts with no payee of its own to bring back.
+    bindDisplay(u"hamel"_qs, [this](const QVariant &bearer) {
+        m_rememberedPayee.clear();
+        showBearerPayee(bearer.toInt() == 1);
+    });
     bindChoice(m_account, u"bank_acc"_qs, [this] { fillAccounts(); });
     bindText(m_sayadId, u"sayad_id"_qs);
     bindText(m_payeeId, u"payee_id"_qs);
@@ -401,7 +406,9 @@ bool TfrmPay_chq::BeforePost(RegisterRow &row)
     const QString chequeDate = row.value(u"chq_date"_qs).toString();
     if (dated && chequeDate.isEmpty())
         return refuseSave(u"تاريخ چک بايد وارد شود"_qs, m_chequeDate);
-    if (dated && chequeDate < TStoM::TodayShamsi()
+    if (dated
+        && AsksAboutPastDate(row.inserting, row.original.value(u"chq_date"_qs).toString(), chequeDate,
+                             TStoM::TodayShamsi())
         && MsgDlg(u"تاريخ چک مربوط به گذشته است ، مطمئن هستيد؟"_qs, mtConfirmation, {mbYes, mbNo}) == mrNo) {
         m_chequeDate->setFocus();
         return false;
@@ -424,7 +431,10 @@ bool TfrmPay_chq::BeforePost(RegisterRow &row)
             return false;
         }
     }
-    if (row.value(u"vajh"_qs).toString().trimmed() == kBearer && row.value(u"hamel"_qs).toInt() == 0)
+    const bool bearer = row.value(u"hamel"_qs).toInt() == 1;
+    if (const QString refusal = BearerPayeeRefusal(bearer, row.value(u"vajh"_qs).toString()); !refusal.isEmpty())
+        return refuseSave(refusal, m_bearer);
+    if (row.value(u"vajh"_qs).toString().trimmed() == kBearerPayee && !bearer)
         ShowMsg(u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs);
     if (!checkAccountAndLeaf(row) || !checkSayad(row))
         return false;
@@ -578,11 +588,9 @@ void TfrmPay_chq::BatchPrintClick()
             printedBefore.append(cheque.chequeId);
     }
     if (!printedBefore.isEmpty()
-        && MsgDlg(QStringLiteral("%1 چک از اين چک ها پيش از اين چاپ شده است (%2). دوباره چاپ شوند؟")
-                      .arg(printedBefore.size())
-                      .arg(printedBefore.join(u"، "_qs)),
-                  mtConfirmation, {mbYes, mbNo})
-               != mrYes)
+        && !ConfirmRiskyStep(QStringLiteral("%1 چک از اين چک ها پيش از اين چاپ شده است (%2). دوباره چاپ شوند؟")
+                                 .arg(printedBefore.size())
+                                 .arg(printedBefore.join(u"، "_qs))))
         return;
     TfrmBatchPrint dialog(plan, this);
     dialog.exec();
@@ -618,14 +626,23 @@ void TfrmPay_chq::undatedToggled(bool undated)
 
 void TfrmPay_chq::bearerToggled(bool bearer)
 {
+    showBearerPayee(bearer);
     if (isShowingRow() || !isEditingRow())
         return;
     if (bearer) {
         m_rememberedPayee = row().value(u"vajh"_qs).toString();
-        m_payee->setPlainText(kBearer);
-    } else {
+        m_payee->setPlainText(kBearerPayee);
+    } else if (m_payee->toPlainText().trimmed() == kBearerPayee) {
         m_payee->setPlainText(m_rememberedPayee);
     }
+}
+
+void TfrmPay_chq::showBearerPayee(bool bearer)
+{
+    // A bearer cheque's payee is «حامل»: it is not typed over while the box
+    // is ticked.
+    m_payee->setReadOnly(bearer);
+    m_payee->setToolTip(bearer ? u"براي نوشتن نام گيرنده تيک حامل را برداريد"_qs : QString());
 }
 
 void TfrmPay_chq::RefreshBankName()
@@ -675,7 +692,7 @@ void TfrmPay_chq::PrintChequeClick()
     designer()->setPrintHooks(
         [chequeId] {
             const QString question = chequeId.isEmpty() ? QString() : ReprintQuestion(ReadPrintHistory(DM->Connection(), chequeId));
-            return question.isEmpty() || MsgDlg(question, mtConfirmation, {mbYes, mbNo}) == mrYes;
+            return question.isEmpty() || ConfirmRiskyStep(question);
         },
         [this, chequeId](const ChequePrintInput &input, const ChequeOutput &output) {
             PrintLoggedCheque(DM->Connection(), chequeId, input, output, PrintSource::Designer, DM->CurrentUser());

@@ -107,6 +107,7 @@ protected:
 private:
     void undatedToggled(bool undated);
     void bearerToggled(bool bearer);
+    void showBearerPayee(bool bearer);
     QVariantMap shownCheque() const;
     void fillAccounts();
     bool checkAccountAndLeaf(RegisterRow &row);

@@ -24,6 +24,7 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/ui/BackupsForm.h"
+#include "dialogs/EnterKey.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
@@ -551,10 +552,11 @@ void TfrmMain::FormKeyPress(QChar &key)
         Label4Click();
         return;
     }
-    if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
-        button->click();
+    if (EnterPresses(focus)) {
+        static_cast<QAbstractButton *>(focus)->click();
         return;
     }
+    ShowFocusMovedByKeyboard(this);
     FocusNextControl(focus, focusScope(focus));
 }
 

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -477,6 +478,53 @@ TEST_F(DesignerTest, SelectingAnItemShowsItsPropertiesAndAddsColoursNotInTheList
     EXPECT_EQ(back->count(), backEntries + 1);
 }
 
+// The item page: both colour lists have their label at their right and show
+// «دلخواه» whole; the font list offers only fonts that write Persian.
+TEST_F(DesignerTest, TheItemPageNamesItsColoursShowsThemWholeAndOffersPersianFonts)
+{
+    TfrmChqDesign *window = openDesigner();
+    click(window->item(ChequeItemKind::Mablag));
+    const struct
+    {
+        const char16_t *list;
+        QString label;
+    } colours[] = {{u"textColor", u"رنگ قلم :"_qs}, {u"backColor", u"رنگ زمينه :"_qs}};
+    for (const auto &c : colours) {
+        auto *list = window->findChild<QComboBox *>(QString::fromUtf16(c.list));
+        ASSERT_NE(list, nullptr);
+        const QLabel *label = nullptr;
+        for (const QLabel *candidate : list->parentWidget()->findChildren<QLabel *>()) {
+            if (candidate->text() == c.label)
+                label = candidate;
+        }
+        ASSERT_NE(label, nullptr) << c.label.toStdString();
+        EXPECT_EQ(label->y(), list->y());
+        EXPECT_GT(label->x(), list->geometry().right());
+        // As wide as Qt lays out its entries and «دلخواه».
+        QComboBox probe;
+        probe.setFont(list->font());
+        for (int i = 0; i < list->count(); ++i)
+            probe.addItem(list->itemIcon(i), list->itemText(i));
+        probe.addItem(u"دلخواه"_qs);
+        EXPECT_GE(list->width(), probe.sizeHint().width()) << c.label.toStdString();
+    }
+
+    auto *fonts = window->findChild<QFontComboBox *>(u"fontName"_qs);
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_GT(fonts->count(), 0);
+    QStringList offered;
+    for (int i = 0; i < fonts->count(); ++i) {
+        offered.append(fonts->itemText(i));
+        EXPECT_TRUE(QFontDatabase::writingSystems(fonts->itemText(i)).contains(QFontDatabase::Arabic))
+            << fonts->itemText(i).toStdString();
+    }
+    for (const QString &family : QFontDatabase::families()) {
+        if (!QFontDatabase::writingSystems(family).contains(QFontDatabase::Arabic)) {
+            EXPECT_FALSE(offered.contains(family)) << family.toStdString();
+        }
+    }
+}
+
 // A change made on the item page to the selected item, and the font text
 // saved for it.
 TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
@@ -731,11 +779,19 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
     EXPECT_NE(dateWords(true), dateWords(false));
     EXPECT_EQ(window->item(ChequeItemKind::Date2)->text(), dateWords(!row.date2_summary));
 
-    // An impossible date is refused and the date kept.
+    // An impossible date is refused and the date kept; the box keeps what
+    // was typed, chosen, with the cursor in it.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     MsgDlgTesting::setNextAnswer(mrOk);
     typeTestData(u"testDate"_qs, u"14031390"_qs);
     EXPECT_EQ(MsgDlgTesting::takeShownMessages().size(), 1);
     EXPECT_EQ(window->TestDate(), u"14030512"_qs);
+    EXPECT_EQ(window->item(ChequeItemKind::Date)->text(), u"1403/05/12"_qs);
+    auto *dateBox = window->findChild<QLineEdit *>(u"testDate"_qs);
+    EXPECT_EQ(QApplication::focusWidget(), dateBox);
+    EXPECT_EQ(dateBox->selectedText(), u"1403/13/90"_qs);
+    typeTestData(u"testDate"_qs, u"14030512"_qs);
 
     // The payee follows every keystroke.
     auto *payee = window->findChild<QPlainTextEdit *>(u"testPayee"_qs);
@@ -744,6 +800,20 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
     EXPECT_EQ(window->TestPayee(), u"Ali"_qs);
     EXPECT_EQ(window->item(ChequeItemKind::Vajh)->text(), u"Ali"_qs + row.vajh_end);
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+}
+
+// The test amount takes at most the fifteen digits the words spell.
+TEST_F(DesignerTest, TheTestAmountRefusesASixteenthDigit)
+{
+    TfrmChqDesign *window = openDesigner();
+    // An answer ready, should a message come.
+    MsgDlgTesting::setNextAnswer(mrOk);
+    typeTestData(u"testAmount"_qs, u"9999999999999999"_qs);
+    EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+    MsgDlgTesting::reset();
+    EXPECT_EQ(window->findChild<QLineEdit *>(u"testAmount"_qs)->text(), u"999,999,999,999,999"_qs);
+    EXPECT_EQ(window->TestAmount(), 999999999999999.0);
+    EXPECT_EQ(window->AmountWords(), TBehroof::AmountToWords(u"999999999999999").trimmed());
 }
 
 TEST_F(DesignerTest, TheTomanBoxRefusesAnAmountNotInTensAndAThreeLineText)
@@ -844,8 +914,15 @@ TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"cheque.pdf"_qs);
     window->setPrintOutput(ChequeOutput::toPdf(pdf));
+    auto *notice = window->findChild<QLabel *>(u"PrintNotice"_qs);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().isEmpty());
     QTest::mouseClick(window->findChild<QPushButton *>(u"printButton"_qs), Qt::LeftButton);
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
+    // The status line says where the cheque went.
+    EXPECT_TRUE(notice->text().contains(pdf) && notice->text().contains(u"نوشته شد"_qs))
+        << notice->text().toStdString();
+    EXPECT_TRUE(notice->isVisible());
 
     const auto millimetres = [](const QWidget *item) {
         const double mmPerPixel = 1 / 3.77953;

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class MsgDlgTest : public DialogTest
@@ -100,6 +102,52 @@ TEST_F(MsgDlgTest, EnterPressesTheDefaultPlainButtonWhereverTheFocusIs)
         });
         EXPECT_EQ(MsgDlg(QStringLiteral("Question?"), mtConfirmation, c.set), c.expected);
     }
+}
+
+// A question before a step hard to take back: Enter where the focus is,
+// Enter sent to the window and Escape all answer No, in both looks; only a
+// click on Yes takes the step. The test hook records No as the default.
+TEST_F(MsgDlgTest, ARiskyStepIsTakenOnlyByPressingYes)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(TMessageForm &)> answer;
+        bool taken;
+    } cases[] = {
+        {"Enter where the focus is", [](TMessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Return); },
+         false},
+        {"Enter on the keypad", [](TMessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Enter); }, false},
+        {"Enter sent to the window", [](TMessageForm &form) { QTest::keyClick(&form, Qt::Key_Return); }, false},
+        {"Escape", [](TMessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Escape); }, false},
+        {"a click on Yes", [](TMessageForm &form) { clickButton(form, QStringLiteral("Yes")); }, true},
+    };
+    for (const bool programLook : {false, true}) {
+        useLook(programLook);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << (programLook ? "program look, " : "plain, ") << c.how);
+            bool answered = false;
+            whenShown([&](TMessageForm &form) {
+                ASSERT_EQ(form.findChildren<QPushButton *>().size(), 2);
+                EXPECT_EQ(keyTarget(form)->objectName(), QStringLiteral("No"));
+                answered = true;
+                c.answer(form);
+                closeIfStillOpen(form);
+            });
+            EXPECT_EQ(ConfirmRiskyStep(QStringLiteral("دوباره چاپ شود؟")), c.taken);
+            EXPECT_TRUE(answered);
+        }
+    }
+
+    MsgDlgTesting::setNextAnswer(mrNo);
+    EXPECT_FALSE(ConfirmRiskyStep(QStringLiteral("دوباره چاپ شود؟")));
+    MsgDlgTesting::setNextAnswer(mrYes);
+    EXPECT_TRUE(MsgDlg(QStringLiteral("ذخيره شود؟"), mtConfirmation, {mbYes, mbNo}) == mrYes);
+    const auto shown = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].defaultButton, mbNo);
+    EXPECT_EQ(shown[0].buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    EXPECT_EQ(shown[1].defaultButton, mbYes) << "other questions keep their default";
 }
 
 TEST_F(MsgDlgTest, ShowMsgInTheProgramLookIsAnsweredWithEnter)

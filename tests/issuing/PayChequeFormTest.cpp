@@ -17,6 +17,7 @@
 #include "data/grid/DataGrid.h"
 #include "designer/TfrmChqDesign.h"
 #include "dialogs/MessDlgs.h"
+#include "issuing/IssuedChequeRules.h"
 #include "issuing/PayChequeForm.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -255,6 +256,110 @@ TEST_F(PayChequeFormTest, TheBearerBoxRemembersThePayeeAndATypedBearerWarnsAndSa
     EXPECT_EQ(shownTexts(), QStringList{u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs});
     EXPECT_EQ(window.mode(), u'g');
     EXPECT_EQ(cheque(u"chq_no = '31'"_qs).value(u"hamel"_qs).toInt(), 0);
+}
+
+// While "حامل" is ticked the payee is «حامل» and typing does not change it;
+// a cheque stored with the box ticked and a name (as an older version let it
+// be saved) is refused until the two agree.
+TEST_F(PayChequeFormTest, ABearerChequesPayeeIsNotTypedOverAndAMismatchIsRefused)
+{
+    TfrmPay_chq &window = open();
+    command(u"insert"_qs);
+    enter(window, u"1"_qs, u"32"_qs, u"1000"_qs, u""_qs);
+    QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
+    ASSERT_EQ(window.payeeEditor()->toPlainText(), u"حامل"_qs);
+    window.payeeEditor()->setFocus();
+    QTest::keyClick(window.payeeEditor(), Qt::Key_End, Qt::ControlModifier);
+    for (const QChar letter : u" علي"_qs)
+        QTest::sendKeyEvent(QTest::Click, window.payeeEditor(), Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    QTest::keyClick(window.payeeEditor(), Qt::Key_Backspace);
+    EXPECT_EQ(window.payeeEditor()->toPlainText(), u"حامل"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    QVariantMap saved = cheque(u"chq_no = '32'"_qs);
+    EXPECT_EQ(saved.value(u"vajh"_qs).toString(), u"حامل"_qs);
+    EXPECT_EQ(saved.value(u"hamel"_qs).toInt(), 1);
+
+    // Unticked, the payee is typed again and the cheque is a named one.
+    command(u"f2"_qs);
+    QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
+    EXPECT_FALSE(window.payeeEditor()->isReadOnly());
+    type(window.payeeEditor(), u"علي رضايي"_qs);
+    command(u"ctrl_s"_qs);
+    saved = cheque(u"chq_no = '32'"_qs);
+    EXPECT_EQ(saved.value(u"vajh"_qs).toString(), u"علي رضايي"_qs);
+    EXPECT_EQ(saved.value(u"hamel"_qs).toInt(), 0);
+
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, hamel)"
+         " values ('140300050', '', '33', '14030512', '14030520', 10, 'محمد', 1, 1)"_qs);
+    command(u"f5"_qs);
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300050"_qs));
+    command(u"f2"_qs);
+    type(window.amountEditor(), u"20"_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{BearerPayeeRefusal(true, u"محمد"_qs)});
+    EXPECT_EQ(QApplication::focusWidget(), window.bearerBox());
+    EXPECT_EQ(window.mode(), u'e');
+    EXPECT_EQ(cheque(u"id = '140300050'"_qs).value(u"amount"_qs).toInt(), 10);
+    // Unticking keeps the name that was there.
+    QTest::keyClick(window.bearerBox(), Qt::Key_Space);
+    EXPECT_EQ(window.payeeEditor()->toPlainText(), u"محمد"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(cheque(u"id = '140300050'"_qs).value(u"hamel"_qs).toInt(), 0);
+    EXPECT_EQ(cheque(u"id = '140300050'"_qs).value(u"amount"_qs).toInt(), 20);
+}
+
+// The largest amount the words spell has fifteen digits: a sixteenth is
+// refused as it is typed, and fifteen are stored as typed, to the Rial.
+TEST_F(PayChequeFormTest, TheAmountBoxRefusesASixteenthDigitAndStoresFifteenExactly)
+{
+    TfrmPay_chq &window = open();
+    command(u"insert"_qs);
+    enter(window, u"1"_qs, u"34"_qs, u"9876543210987654321"_qs, u"x"_qs);
+    EXPECT_EQ(window.amountEditor()->text(), u"987,654,321,098,765"_qs);
+    // With the grouping typed, and in Persian digits.
+    type(window.amountEditor(), u"999,999,999,999,999,9"_qs);
+    EXPECT_EQ(window.amountEditor()->text(), u"999,999,999,999,999,"_qs);
+    type(window.amountEditor(), u"۱۲۳۴۵۶۷۸۹۰۱۲۳۴۵۶"_qs);
+    EXPECT_EQ(window.amountEditor()->text(), u"۱۲۳۴۵۶۷۸۹۰۱۲۳۴۵"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    SqlQuery query(DM->Connection());
+    query.prepare(u"select printf('%.0f', amount) from cheque_book where chq_no = '34'"_qs);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), u"123456789012345"_qs);
+    command(u"f2"_qs);
+    EXPECT_EQ(window.amountEditor()->text(), u"123,456,789,012,345"_qs);
+}
+
+// A cheque dated in the past is asked about once, when it is written; a
+// later edit (voiding it) asks again only when its date changes.
+TEST_F(PayChequeFormTest, APastDateIsAskedAboutAgainOnlyWhenTheDateChanges)
+{
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, with_date)"
+         " values ('140300060', '', '35', '14030401', '14030410', 10, 'علي', 1, 1)"_qs);
+    TfrmPay_chq &window = open();
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300060"_qs));
+    command(u"f2"_qs);
+    window.statusBox()->setFocus();
+    while (window.statusBox()->currentData() != u"voided"_qs)
+        QTest::keyClick(window.statusBox(), Qt::Key_Down);
+    // An answer ready, should the question come.
+    MsgDlgTesting::setNextAnswer(mrYes);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(MsgDlgTesting::pendingAnswers(), 1);
+    MsgDlgTesting::reset();
+    EXPECT_EQ(cheque(u"id = '140300060'"_qs).value(u"status"_qs).toString(), u"voided"_qs);
+
+    command(u"f2"_qs);
+    type(window.chequeDateEditor(), u"14030411"_qs);
+    MsgDlgTesting::setNextAnswer(mrNo);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"تاريخ چک مربوط به گذشته است ، مطمئن هستيد؟"_qs});
+    EXPECT_EQ(cheque(u"id = '140300060'"_qs).value(u"chq_date"_qs).toString(), u"14030410"_qs);
 }
 
 TEST_F(PayChequeFormTest, ClosingWithAnUnsavedChequeAsks)
@@ -540,11 +645,12 @@ TEST_F(PayChequeFormTest, PrintingAChequeTwiceAsksTheSecondTimeAndTheLogHoldsEac
 
     MsgDlgTesting::setNextAnswer(mrNo);
     QTest::mouseClick(print, Qt::LeftButton);
-    const QStringList asked = shownTexts();
+    const auto asked = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.first().contains(u"1 بار"_qs) && asked.first().contains(u"1403/05/12"_qs)
-                && asked.first().contains(u"admin"_qs))
-        << asked.first().toStdString();
+    EXPECT_TRUE(asked.first().text.contains(u"1 بار"_qs) && asked.first().text.contains(u"1403/05/12"_qs)
+                && asked.first().text.contains(u"admin"_qs))
+        << asked.first().text.toStdString();
+    EXPECT_EQ(asked.first().defaultButton, mbNo) << "Enter does not print it again";
     EXPECT_EQ(printLogRows(), 1) << "No prints nothing";
 
     MsgDlgTesting::setNextAnswer(mrYes);
@@ -590,10 +696,11 @@ TEST_F(PayChequeFormTest, TheChosenRowsPrintAsOneBatchAndTheVoidedOneIsListedNot
     window.grid()->selectAll();
     MsgDlgTesting::setNextAnswer(mrNo);
     QTest::mouseClick(window.batchPrintButton(), Qt::LeftButton);
-    const QStringList asked = shownTexts();
+    const auto asked = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.first().contains(u"140300001"_qs) && asked.first().contains(u"140300003"_qs))
-        << asked.first().toStdString();
+    EXPECT_TRUE(asked.first().text.contains(u"140300001"_qs) && asked.first().text.contains(u"140300003"_qs))
+        << asked.first().text.toStdString();
+    EXPECT_EQ(asked.first().defaultButton, mbNo) << "Enter does not print them again";
     EXPECT_EQ(printLogRows(), 2);
 }
 

@@ -11,13 +11,20 @@
 #include "printing/PrintLog.h"
 #include "printing/PrinterOffsets.h"
 #include "printing/ui/CalibrationForm.h"
+#include "printing/ui/InstalmentDialog.h"
 #include "printing/ui/PrintLogForm.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +107,62 @@ TEST_F(PrintingWindowsTest, TheCalibrationWindowShowsTheTypedOffsetAndKeepsItFor
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(u"10 ميليمتر"_qs)) << told.first().toStdString();
     EXPECT_EQ(ReadPrinterOffset(DM->Connection(), kPdfOutput), (PrinterOffset{30, -25}));
+}
+
+// "چاپ صفحه تنظيم" says in the window's status line where the page went.
+TEST_F(PrintingWindowsTest, TheCalibrationPageSaysWhereItWent)
+{
+    TfrmPrinterCalibration window;
+    show(window);
+    window.printerBox()->setCurrentIndex(window.printerBox()->findData(kPdfOutput));
+    ASSERT_EQ(window.device(), kPdfOutput);
+    EXPECT_TRUE(window.statusLine()->text().isEmpty());
+    const QString pdf = folder.path(u"calibration.pdf"_qs);
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            answer.stop();
+            dialog->selectFile(pdf);
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    answer.start();
+    QTest::mouseClick(window.printButton(), Qt::LeftButton);
+    answer.stop();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_TRUE(window.statusLine()->isVisible());
+    EXPECT_TRUE(window.statusLine()->text().contains(pdf) && window.statusLine()->text().contains(u"صفحه تنظيم"_qs))
+        << window.statusLine()->text().toStdString();
+}
+
+// The instalments' total takes at most the fifteen digits the words spell,
+// typed with or without grouping, and is split to the Rial.
+TEST_F(PrintingWindowsTest, TheInstalmentTotalRefusesASixteenthDigit)
+{
+    TfrmInstalments dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.countBox()->setValue(3);
+    const struct
+    {
+        QString typed, kept, first;
+    } cases[] = {
+        {u"9999999999999999"_qs, u"999999999999999"_qs, u"333,333,333,333,333"_qs},
+        {u"100,000,000,000,000,0"_qs, u"100,000,000,000,000,"_qs, u"33,333,333,333,334"_qs},
+        {u"۱۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰"_qs, u"۱۰۰۰۰۰۰۰۰۰۰۰۰۰۰"_qs, u"33,333,333,333,334"_qs},
+    };
+    for (const auto &c : cases) {
+        QLineEdit *total = dialog.totalEditor();
+        total->setFocus();
+        total->clear();
+        for (const QChar digit : c.typed)
+            QTest::sendKeyEvent(QTest::Click, total, Qt::Key_unknown, QString(digit), Qt::NoModifier);
+        EXPECT_EQ(total->text(), c.kept) << c.typed.toStdString();
+        ASSERT_EQ(dialog.table()->rowCount(), 3) << c.typed.toStdString();
+        EXPECT_EQ(dialog.table()->item(0, 2)->text(), c.first);
+    }
 }
 
 TEST_F(PrintingWindowsTest, ThePrintLogListsEveryPrintNewestFirst)

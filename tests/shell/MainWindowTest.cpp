@@ -14,9 +14,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QWindow>
 #include <QStyle>
@@ -662,6 +664,50 @@ TEST_F(MainWindowTest, AWindowThatClosesInItsShowStepTakesItsPageWithIt)
     EXPECT_EQ(pageNames(), QStringList{u"main"_qs});
     processDeferredDeletes();
     EXPECT_TRUE(bank.isNull());
+}
+
+// Typing a form with the keyboard alone: Enter moves on from a check box
+// ("بدون تاريخ" on an edit page) as from a box and leaves it as it was;
+// Space ticks it; a push button is still pressed by Enter. The window then
+// shows where the focus went, as after Tab.
+TEST_F(MainWindowTest, EnterMovesOnFromACheckBoxAndSpaceTicksIt)
+{
+    start();
+    QCheckBox *undated = nullptr;
+    QRadioButton *choice = nullptr;
+    HostedTestWindow *bank = open(u"frmBank"_qs, u"بانک"_qs, [&](HostedTestWindow *w) {
+        undated = new QCheckBox(u"بدون تاريخ"_qs, w);
+        choice = new QRadioButton(u"ماهانه"_qs, w);
+        w->layout()->addWidget(undated);
+        w->layout()->addWidget(choice);
+        QWidget::setTabOrder(w->second, undated);
+        QWidget::setTabOrder(undated, choice);
+        QWidget::setTabOrder(choice, w->grid);
+    });
+    ASSERT_TRUE(undated && choice);
+    EXPECT_FALSE(window().testAttribute(Qt::WA_KeyboardFocusChange));
+    bank->second->setFocus();
+    QTest::keyClick(bank->second, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), undated);
+    EXPECT_TRUE(window().testAttribute(Qt::WA_KeyboardFocusChange));
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        undated->setFocus();
+        QTest::keyClick(undated, enter);
+        EXPECT_FALSE(undated->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), choice);
+        QTest::keyClick(choice, enter);
+        EXPECT_FALSE(choice->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), bank->grid);
+    }
+    undated->setFocus();
+    QTest::keyClick(undated, Qt::Key_Space);
+    EXPECT_TRUE(undated->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), undated);
+
+    // A push button takes Enter as a press.
+    bank->exitButton->setFocus();
+    QTest::keyClick(bank->exitButton, Qt::Key_Return);
+    EXPECT_EQ(pageNames(), QStringList{u"main"_qs});
 }
 
 TEST_F(MainWindowTest, EnterWrapsInsideTheWorkingWindow)

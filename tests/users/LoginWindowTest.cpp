@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -556,6 +557,26 @@ TEST_F(LoginWindowTest, EnterMovesOnAsTabDoesAndTabPassesTheBoxesBy)
     QTest::keyClick(login.btnOK, Qt::Key_Return);
     EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
     EXPECT_FALSE(login.isVisible());
+}
+
+// Enter brings the keyboard to OK as Tab does, and OK shows it: the button
+// looks after two Enters as it looks after two Tabs, not as it looks
+// without the focus.
+TEST_F(LoginWindowTest, TheOkButtonShowsItsFocusWhenEnterMovesToIt)
+{
+    const auto okLook = [this](const QList<Qt::Key> &keys) {
+        TfrmLogin login;
+        showLogin(login);
+        for (const Qt::Key key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget() == login.btnOK, !keys.isEmpty());
+        return login.btnOK->grab().toImage();
+    };
+    const QImage unfocused = okLook({});
+    const QImage afterTab = okLook({Qt::Key_Tab, Qt::Key_Tab});
+    const QImage afterEnter = okLook({Qt::Key_Return, Qt::Key_Return});
+    ASSERT_NE(afterTab, unfocused) << "the style shows a focused button";
+    EXPECT_EQ(afterEnter, afterTab);
 }
 
 TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)

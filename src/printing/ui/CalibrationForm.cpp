@@ -54,6 +54,7 @@ TfrmPrinterCalibration::TfrmPrinterCalibration(QWidget *parent)
     , m_print(new QPushButton(u"چاپ صفحه تنظيم"_qs, this))
     , m_save(new QPushButton(u"ذخيره"_qs, this))
     , m_exit(new QPushButton(u"خروج"_qs, this))
+    , m_status(new QLabel(this))
 {
     setObjectName(u"frmPrinterCalibration"_qs);
     setWindowTitle(u"تنظيم چاپگر"_qs);
@@ -63,6 +64,9 @@ TfrmPrinterCalibration::TfrmPrinterCalibration(QWidget *parent)
     m_y->setObjectName(u"yEditor"_qs);
     m_stored->setObjectName(u"storedLabel"_qs);
     m_preview->setObjectName(u"preview"_qs);
+    m_status->setObjectName(u"statusLine"_qs);
+    m_status->setFrameShape(QFrame::Panel);
+    m_status->setFrameShadow(QFrame::Sunken);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFrameShape(QFrame::StyledPanel);
     // The picture follows the room the window gives it, never the other way.
@@ -97,6 +101,7 @@ TfrmPrinterCalibration::TfrmPrinterCalibration(QWidget *parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->addWidget(m_preview, 1);
+    layout->addWidget(m_status);
 
     connect(m_printer, &QComboBox::currentIndexChanged, this, [this] { printerChosen(); });
     connect(m_layout, &QComboBox::currentIndexChanged, this, &TfrmPrinterCalibration::RefreshPreview);
@@ -196,6 +201,7 @@ void TfrmPrinterCalibration::SaveClick()
 
 void TfrmPrinterCalibration::PrintCalibrationClick()
 {
+    m_status->clear();
     try {
         const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(m_layout->currentData().toInt());
         if (!layout)
@@ -212,6 +218,7 @@ void TfrmPrinterCalibration::PrintCalibrationClick()
         // The page measures the printer as it is: no offset of its own.
         engine.setSheetOffset(QPointF());
         PrintToOutput(engine, output, u"calibration"_qs, u"صفحه تنظيم"_qs);
+        m_status->setText(PrintedNotice(u"صفحه تنظيم"_qs, output));
     } catch (const std::exception &error) {
         ShowMsg(ErrorText(error));
     }

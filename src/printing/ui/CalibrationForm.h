@@ -30,13 +30,16 @@ public:
     QLabel *storedLabel() const { return m_stored; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *saveButton() const { return m_save; }
+    // The window's status line: where the calibration page went.
+    QLabel *statusLine() const { return m_status; }
 
     // The device the printer box names: a printer's name, or the PDF entry.
     QString device() const;
 
     void SaveClick();
     // The calibration page, with no offset, to the chosen printer (for PDF
-    // files: into the file the user names).
+    // files: into the file the user names); the status line then says where
+    // it went.
     void PrintCalibrationClick();
     // The picture again, with the offsets as typed.
     void RefreshPreview();
@@ -58,4 +61,5 @@ private:
     QPushButton *m_print;
     QPushButton *m_save;
     QPushButton *m_exit;
+    QLabel *m_status;
 };

@@ -2,11 +2,11 @@
 
 #include "accounts/AccountNames.h"
 #include "data/DataModule.h"
+#include "dialogs/AmountBox.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
 #include "shell/Tlang.h"
 #include "texts/AmountDigits.h"
-#include "texts/IdentityNumbers.h"
 #include "texts/StoM.h"
 
 #include <QCheckBox>
@@ -57,7 +57,7 @@ TfrmInstalments::TfrmInstalments(QWidget *parent)
     m_days->setRange(1, 365);
     m_days->setValue(30);
     m_total->setObjectName(u"totalEditor"_qs);
-    m_total->setLayoutDirection(Qt::LeftToRight);
+    MakeAmountBox(m_total);
     m_payee->setObjectName(u"payeeEditor"_qs);
     m_payeeId->setObjectName(u"payeeIdEditor"_qs);
     m_payeeId->setLayoutDirection(Qt::LeftToRight);
@@ -134,9 +134,7 @@ InstalmentRequest TfrmInstalments::request() const
     request.count = m_count->value();
     request.step = InstalmentStep(m_step->currentData().toInt());
     request.everyDays = m_days->value();
-    QString total = CompactDigits(m_total->text());
-    total.remove(u',').remove(u'٬');
-    request.total = total.toLongLong();
+    request.total = AmountInBox(m_total->text()).value_or(0);
     request.payee = m_payee->text();
     request.payeeId = m_bearer->isChecked() ? QString() : m_payeeId->text();
     request.bearer = m_bearer->isChecked();

@@ -1,5 +1,7 @@
 #include "PrinterChoices.h"
 
+#include "cheque/ChequeComposer.h"
+#include "platform/notify/BidiText.h"
 #include "printing/PrinterOffsets.h"
 
 #include <QComboBox>
@@ -17,4 +19,11 @@ void FillPrinterChoices(QComboBox *box)
     }
     box->addItem(u"فايل PDF"_qs, kPdfOutput);
     box->setCurrentIndex(0);
+}
+
+QString PrintedNotice(const QString &what, const ChequeOutput &output)
+{
+    if (output.kind == ChequeOutput::Kind::Pdf)
+        return what + u" در فايل "_qs + Isolated(output.target) + u" نوشته شد."_qs;
+    return what + u" به چاپگر "_qs + Isolated(OutputDeviceName(output, what)) + u" فرستاده شد."_qs;
 }

@@ -54,10 +54,13 @@ TEST_F(BackupsFormTest, ABackupTakenThereIsRestoredAfterTheWorkingWindowsClose)
     EXPECT_TRUE(window.btnRestore->isEnabled());
     DM->Connection().execute(u"insert into bank (bank_code, bank_name) values (1, 'after')"_qs);
 
-    // No: nothing happens, not even the closing.
+    // No: nothing happens, not even the closing. No is what Enter answers.
     MsgDlgTesting::setNextAnswer(mrNo);
     window.btnRestore->click();
     EXPECT_EQ(closings, 0);
+    const auto asked = MsgDlgTesting::takeShownMessages();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().defaultButton, mbNo);
     // A working window that stays open stops the restore.
     MsgDlgTesting::setNextAnswer(mrYes);
     window.btnRestore->click();

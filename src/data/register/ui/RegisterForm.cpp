@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/grid/DataGrid.h"
 #include "data/grid/GridOperations.h"
+#include "dialogs/AmountBox.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/ErrorText.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -312,9 +312,7 @@ void TRegisterForm::bindDate(QLineEdit *editor, const QString &field)
 
 void TRegisterForm::bindAmount(QLineEdit *editor, const QString &field)
 {
-    editor->setLayoutDirection(Qt::LeftToRight);
-    editor->setAlignment(Qt::AlignCenter);
-    editor->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9,]{0,24}"_qs), editor));
+    MakeAmountBox(editor);
     const auto show = [editor](const QVariant &value) {
         editor->setText(value.isNull() || !value.isValid() ? QString() : GroupedAmount(value.toDouble()));
     };
@@ -322,8 +320,8 @@ void TRegisterForm::bindAmount(QLineEdit *editor, const QString &field)
     connect(editor, &QLineEdit::textChanged, this, [this, field](const QString &text) {
         if (m_showingRow || !m_editing)
             return;
-        const QString digits = QString(text).remove(u',');
-        m_row.setValue(field, digits.isEmpty() ? QVariant() : QVariant(digits.toDouble()));
+        const std::optional<qint64> amount = AmountInBox(text);
+        m_row.setValue(field, amount ? QVariant(*amount) : QVariant());
     });
     connect(editor, &QLineEdit::editingFinished, this, [this, show, field] {
         if (!m_editing)

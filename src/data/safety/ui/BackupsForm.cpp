@@ -136,7 +136,7 @@ void TfrmBackups::btnRestoreClick()
     const QString question = u"پايگاه داده با پشتيبان "_qs + described + u" جايگزين شود؟\n"_qs
                              + u"آنچه پس از آن ثبت شده در پايگاه داده نمي ماند؛ پايگاه داده کنوني "_qs
                              + u"در پوشه پشتيبان نگه داشته مي شود. پنجره هاي کاري بسته مي شوند."_qs;
-    if (MsgDlg(question, mtConfirmation, {mbYes, mbNo}) != mrYes)
+    if (!ConfirmRiskyStep(question))
         return;
     if (m_closeWorkingWindows && !m_closeWorkingWindows())
         return;
