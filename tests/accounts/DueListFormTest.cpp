@@ -72,4 +72,27 @@ TEST_F(DueListFormTest, ListsTheWeeksChequesWithTheirTotalAndFollowsTheDaysAsked
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(DueListFormTest, TheColumnsFillTheWindowAtEverySize)
+{
+    TfrmDueList window;
+    window.resize(900, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.runShowStep();
+    TDataGrid *grid = window.grid();
+    const auto columnsWidth = [grid] {
+        int sum = 0;
+        for (int i = 0; i < grid->model()->columnCount(); ++i) {
+            if (!grid->isColumnHidden(i))
+                sum += grid->columnWidth(i);
+        }
+        return sum;
+    };
+    for (const int width : {1500, 1100, 1300}) {
+        window.resize(width, 500);
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(columnsWidth(), grid->viewport()->width(), 3) << width;
+    }
+}
+
 } // namespace
