@@ -15,6 +15,9 @@ values ('bank_code', '*',
 
 insert into organization (org_id, org_name) values (1, 'نام سازمان شما');
 
+-- The tips as first delivered; the program's schema step 4 (SchemaSteps in
+-- src/data/safety/SchemaUpgrade.cpp) rewrites those that no longer told how
+-- the windows behave, in this file's databases and in the users' alike.
 insert into tip (id, tip) values
 (1, 'براي شروع، در نوار سمت راست «بــــانــــک» را باز کنيد و بانک‌هايي را که از آن‌ها دسته چک داريد تعريف کنيد. هر بانک يک کد مي‌گيرد که نرم افزار خودش مي‌دهد.'),
 (2, 'پس از تعريف بانک، در «تنظيم چک» اندازه برگ چک آن بانک را به ميلي‌متر و تصوير اسکن شده يک چک سفيد را وارد کنيد تا طراح چک، چک را به اندازه واقعي نشان دهد.'),

@@ -10,6 +10,11 @@
 #include "texts/AmountDigits.h"
 #include "texts/StoM.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <functional>
+
 namespace {
 
 struct ListReport
@@ -29,9 +34,11 @@ ListReport WholeTable(const QString &table, const QString &order, const QString 
 }
 
 // The template under the organisation's logo and name, with its rows and
-// today's date; the sheets are prepared.
+// today's date; `adjust` changes the loaded template before the sheets are
+// prepared.
 void PrepareUnderOrganization(ReportEngine &engine, const QString &templateFile, const ReportDataSet &data,
-                              const QMap<QString, QString> &values = {})
+                              const QMap<QString, QString> &values = {},
+                              const std::function<void(ReportEngine &)> &adjust = {})
 {
     engine.loadFromFile(ReportTemplatePath(templateFile));
     ReportPictureBox &logo = engine.pictureBox(u"logo"_qs);
@@ -49,6 +56,8 @@ void PrepareUnderOrganization(ReportEngine &engine, const QString &templateFile,
     engine.setValue(u"cur_date"_qs, TStoM::SlashDate(TStoM::TodayShamsi()));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         engine.setValue(it.key(), it.value());
+    if (adjust)
+        adjust(engine);
     engine.prepare();
 }
 
@@ -69,7 +78,9 @@ void PrepareIssuedListReport(ReportEngine &engine, const IssuedChequeList &list)
 {
     ReportDataSet data({u"id"_qs, u"bank"_qs, u"cheque_no"_qs, u"date"_qs, u"amount"_qs, u"payee"_qs, u"status"_qs,
                         u"sayad_id"_qs, u"payee_id"_qs});
+    QStringList banks;
     for (const IssuedChequeLine &cheque : list.cheques) {
+        banks.append(cheque.bank);
         data.addRow({cheque.id, cheque.bank, cheque.chequeNo,
                      cheque.date.size() == 8 ? TStoM::SlashDate(cheque.date) : QString(), GroupedAmount(cheque.amount),
                      cheque.payee, StatusName(cheque.status), cheque.sayadId, cheque.payeeId});
@@ -80,7 +91,31 @@ void PrepareIssuedListReport(ReportEngine &engine, const IssuedChequeList &list)
     PrepareUnderOrganization(engine, u"issued_list.fr3"_qs, data,
                              {{u"list_title"_qs, title},
                               {u"list_count"_qs, QString::number(list.cheques.size())},
-                              {u"list_total"_qs, GroupedAmount(list.total)}});
+                              {u"list_total"_qs, GroupedAmount(list.total)}},
+                             [banks](ReportEngine &loaded) {
+                                 // A bank's name longer than its column ends in "…" rather
+                                 // than running over the cheque number beside it.
+                                 loaded.setBeforePrint(u"bank"_qs, [banks](ReportTextBox &box, qsizetype row) {
+                                     if (row >= 0 && row < banks.size())
+                                         box.setText(u' ' + FittedToBox(box, banks[row]) + u' ');
+                                 });
+                             });
+}
+
+QString FittedToBox(const ReportTextBox &box, const QString &text)
+{
+    QFont font(box.fontName());
+    font.setPointSizeF(box.fontSize());
+    font.setBold(box.fontBold());
+    // Measured on a device of report units (1/96 inch), as the box's width is.
+    QImage units(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMetre = qRound(96 / 0.0254);
+    units.setDotsPerMeterX(dotsPerMetre);
+    units.setDotsPerMeterY(dotsPerMetre);
+    const QFontMetricsF metrics(font, &units);
+    // A blank at each side, and a unit to spare for the printer's rounding.
+    const double room = box.width() - 2 * metrics.horizontalAdvance(u' ') - 1.0;
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0.0, room));
 }
 
 QString ReportTemplatePath(const QString &fileName)

@@ -39,6 +39,12 @@ void PrepareDueListReport(ReportEngine &engine, const DueList &list);
 struct IssuedChequeList;
 void PrepareIssuedListReport(ReportEngine &engine, const IssuedChequeList &list);
 
+// `text` as it fits on one line of `box` with a blank at each side, measured
+// in the box's font as the report lays it out: shortened with "…" at its end
+// when it would run over into the next column.
+class ReportTextBox;
+QString FittedToBox(const ReportTextBox &box, const QString &text);
+
 // The path of a template of the reports folder: the data module's
 // ReportsFolder, or the program folder's reports/ before it is set.
 QString ReportTemplatePath(const QString &fileName);

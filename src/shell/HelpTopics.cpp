@@ -2,7 +2,12 @@
 
 #include "platform/notify/PlainMessage.h"
 
+#include <QObject>
+#include <QVariant>
+
 namespace {
+
+constexpr const char *HelpTopicProperty = "chequeHelpTopic";
 
 QString &helpFile()
 {
@@ -46,4 +51,14 @@ void OpenHelpTopic(const QString &topic)
 void setHelpTopicHandler(HelpTopicHandler handler)
 {
     topicHandler() = std::move(handler);
+}
+
+void SetWindowHelpTopic(QObject *window, const QString &topic)
+{
+    window->setProperty(HelpTopicProperty, topic);
+}
+
+QString WindowHelpTopic(const QObject *window)
+{
+    return window ? window->property(HelpTopicProperty).toString() : QString();
 }

@@ -4,9 +4,13 @@
 
 #include <functional>
 
+class QObject;
+
 // The compiled help file and its topics. The help buttons of the working
-// windows open a topic ("bank", "chq_design", "chq_create"); the main window
-// shows it on its help tab.
+// windows and F1 open a topic ("bank", "chq_design", "chq_create", and one a
+// window added since: "bank_acc", "leaf_book", "due_list", "calibration",
+// "batch_print", "instalments", "print_log", "backups", "update"); the main
+// window shows it on its help tab, or above a dialog in a window of its own.
 
 // The help file, set by the main window at start to the program folder +
 // "Delvan_cheque.chm".
@@ -23,3 +27,8 @@ QString HelpTopicPage(const QString &topic);
 void OpenHelpTopic(const QString &topic);
 using HelpTopicHandler = std::function<void(const QString &topic)>;
 void setHelpTopicHandler(HelpTopicHandler handler);
+
+// The topic of a window that is not on a tab (a dialog): F1 anywhere in it
+// opens the help at that topic. A window without one gives an empty topic.
+void SetWindowHelpTopic(QObject *window, const QString &topic);
+QString WindowHelpTopic(const QObject *window);

@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -507,9 +508,32 @@ void TfrmMain::Label4Click()
     page->layout()->setContentsMargins(5, 5, 5, 5);
     page->layout()->addWidget(browser);
     m_helpBrowser = browser;
-    const QString file = HelpFile().isEmpty() ? ProgramFolder() + u"Delvan_cheque.chm"_qs : HelpFile();
-    if (browser->openHelpFile(file))
+    if (browser->openHelpFile(helpFilePath()))
         browser->showPage(QString());
+}
+
+QString TfrmMain::helpFilePath()
+{
+    return HelpFile().isEmpty() ? ProgramFolder() + u"Delvan_cheque.chm"_qs : HelpFile();
+}
+
+void TfrmMain::ShowHelpAbove(QWidget *window, const QString &topic)
+{
+    // A modal dialog keeps the keyboard and the mouse from the help tab
+    // behind it; a window of the dialog's own is read while it stays open.
+    auto *help = new QDialog(window, Qt::Window);
+    help->setObjectName(u"helpWindow"_qs);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->setWindowTitle(u"راهنماي نرم افزار"_qs);
+    help->setLayoutDirection(Qt::RightToLeft);
+    auto *browser = new THelpBrowser(help);
+    auto *layout = new QVBoxLayout(help);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->addWidget(browser);
+    if (browser->openHelpFile(helpFilePath()))
+        browser->showPage(HelpTopicPage(topic));
+    help->resize(760, 560);
+    help->show();
 }
 
 void TfrmMain::ShowHelpTopic(const QString &topic)
@@ -615,11 +639,20 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
-    const auto *widget = qobject_cast<QWidget *>(watched);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    // F1 in a dialog with a topic of its own (a batch, the backups) opens
+    // the help at that topic above it.
+    if (widget && widget->window() != this && keyEvent->key() == Qt::Key_F1
+        && keyEvent->modifiers() == Qt::NoModifier && !WindowHelpTopic(widget->window()).isEmpty()) {
+        if (event->type() == QEvent::KeyPress)
+            ShowHelpAbove(widget->window(), WindowHelpTopic(widget->window()));
+        event->accept();
+        return true;
+    }
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
 
-    auto *keyEvent = static_cast<QKeyEvent *>(event);
     // F1 is no command key: it opens the help at the active window's topic.
     if (keyEvent->key() == Qt::Key_F1 && keyEvent->modifiers() == Qt::NoModifier) {
         if (event->type() == QEvent::KeyPress)

@@ -94,6 +94,8 @@ public:
     void OpenWorkingWindow(const QString &windowName);
     // Opens the help tab at a topic ("bank", "chq_design.htm", ...).
     void ShowHelpTopic(const QString &topic);
+    // The help at `topic` in a window of its own above `window` (a dialog).
+    void ShowHelpAbove(QWidget *window, const QString &topic);
     // What the close button of the active tab does.
     void closeActivePage();
 
@@ -128,6 +130,7 @@ private:
     QWidget *focusScope(QWidget *focus) const;
     void keepMainPageFirst();
     QString activeHelpTopic() const;
+    static QString helpFilePath();
 
     TNavigationBar *m_navigation = nullptr;
     TPageControl *m_pages = nullptr;

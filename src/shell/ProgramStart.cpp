@@ -2,7 +2,9 @@
 
 #include "HelpTopics.h"
 #include "MainWindow.h"
+#include "TextDirectionStyle.h"
 #include "PlainMessageBox.h"
+#include "QtDialogsInPersian.h"
 #include "SingleInstance.h"
 #include "Tlang.h"
 
@@ -41,6 +43,9 @@ TRunningProgram::~TRunningProgram()
 TRunningProgram StartProgram(const TLoginRunner &runLogin)
 {
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    InstallQtPersianTranslations();
+    KeepFilePathsLeftToRight();
+    UseTextDirectionStyle();
     registerFontSubstitutions();
     installPlainMessageBox();
     setProgramMsgDlgSettings();

@@ -24,8 +24,9 @@ struct TRunningProgram
 using TLoginRunner = std::function<void(TfrmLogin &login)>;
 
 // The program's start, in this order: the process-wide settings (right to
-// left, font substitutions, the plain error box, the message dialogs'
-// settings); the login window, created without showing it; the data module,
+// left, Qt's own dialogs in Persian with their paths left to right, the
+// style that draws texts in their widget's direction, font substitutions,
+// the plain error box, the message dialogs' settings); the login window, created without showing it; the data module,
 // whose creation switches the keyboard to English and ends by running the
 // login; the safeguards of the database (the day's backup, the schema
 // upgrade after its own backup), each failure told once; the main window; the login window freed; the main window shown

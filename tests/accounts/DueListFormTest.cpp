@@ -43,6 +43,15 @@ protected:
         Clock::setFixedToday(QDate());
     }
 
+    // The window as the main window docks it: shown, then its show step.
+    static void open(TfrmDueList &window, int width)
+    {
+        window.resize(width, 500);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.runShowStep();
+    }
+
     TempProgramFolder folder;
     std::optional<TDM> dm;
 };
@@ -50,10 +59,7 @@ protected:
 TEST_F(DueListFormTest, ListsTheWeeksChequesWithTheirTotalAndFollowsTheDaysAsked)
 {
     TfrmDueList window;
-    window.resize(1000, 500);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.runShowStep();
+    open(window, 1000);
 
     EXPECT_EQ(window.grid()->gridModel()->rowCount(), 2);
     EXPECT_EQ(window.rangeLabel()->text(), u"از 1403/05/12 تا 1403/05/18"_qs);
@@ -70,6 +76,26 @@ TEST_F(DueListFormTest, ListsTheWeeksChequesWithTheirTotalAndFollowsTheDaysAsked
 
     ASSERT_TRUE(SendKeyCommand(&window, u"escape"_qs));
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(DueListFormTest, TheColumnsFillTheWindowAtEverySize)
+{
+    TfrmDueList window;
+    open(window, 900);
+    TDataGrid *grid = window.grid();
+    const auto columnsWidth = [grid] {
+        int sum = 0;
+        for (int i = 0; i < grid->model()->columnCount(); ++i) {
+            if (!grid->isColumnHidden(i))
+                sum += grid->columnWidth(i);
+        }
+        return sum;
+    };
+    for (const int width : {1500, 1100, 1300}) {
+        window.resize(width, 500);
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(columnsWidth(), grid->viewport()->width(), 3) << width;
+    }
 }
 
 } // namespace

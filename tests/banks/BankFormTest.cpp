@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -92,6 +93,40 @@ TEST_F(BankFormTest, NewBanksGetTheNextCodeTheirDefaultsAndTheAuditColumns)
     EXPECT_EQ(row(u"bank_name = 'تجارت'"_qs).value(u"bank_code"_qs).toInt(), 8);
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_TRUE(m_plainMessages.isEmpty());
+}
+
+// The tips of the day tell how an edit is left as the registers behave:
+// Esc leaves it as it is, «انصراف» abandons it.
+TEST_F(BankFormTest, TheTipsOfTheDayTellHowAnEditIsAbandoned)
+{
+    TfrmBank &window = open();
+    const int before = bankCount();
+    command(u"insert"_qs);
+    typeName(window, u"ملت"_qs);
+    command(u"escape"_qs);
+    EXPECT_EQ(window.mode(), u'i');
+    EXPECT_EQ(window.currentPage(), 1);
+    EXPECT_EQ(window.nameEditor()->text(), u"ملت"_qs);
+    QTest::mouseClick(window.button(RegisterCommand::Cancel), Qt::LeftButton);
+    EXPECT_EQ(window.mode(), u'g');
+    EXPECT_EQ(bankCount(), before);
+
+    // Every clause of a delivered tip that speaks of leaving unfinished work
+    // names the button, and none has Esc do it.
+    static const QRegularExpression clauseEnd(u"[.؛،]"_qs);
+    SqlQuery tips(DM->Connection());
+    tips.prepare(u"select tip from tip order by id"_qs);
+    int abandoning = 0;
+    while (tips.next()) {
+        for (const QString &clause : tips.value(0).toString().split(clauseEnd)) {
+            if (!clause.contains(u"رها"_qs))
+                continue;
+            ++abandoning;
+            EXPECT_TRUE(clause.contains(u"«انصراف»"_qs)) << clause.toStdString();
+            EXPECT_FALSE(clause.contains(u"Esc"_qs)) << clause.toStdString();
+        }
+    }
+    EXPECT_GE(abandoning, 1);
 }
 
 TEST_F(BankFormTest, AnEmptyNameIsRefusedOnceAndTheEditPageStays)

@@ -11,6 +11,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPictureBox.h"
+#include "platform/report/ReportTextBox.h"
 #include "texts/Clock.h"
 
 #include <QApplication>
@@ -108,6 +109,20 @@ protected:
             }
             texts.sort();
             return texts;
+        }
+        // The text printed between `leftMm` and `rightMm` from the sheet's
+        // left edge at the height `row`.
+        QString textIn(double row, double leftMm, double rightMm) const
+        {
+            const auto points = [](double mm) { return QString::number(qRound(mm / PdfReadBack::kMmPerPoint)); };
+            QString text = QString::fromUtf8(PdfReadBack::run(
+                u"pdftotext"_qs, {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-r"_qs, u"72"_qs, u"-x"_qs, points(leftMm),
+                                  u"-y"_qs, points(row - 1.5), u"-W"_qs, points(rightMm - leftMm), u"-H"_qs,
+                                  points(3.0), pdf, u"-"_qs}));
+            text = text.normalized(QString::NormalizationForm_KC);
+            static const QRegularExpression marks(u"[\u200E\u200F\u202A-\u202E]"_qs);
+            text.remove(marks);
+            return text.simplified();
         }
         double lowestRow() const
         {
@@ -292,6 +307,58 @@ TEST_F(ListReportTest, TheIssuedListPrintsTheChequesOfTheStatusWithTheirIdentifi
     for (const PdfReadBack::Word &word : printed.words)
         widest = std::max(widest, word.mm.right());
     EXPECT_GT(widest, 210.0);
+}
+
+// A bank's name stays inside its column: a long one whole, one longer than
+// the column shortened, and the cheque number beside it alone in its own.
+TEST_F(ListReportTest, TheIssuedListsBankNamesStayInTheirColumn)
+{
+    folder.addBank(1, u"قرض الحسنه مهر ايران"_qs);
+    folder.addBank(2, u"بانک توسعه صادرات ايران شعبه مرکزي تهران خيابان وليعصر"_qs);
+    SqlQuery insert(DM->Connection());
+    insert.prepare(u"insert into cheque_book (id, perfix, chq_no, chq_date, amount, vajh, bank_id, sayad_id) values "
+                   u"('140300001', '', '77', '14030520', 1000, 'علي', 1, '1111111111111111'), "
+                   u"('140300002', '', '78', '14030521', 2000, 'رضا', 2, '2222222222222222')"_qs);
+    insert.exec();
+    const IssuedChequeList list = ReadIssuedCheques(DM->Connection(), std::nullopt);
+    const Printed printed = print([&](ReportEngine &engine) { PrepareIssuedListReport(engine, list); });
+
+    // The columns as the template places them, in millimetres from the
+    // sheet's left edge (its left margin is 10 mm).
+    ReportEngine engine;
+    engine.loadFromFile(ReportTemplatePath(u"issued_list.fr3"_qs));
+    const auto span = [&](const QString &box) {
+        const ReportTextBox &text = engine.textBox(box);
+        return std::pair{10.0 + text.left() / 3.77953, 10.0 + (text.left() + text.width()) / 3.77953};
+    };
+    const auto [bankLeft, bankRight] = span(u"bank"_qs);
+    const auto [numberLeft, numberRight] = span(u"cheque_no"_qs);
+    const struct
+    {
+        const char *name;
+        QString sayad;
+        QString chequeNo;
+        std::function<bool(const QString &)> bankShown;
+    } rows[] = {
+        {"a long name", u"1111111111111111"_qs, u"77"_qs,
+         [](const QString &text) {
+             const QStringList words = u"قرض الحسنه مهر ايران"_qs.split(u' ');
+             return std::all_of(words.cbegin(), words.cend(), [&](const QString &word) { return text.contains(word); });
+         }},
+        // The reader gives the ellipsis as three points.
+        {"a name longer than the column", u"2222222222222222"_qs, u"78"_qs,
+         [](const QString &text) {
+             return text.contains(u"توسعه"_qs) && text.contains(u"..."_qs) && !text.contains(u"وليعصر"_qs);
+         }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const double row = printed.rowOf(r.sayad);
+        ASSERT_GT(row, 0.0);
+        const QString bank = printed.textIn(row, bankLeft, bankRight);
+        EXPECT_TRUE(r.bankShown(bank)) << bank.toStdString();
+        EXPECT_EQ(printed.textIn(row, numberLeft, numberRight), r.chequeNo);
+    }
 }
 
 TEST_F(ListReportTest, AnEmptyTableGivesTheHeadsAlone)

@@ -174,15 +174,30 @@ TEST_F(PrintingWindowsTest, ThePrintLogListsEveryPrintNewestFirst)
                                    {15, -8}, PrintSource::Designer, u"admin"_qs, u"14030512"_qs, u"10:00:00"_qs});
     RecordPrint(DM->Connection(), {QString(), 5, 2000, u"ب"_qs, u"cheques.pdf"_qs, {}, {}, PrintSource::Cli,
                                    QString(), u"14030513"_qs, u"09:00:00"_qs});
+    RecordPrint(DM->Connection(), {QString(), 5, 3000, u"پ"_qs, u"HP"_qs, {true, false, true, false}, {},
+                                   PrintSource::Batch, QString(), u"14030513"_qs, u"09:30:00"_qs});
     TfrmPrintLog window;
     show(window);
     TDataGrid *grid = window.grid();
-    ASSERT_EQ(grid->gridModel()->rowCount(), 2);
-    EXPECT_EQ(grid->gridModel()->keyAt(0).toInt(), 2);
+    ASSERT_EQ(grid->gridModel()->rowCount(), 3);
+    EXPECT_EQ(grid->gridModel()->keyAt(0).toInt(), 3);
     ASSERT_TRUE(grid->setCurrentKey(1));
     EXPECT_EQ(grid->currentValue(u"offset"_qs).toString(), u"1.5, -0.8"_qs);
-    EXPECT_EQ(grid->currentValue(u"options"_qs).toString(), u"slashes,no-erasure"_qs);
     EXPECT_EQ(grid->currentValue(u"source_name"_qs).toString(), u"طراح چک"_qs);
+    // The option boxes by the captions the print windows give them.
+    const struct
+    {
+        int key;
+        QString options;
+    } printed[] = {
+        {1, u"حواله کرد، فاقد قلم خوردگي"_qs},
+        {2, QString()},
+        {3, u"معادل به تومان، پرفراژ ديده شود"_qs},
+    };
+    for (const auto &print : printed) {
+        ASSERT_TRUE(grid->setCurrentKey(print.key));
+        EXPECT_EQ(grid->currentValue(u"options"_qs).toString(), print.options) << print.key;
+    }
 }
 
 } // namespace

@@ -5,16 +5,28 @@
 #include "HostedTestWindow.h"
 #include "ShellTestSupport.h"
 
+#include "accounts/ui/BankAccForm.h"
+#include "accounts/ui/DueListForm.h"
+#include "accounts/ui/LeafBookForm.h"
+#include "data/safety/ui/BackupsForm.h"
+#include "printing/ui/BatchPrintDialog.h"
+#include "printing/ui/CalibrationForm.h"
+#include "printing/ui/InstalmentDialog.h"
+#include "printing/ui/PrintLogForm.h"
+#include "shell/ChmArchive.h"
+#include "shell/HelpBrowser.h"
 #include "shell/HelpTopics.h"
 #include "shell/KeyCommandEvent.h"
 #include "shell/MainWindow.h"
 #include "shell/PageControl.h"
 #include "shell/TabSheet.h"
+#include "update/ui/ProgressForm.h"
 #include "users/PassChangeForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -775,4 +787,75 @@ TEST_F(MainWindowTest, TheHelpIsReachedByKeyboard)
     ASSERT_NE(window().helpBrowser(), nullptr);
     EXPECT_EQ(window().helpBrowser()->currentPage(), u"/bank.htm"_qs);
     EXPECT_TRUE(bank->names.isEmpty());
+}
+
+TEST_F(MainWindowTest, EveryWindowAddedSinceTheHelpWasWrittenHasAPageOfItsOwn)
+{
+    // The windows on tabs name their topic; the dialogs over the main window
+    // carry theirs.
+    const auto hostedTopic = [](THostedForm *form) {
+        const std::unique_ptr<THostedForm> owned(form);
+        return owned->helpTopic();
+    };
+    const auto dialogTopic = [](QDialog *dialog) {
+        const std::unique_ptr<QDialog> owned(dialog);
+        return WindowHelpTopic(owned.get());
+    };
+    const struct
+    {
+        const char *window;
+        QString topic;
+    } windows[] = {
+        {"accounts", hostedTopic(new TfrmBankAcc)},
+        {"cheque books", hostedTopic(new TfrmLeafBook)},
+        {"due list", hostedTopic(new TfrmDueList)},
+        {"calibration", hostedTopic(new TfrmPrinterCalibration)},
+        {"print log", hostedTopic(new TfrmPrintLog)},
+        {"batch", dialogTopic(new TfrmBatchPrint(BatchPlan{}))},
+        {"instalments", dialogTopic(new TfrmInstalments)},
+        {"backups", dialogTopic(new TfrmBackups({}))},
+        {"update", dialogTopic(new TfrmProgress)},
+    };
+    TChmArchive help;
+    ASSERT_TRUE(help.open(path(u"Delvan_cheque.chm"_qs)));
+    // The pages the help had before these windows came.
+    QStringList taken{u"index"_qs, u"bank"_qs, u"chq_design"_qs, u"chq_create"_qs, u"print"_qs, u"keys"_qs, u"users"_qs};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.window);
+        ASSERT_FALSE(w.topic.isEmpty());
+        EXPECT_FALSE(taken.contains(w.topic)) << w.topic.toStdString();
+        taken.append(w.topic);
+        const QString page = QString::fromUtf8(help.read(u'/' + HelpTopicPage(w.topic)));
+        EXPECT_TRUE(page.contains(u"<h1>"_qs)) << w.topic.toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfTheWindowItIsTypedIn)
+{
+    start();
+    // A window on a tab: the help tab at its page.
+    window().setWorkingWindowFactory(u"frmDueList"_qs, [] { return new TfrmDueList; });
+    QTest::mouseClick(window().navigationItem(u"frmDueList"_qs), Qt::LeftButton);
+    QWidget *dueList = window().keyReceiver();
+    ASSERT_NE(dueList, nullptr);
+    QWidget *focus = dueList->focusWidget() ? dueList->focusWidget() : dueList;
+    QTest::keyClick(focus, Qt::Key_F1);
+    EXPECT_EQ(activePageName(), u"myhelp"_qs);
+    ASSERT_NE(window().helpBrowser(), nullptr);
+    EXPECT_EQ(window().helpBrowser()->currentPage(), u"/due_list.htm"_qs);
+
+    // A dialog over the main window: the help in a window of the dialog's
+    // own, which a modal dialog lets the user read.
+    TfrmBackups backups({}, &window());
+    backups.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backups));
+    QWidget *inside = backups.focusWidget() ? backups.focusWidget() : &backups;
+    QTest::keyClick(inside, Qt::Key_F1);
+    auto *helpWindow = backups.findChild<QDialog *>(u"helpWindow"_qs);
+    ASSERT_NE(helpWindow, nullptr);
+    EXPECT_TRUE(helpWindow->isVisible());
+    auto *browser = helpWindow->findChild<THelpBrowser *>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->currentPage(), u"/backups.htm"_qs);
+    EXPECT_EQ(activePageName(), u"myhelp"_qs);
 }

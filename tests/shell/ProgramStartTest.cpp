@@ -14,8 +14,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,18 @@ protected:
         qunsetenv("CHEQUE_PROGRAM_DIR");
     }
 
+    // The program started as main starts it, logged in as admin.
+    TRunningProgram startLoggedIn()
+    {
+        return StartProgram([](TfrmLogin &login) {
+            MsgDlgTesting::setNextAnswer(mrOk); // the first-run notice
+            login.show();
+            login.edtUser->setText(u"admin"_qs);
+            login.edtPass->setText(u"1234"_qs);
+            login.btnOKClick();
+        });
+    }
+
     QTemporaryDir m_program;
     QTemporaryDir m_config;
 };
@@ -91,4 +105,42 @@ TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
     // Showing it ran its start-up steps.
     EXPECT_NE(program.mainWindow->tipWindow(), nullptr);
     EXPECT_EQ(DM->ReportsFolder(), m_program.path() + u"/reports/"_qs);
+}
+
+TEST_F(ProgramStartTest, QtsOwnDialogsSpeakPersianAndShowPathsLeftToRight)
+{
+    const TRunningProgram program = startLoggedIn();
+    ASSERT_NE(program.mainWindow, nullptr);
+
+    // Texts of the print preview, the print dialog and the file dialog.
+    const struct
+    {
+        const char *context;
+        const char *source;
+    } texts[] = {
+        {"QPrintPreviewDialog", "Next page"},
+        {"QPrintPreviewDialog", "Zoom in"},
+        {"QPrintDialog", "Print"},
+        {"QFileDialog", "Look in:"},
+        {"QFileDialog", "File &name:"},
+        {"QPlatformTheme", "Cancel"},
+    };
+    static const QRegularExpression persian(u"\\p{Arabic}"_qs);
+    for (const auto &text : texts) {
+        const QString shown = QCoreApplication::translate(text.context, text.source);
+        EXPECT_TRUE(shown.contains(persian)) << text.context << " " << text.source << ": " << shown.toStdString();
+    }
+
+    // The file dialog reads right to left, its paths left to right.
+    QFileDialog dialog(program.mainWindow.get(), u"فايل PDF"_qs, m_program.path(), u"PDF (*.pdf)"_qs);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
+    for (const char *box : {"lookInCombo", "fileNameEdit"}) {
+        auto *widget = dialog.findChild<QWidget *>(QString::fromLatin1(box));
+        ASSERT_NE(widget, nullptr) << box;
+        EXPECT_EQ(widget->layoutDirection(), Qt::LeftToRight) << box;
+    }
+    dialog.reject();
 }

@@ -37,7 +37,7 @@ RegisterDeclaration accountDeclaration()
     accounts.modes = BankRegisterModes();
     accounts.toolbar = PlainRegisterToolbar();
     accounts.exportTitle = u"حساب هاي بانکي"_qs;
-    accounts.helpTopic = u"bank"_qs;
+    accounts.helpTopic = u"bank_acc"_qs;
     return accounts;
 }
 

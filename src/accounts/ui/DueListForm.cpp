@@ -65,6 +65,8 @@ TfrmDueList::TfrmDueList(QWidget *parent)
     m_days->setRange(1, 366);
     m_days->setValue(kDefaultDueDays);
     m_range->setObjectName(u"rangeLabel"_qs);
+    // The columns share the window's width as it grows and shrinks.
+    m_grid->setFitToWidth(true);
     for (QPushButton *button : {m_print, m_excel, m_exit})
         button->setAutoDefault(false);
 

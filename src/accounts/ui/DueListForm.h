@@ -31,7 +31,7 @@ public:
     QPushButton *excelButton() const { return m_excel; }
     QPushButton *exitButton() const { return m_exit; }
 
-    QString helpTopic() const override { return u"chq_create"_qs; }
+    QString helpTopic() const override { return u"due_list"_qs; }
 
 public slots:
     void PrintClick();

@@ -64,7 +64,7 @@ RegisterDeclaration bookDeclaration()
     books.modes = BankRegisterModes();
     books.toolbar = PlainRegisterToolbar();
     books.exportTitle = u"دسته چک ها"_qs;
-    books.helpTopic = u"chq_create"_qs;
+    books.helpTopic = u"leaf_book"_qs;
     return books;
 }
 

@@ -79,7 +79,7 @@ void FitGridColumns(TDataGrid &grid, int width)
     grid.setFitToWidth(true);
 }
 
-QString ExportGridToExcel(TDataGrid &grid, const QString &title, const QStringList &captions)
+QString ExportGridToExcel(TDataGrid &grid, const QString &title)
 {
     GridTableModel &model = *grid.gridModel();
     // The columns as the grid shows them from its right edge on.
@@ -89,8 +89,7 @@ QString ExportGridToExcel(TDataGrid &grid, const QString &title, const QStringLi
         const int logical = header->logicalIndex(visual);
         if (logical < 0 || logical >= model.declaredColumnCount() || header->isSectionHidden(logical))
             continue;
-        const GridColumn &column = model.column(logical);
-        columns.append({logical, column.field, column.kind == GridColumnKind::Blob});
+        columns.append({logical, model.column(logical)});
     }
 
     QTemporaryDir folder(QDir::tempPath() + u"/cheque-export-XXXXXX"_qs);
@@ -108,7 +107,7 @@ QString ExportGridToExcel(TDataGrid &grid, const QString &title, const QStringLi
     progress.setAutoClose(false);
     progress.setValue(0);
 
-    WriteGridWorkbook(path, title, columns, captions, model.database(),
+    WriteGridWorkbook(path, title, columns, model.database(),
                       model.statement(), [&progress](qint64 written) {
                           if (written > progress.maximum())
                               progress.setMaximum(int(std::min<qint64>(written, INT_MAX)));

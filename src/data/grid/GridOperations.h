@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -18,17 +17,17 @@ void FitGridColumns(TDataGrid &grid, int width);
 // under the system's temporary folder, the sheet named after `title`, and
 // hands it to the desktop's spreadsheet program. Column A is the grid's
 // rightmost column, and so on towards the left, the filler column left out;
-// row 1 holds the field names (with `captions`, row 2 the captions, an empty
-// entry giving the field name), then every row the grid's filter lets
+// row 1 holds the columns' captions, then every row the grid's filter lets
 // through, in the grid's order, not only those read so far. The sheet reads
-// right to left; stored numbers (amounts, codes, flags) are numbers.
+// right to left; stored numbers (amounts, codes, flags) are numbers, dates
+// read as the grid shows them (1405/09/10).
 //
 // An export of more than a few hundred rows shows a progress window with a
 // cancel button after half a second; the program keeps answering meanwhile.
 // Throws GridExportCancelled when the user cancels and GridExportError when
 // the file cannot be written or opened, with the Persian reason; neither
 // leaves a file behind. Returns the file's path.
-QString ExportGridToExcel(TDataGrid &grid, const QString &title, const QStringList &captions = {});
+QString ExportGridToExcel(TDataGrid &grid, const QString &title);
 
 // How a finished export is shown: by default the desktop's program for
 // .xlsx files (false when none takes it). Tests replace it to take the file.

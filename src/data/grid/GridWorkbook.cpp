@@ -1,5 +1,6 @@
 #include "GridWorkbook.h"
 
+#include "GridDisplay.h"
 #include "GridStatement.h"
 
 #include "platform/db/SqlQuery.h"
@@ -86,6 +87,20 @@ void writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const QVar
         throw GridExportError(failed(path, libraryReason(error)));
 }
 
+// What a cell of `column` holds: a date as the grid shows it, since the
+// sheet's own dates are Gregorian; nothing for a blob; the value otherwise.
+QVariant cellValue(const GridColumn &column, const QVariant &value)
+{
+    switch (column.kind) {
+    case GridColumnKind::Date:
+        return value.isNull() ? value : QVariant(GridDisplayText(column, value));
+    case GridColumnKind::Blob:
+        return {};
+    default:
+        return value;
+    }
+}
+
 void flushToDisk(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -120,7 +135,7 @@ QString GridSheetName(const QString &title)
 }
 
 void WriteGridWorkbook(const QString &path, const QString &title, const QList<GridExportColumn> &columns,
-                       const QStringList &captions, SqlDatabase &database, const GridStatement &statement,
+                       SqlDatabase &database, const GridStatement &statement,
                        const std::function<bool(qint64 rowsWritten)> &keepGoing)
 {
     const QFileInfo target(path);
@@ -156,19 +171,12 @@ void WriteGridWorkbook(const QString &path, const QString &title, const QList<Gr
     worksheet_right_to_left(sheet);
 
     lxw_row_t row = 0;
-    auto writeHeader = [&](auto textOf) {
-        for (int k = 0; k < columns.size(); ++k) {
-            const QString text = columns[k].empty ? QString() : textOf(k);
-            writeCell(sheet, row, lxw_col_t(k), text, path);
-        }
-        ++row;
-    };
-    writeHeader([&](int k) { return columns[k].field; });
-    if (!captions.isEmpty())
-        writeHeader([&](int k) {
-            const QString caption = captions.value(k);
-            return caption.isEmpty() ? columns[k].field : caption;
-        });
+    for (int k = 0; k < columns.size(); ++k) {
+        const GridColumn &column = columns[k].column;
+        if (column.kind != GridColumnKind::Blob)
+            writeCell(sheet, row, lxw_col_t(k), column.caption.isEmpty() ? column.field : column.caption, path);
+    }
+    ++row;
 
     SqlQuery query(database);
     statement.prepareAllRows(query);
@@ -176,10 +184,8 @@ void WriteGridWorkbook(const QString &path, const QString &title, const QList<Gr
     while (query.next()) {
         if (row > GridExportMaxRows)
             throw GridExportError(failed(path, u"يک برگه اکسل بيش از 1,048,575 رديف نمي‌گيرد؛ ليست را با فيلتر کوتاه‌تر کنيد."_qs));
-        for (int k = 0; k < columns.size(); ++k) {
-            if (!columns[k].empty)
-                writeCell(sheet, row, lxw_col_t(k), query.value(columns[k].column + 1), path);
-        }
+        for (int k = 0; k < columns.size(); ++k)
+            writeCell(sheet, row, lxw_col_t(k), cellValue(columns[k].column, query.value(columns[k].index + 1)), path);
         ++row;
         ++written;
         if (written % RowsBetweenChecks == 0 && keepGoing && !keepGoing(written))

@@ -204,12 +204,21 @@ TLookupList::~TLookupList()
     }
 }
 
+QStringList TLookupList::captions() const
+{
+    QStringList result;
+    for (const QString &name : m_fieldNames)
+        result.append(LookupFieldCaption(name));
+    return result;
+}
+
 GridSource TLookupList::gridSource() const
 {
     GridSource source;
     source.from = u"temp."_qs + m_table;
     source.keyField = u"lookup_row"_qs;
-    for (int i = 0; i < m_fieldNames.size(); ++i)
-        source.columns.append(GridColumn::text(columnField(i), m_fieldNames[i], 130).aligned(Qt::AlignCenter));
+    const QStringList shown = captions();
+    for (int i = 0; i < shown.size(); ++i)
+        source.columns.append(GridColumn::text(columnField(i), shown[i], 130).aligned(Qt::AlignCenter));
     return source;
 }

@@ -16,8 +16,8 @@ class SqlDatabase;
 //
 // The columns of the copy are named f1, f2, ... (the grid's fields, always the
 // program's own names), each with the declared type of the query's column,
-// so that a code compares as a number and a name as text; the query's own
-// column names are the captions.
+// so that a code compares as a number and a name as text; the captions are
+// the Persian names of the query's columns (LookupFieldCaption).
 //
 //   TLookupList list(DM->Connection(), definition.popupSql, parameterValues);
 //   TDataGrid grid(DM->Connection(), list.gridSource());
@@ -35,13 +35,15 @@ public:
 
     // The query's column names, in select-list order.
     const QStringList &fieldNames() const { return m_fieldNames; }
+    // What the user reads for them (LookupFieldCaption), in the same order.
+    QStringList captions() const;
     int fieldCount() const { return int(m_fieldNames.size()); }
     // The grid's field of select-list position `field` (from 0): "f1", ...
     static QString columnField(int field);
     QString table() const { return m_table; }
 
     // A grid over the copy: one centred text column a field, captioned with
-    // its name, in select-list order, rows in the query's order.
+    // its caption, in select-list order, rows in the query's order.
     GridSource gridSource() const;
 
 private:

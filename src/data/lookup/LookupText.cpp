@@ -1,5 +1,6 @@
 #include "LookupText.h"
 
+#include <QHash>
 #include <QStringList>
 
 QString NormalizeKaf(const QString &text)
@@ -43,6 +44,16 @@ std::optional<QList<int>> LookupColumnWidths(const QString &text, int columnCoun
         widths.append(width);
     }
     return widths;
+}
+
+QString LookupFieldCaption(const QString &fieldName)
+{
+    static const QHash<QString, QString> captions{
+        {u"bank_code"_qs, u"کد بانک"_qs},
+        {u"bank_name"_qs, u"نام بانک"_qs},
+    };
+    // The engine's names do not heed case, nor do these.
+    return captions.value(fieldName.toLower(), fieldName);
 }
 
 bool IsNameLikeField(const QString &fieldName)

@@ -30,6 +30,13 @@ bool IsNumberText(const QString &text);
 // whole number of pixels: LookupError.
 std::optional<QList<int>> LookupColumnWidths(const QString &text, int columnCount);
 
+// The caption a lookup list shows for a column of the query: the Persian
+// name the program gives the fields of its own tables (bank_code is «کد
+// بانک»), whatever query a popup row holds, so that the stored definitions
+// stay as other programs and update scripts read them; a column the program
+// does not know keeps the name the query gives it.
+QString LookupFieldCaption(const QString &fieldName);
+
 // Whether a field holds names or descriptions, where the user types Persian:
 // its name contains "descr", "شرح", "نام", "remark" or "name".
 bool IsNameLikeField(const QString &fieldName);

@@ -154,7 +154,7 @@ bool TfrmPopup::LoadList()
     });
     FitGridColumns(*m_grid, width());
 
-    m_criteria->setColumns(m_list->fieldNames());
+    m_criteria->setColumns(m_list->captions());
     SearchColumn = searchField;
     FormLink = m_definition.formLink;
     return true;
@@ -178,7 +178,7 @@ void TfrmPopup::ColumnHeaderClick(int field)
     if (!m_list || field < 0 || field >= m_list->fieldCount())
         return;
     const QString name = m_list->fieldNames()[field];
-    m_searchColumnLabel->setText(u"در "_qs + name);
+    m_searchColumnLabel->setText(u"در "_qs + m_list->captions()[field]);
     SearchColumn = field;
     m_search->setFocus();
     if (IsNameLikeField(name))
@@ -190,7 +190,7 @@ void TfrmPopup::SearchChange(const QString &text)
     if (!m_grid)
         return;
     m_grid->setFilter(LookupSearchFilter(SearchColumn, text));
-    setConditionText(LookupSearchText(m_list->fieldNames()[SearchColumn], text));
+    setConditionText(LookupSearchText(m_list->captions()[SearchColumn], text));
 }
 
 void TfrmPopup::AdvancedSearchClick(bool on)
@@ -205,7 +205,7 @@ void TfrmPopup::FilterClick()
         return;
     const LookupCriteria criteria = m_criteria->criteria();
     m_grid->setFilter(LookupCriteriaFilter(criteria));
-    setConditionText(LookupCriteriaText(criteria, m_list->fieldNames()));
+    setConditionText(LookupCriteriaText(criteria, m_list->captions()));
 }
 
 void TfrmPopup::RemoveFilterClick()

@@ -104,6 +104,17 @@ create table print_log (
 );
 create index print_log_cheque on print_log (cheque_id);
 )"_qs},
+        // The delivered tips of the day, told as the windows behave: Esc
+        // leaves an edit as it is («انصراف» abandons it), Insert and F2 act
+        // on a register's list, the lists close with Esc, F1 opens the help
+        // of every window.
+        {4, uR"(
+update tip set tip = 'در پنجره‌هاي ثبت (بانک، حساب بانکي، دسته چک، تنظيم چک و صدور چک) کليد Insert در فهرست يک رديف تازه باز مي‌کند و Ctrl+S آن را ذخيره مي‌کند. براي رها کردن ويرايش نيمه‌تمام دکمه «انصراف» را بزنيد؛ کليد Esc در صفحه ويرايش کاري نمي‌کند.' where id = 4;
+update tip set tip = 'در فهرست بانک‌ها، حساب‌هاي بانکي، دسته چک‌ها و چک‌هاي صادر شده، براي ويرايش رديف انتخاب شده کليد F2 را بزنيد، و براي خواندن دوباره فهرست از پايگاه داده کليد F5 را.' where id = 5;
+update tip set tip = 'در پنجره‌هاي ثبت، Ctrl+Delete رديف انتخاب شده در فهرست را پس از پرسش حذف مي‌کند و Ctrl+F4 پنجره را مي‌بندد. پنجره‌هاي «چک هاي سررسيد»، «تنظيم چاپگر» و «گزارش چاپ» با Esc بسته مي‌شوند.' where id = 6;
+update tip set tip = 'فهرست بانک‌ها و چک‌ها را مي‌توانيد با دکمه «Excel» به يک فايل اکسل بفرستيد و در آن‌جا مرتب يا جمع بزنيد.' where id = 15;
+update tip set tip = 'راهنماي کامل نرم افزار با زدن «راهنماي استفاده از نرم افزار» در صفحه اصلي باز مي‌شود، و در هر پنجره کليد F1 (و در پنجره‌هاي ثبت دکمه «راهنما») بخش راهنماي همان پنجره را نشان مي‌دهد.' where id = 17;
+)"_qs},
     };
     return steps;
 }

@@ -5,6 +5,7 @@
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
 #include "printing/ui/PrinterChoices.h"
+#include "shell/HelpTopics.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,7 @@ TfrmBatchPrint::TfrmBatchPrint(BatchPlan plan, QWidget *parent)
 {
     setObjectName(u"frmBatchPrint"_qs);
     setWindowTitle(u"چاپ گروهي چک ها"_qs);
+    SetWindowHelpTopic(this, u"batch_print"_qs);
     setLayoutDirection(Qt::RightToLeft);
     m_skipped->setObjectName(u"skippedList"_qs);
     m_output->setObjectName(u"outputBox"_qs);

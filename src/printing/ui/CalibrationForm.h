@@ -21,6 +21,7 @@ class TfrmPrinterCalibration : public THostedForm
 
 public:
     explicit TfrmPrinterCalibration(QWidget *parent = nullptr);
+    QString helpTopic() const override { return u"calibration"_qs; }
 
     QComboBox *printerBox() const { return m_printer; }
     QComboBox *layoutBox() const { return m_layout; }

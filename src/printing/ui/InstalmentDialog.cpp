@@ -5,6 +5,7 @@
 #include "dialogs/AmountBox.h"
 #include "dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
+#include "shell/HelpTopics.h"
 #include "shell/Tlang.h"
 #include "texts/AmountDigits.h"
 #include "texts/StoM.h"
@@ -39,6 +40,7 @@ TfrmInstalments::TfrmInstalments(QWidget *parent)
 {
     setObjectName(u"frmInstalments"_qs);
     setWindowTitle(u"اقساط"_qs);
+    SetWindowHelpTopic(this, u"instalments"_qs);
     setLayoutDirection(Qt::RightToLeft);
     m_account->setObjectName(u"accountBox"_qs);
     m_firstDate->setObjectName(u"firstDateEditor"_qs);

@@ -13,6 +13,27 @@
 
 namespace {
 
+// The log keeps the option boxes by the names cheque-cli's --options takes
+// ("toman,slashes"); the window shows the boxes' own captions.
+QString optionBoxesShown()
+{
+    static const struct
+    {
+        const char16_t *stored;
+        const char16_t *caption;
+    } boxes[] = {
+        {u"no-erasure", u"فاقد قلم خوردگي"},
+        {u"perforation", u"پرفراژ ديده شود"},
+        {u"slashes", u"حواله کرد"},
+        {u"toman", u"معادل به تومان"},
+    };
+    QString expression = u"options"_qs;
+    for (const auto &box : boxes)
+        expression = QStringLiteral("replace(%1, '%2', '%3')")
+                         .arg(expression, QString::fromUtf16(box.stored), QString::fromUtf16(box.caption));
+    return u"(replace("_qs + expression + u", ',', '، '))"_qs;
+}
+
 GridSource logSource()
 {
     GridSource log;
@@ -31,7 +52,7 @@ GridSource logSource()
         GridColumn::money(u"amount"_qs, u"مبلغ"_qs, 120, false),
         GridColumn::text(u"payee"_qs, u"در وجه"_qs, 200),
         GridColumn::text(u"output"_qs, u"چاپگر يا فايل"_qs, 200).heldLeftToRight(),
-        GridColumn::text(u"options"_qs, u"گزينه ها"_qs, 160),
+        GridColumn::text(u"options"_qs, u"گزينه ها"_qs, 160).from(optionBoxesShown()),
         GridColumn::text(u"offset"_qs, u"جابجايي (ميليمتر)"_qs, 110)
             .from(u"(printf('%.1f, %.1f', dx / 10.0, dy / 10.0))"_qs)
             .heldLeftToRight()

@@ -17,6 +17,7 @@ class TfrmPrintLog : public THostedForm
 
 public:
     explicit TfrmPrintLog(QWidget *parent = nullptr);
+    QString helpTopic() const override { return u"print_log"_qs; }
 
     TDataGrid *grid() const { return m_grid; }
     QPushButton *excelButton() const { return m_excel; }

@@ -1,6 +1,7 @@
 #include "ProgressForm.h"
 
 #include "dialogs/MessDlgs.h"
+#include "shell/HelpTopics.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -37,6 +38,7 @@ TfrmProgress::TfrmProgress(QWidget *parent)
 {
     setObjectName(u"frmProgress"_qs);
     setWindowTitle(u"عمليات در حال انجام"_qs);
+    SetWindowHelpTopic(this, u"update"_qs);
     setLayoutDirection(Qt::RightToLeft);
     setWindowModality(Qt::ApplicationModal);
     m_operation->setObjectName(u"Label1"_qs);

@@ -71,8 +71,9 @@ TEST_F(ExportTest, TheBankGridGoesToARightToLeftSheetWithCodesAsNumbers)
     ASSERT_TRUE(sheet.readable);
     EXPECT_EQ(sheet.name, u"بانک"_qs);
     EXPECT_TRUE(sheet.rightToLeft);
-    // Column A is the grid's rightmost column; the filler is left out.
-    const QStringList header{u"bank_code"_qs, u"bank_name"_qs, u"active"_qs};
+    // Column A is the grid's rightmost column; the filler is left out. The
+    // header is what the user reads above the grid's columns.
+    const QStringList header{u"کد بانک"_qs, u"نام بانک"_qs, u"فعال"_qs};
     for (int k = 0; k < header.size(); ++k)
         EXPECT_EQ(sheet.text(CellRef(k, 1)), header[k]);
     EXPECT_FALSE(sheet.cells.contains(u"D1"_qs));
@@ -98,31 +99,27 @@ TEST_F(ExportTest, EveryRowInTheGridsOrderAndFilterNotOnlyTheLoadedOnes)
     grid.gridModel()->sort(1, Qt::DescendingOrder);
     ASSERT_LT(grid.gridModel()->rowCount(), 667);
 
-    const XlsxSheet sheet = ReadXlsx(ExportGridToExcel(grid, u"ليست چک ها"_qs, {u"شماره"_qs, QString(), u"تاريخ"_qs}));
+    const XlsxSheet sheet = ReadXlsx(ExportGridToExcel(grid, u"ليست چک ها"_qs));
     ASSERT_TRUE(sheet.readable);
     EXPECT_EQ(sheet.name, u"ليست چک ها"_qs);
-    const QStringList fields{u"id"_qs, u"vajh"_qs, u"chq_date"_qs, u"amount"_qs, u"hamel"_qs, u"bank_name"_qs};
-    for (int k = 0; k < fields.size(); ++k)
-        EXPECT_EQ(sheet.text(CellRef(k, 1)), fields[k]);
-    // The caption row: an empty caption gives the field name.
-    EXPECT_EQ(sheet.text(u"A2"_qs), u"شماره"_qs);
-    EXPECT_EQ(sheet.text(u"B2"_qs), u"vajh"_qs);
-    EXPECT_EQ(sheet.text(u"C2"_qs), u"تاريخ"_qs);
-    EXPECT_EQ(sheet.text(u"D2"_qs), u"amount"_qs);
+    const QStringList captions{u"شماره"_qs, u"در وجه"_qs, u"تاريخ چک"_qs, u"مبلغ"_qs, u"در وجه حامل"_qs, u"بانک"_qs};
+    for (int k = 0; k < captions.size(); ++k)
+        EXPECT_EQ(sheet.text(CellRef(k, 1)), captions[k]);
 
     const QStringList keys = keysInOrder(u"c.vajh desc, c.id desc"_qs, u"c.bank_id = 1"_qs);
     ASSERT_EQ(keys.size(), 667);
-    EXPECT_EQ(sheet.lastRow, 2 + 667);
+    EXPECT_EQ(sheet.lastRow, 1 + 667);
     for (int r = 0; r < keys.size(); ++r)
-        ASSERT_EQ(sheet.text(CellRef(0, r + 3)), keys[r]) << r;
-    // The amount as a number, the date as it is stored, a null as no cell.
-    const int row = 3 + int(keys.indexOf(u"00998"_qs));
+        ASSERT_EQ(sheet.text(CellRef(0, r + 2)), keys[r]) << r;
+    // The amount as a number, the date as the grid shows it, a null as no
+    // cell.
+    const int row = 2 + int(keys.indexOf(u"00998"_qs));
     EXPECT_EQ(sheet.text(CellRef(3, row)), u"998000"_qs);
     EXPECT_TRUE(sheet.isNumber(CellRef(3, row)));
-    EXPECT_EQ(sheet.text(CellRef(2, row)), u"14030509"_qs);
+    EXPECT_EQ(sheet.text(CellRef(2, row)), u"1403/05/09"_qs);
     EXPECT_FALSE(sheet.isNumber(CellRef(2, row)));
     ASSERT_TRUE(keys.contains(u"00979"_qs));
-    const int undated = 3 + int(keys.indexOf(u"00979"_qs));
+    const int undated = 2 + int(keys.indexOf(u"00979"_qs));
     EXPECT_FALSE(sheet.cells.contains(CellRef(2, undated)));
 }
 
@@ -208,12 +205,12 @@ TEST_F(ExportTest, AFailedOrCancelledWriteLeavesNothingAndSaysWhy)
 {
     GridSource source = chequeSource();
     GridStatement statement(source, {}, -1, Qt::DescendingOrder);
-    const QList<GridExportColumn> columns{{0, u"id"_qs, false}, {3, u"amount"_qs, false}};
+    const QList<GridExportColumn> columns{{0, source.columns[0]}, {3, source.columns[3]}};
     const QString path = tmp.filePath(u"out.xlsx"_qs);
 
     // Cancelled after the first few hundred rows.
     qint64 asked = 0;
-    EXPECT_THROW(WriteGridWorkbook(path, u"x"_qs, columns, {}, dm.Connection(), statement,
+    EXPECT_THROW(WriteGridWorkbook(path, u"x"_qs, columns, dm.Connection(), statement,
                                    [&](qint64 written) {
                                        asked = written;
                                        return false;
@@ -227,20 +224,20 @@ TEST_F(ExportTest, AFailedOrCancelledWriteLeavesNothingAndSaysWhy)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    EXPECT_THROW(WriteGridWorkbook(path, u"x"_qs, columns, {}, dm.Connection(), statement,
+    EXPECT_THROW(WriteGridWorkbook(path, u"x"_qs, columns, dm.Connection(), statement,
                                    [](qint64) { return false; }),
                  GridExportCancelled);
     EXPECT_EQ(leftInTmp(), QStringList{u"out.xlsx"_qs});
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "old");
-    WriteGridWorkbook(path, u"x"_qs, columns, {}, dm.Connection(), statement);
+    WriteGridWorkbook(path, u"x"_qs, columns, dm.Connection(), statement);
     EXPECT_EQ(ReadXlsx(path).lastRow, 1001);
     EXPECT_EQ(leftInTmp(), QStringList{u"out.xlsx"_qs});
 
     // A folder that is not there.
     try {
-        WriteGridWorkbook(tmp.filePath(u"missing/out.xlsx"_qs), u"x"_qs, columns, {}, dm.Connection(), statement);
+        WriteGridWorkbook(tmp.filePath(u"missing/out.xlsx"_qs), u"x"_qs, columns, dm.Connection(), statement);
         ADD_FAILURE() << "written into a missing folder";
     } catch (const GridExportError &error) {
         EXPECT_TRUE(error.message().startsWith(u"فايل اکسل "_qs));

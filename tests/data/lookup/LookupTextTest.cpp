@@ -79,6 +79,23 @@ TEST(LookupTextTest, NameLikeFields)
         EXPECT_FALSE(IsNameLikeField(name)) << name.toStdString();
 }
 
+TEST(LookupTextTest, TheProgramsFieldsReadInPersianOthersKeepTheirNames)
+{
+    const struct
+    {
+        QString field;
+        QString caption;
+    } cases[] = {
+        {u"bank_code"_qs, u"کد بانک"_qs},
+        {u"bank_name"_qs, u"نام بانک"_qs},
+        {u"BANK_NAME"_qs, u"نام بانک"_qs},
+        {u"ten_times"_qs, u"ten_times"_qs},
+        {u"نام"_qs, u"نام"_qs},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LookupFieldCaption(c.field), c.caption) << c.field.toStdString();
+}
+
 TEST(LookupTextTest, LikeMatchesPersianLettersOneByOneWithoutRegardToCase)
 {
     const struct

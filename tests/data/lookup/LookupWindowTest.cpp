@@ -90,15 +90,15 @@ TEST_F(LookupWindowTest, TheDeliveredBankLookupListsActiveBanksRightToLeftAndRet
         EXPECT_EQ(listedCodes(window), (QList<qint64>{1, 3, 7, 8, 9}));
         // Select-list order from the right edge: bank_code, then bank_name.
         TDataGrid *grid = window.grid();
-        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), u"bank_code"_qs);
-        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), u"bank_name"_qs);
+        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), u"کد بانک"_qs);
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), u"نام بانک"_qs);
         EXPECT_GT(grid->columnViewportPosition(0), grid->columnViewportPosition(1));
         // The widths text "90,300" of the row, fitted with the filler
         // column into the window.
         EXPECT_NEAR(grid->columnWidth(0), 90, 5);
         EXPECT_NEAR(grid->columnWidth(1), 300, 15);
         // The search starts on bank_name (default_search_column 2) in the box.
-        EXPECT_EQ(window.searchColumnLabel()->text(), u"در bank_name"_qs);
+        EXPECT_EQ(window.searchColumnLabel()->text(), u"در نام بانک"_qs);
         EXPECT_TRUE(window.focusWidget() == window.searchBox());
         clickRowOf(window, 7);
         QTest::mouseClick(window.selectButton(), Qt::LeftButton);
@@ -171,17 +171,17 @@ TEST_F(LookupWindowTest, TypingFiltersTheSearchColumnAndShowsKehehInTheCondition
         typeText(window.searchBox(), u"ملت"_qs);
         // The engine's own "like" would take صادرات and تجارت for ملت.
         EXPECT_EQ(listedCodes(window), (QList<qint64>{1}));
-        EXPECT_EQ(window.conditionText(), u"bank_name مانند %ملت%"_qs);
+        EXPECT_EQ(window.conditionText(), u"نام بانک مانند %ملت%"_qs);
 
         window.searchBox()->clear();
         EXPECT_EQ(listedCodes(window), (QList<qint64>{1, 3, 7, 8, 9}));
-        EXPECT_EQ(window.conditionText(), u"bank_name مانند %%"_qs);
+        EXPECT_EQ(window.conditionText(), u"نام بانک مانند %%"_qs);
 
         // An Arabic kaf filters as typed (the names hold keheh); only the
         // condition text shows keheh.
         typeText(window.searchBox(), u"ك"_qs);
         EXPECT_EQ(listedCodes(window), QList<qint64>{});
-        EXPECT_EQ(window.conditionText(), u"bank_name مانند %ک%"_qs);
+        EXPECT_EQ(window.conditionText(), u"نام بانک مانند %ک%"_qs);
         window.searchBox()->clear();
         typeText(window.searchBox(), u"ک"_qs);
         EXPECT_EQ(listedCodes(window), (QList<qint64>{8, 9}));
@@ -190,12 +190,12 @@ TEST_F(LookupWindowTest, TypingFiltersTheSearchColumnAndShowsKehehInTheCondition
         TDataGrid *grid = window.grid();
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(grid->columnViewportPosition(0) + 10, 5));
-        EXPECT_EQ(window.searchColumnLabel()->text(), u"در bank_code"_qs);
+        EXPECT_EQ(window.searchColumnLabel()->text(), u"در کد بانک"_qs);
         EXPECT_TRUE(window.focusWidget() == window.searchBox());
         window.searchBox()->clear();
         typeText(window.searchBox(), u"7"_qs);
         EXPECT_EQ(listedCodes(window), (QList<qint64>{7}));
-        EXPECT_EQ(window.conditionText(), u"bank_code مانند %7%"_qs);
+        EXPECT_EQ(window.conditionText(), u"کد بانک مانند %7%"_qs);
         QTest::keyClick(window.searchBox(), Qt::Key_Escape);
     });
     ShowLookup(u"bank_code"_qs, u"*"_qs, result, QVariant());
@@ -260,8 +260,8 @@ TEST_F(LookupWindowTest, TheCriteriaEditorFiltersWithTwoConditionsJoinedByAndOrO
             EXPECT_EQ(listedCodes(window), c.codes) << c.join;
             const QString joined = c.joinIndex == 0 ? u" و "_qs : u" يا "_qs;
             EXPECT_EQ(window.filterBar()->findChild<QLabel *>(u"lblFilterText"_qs)->text(),
-                      u"«bank_code >= "_qs + (c.joinIndex == 0 ? u"3"_qs : u"8"_qs) + u"»"_qs + joined
-                          + u"«bank_name شامل ت»"_qs);
+                      u"«کد بانک >= "_qs + (c.joinIndex == 0 ? u"3"_qs : u"8"_qs) + u"»"_qs + joined
+                          + u"«نام بانک شامل ت»"_qs);
             // Removing the filter lists every bank again.
             QTest::mouseClick(window.filterBar()->findChild<QPushButton *>(u"btnRemoveFilter"_qs),
                               Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
+#include "shell/HelpTopics.h"
 #include "texts/StoM.h"
 
 #include <QDir>
@@ -51,6 +52,7 @@ TfrmBackups::TfrmBackups(CloseWorkingWindows closeWorkingWindows, QWidget *paren
 {
     setObjectName(u"frmBackups"_qs);
     setWindowTitle(u"پشتيبان هاي پايگاه داده"_qs);
+    SetWindowHelpTopic(this, u"backups"_qs);
     setLayoutDirection(Qt::RightToLeft);
     lblFolder->setObjectName(u"lblFolder"_qs);
     lblFolder->setWordWrap(true);
