@@ -42,13 +42,13 @@ void BM_ExportGridToXlsx(benchmark::State &state)
     const GridStatement statement(source, {}, -1, Qt::DescendingOrder);
     QList<GridExportColumn> columns;
     for (int i = 0; i < source.columns.size(); ++i)
-        columns.append({i, source.columns[i].field, false});
+        columns.append({i, source.columns[i]});
     const QString path = data.folder.filePath(QStringLiteral("export.xlsx"));
     size_t growth = 0;
     for (auto _ : state) {
         const size_t start = heapInUse();
         size_t peak = start;
-        WriteGridWorkbook(path, QStringLiteral("ليست چک ها"), columns, {}, data.database, statement,
+        WriteGridWorkbook(path, QStringLiteral("ليست چک ها"), columns, data.database, statement,
                           [&peak](qint64) {
                               peak = std::max(peak, heapInUse());
                               return true;
