@@ -521,6 +521,8 @@ TEST_F(PrintChequeCli, NoOutputReplacesAFileTheProgramKeeps)
                                folder.folder() + u"./reports/../cheque.db"_qs,
                                journal,
                                folder.path(u"cheque.db-wal"_qs),
+                               folder.path(u"cheque.db.restoring"_qs),
+                               folder.path(u"cheque.lock"_qs),
                                backup,
                                alias + u"/backup/new.pdf"_qs,
                                folder.path(u"reports/cheque_print.fr3"_qs)};
