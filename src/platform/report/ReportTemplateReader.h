@@ -7,8 +7,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 
-// Reads a template file of our XML format (described in the README under
-// "Report templates"). The format is strict: an unknown element or attribute,
+// Reads a template file of our XML format (described in
+// docs/template-format.md). The format is strict: an unknown element or attribute,
 // a value that does not read, a missing or repeated name, a document type
 // declaration (and with it any entity beyond XML's own) and a file larger than
 // kMaxTemplateBytes all fail with a ReportError naming the file (and the line),
