@@ -35,9 +35,8 @@ struct RegisterButton
     QString tooltip = {};
 };
 
-// The toolbar of the plain registers (banks, bank accounts): new, edit,
-// delete, save, cancel, a hidden print (Ctrl+P still prints), the
-// spreadsheet export, help and exit.
+// The toolbar of a plain register: new, edit, delete, save, cancel, a hidden
+// print (Ctrl+P still prints), the spreadsheet export, help and exit.
 QList<RegisterButton> PlainRegisterToolbar();
 
 // What a register window is made of, declared once by the register:
