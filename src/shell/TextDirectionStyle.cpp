@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 
-void TTextDirectionStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette,
+void TextDirectionStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette,
                                        bool enabled, const QString &text, QPalette::ColorRole textRole) const
 {
     const auto *widget = dynamic_cast<const QWidget *>(painter->device());
@@ -28,7 +28,7 @@ void TTextDirectionStyle::drawItemText(QPainter *painter, const QRect &rect, int
 
 void UseTextDirectionStyle()
 {
-    if (qobject_cast<TTextDirectionStyle *>(QApplication::style()))
+    if (qobject_cast<TextDirectionStyle *>(QApplication::style()))
         return;
-    QApplication::setStyle(new TTextDirectionStyle(QApplication::style()->name()));
+    QApplication::setStyle(new TextDirectionStyle(QApplication::style()->name()));
 }

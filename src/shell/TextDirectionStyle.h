@@ -12,7 +12,7 @@
 // "/usr/share". Here a label of a right-to-left window lays a Persian text
 // out right to left against its right side, and a widget set left to right
 // draws its texts left to right.
-class TTextDirectionStyle : public QProxyStyle
+class TextDirectionStyle : public QProxyStyle
 {
     Q_OBJECT
 
@@ -23,6 +23,6 @@ public:
                       const QString &text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
-// Makes TTextDirectionStyle the application's style, over the style it has.
+// Makes TextDirectionStyle the application's style, over the style it has.
 // Harmless to call again.
 void UseTextDirectionStyle();
