@@ -3,7 +3,7 @@
 
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
-#include "designer/TfrmChqDesign.h"
+#include "ui/designer/TfrmChqDesign.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/fonts/FontSubstitutions.h"
 

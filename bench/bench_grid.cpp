@@ -1,7 +1,7 @@
 // Opening a register's grid over a million issued cheques: the first page of
 // rows and the footer (count and sum of the amounts from one aggregate).
 
-#include "data/grid/DataGrid.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "BenchChequeDatabase.h"
 
 #include <QApplication>

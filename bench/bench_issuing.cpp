@@ -5,9 +5,9 @@
 #include "BenchChequeDatabase.h"
 
 #include "data/DataModule.h"
-#include "data/grid/DataGrid.h"
-#include "dialogs/MessDlgs.h"
-#include "issuing/PayChequeForm.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/issuing/PayChequeForm.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChmArchive.h"
+#include "desktop/ChmArchive.h"
 
 #include <QTextBrowser>
 

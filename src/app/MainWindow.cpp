@@ -1,37 +1,38 @@
 #include "MainWindow.h"
 
 #include "BannerWidget.h"
-#include "Calculator.h"
-#include "ErrorGuard.h"
+#include "desktop/Calculator.h"
+#include "ui/kit/hosting/ErrorGuard.h"
 #include "GridFocus.h"
 #include "HelpBrowser.h"
-#include "HelpTopics.h"
-#include "HostedForm.h"
-#include "KeyCommandEvent.h"
-#include "KeyCommands.h"
+#include "desktop/HelpTopics.h"
+#include "ui/kit/hosting/HostedForm.h"
+#include "desktop/KeyCommandEvent.h"
+#include "desktop/KeyCommands.h"
 #include "NavigationBar.h"
+#include "WorkingWindows.h"
 #include "PageControl.h"
-#include "ShellSettings.h"
-#include "SiteCheck.h"
+#include "desktop/ShellSettings.h"
+#include "desktop/SiteCheck.h"
 #include "SlantedTabBar.h"
 #include "StartupSteps.h"
 #include "TabSheet.h"
 #include "TipWindow.h"
-#include "Tlang.h"
+#include "desktop/Tlang.h"
 #include "WindowManager.h"
 
 #include "accounts/DueCheques.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
-#include "data/safety/ui/BackupsForm.h"
-#include "dialogs/EnterKey.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/safety/BackupsForm.h"
+#include "ui/kit/dialogs/EnterKey.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 #include "texts/Clock.h"
 #include "users/EndProcess.h"
-#include "update/ui/OnlineUpdate.h"
-#include "users/PassChangeForm.h"
+#include "ui/update/OnlineUpdate.h"
+#include "ui/users/PassChangeForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -138,26 +139,12 @@ TfrmMain::~TfrmMain()
 void TfrmMain::buildNavigationBar()
 {
     m_navigation->addGroup(u"صدور چک"_qs);
-    // An item without a handler of its own opens its window.
-    const auto addWindowItem = [this](const QString &caption, const QString &windowName,
-                                      void (TfrmMain::*handler)() = nullptr) {
-        QAbstractButton *item = m_navigation->addItem(caption);
-        item->setObjectName(windowName + u"Item"_qs);
-        if (handler)
-            connect(item, &QAbstractButton::clicked, this, handler);
-        else
-            connect(item, &QAbstractButton::clicked, this, [this, windowName] { OpenWorkingWindow(windowName); });
-        m_items.insert(windowName, item);
-        return item;
-    };
-    addWindowItem(u"بــــانــــک"_qs, u"frmBank"_qs, &TfrmMain::RzGroup1Items0Click);
-    addWindowItem(u"حساب بانکي"_qs, u"frmBankAcc"_qs);
-    addWindowItem(u"دسته چک"_qs, u"frmLeafBook"_qs);
-    addWindowItem(u"تنظيم چک"_qs, u"frmChequeDef"_qs, &TfrmMain::RzGroup1Items1Click);
-    addWindowItem(u"صدور چک"_qs, u"frmPay_chq"_qs, &TfrmMain::RzGroup1Items2Click);
-    addWindowItem(u"چک هاي سررسيد"_qs, u"frmDueList"_qs);
-    addWindowItem(u"تنظيم چاپگر"_qs, u"frmPrinterCalibration"_qs);
-    addWindowItem(u"گزارش چاپ"_qs, u"frmPrintLog"_qs);
+    for (const WorkingWindowEntry &window : WorkingWindows()) {
+        QAbstractButton *item = m_navigation->addItem(window.caption);
+        item->setObjectName(window.key + u"Item"_qs);
+        connect(item, &QAbstractButton::clicked, this, [this, key = window.key] { OpenWorkingWindow(key); });
+        m_items.insert(window.key, item);
+    }
     m_navigation->addSeparator();
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
@@ -310,21 +297,6 @@ void TfrmMain::FormShow()
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
     }
-}
-
-void TfrmMain::RzGroup1Items0Click()
-{
-    OpenWorkingWindow(u"frmBank"_qs);
-}
-
-void TfrmMain::RzGroup1Items1Click()
-{
-    OpenWorkingWindow(u"frmChequeDef"_qs);
-}
-
-void TfrmMain::RzGroup1Items2Click()
-{
-    OpenWorkingWindow(u"frmPay_chq"_qs);
 }
 
 void TfrmMain::RzGroup1Items6Click()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FormCloseHook.h"
+#include "ui/kit/hosting/FormCloseHook.h"
 #include "HelpBrowser.h"
-#include "SiteCheck.h"
+#include "desktop/SiteCheck.h"
 #include "TipWindow.h"
 
 #include <QHash>
@@ -34,9 +34,9 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // Creates the working window of a navigation item ("frmBank",
-    // "frmChequeDef", "frmPay_chq"). An item is enabled only once its window
-    // has a factory.
+    // Creates the working window of a navigation item (a key of
+    // WorkingWindows()). An item is enabled only once its window has a
+    // factory.
     using WorkingWindowFactory = std::function<QWidget *()>;
     void setWorkingWindowFactory(const QString &windowName, WorkingWindowFactory factory);
     // The online update; its item is enabled once it is set.
@@ -50,11 +50,7 @@ public:
     // The start-up steps of the first showing.
     void FormShow();
 
-    // The navigation items: bank register, cheque definitions, issued
-    // cheques, online update.
-    void RzGroup1Items0Click();
-    void RzGroup1Items1Click();
-    void RzGroup1Items2Click();
+    // "بروز رساني اينترنتي": the online update.
     void RzGroup1Items6Click();
     // "پشتيبان و بازيابي": the backups window, modal.
     void BackupsItemClick();

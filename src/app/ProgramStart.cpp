@@ -1,33 +1,26 @@
 #include "ProgramStart.h"
 
-#include "HelpTopics.h"
+#include "desktop/HelpTopics.h"
 #include "MainWindow.h"
 #include "TextDirectionStyle.h"
 #include "PlainMessageBox.h"
 #include "QtDialogsInPersian.h"
 #include "SingleInstance.h"
-#include "Tlang.h"
+#include "WorkingWindows.h"
+#include "desktop/Tlang.h"
 
-#include "accounts/ui/BankAccForm.h"
-#include "accounts/ui/DueListForm.h"
-#include "accounts/ui/LeafBookForm.h"
-#include "banks/BankForm.h"
-#include "banks/ChequeDefForm.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
 #include "data/safety/StartSafeguards.h"
-#include "issuing/PayChequeForm.h"
-#include "dialogs/MessDlgs.h"
-#include "dialogs/MsgDlgSettings.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MsgDlgSettings.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/notify/PlainMessage.h"
 #include "printing/KeptProgramFiles.h"
 #include "printing/PrinterOffsets.h"
-#include "printing/ui/CalibrationForm.h"
-#include "printing/ui/PrintLogForm.h"
 #include "users/CredentialStore.h"
-#include "users/ui/LoginWindow.h"
+#include "ui/users/LoginWindow.h"
 
 #include <QApplication>
 
@@ -68,14 +61,8 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     KeepProgramFiles({CredentialStore::settingsFilePath(), CredentialStore::keyFilePath()});
 
     program.mainWindow = std::make_unique<TfrmMain>();
-    program.mainWindow->setWorkingWindowFactory(u"frmBank"_qs, [] { return new TfrmBank; });
-    program.mainWindow->setWorkingWindowFactory(u"frmChequeDef"_qs, [] { return new TfrmChequeDef; });
-    program.mainWindow->setWorkingWindowFactory(u"frmPay_chq"_qs, [] { return new TfrmPay_chq; });
-    program.mainWindow->setWorkingWindowFactory(u"frmBankAcc"_qs, [] { return new TfrmBankAcc; });
-    program.mainWindow->setWorkingWindowFactory(u"frmLeafBook"_qs, [] { return new TfrmLeafBook; });
-    program.mainWindow->setWorkingWindowFactory(u"frmDueList"_qs, [] { return new TfrmDueList; });
-    program.mainWindow->setWorkingWindowFactory(u"frmPrinterCalibration"_qs, [] { return new TfrmPrinterCalibration; });
-    program.mainWindow->setWorkingWindowFactory(u"frmPrintLog"_qs, [] { return new TfrmPrintLog; });
+    for (const WorkingWindowEntry &window : WorkingWindows())
+        program.mainWindow->setWorkingWindowFactory(window.key, window.create);
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();
     return program;

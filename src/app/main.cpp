@@ -2,12 +2,12 @@
 // One program at a time works on a program folder: a second start brings the
 // running one to the front and ends.
 
-#include "ErrorGuard.h"
+#include "ui/kit/hosting/ErrorGuard.h"
 #include "ProgramStart.h"
 #include "SingleInstance.h"
 
 #include "data/ProgramFolder.h"
-#include "users/ui/LoginWindow.h"
+#include "ui/users/LoginWindow.h"
 
 int main(int argc, char *argv[])
 {

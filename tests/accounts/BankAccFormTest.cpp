@@ -2,7 +2,7 @@
 
 #include "RegisterWindowTest.h"
 
-#include "accounts/ui/BankAccForm.h"
+#include "ui/accounts/BankAccForm.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QLabel>

@@ -3,11 +3,11 @@
 #include "PreviewProbe.h"
 #include "TempProgramFolder.h"
 
-#include "accounts/ui/DueListForm.h"
+#include "ui/accounts/DueListForm.h"
 #include "data/DataModule.h"
-#include "data/grid/DataGrid.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "data/grid/GridTableModel.h"
-#include "shell/KeyCommandEvent.h"
+#include "desktop/KeyCommandEvent.h"
 #include "texts/Clock.h"
 
 #include <QLabel>

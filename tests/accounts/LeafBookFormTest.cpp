@@ -2,8 +2,8 @@
 
 #include "RegisterWindowTest.h"
 
-#include "accounts/ui/LeafBookForm.h"
-#include "data/grid/DataGrid.h"
+#include "ui/accounts/LeafBookForm.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QApplication>

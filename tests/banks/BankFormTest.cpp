@@ -3,16 +3,16 @@
 
 #include "RegisterWindowTest.h"
 
-#include "banks/BankForm.h"
+#include "ui/banks/BankForm.h"
 #include "data/DataModule.h"
-#include "data/grid/DataGrid.h"
-#include "data/grid/GridOperations.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
-#include "shell/HelpTopics.h"
-#include "shell/KeyCommandEvent.h"
+#include "desktop/HelpTopics.h"
+#include "desktop/KeyCommandEvent.h"
 #include "texts/Clock.h"
 
 #include <QApplication>

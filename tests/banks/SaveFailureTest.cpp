@@ -6,7 +6,7 @@
 #include "FaultyDisk.h"
 #include "RegisterWindowTest.h"
 
-#include "banks/BankForm.h"
+#include "ui/banks/BankForm.h"
 #include "data/safety/DatabaseCheck.h"
 #include "platform/db/SqlQuery.h"
 

@@ -1,10 +1,10 @@
 #include "ChequeTestFolder.h"
 
 #include "cheque/ChequeDef.h"
-#include "cheque/ChequePictureChooser.h"
+#include "ui/cheque/ChequePictureChooser.h"
 #include "cheque/ChequePictures.h"
 
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeError.h"
-#include "cheque/ChequePreview.h"
+#include "ui/cheque/ChequePreview.h"
 #include "cheque/DesignerPrintInput.h"
 
 #include "platform/fonts/FontSubstitutions.h"

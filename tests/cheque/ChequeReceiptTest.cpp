@@ -4,7 +4,7 @@
 #include "ChequeTestFolder.h"
 
 #include "cheque/ChequeReceipt.h"
-#include "cheque/ReceiptPreview.h"
+#include "ui/cheque/ReceiptPreview.h"
 
 #include "data/DataModule.h"
 #include "platform/fonts/FontSubstitutions.h"

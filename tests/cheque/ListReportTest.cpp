@@ -2,7 +2,7 @@
 #include "PdfReadBack.h"
 
 #include "accounts/IssuedChequeList.h"
-#include "cheque/ListReportPreview.h"
+#include "ui/cheque/ListReportPreview.h"
 #include "cheque/ListReports.h"
 
 #include "data/DataModule.h"

@@ -3,7 +3,7 @@
 // that a window lets escape instead of ending the program, so the tests see
 // what a user sees.
 
-#include "shell/ErrorGuard.h"
+#include "ui/kit/hosting/ErrorGuard.h"
 
 #include <gtest/gtest.h>
 

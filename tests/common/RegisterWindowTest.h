@@ -9,10 +9,10 @@
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/notify/PlainMessage.h"
-#include "shell/KeyCommandEvent.h"
+#include "desktop/KeyCommandEvent.h"
 #include "texts/Clock.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "designer/DesignerGeometry.h"
-#include "designer/TfrmChqDesign.h"
+#include "ui/designer/TfrmChqDesign.h"
 
 #include "ChequeTestFolder.h"
 #include "PdfReadBack.h"
-#include "cheque/ChequePictureChooser.h"
+#include "ui/cheque/ChequePictureChooser.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerPrintInput.h"
 #include "cheque/WrapToWidth.h"
@@ -11,11 +11,11 @@
 #include "texts/Behroof.h"
 #include "cheque/ChequeColor.h"
 #include "cheque/DesignerMetrics.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
-#include "shell/KeyCommandEvent.h"
-#include "shell/Tlang.h"
+#include "desktop/KeyCommandEvent.h"
+#include "desktop/Tlang.h"
 
 #include <QAction>
 #include <QApplication>

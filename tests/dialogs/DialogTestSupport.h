@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/fonts/FontSubstitutions.h"
 
 #include <QApplication>

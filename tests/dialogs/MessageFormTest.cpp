@@ -1,9 +1,9 @@
 #include "DialogTestSupport.h"
 
-#include "dialogs/MessageLayout.h"
-#include "dialogs/MsgDlgLanguages.h"
-#include "dialogs/StyledButton.h"
-#include "dialogs/StyledPanel.h"
+#include "ui/kit/dialogs/MessageLayout.h"
+#include "ui/kit/dialogs/MsgDlgLanguages.h"
+#include "ui/kit/dialogs/StyledButton.h"
+#include "ui/kit/dialogs/StyledPanel.h"
 
 #include <QLabel>
 #include <QPainter>

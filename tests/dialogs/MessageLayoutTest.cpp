@@ -1,4 +1,4 @@
-#include "dialogs/MessageLayout.h"
+#include "ui/kit/dialogs/MessageLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/MsgDlgLanguages.h"
+#include "ui/kit/dialogs/MsgDlgLanguages.h"
 
 #include <gtest/gtest.h>
 

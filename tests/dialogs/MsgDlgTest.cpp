@@ -1,7 +1,7 @@
 #include "DialogTestSupport.h"
 
-#include "dialogs/MsgDlgLanguages.h"
-#include "dialogs/StyledButton.h"
+#include "ui/kit/dialogs/MsgDlgLanguages.h"
+#include "ui/kit/dialogs/StyledButton.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,16 +3,16 @@
 
 #include "ChequeTestFolder.h"
 
-#include "data/grid/DataGrid.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "data/grid/GridTableModel.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "printing/CalibrationPage.h"
 #include "printing/PrintLog.h"
 #include "printing/PrinterOffsets.h"
-#include "printing/ui/CalibrationForm.h"
-#include "printing/ui/InstalmentDialog.h"
-#include "printing/ui/PrintLogForm.h"
+#include "ui/printing/CalibrationForm.h"
+#include "ui/printing/InstalmentDialog.h"
+#include "ui/printing/PrintLogForm.h"
 
 #include <QApplication>
 #include <QComboBox>

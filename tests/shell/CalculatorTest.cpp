@@ -2,8 +2,8 @@
 
 #include "ShellTestSupport.h"
 
-#include "shell/Calculator.h"
-#include "shell/MainWindow.h"
+#include "desktop/Calculator.h"
+#include "app/MainWindow.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -5,9 +5,9 @@
 #include "DesktopSession.h"
 #include "ShellTestSupport.h"
 
-#include "shell/MainWindow.h"
-#include "shell/WindowManager.h"
-#include "users/PassChangeForm.h"
+#include "app/MainWindow.h"
+#include "app/WindowManager.h"
+#include "ui/users/PassChangeForm.h"
 
 #include <QApplication>
 #include <QPointer>

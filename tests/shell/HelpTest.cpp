@@ -1,9 +1,9 @@
 // The compiled help file as built from the pages of the project, and the
 // viewer that reads it.
 
-#include "shell/ChmArchive.h"
-#include "shell/HelpBrowser.h"
-#include "shell/HelpTopics.h"
+#include "desktop/ChmArchive.h"
+#include "app/HelpBrowser.h"
+#include "desktop/HelpTopics.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/HostedForm.h"
-#include "shell/KeyCommandReceiver.h"
+#include "ui/kit/hosting/HostedForm.h"
+#include "ui/kit/hosting/KeyCommandReceiver.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 // The names of the command keys, and the key strokes the receiving windows
 // make of them again.
 
-#include "shell/KeyCommandEvent.h"
-#include "shell/KeyCommandReceiver.h"
-#include "shell/KeyCommands.h"
+#include "desktop/KeyCommandEvent.h"
+#include "ui/kit/hosting/KeyCommandReceiver.h"
+#include "desktop/KeyCommands.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -3,7 +3,7 @@
 // once; under X11 (QT_QPA_PLATFORM=xcb with a display) every configured
 // group can be locked by its language's name.
 
-#include "shell/Tlang.h"
+#include "desktop/Tlang.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

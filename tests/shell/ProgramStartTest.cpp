@@ -3,13 +3,13 @@
 // window, with the login window gone before the main window shows.
 
 #include "data/DataModule.h"
-#include "dialogs/MessDlgs.h"
-#include "dialogs/MsgDlgLanguages.h"
-#include "dialogs/MsgDlgSettings.h"
-#include "shell/MainWindow.h"
-#include "shell/ProgramStart.h"
-#include "shell/Tlang.h"
-#include "users/ui/LoginWindow.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MsgDlgLanguages.h"
+#include "ui/kit/dialogs/MsgDlgSettings.h"
+#include "app/MainWindow.h"
+#include "app/ProgramStart.h"
+#include "desktop/Tlang.h"
+#include "ui/users/LoginWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"

@@ -1,7 +1,7 @@
 // One program at a time on a program folder: a second start of the real
 // program asks the running one to come forward and ends.
 
-#include "shell/SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -2,8 +2,8 @@
 
 #include "ShellTestSupport.h"
 
-#include "shell/ShellSettings.h"
-#include "shell/SiteCheck.h"
+#include "desktop/ShellSettings.h"
+#include "desktop/SiteCheck.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,7 +4,7 @@
 // the left.
 
 #include "platform/notify/BidiText.h"
-#include "shell/TextDirectionStyle.h"
+#include "app/TextDirectionStyle.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "ShellTestSupport.h"
 
-#include "shell/TipWindow.h"
+#include "app/TipWindow.h"
 
 #include <QPushButton>
 #include <QTest>

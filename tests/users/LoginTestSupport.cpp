@@ -1,6 +1,6 @@
 #include "LoginTestSupport.h"
 
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/Cp1256Codec.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"

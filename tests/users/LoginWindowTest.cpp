@@ -6,13 +6,13 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
 #include "users/CredentialStore.h"
 #include "users/Login.h"
 #include "users/PasswordDigest.h"
-#include "users/ui/LoginWindow.h"
+#include "ui/users/LoginWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

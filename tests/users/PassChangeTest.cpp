@@ -2,10 +2,10 @@
 // messages and focus, and the new password taking effect for the login.
 
 #include "data/DataModule.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "users/Login.h"
 #include "users/PassChange.h"
-#include "users/PassChangeForm.h"
+#include "ui/users/PassChangeForm.h"
 #include "users/PasswordDigest.h"
 #include "platform/notify/PlainMessage.h"
 

@@ -1,13 +1,13 @@
 #include "BankAccForm.h"
 
 #include "data/DataModule.h"
-#include "data/grid/DataGrid.h"
-#include "data/lookup/ShowLookup.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/lookup/ShowLookup.h"
 #include "data/register/RegisterModeTables.h"
-#include "dialogs/ButtonBox.h"
-#include "dialogs/MessDlgs.h"
-#include "shell/ErrorGuard.h"
-#include "shell/Tlang.h"
+#include "ui/kit/dialogs/ButtonBox.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/hosting/ErrorGuard.h"
+#include "desktop/Tlang.h"
 #include "texts/IdentityNumbers.h"
 
 #include <QAction>

@@ -2,13 +2,13 @@
 
 #include "accounts/ChequeStatus.h"
 #include "accounts/DueCheques.h"
-#include "cheque/ListReportPreview.h"
+#include "ui/cheque/ListReportPreview.h"
 #include "data/DataModule.h"
-#include "data/grid/DataGrid.h"
-#include "data/grid/GridOperations.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
-#include "shell/KeyCommandReceiver.h"
+#include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "texts/Clock.h"
 #include "texts/StoM.h"
 

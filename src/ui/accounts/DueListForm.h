@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/HostedForm.h"
+#include "ui/kit/hosting/HostedForm.h"
 
 class QKeyEvent;
 class QLabel;

@@ -2,11 +2,11 @@
 
 #include "accounts/ChequeLeaves.h"
 #include "data/DataModule.h"
-#include "data/grid/DataGrid.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "data/register/RegisterModeTables.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
-#include "shell/Tlang.h"
+#include "desktop/Tlang.h"
 #include "texts/StoM.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "BankForm.h"
 
-#include "cheque/ListReportPreview.h"
+#include "ui/cheque/ListReportPreview.h"
 #include "data/DataModule.h"
-#include "data/grid/DataGrid.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "data/register/RegisterModeTables.h"
-#include "dialogs/MessDlgs.h"
-#include "shell/Tlang.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/Tlang.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/register/ui/RegisterForm.h"
+#include "ui/kit/register/RegisterForm.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,8 +1,8 @@
 #include "ChequePictureChooser.h"
 
-#include "ChequePictures.h"
+#include "cheque/ChequePictures.h"
 
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QFileDialog>
 #include <QQueue>

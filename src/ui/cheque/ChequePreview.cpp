@@ -1,9 +1,9 @@
 #include "ChequePreview.h"
 
-#include "ChequeComposer.h"
+#include "cheque/ChequeComposer.h"
 
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ReportPreviewDialog.h"
+#include "ui/kit/report/ReportPreviewDialog.h"
 
 void PreviewCheque(const ChequePrintInput &input, QWidget *parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChequePrintInput.h"
+#include "cheque/ChequePrintInput.h"
 
 class QWidget;
 

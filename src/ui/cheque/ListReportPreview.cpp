@@ -1,9 +1,9 @@
 #include "ListReportPreview.h"
 
-#include "ListReports.h"
+#include "cheque/ListReports.h"
 
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ReportPreviewDialog.h"
+#include "ui/kit/report/ReportPreviewDialog.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "ReceiptPreview.h"
 
-#include "ChequeReceipt.h"
+#include "cheque/ChequeReceipt.h"
 
 #include "platform/report/ReportEngine.h"
-#include "platform/report/ReportPreviewDialog.h"
+#include "ui/kit/report/ReportPreviewDialog.h"
 
 void ShowChequeReceipt(QWidget *parent, const QString &id)
 {

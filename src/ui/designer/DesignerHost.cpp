@@ -1,7 +1,7 @@
 #include "DesignerHost.h"
 
 #include "cheque/DesignerMetrics.h"
-#include "shell/KeyCommandEvent.h"
+#include "desktop/KeyCommandEvent.h"
 
 TDesignerHost::TDesignerHost(QWidget *page, int top, Centring centring)
     : QFrame(page)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/register/ui/RegisterForm.h"
-#include "designer/DesignerHost.h"
+#include "ui/kit/register/RegisterForm.h"
+#include "ui/designer/DesignerHost.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,10 +2,10 @@
 
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
-#include "printing/ui/PrinterChoices.h"
-#include "shell/HelpTopics.h"
+#include "PrinterChoices.h"
+#include "desktop/HelpTopics.h"
 
 #include <QApplication>
 #include <QCheckBox>

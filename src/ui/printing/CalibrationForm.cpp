@@ -4,15 +4,15 @@
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeError.h"
 #include "data/DataModule.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportSheetWriter.h"
 #include "printing/CalibrationPage.h"
 #include "printing/PrinterOffsets.h"
-#include "printing/ui/PrinterChoices.h"
-#include "shell/KeyCommandReceiver.h"
+#include "PrinterChoices.h"
+#include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "texts/StoM.h"
 
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "accounts/AccountNames.h"
 #include "data/DataModule.h"
-#include "dialogs/AmountBox.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/AmountBox.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
-#include "shell/HelpTopics.h"
-#include "shell/Tlang.h"
+#include "desktop/HelpTopics.h"
+#include "desktop/Tlang.h"
 #include "texts/AmountDigits.h"
 #include "texts/StoM.h"
 

@@ -1,10 +1,10 @@
 #include "PrintLogForm.h"
 
-#include "data/grid/DataGrid.h"
-#include "data/grid/GridOperations.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
-#include "shell/KeyCommandReceiver.h"
+#include "ui/kit/hosting/KeyCommandReceiver.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

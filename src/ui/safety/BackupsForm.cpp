@@ -5,11 +5,11 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
-#include "shell/HelpTopics.h"
+#include "desktop/HelpTopics.h"
 #include "texts/StoM.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"

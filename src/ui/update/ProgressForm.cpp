@@ -1,7 +1,7 @@
 #include "ProgressForm.h"
 
-#include "dialogs/MessDlgs.h"
-#include "shell/HelpTopics.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/HelpTopics.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "LoginBackground.h"
 
 #include "data/DataModule.h"
-#include "data/safety/ui/DatabaseRecovery.h"
-#include "dialogs/EnterKey.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/safety/DatabaseRecovery.h"
+#include "ui/kit/dialogs/EnterKey.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"

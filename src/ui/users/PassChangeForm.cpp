@@ -1,10 +1,10 @@
 #include "PassChangeForm.h"
 
-#include "PassChange.h"
+#include "users/PassChange.h"
 
 #include "data/DataModule.h"
-#include "dialogs/EnterKey.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/EnterKey.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/Cp1256Codec.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"

@@ -1,8 +1,8 @@
 #include "GridFixture.h"
 #include "XlsxReadBack.h"
 
-#include "data/grid/DataGrid.h"
-#include "data/grid/GridOperations.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
 #include "data/grid/GridStatement.h"
 #include "data/grid/GridWorkbook.h"
 

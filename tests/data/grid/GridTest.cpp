@@ -1,10 +1,10 @@
 #include "GridFixture.h"
 
-#include "data/grid/DataGrid.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "data/grid/GridDisplay.h"
 #include "data/grid/GridFit.h"
 #include "data/grid/GridIncrementalSearch.h"
-#include "data/grid/GridOperations.h"
+#include "ui/kit/grid/GridOperations.h"
 
 #include <QHeaderView>
 #include <QLabel>

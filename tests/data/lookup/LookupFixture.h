@@ -6,8 +6,8 @@
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
-#include "data/lookup/PopupWindow.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/lookup/PopupWindow.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/PlainMessage.h"
 
 #include <QApplication>

@@ -3,12 +3,12 @@
 
 #include "LookupFixture.h"
 
-#include "data/grid/DataGrid.h"
-#include "data/lookup/LookupCriteriaEditor.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/lookup/LookupCriteriaEditor.h"
 #include "data/lookup/LookupList.h"
-#include "data/lookup/ShowLookup.h"
-#include "shell/KeyCommandEvent.h"
-#include "shell/Tlang.h"
+#include "ui/kit/lookup/ShowLookup.h"
+#include "desktop/KeyCommandEvent.h"
+#include "desktop/Tlang.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "data/safety/ui/BackupsForm.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/safety/BackupsForm.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QPushButton>
 #include <QTableWidget>

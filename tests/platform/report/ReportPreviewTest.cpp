@@ -1,7 +1,7 @@
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPainter.h"
-#include "platform/report/ReportPreviewDialog.h"
+#include "ui/kit/report/ReportPreviewDialog.h"
 #include "platform/report/ReportTextBox.h"
 
 #include <QGuiApplication>

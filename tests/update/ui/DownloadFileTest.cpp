@@ -1,8 +1,8 @@
 #include "UpdateSiteServer.h"
 
-#include "dialogs/MessDlgs.h"
-#include "update/ui/DownloadFile.h"
-#include "update/ui/ProgressForm.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/update/DownloadFile.h"
+#include "ui/update/ProgressForm.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QTest>

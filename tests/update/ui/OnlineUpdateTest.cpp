@@ -3,13 +3,13 @@
 
 #include "data/DataModule.h"
 #include "data/safety/DatabaseBackups.h"
-#include "dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "update/PackageSignature.h"
 #include "update/UpdateError.h"
-#include "update/ui/OnlineUpdate.h"
-#include "update/ui/ProgressForm.h"
+#include "ui/update/OnlineUpdate.h"
+#include "ui/update/ProgressForm.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "dialogs/MessDlgs.h"
+#include "MessDlgs.h"
 
 #include <QQueue>
 
@@ -6,12 +6,6 @@
 #include <utility>
 
 namespace {
-
-MsgDlgHelpHandler &helpHandler()
-{
-    static MsgDlgHelpHandler handler;
-    return handler;
-}
 
 struct TestHook
 {
@@ -75,40 +69,6 @@ TModalResult showMessageDialog(std::unique_ptr<TMessageForm> form, int helpConte
     if (top >= 0)
         form->move(form->x(), top);
     return TModalResult(form->exec());
-}
-
-QString MsgDlgHelpTopic(int helpContext)
-{
-    switch (helpContext) {
-    case hcBank:
-        return u"bank"_qs;
-    case hcChequeDesign:
-        return u"chq_design"_qs;
-    case hcChequeCreate:
-        return u"chq_create"_qs;
-    default:
-        return {};
-    }
-}
-
-void setMsgDlgHelpTopicHandler(std::function<void(const QString &topic)> openTopic)
-{
-    if (!openTopic) {
-        setMsgDlgHelpHandler({});
-        return;
-    }
-    setMsgDlgHelpHandler(
-        [openTopic = std::move(openTopic)](int helpContext) { openTopic(MsgDlgHelpTopic(helpContext)); });
-}
-
-void setMsgDlgHelpHandler(MsgDlgHelpHandler handler)
-{
-    helpHandler() = std::move(handler);
-}
-
-const MsgDlgHelpHandler &msgDlgHelpHandler()
-{
-    return helpHandler();
 }
 
 void MsgDlgTesting::setNextAnswer(TModalResult answer)

@@ -1,11 +1,11 @@
-#include "dialogs/MessageForm.h"
+#include "MessageForm.h"
 
-#include "dialogs/MessDlgs.h"
-#include "dialogs/MessageLayout.h"
-#include "dialogs/MsgDlgLanguages.h"
-#include "dialogs/MsgDlgSettings.h"
-#include "dialogs/StyledButton.h"
-#include "dialogs/StyledPanel.h"
+#include "MessageHelp.h"
+#include "MessageLayout.h"
+#include "MsgDlgLanguages.h"
+#include "MsgDlgSettings.h"
+#include "StyledButton.h"
+#include "StyledPanel.h"
 
 #include <QApplication>
 #include <QKeyEvent>

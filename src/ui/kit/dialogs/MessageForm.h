@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/MsgDlgTypes.h"
+#include "MsgDlgTypes.h"
 
 #include <QColor>
 #include <QDialog>

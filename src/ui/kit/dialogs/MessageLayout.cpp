@@ -1,4 +1,4 @@
-#include "dialogs/MessageLayout.h"
+#include "MessageLayout.h"
 
 #include <QFontMetrics>
 

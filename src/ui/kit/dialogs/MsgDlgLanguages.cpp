@@ -1,4 +1,4 @@
-#include "dialogs/MsgDlgLanguages.h"
+#include "MsgDlgLanguages.h"
 
 // Rows 0 and 1 are the texts the program has always shown. The other rows
 // are ordinary translations of the same words; the program never selects them.

@@ -1,6 +1,6 @@
-#include "dialogs/MsgDlgSettings.h"
+#include "MsgDlgSettings.h"
 
-#include "dialogs/MsgDlgLanguages.h"
+#include "MsgDlgLanguages.h"
 
 TMsgDlgSettings &MsgDlgSettings()
 {

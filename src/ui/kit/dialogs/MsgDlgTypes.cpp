@@ -1,4 +1,4 @@
-#include "dialogs/MsgDlgTypes.h"
+#include "MsgDlgTypes.h"
 
 #include <array>
 

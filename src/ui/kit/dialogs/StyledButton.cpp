@@ -1,4 +1,4 @@
-#include "dialogs/StyledButton.h"
+#include "StyledButton.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "dialogs/StyledPanel.h"
+#include "StyledPanel.h"
 
 #include <QLinearGradient>
 #include <QPainter>

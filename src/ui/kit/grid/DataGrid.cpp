@@ -1,6 +1,6 @@
 #include "DataGrid.h"
 
-#include "GridFit.h"
+#include "data/grid/GridFit.h"
 
 #include "data/DataModule.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GridColumn.h"
-#include "GridIncrementalSearch.h"
-#include "GridTableModel.h"
+#include "data/grid/GridColumn.h"
+#include "data/grid/GridIncrementalSearch.h"
+#include "data/grid/GridTableModel.h"
 
 #include <QTableView>
 

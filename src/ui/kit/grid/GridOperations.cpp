@@ -1,8 +1,8 @@
 #include "GridOperations.h"
 
 #include "DataGrid.h"
-#include "GridFit.h"
-#include "GridWorkbook.h"
+#include "data/grid/GridFit.h"
+#include "data/grid/GridWorkbook.h"
 
 #include "platform/notify/BidiText.h"
 

@@ -1,7 +1,7 @@
 #include "KeyCommandReceiver.h"
 
-#include "KeyCommandEvent.h"
-#include "KeyCommands.h"
+#include "desktop/KeyCommandEvent.h"
+#include "desktop/KeyCommands.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

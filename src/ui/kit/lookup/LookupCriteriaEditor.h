@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookupCriteria.h"
+#include "data/lookup/LookupCriteria.h"
 
 #include <QStringList>
 #include <QWidget>

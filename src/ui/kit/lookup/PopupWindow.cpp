@@ -1,16 +1,17 @@
 #include "PopupWindow.h"
 
 #include "LookupCriteriaEditor.h"
-#include "LookupText.h"
-#include "ShowLookup.h"
+#include "data/lookup/LookupResult.h"
+#include "data/lookup/LookupText.h"
 
 #include "data/DataModule.h"
-#include "data/grid/DataGrid.h"
-#include "data/grid/GridOperations.h"
-#include "dialogs/MessDlgs.h"
-#include "shell/KeyCommandEvent.h"
-#include "shell/Tlang.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/KeyCommandEvent.h"
+#include "desktop/Tlang.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -32,6 +33,15 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 }
 
 } // namespace
+
+QObject *LookupCommandTarget()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"frmMain")
+            return widget;
+    }
+    return nullptr;
+}
 
 TfrmPopup::TfrmPopup(QWidget *parent)
     : QDialog(parent)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LookupCriteria.h"
-#include "LookupDefinition.h"
-#include "LookupList.h"
+#include "data/lookup/LookupCriteria.h"
+#include "data/lookup/LookupDefinition.h"
+#include "data/lookup/LookupList.h"
 
 #include <QDialog>
 #include <QVariant>
@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QObject;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +18,11 @@ class QVBoxLayout;
 class QWidget;
 class TDataGrid;
 class TLookupCriteriaEditor;
+
+// The window "جديد" sends its command to: the program's main window, the
+// top-level window named "frmMain" (which takes no action on it); null when
+// there is none.
+QObject *LookupCommandTarget();
 
 // The lookup window: the list of a popup row's query, right to left in
 // select-list order, narrowed by the search box ("like" on the search column)

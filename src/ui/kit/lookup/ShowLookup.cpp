@@ -1,37 +1,12 @@
 #include "ShowLookup.h"
 
-#include "LookupDefinition.h"
+#include "data/lookup/LookupDefinition.h"
 #include "PopupWindow.h"
 
 #include "data/DataModule.h"
 #include "platform/notify/PlainMessage.h"
 
-#include <QApplication>
 #include <QWidget>
-
-QVariant LookupNull()
-{
-    return QVariant::fromValue(nullptr);
-}
-
-bool IsLookupNull(const QVariant &value)
-{
-    return value.isValid() && value.isNull();
-}
-
-bool IsLookupEmpty(const QVariant &value)
-{
-    return !value.isValid();
-}
-
-QObject *LookupCommandTarget()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == u"frmMain")
-            return widget;
-    }
-    return nullptr;
-}
 
 void ShowLookup(const QString &fieldName, const QString &formName, QVariant &result,
                 const QVariant &parameterValues)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/lookup/LookupResult.h"
+
 #include <QString>
 #include <QVariant>
-
-class QObject;
 
 // Lets the user pick a value from the list of the popup row of `fieldName`
 // and `formName` (the registers pass "bank_code" and "*"):
@@ -29,14 +29,3 @@ class QObject;
 // default_search_column of 0 throw, and `result` keeps its value.
 void ShowLookup(const QString &fieldName, const QString &formName, QVariant &result,
                 const QVariant &parameterValues);
-
-// The null of "خروج": valid, and null.
-QVariant LookupNull();
-bool IsLookupNull(const QVariant &value);
-// The empty value of "جديد": no value at all.
-bool IsLookupEmpty(const QVariant &value);
-
-// The window "جديد" sends its command to: the program's main window, the
-// top-level window named "frmMain" (which takes no action on it); null when
-// there is none.
-QObject *LookupCommandTarget();

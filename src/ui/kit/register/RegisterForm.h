@@ -2,7 +2,7 @@
 
 #include "data/grid/GridColumn.h"
 #include "data/register/RegisterModeMachine.h"
-#include "shell/HostedForm.h"
+#include "ui/kit/hosting/HostedForm.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "ReportPreviewDialog.h"
 
-#include "ReportEngine.h"
-#include "ReportError.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
 
 #include <QMessageBox>
 
