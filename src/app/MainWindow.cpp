@@ -99,7 +99,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_navigation = new TNavigationBar(central);
     m_navigation->setFixedWidth(NavigationWidth);
     m_pages = new TPageControl(central);
-    m_pages->setObjectName(u"RzPageControl1"_qs);
+    m_pages->setObjectName(u"pages"_qs);
     // In a right-to-left layout the first widget stands at the right.
     work->addWidget(m_navigation);
     work->addWidget(m_pages, 1);
@@ -115,12 +115,12 @@ TfrmMain::TfrmMain(QWidget *parent)
     buildNavigationBar();
     buildMainPage();
 
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { RzPageControl1Change(); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { ActivePageChanged(); });
     // Tabs may be dragged into another order, but the main page stays first.
     connect(m_pages->tabBar(), &QTabBar::tabMoved, this, [this] {
         QTimer::singleShot(0, this, [this] { keepMainPageFirst(); });
     });
-    RzPageControl1Change();
+    ActivePageChanged();
 
     qApp->installEventFilter(this);
     Tlang::setUnavailableNotifier([this](const QString &text) { showStatusNotice(text); });
@@ -148,7 +148,7 @@ void TfrmMain::buildNavigationBar()
     m_navigation->addSeparator();
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
-    connect(m_updateItem, &QAbstractButton::clicked, this, &TfrmMain::RzGroup1Items6Click);
+    connect(m_updateItem, &QAbstractButton::clicked, this, &TfrmMain::StartOnlineUpdate);
     m_backupsItem = m_navigation->addItem(u"پشتيبان و بازيابي"_qs);
     m_backupsItem->setObjectName(u"backupsItem"_qs);
     connect(m_backupsItem, &QAbstractButton::clicked, this, &TfrmMain::BackupsItemClick);
@@ -171,7 +171,7 @@ void TfrmMain::buildMainPage()
                         " stop:0 #ffffff, stop:1 #dbe6f7); }"_qs);
     page->setAttribute(Qt::WA_StyledBackground);
     m_helpLabel = new QLabel(u"راهنماي استفاده از نرم افزار"_qs, page);
-    m_helpLabel->setObjectName(u"Label4"_qs);
+    m_helpLabel->setObjectName(u"helpLabel"_qs);
     QFont font = m_helpLabel->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 2.2);
@@ -207,17 +207,17 @@ void TfrmMain::buildBottomPanel(QWidget *panel)
     m_statusNotice->setWordWrap(true);
     layout->addWidget(m_statusNotice, 1);
     m_passwordButton = new QPushButton(u"تغيير رمز عبور"_qs, panel);
-    m_passwordButton->setObjectName(u"cxButton2"_qs);
+    m_passwordButton->setObjectName(u"passwordButton"_qs);
     m_calculatorButton = new QPushButton(u"ماشين حساب"_qs, panel);
-    m_calculatorButton->setObjectName(u"cxButton1"_qs);
+    m_calculatorButton->setObjectName(u"calculatorButton"_qs);
     for (QPushButton *button : {m_passwordButton, m_calculatorButton}) {
         button->setMinimumWidth(120);
         button->setMinimumHeight(30);
         button->setCursor(Qt::PointingHandCursor);
         layout->addWidget(button);
     }
-    connect(m_passwordButton, &QPushButton::clicked, this, &TfrmMain::cxButton2Click);
-    connect(m_calculatorButton, &QPushButton::clicked, this, &TfrmMain::cxButton1Click);
+    connect(m_passwordButton, &QPushButton::clicked, this, &TfrmMain::ShowPasswordChange);
+    connect(m_calculatorButton, &QPushButton::clicked, this, &TfrmMain::StartCalculator);
 }
 
 void TfrmMain::setWorkingWindowFactory(const QString &windowName, WorkingWindowFactory factory)
@@ -299,7 +299,7 @@ void TfrmMain::FormShow()
     }
 }
 
-void TfrmMain::RzGroup1Items6Click()
+void TfrmMain::StartOnlineUpdate()
 {
     // A failure of the update is shown in the error box; the program goes on
     // and nothing has been replaced.
@@ -376,7 +376,7 @@ void TfrmMain::TabFormClose(QWidget *sender, TCloseAction &action)
     m_pages->setCurrentIndex(m_pages->count() - 1);
 }
 
-void TfrmMain::RzPageControl1Change()
+void TfrmMain::ActivePageChanged()
 {
     QTabBar *bar = m_pages->tabBar();
     const QTabBar::ButtonPosition side = closeButtonSide(bar);
@@ -401,7 +401,7 @@ void TfrmMain::RzPageControl1Change()
     }
 }
 
-void TfrmMain::RzPageControl1Close(bool &allowClose)
+void TfrmMain::ActivePageClosing(bool &allowClose)
 {
     TTabSheet *page = m_pages->activePage();
     allowClose = page && page->name() != MainPageName;
@@ -437,7 +437,7 @@ bool TfrmMain::closeHostedWindow(TTabSheet *page)
 void TfrmMain::closeActivePage()
 {
     bool allowClose = false;
-    RzPageControl1Close(allowClose);
+    ActivePageClosing(allowClose);
     if (!allowClose)
         return;
     const int index = m_pages->currentIndex();
@@ -468,7 +468,7 @@ QWidget *TfrmMain::keyReceiver() const
     return page ? page->hostedWindow() : nullptr;
 }
 
-void TfrmMain::Label4Click()
+void TfrmMain::ShowHelpTab()
 {
     if (ActivateTabByName(HelpPageName))
         return;
@@ -510,19 +510,19 @@ void TfrmMain::ShowHelpAbove(QWidget *window, const QString &topic)
 
 void TfrmMain::ShowHelpTopic(const QString &topic)
 {
-    Label4Click();
+    ShowHelpTab();
     if (m_helpBrowser && m_helpBrowser->isHelpFileOpen())
         m_helpBrowser->showPage(topic.isEmpty() ? QString() : HelpTopicPage(topic));
 }
 
-void TfrmMain::cxButton1Click()
+void TfrmMain::StartCalculator()
 {
     const QString problem = StartCalculator(ShellSettings::CalculatorProgram());
     if (!problem.isEmpty())
         ShowMsg(problem);
 }
 
-void TfrmMain::cxButton2Click()
+void TfrmMain::ShowPasswordChange()
 {
     TfrmPassChange form(this);
     form.exec();
@@ -545,7 +545,7 @@ void TfrmMain::FormKeyPress(QChar &key)
     QWidget *focus = QApplication::focusWidget();
     // A focused button, and the help label, are pressed by Enter.
     if (focus == m_helpLabel) {
-        Label4Click();
+        ShowHelpTab();
         return;
     }
     if (EnterPresses(focus)) {
@@ -601,12 +601,12 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_helpLabel && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label4Click();
+        ShowHelpTab();
         return true;
     }
     if (watched == m_helpLabel && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        Label4Click();
+        ShowHelpTab();
         return true;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)

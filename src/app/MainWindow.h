@@ -51,7 +51,7 @@ public:
     void FormShow();
 
     // "بروز رساني اينترنتي": the online update.
-    void RzGroup1Items6Click();
+    void StartOnlineUpdate();
     // "پشتيبان و بازيابي": the backups window, modal.
     void BackupsItemClick();
 
@@ -69,16 +69,16 @@ public:
     void TabFormClose(QWidget *sender, TCloseAction &action);
     // After every change of the active page: the close button on the active
     // tab, unless it is the main page.
-    void RzPageControl1Change();
+    void ActivePageChanged();
     // The close button of the active tab was pressed: asks the hosted window
     // to close (its close query may refuse) and says whether the page goes.
-    void RzPageControl1Close(bool &allowClose);
+    void ActivePageClosing(bool &allowClose);
     // The help label: opens the help tab, or activates it when it is open.
-    void Label4Click();
+    void ShowHelpTab();
     // "ماشين حساب": starts the desktop calculator without waiting.
-    void cxButton1Click();
+    void StartCalculator();
     // "تغيير رمز عبور": the password change, modal.
-    void cxButton2Click();
+    void ShowPasswordChange();
 
     // Key preview. FormKeyDown names a command key, sends the name to the
     // window on the active tab and consumes the key (key becomes 0).

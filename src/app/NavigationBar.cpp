@@ -10,7 +10,7 @@ TNavigationBar::TNavigationBar(QWidget *parent)
     : QFrame(parent)
     , m_layout(new QVBoxLayout(this))
 {
-    setObjectName(u"RzGroupBar1"_qs);
+    setObjectName(u"navigationBar"_qs);
     m_layout->setContentsMargins(6, 6, 6, 6);
     m_layout->setSpacing(2);
     m_layout->addStretch(1);

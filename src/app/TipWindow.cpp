@@ -53,11 +53,11 @@ TfrmTip::TfrmTip(QWidget *parent)
     tipFont.setPointSizeF(tipFont.pointSizeF() * 1.15);
     m_tipText->setFont(tipFont);
 
-    m_nextButton->setObjectName(u"cxButton1"_qs);
-    m_exitButton->setObjectName(u"cxButton2"_qs);
+    m_nextButton->setObjectName(u"nextButton"_qs);
+    m_exitButton->setObjectName(u"exitButton"_qs);
     m_nextButton->setDefault(true);
-    connect(m_nextButton, &QPushButton::clicked, this, &TfrmTip::cxButton1Click);
-    connect(m_exitButton, &QPushButton::clicked, this, &TfrmTip::cxButton2Click);
+    connect(m_nextButton, &QPushButton::clicked, this, &TfrmTip::ShowNextTip);
+    connect(m_exitButton, &QPushButton::clicked, this, &TfrmTip::ExitClick);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -93,12 +93,12 @@ void TfrmTip::FormShow()
     ShowNextTip();
 }
 
-void TfrmTip::cxButton1Click()
+void TfrmTip::ShowNextTip()
 {
     ShowNextTip();
 }
 
-void TfrmTip::cxButton2Click()
+void TfrmTip::ExitClick()
 {
     close();
 }
@@ -116,7 +116,7 @@ void TfrmTip::showEvent(QShowEvent *event)
 void TfrmTip::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        cxButton2Click();
+        ExitClick();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -22,8 +22,8 @@ public:
     QString shownTip() const;
 
     void FormShow();
-    void cxButton1Click();
-    void cxButton2Click();
+    void ShowNextTip();
+    void ExitClick();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -38,7 +38,7 @@ protected:
     }
     void pressCalculator(TfrmMain &window)
     {
-        QTest::mouseClick(window.findChild<QPushButton *>(u"cxButton1"_qs), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>(u"calculatorButton"_qs), Qt::LeftButton);
     }
     QString marker() const { return m_bin.filePath(u"started"_qs); }
     // The fake calculator has written its arguments: its redirection makes
@@ -56,7 +56,7 @@ TEST_F(CalculatorTest, TheFirstDesktopCalculatorFoundIsStartedWithoutWaiting)
     EXPECT_EQ(FindCalculator(QString()), QStringList{m_bin.filePath(u"galculator"_qs)});
 
     TfrmMain window;
-    EXPECT_EQ(window.findChild<QPushButton *>(u"cxButton1"_qs)->text(), u"ماشين حساب"_qs);
+    EXPECT_EQ(window.findChild<QPushButton *>(u"calculatorButton"_qs)->text(), u"ماشين حساب"_qs);
     pressCalculator(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return markerWritten(); }, 5000));
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());

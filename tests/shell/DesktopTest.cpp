@@ -106,7 +106,7 @@ TEST_F(DesktopTest, TheTipHasTheKeyboardAndStaysBelowTheModalWindows)
         EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(modal, tip) && modal->isActiveWindow(); }, 15000))
             << "stacking " << stackingIndex(modal) << " over " << stackingIndex(tip);
     };
-    withModal([&] { main.cxButton2Click(); }, checkAboveTip);
+    withModal([&] { main.ShowPasswordChange(); }, checkAboveTip);
     withModal([&] { MsgDlg(u"پيام آزمايشي"_qs, mtInformation, {mbOK}, 0); }, checkAboveTip);
 
     // Still there, and Esc closes it.

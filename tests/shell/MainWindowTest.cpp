@@ -454,7 +454,7 @@ TEST_F(MainWindowTest, KeysOnTheMainAndHelpPagesReachNobody)
     QTest::keyClick(window().helpLabel(), Qt::Key_Return);
     EXPECT_TRUE(onLabel.keys.isEmpty());
 
-    window().Label4Click();
+    window().ShowHelpTab();
     ASSERT_NE(window().helpBrowser(), nullptr);
     EXPECT_EQ(window().keyReceiver(), nullptr);
     KeyRecorder onHelp(window().helpBrowser());
@@ -549,7 +549,7 @@ TEST_F(MainWindowTest, MissingHelpFileIsSaidOnTheHelpPage)
 {
     ASSERT_TRUE(QFile::remove(path(u"Delvan_cheque.chm"_qs)));
     start();
-    window().Label4Click();
+    window().ShowHelpTab();
     ASSERT_NE(window().helpBrowser(), nullptr);
     EXPECT_TRUE(window().helpBrowser()->toPlainText().contains(u"Delvan_cheque.chm"_qs));
     EXPECT_TRUE(window().helpBrowser()->currentPage().isEmpty());
@@ -564,11 +564,11 @@ TEST_F(MainWindowTest, PasswordButtonShowsThePasswordChangeModally)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto *form = qobject_cast<TfrmPassChange *>(QApplication::activeModalWidget())) {
             seen = form->windowTitle();
-            form->cxButton2Click();
+            form->CancelClick();
         }
     });
     poll.start();
-    QTest::mouseClick(window().findChild<QPushButton *>(u"cxButton2"_qs), Qt::LeftButton);
+    QTest::mouseClick(window().findChild<QPushButton *>(u"passwordButton"_qs), Qt::LeftButton);
     poll.stop();
     EXPECT_EQ(seen, u"تغيير رمز ورود"_qs);
     EXPECT_EQ(window().findChild<TfrmPassChange *>(), nullptr);
@@ -595,7 +595,7 @@ TEST_F(MainWindowTest, TipWindowClosesThroughTheCloseHandler)
     activate(u"main"_qs);
     QPointer<TfrmTip> tip = window().tipWindow();
     ASSERT_FALSE(tip.isNull());
-    QTest::mouseClick(tip->findChild<QPushButton *>(u"cxButton2"_qs), Qt::LeftButton);
+    QTest::mouseClick(tip->findChild<QPushButton *>(u"exitButton"_qs), Qt::LeftButton);
     EXPECT_FALSE(tip->isVisible());
     EXPECT_EQ(activePageName(), u"frmChequeDef"_qs);
     processDeferredDeletes();

@@ -14,7 +14,7 @@ protected:
     {
         return selectValue(u"select tip from tip where id = %1"_qs.arg(id)).toString();
     }
-    void next(TfrmTip &tip) { QTest::mouseClick(tip.findChild<QPushButton *>(u"cxButton1"_qs), Qt::LeftButton); }
+    void next(TfrmTip &tip) { QTest::mouseClick(tip.findChild<QPushButton *>(u"nextButton"_qs), Qt::LeftButton); }
 };
 
 TEST_F(TipWindowTest, EveryNextShowsATipOtherThanTheOneOnScreen)
@@ -23,8 +23,8 @@ TEST_F(TipWindowTest, EveryNextShowsATipOtherThanTheOneOnScreen)
     TfrmTip tip;
     tip.show();
     EXPECT_EQ(tip.windowTitle(), u"راهنمايي روز"_qs);
-    EXPECT_EQ(tip.findChild<QPushButton *>(u"cxButton1"_qs)->text(), u"بعدي"_qs);
-    EXPECT_EQ(tip.findChild<QPushButton *>(u"cxButton2"_qs)->text(), u"خروج"_qs);
+    EXPECT_EQ(tip.findChild<QPushButton *>(u"nextButton"_qs)->text(), u"بعدي"_qs);
+    EXPECT_EQ(tip.findChild<QPushButton *>(u"exitButton"_qs)->text(), u"خروج"_qs);
 
     QSet<int> seen;
     for (int i = 0; i < 40; ++i) {

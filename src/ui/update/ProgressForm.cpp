@@ -44,9 +44,9 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     m_operation->setObjectName(u"Label1"_qs);
     m_size->setObjectName(u"Label2"_qs);
     m_speed->setObjectName(u"Label3"_qs);
-    m_elapsed->setObjectName(u"Label4"_qs);
+    m_elapsed->setObjectName(u"elapsedLabel"_qs);
     m_bar->setObjectName(u"ProgressBar1"_qs);
-    m_stop->setObjectName(u"cxButton1"_qs);
+    m_stop->setObjectName(u"stopButton"_qs);
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_stop->setMinimumWidth(120);
@@ -68,7 +68,7 @@ TfrmProgress::TfrmProgress(QWidget *parent)
 
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TfrmProgress::Timer1Timer);
-    connect(m_stop, &QPushButton::clicked, this, &TfrmProgress::cxButton1Click);
+    connect(m_stop, &QPushButton::clicked, this, &TfrmProgress::StopClick);
 }
 
 void TfrmProgress::setVisible(bool visible)
@@ -119,7 +119,7 @@ void TfrmProgress::Timer1Timer()
     m_elapsed->setText(u"Time left : %1 %2 %3"_qs.arg(seconds / 3600).arg(seconds / 60 % 60).arg(seconds % 60));
 }
 
-void TfrmProgress::cxButton1Click()
+void TfrmProgress::StopClick()
 {
     if (MsgDlg(u"آيا مطمئن هستيد؟"_qs, mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;

@@ -26,7 +26,7 @@ public:
     // Every second: the last tick time and the elapsed line.
     void Timer1Timer();
     // The stop button.
-    void cxButton1Click();
+    void StopClick();
 
     bool cancelled() const { return m_cancel; }
     // Whole seconds between the start time and the last timer tick.

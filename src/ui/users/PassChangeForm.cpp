@@ -66,16 +66,16 @@ TfrmPassChange::TfrmPassChange(QWidget *parent)
     fields->addRow(u"رمز ورود جديد :"_qs, m_newPassword);
     fields->addRow(u"تكرار رمز ورود جديد :"_qs, m_repeatPassword);
 
-    m_ok->setObjectName(u"cxButton1"_qs);
-    m_cancel->setObjectName(u"cxButton2"_qs);
+    m_ok->setObjectName(u"okButton"_qs);
+    m_cancel->setObjectName(u"cancelButton"_qs);
     // Enter moves on from a box; only a focused button takes it as a press.
     for (QPushButton *button : {m_ok, m_cancel}) {
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setMinimumWidth(90);
     }
-    connect(m_ok, &QPushButton::clicked, this, &TfrmPassChange::cxButton1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmPassChange::cxButton2Click);
+    connect(m_ok, &QPushButton::clicked, this, &TfrmPassChange::ChangePasswordClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmPassChange::CancelClick);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -114,7 +114,7 @@ bool TfrmPassChange::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmPassChange::cxButton1Click()
+void TfrmPassChange::ChangePasswordClick()
 {
     TPassChangeCheck check;
     try {
@@ -150,7 +150,7 @@ void TfrmPassChange::cxButton1Click()
     }
 }
 
-void TfrmPassChange::cxButton2Click()
+void TfrmPassChange::CancelClick()
 {
     reject();
 }

@@ -19,8 +19,8 @@ public:
     explicit TfrmPassChange(QWidget *parent = nullptr);
 
     // "تاييد" and "انصراف".
-    void cxButton1Click();
-    void cxButton2Click();
+    void ChangePasswordClick();
+    void CancelClick();
 
     QLineEdit *userBox() const { return m_user; }
     QLineEdit *oldPasswordBox() const { return m_oldPassword; }
