@@ -5,7 +5,7 @@
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "cheque/WrapToWidth.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"

@@ -5,7 +5,7 @@
 #include "PdfReadBack.h"
 #include "cheque/ChequePictureChooser.h"
 #include "cheque/ChequeTexts.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "cheque/WrapToWidth.h"
 #include "platform/db/SqlQuery.h"
 #include "texts/Behroof.h"
