@@ -5,7 +5,7 @@
 #include "BenchLayoutFolder.h"
 
 #include "cheque/ChequeComposer.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/report/ReportEngine.h"
 
@@ -46,8 +46,8 @@ int main(int argc, char **argv)
     registerFontSubstitutions();
 
     BenchLayoutFolder folder(1);
-    g_input = DesignerPrintInput(folder.layout, 1234567890, u"14030512"_qs, u"علي رضايي"_qs,
-                                 ChequeOptions{true, true, true, true});
+    g_input = ChequePrintInputFor(folder.layout, 1234567890, u"14030512"_qs, u"علي رضايي"_qs,
+                                  ChequeOptions{true, true, true, true});
     g_pdf = folder.path(u"cheque.pdf"_qs);
 
     benchmark::Initialize(&argc, argv);

@@ -9,10 +9,11 @@
 // cannot fill the log with one line.
 inline constexpr int kPayeeMaxLength = 200;
 
-// Everything the composer takes from the designer when one cheque is printed.
-// The layout itself is read again by its id; moves and font changes made in
-// the designer and not yet saved reach the paper only through the two widths
-// and the font given here.
+// Everything the composer takes when one cheque is printed, as
+// ChequePrintInputFor builds it and the designer shows it. The layout itself
+// is read again by its id; moves and font changes made in the designer and
+// not yet saved reach the paper only through the two widths and the font
+// given here.
 struct ChequePrintInput
 {
     int layoutId = 0;           // DefinitionId

@@ -7,7 +7,7 @@
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeError.h"
 #include "cheque/ChequeTexts.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "data/DataModule.h"
 #include "printing/PrintLog.h"
 #include "printing/PrintedAmount.h"
@@ -109,7 +109,7 @@ void printCheque(const Request &request)
     if (!layout)
         throw ChequeError(kChequeLayoutMissing);
     const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
-    const ChequePrintInput input = DesignerPrintInput(*layout, amount, request.date, request.payee, options);
+    const ChequePrintInput input = ChequePrintInputFor(*layout, amount, request.date, request.payee, options);
     // The printer's stored offset, unless --offset says otherwise.
     const std::optional<PrinterOffset> offset =
         request.offset.isEmpty() ? std::nullopt : std::optional(ParseOffset(request.offset));

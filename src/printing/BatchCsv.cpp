@@ -242,7 +242,7 @@ BatchPlan ReadBatchCsv(const QByteArray &csv, const std::optional<ChequeOptions>
         // What the composer would refuse (an amount without words, Toman on
         // an amount that is no whole tens) is refused here, before printing.
         try {
-            DesignerPrintInput(*layout, *amount, date, payee, options.value_or(ChequeOptions::Stored(*layout)));
+            ChequePrintInputFor(*layout, *amount, date, payee, options.value_or(ChequeOptions::Stored(*layout)));
         } catch (const std::exception &error) {
             refuse(line, u"amount"_qs, ErrorText(error));
         }

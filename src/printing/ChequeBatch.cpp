@@ -50,7 +50,8 @@ QList<ComposedCheque> composeAll(const BatchPlan &plan, const BatchRequest &requ
             if (!layout)
                 throw ChequeError(kChequeLayoutMissing);
             const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
-            const ChequePrintInput input = DesignerPrintInput(*layout, cheque.amount, cheque.date, cheque.payee, options);
+            const ChequePrintInput input =
+                ChequePrintInputFor(*layout, PrintedRials(cheque.amount), cheque.date, cheque.payee, options);
             ChequeComposer::Compose(engine, input);
             sheets.add(engine.preparedPages());
             printed.append({&cheque, options});

@@ -2,7 +2,7 @@
 
 #include "PrintLog.h"
 #include "cheque/ChequeComposer.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "PrinterOffsets.h"
 #include "cheque/ChequeComposer.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "platform/report/OutputCommit.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeError.h"
 #include "ui/cheque/ChequePreview.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 
 #include "platform/fonts/FontSubstitutions.h"
 
@@ -41,7 +41,7 @@ TEST(ChequePreview, ShowsTheComposedChequeAndFailsBeforeOpening)
     folder.addBank(11, u"ملي"_qs);
     const ChequeDef layout = ChequeTestFolder::newLayout(1, 11, 175, 80);
     ChequeDefTable::Insert(layout);
-    ChequePrintInput input = DesignerPrintInput(layout, 1500000, u"14030512"_qs, u"حامل"_qs, ChequeOptions{});
+    ChequePrintInput input = ChequePrintInputFor(layout, 1500000, u"14030512"_qs, u"حامل"_qs, ChequeOptions{});
 
     NextModal shown;
     shown.expect();

@@ -7,7 +7,7 @@
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "printing/PrinterOffsets.h"
 #include "texts/Behroof.h"

@@ -5,7 +5,7 @@
 #include "PdfReadBack.h"
 #include "ui/cheque/ChequePictureChooser.h"
 #include "cheque/ChequeTexts.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "cheque/WrapToWidth.h"
 #include "platform/db/SqlQuery.h"
 #include "texts/Behroof.h"
@@ -83,10 +83,16 @@ protected:
         m_window = new TfrmChqDesign;
         m_window->OpenDefinition(kLayoutId);
         m_window->PrepareCanvas(printMode);
+        if (printMode) {
+            const ChequeDef layout = *ChequeDefTable::ReadById(kLayoutId);
+            m_window->SetCheque(ChequePrintInputFor(layout, 0, QString(), QString(), ChequeOptions::Stored(layout)));
+        }
         m_window->show();
-        m_window->SetTestAmount(0);
-        m_window->SetTestPayee(QString());
-        m_window->SetTestDate(QString());
+        if (!printMode) {
+            m_window->SetTestAmount(0);
+            m_window->SetTestPayee(QString());
+            m_window->SetTestDate(QString());
+        }
         return m_window;
     }
 
@@ -227,7 +233,7 @@ TEST_F(DesignerTest, AMissingLayoutOrTestDataBeforeLoadingAreRefused)
     }
     for (const auto &setTestData : std::initializer_list<std::function<void()>>{
              [&] { window.SetTestAmount(1000); }, [&] { window.SetTestPayee(u"x"_qs); },
-             [&] { window.SetTestDate(u"14030101"_qs); }}) {
+             [&] { window.SetTestDate(u"14030101"_qs); }, [&] { window.SetCheque(ChequePrintInput{}); }}) {
         try {
             setTestData();
             ADD_FAILURE() << "no error";

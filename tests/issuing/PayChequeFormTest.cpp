@@ -9,6 +9,7 @@
 #include "accounts/ChequeLeaves.h"
 #include "accounts/ChequeStatus.h"
 #include "cheque/ChequeDef.h"
+#include "printing/ChequeBatch.h"
 #include "printing/PrintLog.h"
 #include "ui/printing/BatchPrintDialog.h"
 #include "ui/printing/InstalmentDialog.h"
@@ -425,6 +426,52 @@ TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
         EXPECT_TRUE(window.toolbar()->isVisible());
     }
     EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"chg_user"_qs), QVariant());
+}
+
+// The register hands the designer the cheque's own print input, the one a
+// batch prints: both papers carry the same words at the same places, and the
+// designer's test data, given after it opened and all different, reach
+// neither.
+TEST_F(PayChequeFormTest, TheRegisterPrintsAChequeAsABatchDoesWithoutTheDesignersTestData)
+{
+    insertLayoutOfBank1();
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, hamel)"
+         " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, 0)"_qs);
+    TfrmPay_chq &window = open();
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300001"_qs));
+    QTest::mouseClick(window.button(RegisterCommand::PrintCheque), Qt::LeftButton);
+    TfrmChqDesign *designer = window.designer();
+    ASSERT_NE(designer, nullptr);
+    designer->SetTestAmount(7000);
+    designer->SetTestPayee(u"رضا"_qs);
+    designer->SetTestDate(u"14030101"_qs);
+    const QString fromRegister = m_folder.path(u"register.pdf"_qs);
+    designer->setPrintOutput(ChequeOutput::toPdf(fromRegister));
+    QTest::mouseClick(designer->findChild<QPushButton *>(u"printButton"_qs), Qt::LeftButton);
+    ASSERT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+
+    const QString fromBatch = m_folder.path(u"batch.pdf"_qs);
+    BatchRequest request;
+    request.output = ChequeOutput::toPdf(fromBatch);
+    ASSERT_EQ(PrintBatch(DM->Connection(), PlanRegisterBatch(DM->Connection(), {u"140300001"_qs}), request).printed, 1);
+
+    const QList<PdfReadBack::Word> registerWords = PdfReadBack::readText(fromRegister).words;
+    const QList<PdfReadBack::Word> batchWords = PdfReadBack::readText(fromBatch).words;
+    ASSERT_EQ(registerWords.size(), batchWords.size());
+    for (qsizetype i = 0; i < registerWords.size(); ++i) {
+        SCOPED_TRACE(registerWords[i].text.toStdString());
+        EXPECT_EQ(registerWords[i].text, batchWords[i].text);
+        EXPECT_NEAR(registerWords[i].mm.left(), batchWords[i].mm.left(), 0.01);
+        EXPECT_NEAR(registerWords[i].mm.top(), batchWords[i].mm.top(), 0.01);
+        EXPECT_NEAR(registerWords[i].mm.width(), batchWords[i].mm.width(), 0.01);
+    }
+    const QStringList lines = PdfReadBack::lines(fromRegister);
+    EXPECT_TRUE(lines.contains(u"2,500,000***/"_qs)) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(u"1403/05/20"_qs)) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(u"علي***/"_qs)) << lines.join(u'|').toStdString();
+    const QString text = lines.join(u'|');
+    for (const QString &test : {u"7,000"_qs, u"1403/01/01"_qs, u"رضا"_qs})
+        EXPECT_FALSE(text.contains(test)) << test.toStdString();
 }
 
 TEST_F(PayChequeFormTest, TheReceiptButtonPreviewsTheReceiptOfTheCurrentCheque)

@@ -7,7 +7,7 @@
 
 #include "accounts/ChequeStatus.h"
 #include "cheque/ChequeComposer.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/notify/UserError.h"
 #include "platform/report/ReportEngine.h"
@@ -44,8 +44,8 @@ protected:
     static ChequeOptions allOptions() { return {false, true, true, true}; }
     ChequePrintInput input() const
     {
-        return DesignerPrintInput(*ChequeDefTable::ReadById(5), 1500000, u"14030512"_qs, u"علي رضايي"_qs,
-                                  allOptions());
+        return ChequePrintInputFor(*ChequeDefTable::ReadById(5), 1500000, u"14030512"_qs, u"علي رضايي"_qs,
+                                   allOptions());
     }
     QList<PdfReadBack::Word> printedWords(const QString &name)
     {

@@ -327,7 +327,7 @@ void TfrmChequeDef::DesignClick()
     const int page = currentPage();
     showPage(DesignPage);
     try {
-        m_host->Open(id.isValid() ? id.toInt() : 0, false, SampleAmount, SamplePayee, TStoM::TodayShamsi());
+        m_host->Open(id.isValid() ? id.toInt() : 0, SampleAmount, SamplePayee, TStoM::TodayShamsi());
     } catch (...) {
         showPage(page);
         throw;

@@ -14,7 +14,21 @@ TDesignerHost::TDesignerHost(QWidget *page, int top, Centring centring)
     hide();
 }
 
-void TDesignerHost::Open(int id, bool printMode, double amount, const QString &payee, const QString &date)
+void TDesignerHost::Open(int id, qint64 amount, const QString &payee, const QString &date)
+{
+    open(id, false, [&](TfrmChqDesign &designer) {
+        designer.SetTestAmount(double(amount));
+        designer.SetTestPayee(payee);
+        designer.SetTestDate(date);
+    });
+}
+
+void TDesignerHost::OpenToPrint(const ChequePrintInput &cheque)
+{
+    open(cheque.layoutId, true, [&](TfrmChqDesign &designer) { designer.SetCheque(cheque); });
+}
+
+void TDesignerHost::open(int id, bool printMode, const std::function<void(TfrmChqDesign &)> &give)
 {
     if (m_designer)
         return;
@@ -22,15 +36,13 @@ void TDesignerHost::Open(int id, bool printMode, double amount, const QString &p
     try {
         designer->OpenDefinition(id);
         designer->PrepareCanvas(printMode);
-        designer->SetTestAmount(amount);
-        designer->SetTestPayee(payee);
-        designer->SetTestDate(date);
+        give(*designer);
     } catch (...) {
         delete designer;
         throw;
     }
     // Hidden while it is set up; showing the panel shows the designer, whose
-    // show step builds its previews from the test data.
+    // show step builds its previews from the cheque it was given.
     hide();
     m_designer = designer;
     designer->move(3, 3);

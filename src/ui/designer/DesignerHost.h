@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <functional>
+
 // The bordered panel on a window's page that holds the cheque designer: the
 // cheque definitions lay a layout out in it, the issued-cheque register
 // prints a cheque from it. The window shows its page, then opens the
@@ -14,7 +16,7 @@
 // designer's width (Centring::Designer) from the page's left.
 //
 //   showPage(DesignPage);
-//   m_host->Open(id, false, SampleAmount, SamplePayee, TStoM::TodayShamsi());
+//   m_host->Open(id, SampleAmount, SamplePayee, TStoM::TodayShamsi());
 //   connect(m_host, &TDesignerHost::designerClosed, this, &TfrmChequeDef::DesignFormClose);
 class TDesignerHost : public QFrame
 {
@@ -24,11 +26,15 @@ public:
     enum class Centring { Panel, Designer };
     TDesignerHost(QWidget *page, int top, Centring centring);
 
-    // Opens the layout `id` in a new designer (print mode or layout mode)
-    // with the test data, and shows it here. A layout that is not stored, or
-    // test data the designer refuses, throws before anything shows, and the
-    // panel stays as it was.
-    void Open(int id, bool printMode, double amount, const QString &payee, const QString &date);
+    // Opens the layout `id` in a new designer in layout mode with the test
+    // data, and shows it here. A layout that is not stored, or test data the
+    // designer refuses, throws before anything shows, and the panel stays as
+    // it was.
+    void Open(int id, qint64 amount, const QString &payee, const QString &date);
+    // Opens a new designer in print mode on the cheque's layout, showing and
+    // printing `cheque` (ChequePrintInputFor); a layout that is not stored
+    // throws as above.
+    void OpenToPrint(const ChequePrintInput &cheque);
     TfrmChqDesign *designer() const { return m_designer; }
     // Hands a key name to the designer; false when none shows.
     bool PassKeyName(const QString &keyName);
@@ -40,6 +46,9 @@ signals:
     void designerClosed();
 
 private:
+    // `give` hands the new designer its cheque.
+    void open(int id, bool printMode, const std::function<void(TfrmChqDesign &)> &give);
+
     int m_top;
     Centring m_centring;
     QPointer<TfrmChqDesign> m_designer;

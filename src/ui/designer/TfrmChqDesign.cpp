@@ -5,7 +5,7 @@
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "cheque/WrapToWidth.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
@@ -575,27 +575,52 @@ void TfrmChqDesign::PrepareCanvas(bool printMode)
     m_pages->setTabVisible(2, !printMode);
 }
 
-void TfrmChqDesign::SetTestAmount(double amount)
+void TfrmChqDesign::SetCheque(const ChequePrintInput &cheque)
 {
     requireDefinition();
-    if (amount == m_testAmount)
-        return;
-    m_amountWords = ChequeTexts::DesignerAmountWords(amount);
-    m_testAmount = amount;
+    m_input = cheque;
+}
+
+void TfrmChqDesign::SetTestAmount(double amount)
+{
+    setTestData(amount, m_testDate, m_testPayee);
 }
 
 void TfrmChqDesign::SetTestPayee(const QString &text)
 {
-    requireDefinition();
-    m_testPayee = text;
+    setTestData(m_testAmount, m_testDate, text);
 }
 
 void TfrmChqDesign::SetTestDate(const QString &date)
 {
+    setTestData(m_testAmount, date, m_testPayee);
+}
+
+void TfrmChqDesign::setTestData(double amount, const QString &date, const QString &payee)
+{
     requireDefinition();
-    m_dateWords = ChequeTexts::DesignerDateWords(date, m_summaryBox->isChecked(), m_dayBox->isChecked(),
-                                                 m_monthBox->isChecked(), m_yearBox->isChecked());
+    // Refused data leave the test data and the cheque shown as they were.
+    ChequePrintInput input =
+        ChequePrintInputFor(testLayout(), PrintedRials(amount), date, payee, ChequeOptions::Stored(m_row));
+    m_testAmount = amount;
     m_testDate = date;
+    m_testPayee = payee;
+    if (!m_printMode)
+        m_input = std::move(input);
+}
+
+ChequeDef TfrmChqDesign::testLayout() const
+{
+    ChequeDef layout = m_row;
+    // Until the items are placed the date options stand as built, not as
+    // the layout has them.
+    if (m_placed) {
+        layout.date2_summary = m_summaryBox->isChecked();
+        layout.date2_roz = m_dayBox->isChecked();
+        layout.date2_mah = m_monthBox->isChecked();
+        layout.date2_sal = m_yearBox->isChecked();
+    }
+    return layout;
 }
 
 void TfrmChqDesign::LoadPicture(QString path)
@@ -642,7 +667,7 @@ void TfrmChqDesign::PlaceItems()
     m_yearBox->setChecked(m_row.date2_sal);
 
     m_tomanBox->setChecked(false);
-    composeAmountWords(m_testAmount);
+    composeAmountWords(m_input.amount);
 
     m_perfrajBox->setChecked(m_row.perfraj_visible);
     m_ghalamBox->setChecked(m_row.ghalam_visible);
@@ -664,7 +689,7 @@ void TfrmChqDesign::PlaceItems()
 int TfrmChqDesign::composeAmountWords(double amount)
 {
     DesignerItem *amountBox = item(ChequeItemKind::Mablag);
-    const QString words = amount == m_testAmount ? m_amountWords : ChequeTexts::DesignerAmountWords(amount);
+    const QString words = amount == m_input.amount ? m_input.amountWords : ChequeTexts::DesignerAmountWords(amount);
     const QString text = ChequeTexts::AmountInWordsText(amount, words, m_tomanBox->isChecked(), m_row.mablag_end);
     const auto wrapped = WrapToWidth(text, amountBox->width(), amountBox->font());
     amountBox->setText(wrapped.text);
@@ -798,10 +823,10 @@ void TfrmChqDesign::changeItemFont(const std::function<void(ItemFont &)> &change
 void TfrmChqDesign::refitAfterFontChange()
 {
     if (m_selected->kind() == ChequeItemKind::Mablag) {
-        composeAmountWords(m_testAmount);
-    } else if (m_selected->kind() == ChequeItemKind::Date2 && !m_testDate.trimmed().isEmpty()) {
+        composeAmountWords(m_input.amount);
+    } else if (m_selected->kind() == ChequeItemKind::Date2 && !m_input.date.trimmed().isEmpty()) {
         DesignerItem *dateBox = item(ChequeItemKind::Date2);
-        dateBox->setText(WrapToWidth(m_dateWords, dateBox->width(), dateBox->font()).text);
+        dateBox->setText(WrapToWidth(m_input.dateWords, dateBox->width(), dateBox->font()).text);
     }
 }
 
@@ -846,16 +871,16 @@ void TfrmChqDesign::endTextLeft()
     try {
         switch (m_selected->kind()) {
         case ChequeItemKind::Vajh:
-            m_selected->setText(m_testPayee + m_row.vajh_end);
+            m_selected->setText(m_input.payee + m_row.vajh_end);
             break;
         case ChequeItemKind::Mablag2:
-            m_selected->setText(ChequeTexts::GroupedAmount(m_testAmount) + m_row.mablag2_end);
+            m_selected->setText(ChequeTexts::GroupedAmount(m_input.amount) + m_row.mablag2_end);
             break;
         case ChequeItemKind::Perfraj:
-            m_selected->setText(ChequeTexts::GroupedAmount(m_testAmount) + m_row.perfraj_end);
+            m_selected->setText(ChequeTexts::GroupedAmount(m_input.amount) + m_row.perfraj_end);
             break;
         case ChequeItemKind::Mablag:
-            composeAmountWords(m_testAmount);
+            composeAmountWords(m_input.amount);
             break;
         default:
             break;
@@ -921,11 +946,8 @@ void TfrmChqDesign::showEvent(QShowEvent *event)
     try {
         LoadPicture(ProgramFolder() + u"ChequePic/"_qs + m_pictureBox->text());
         PlaceItems();
-        // A host gives the test date before the window shows, while the date
-        // options still stand as built (all ticked): the words are made
-        // again with the options the layout has, as they will print.
-        if (!m_testDate.isEmpty())
-            SetTestDate(m_testDate);
+        if (m_printMode)
+            showOptions();
         showPreviews();
     } catch (const std::exception &error) {
         reportError(error);
@@ -1090,29 +1112,43 @@ void TfrmChqDesign::widenToText(ChequeItemKind kind, double storedMm, bool keepR
     ShowMsg(message);
 }
 
+void TfrmChqDesign::showOptions()
+{
+    // Toman first: ticking it composes the words as the amount box stands.
+    m_tomanBox->setChecked(m_input.toman);
+    m_havaleBox->setChecked(m_input.slashes);
+    m_perfrajBox->setChecked(m_input.perforation);
+    m_ghalamBox->setChecked(m_input.noErasure);
+}
+
 void TfrmChqDesign::showPreviews()
 {
-    const QString digits = ChequeTexts::GroupedAmount(m_testAmount);
+    const QString digits = ChequeTexts::GroupedAmount(m_input.amount);
     m_amountBox->setText(digits);
-    item(ChequeItemKind::Mablag2)->setText(digits + m_row.mablag2_end);
+    DesignerItem *digitsBox = item(ChequeItemKind::Mablag2);
+    digitsBox->setText(digits + m_row.mablag2_end);
     item(ChequeItemKind::Perfraj)->setText(digits + m_row.perfraj_end);
-    widenToText(ChequeItemKind::Mablag2, m_row.item(ChequeItemKind::Mablag2).width, false,
-                u"طول محل پيش بيني شده براي مبلغ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
+    // The cheque's input holds the width its digits need: the box takes it
+    // when it is more than the stored width.
+    if (m_input.amountDigitsWidth > DesignerMetrics::pixelsOf(m_row.item(ChequeItemKind::Mablag2).width)) {
+        digitsBox->resize(int(m_input.amountDigitsWidth), digitsBox->height());
+        ShowMsg(u"طول محل پيش بيني شده براي مبلغ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
+    }
 
-    m_dateBox->setText(m_testDate);
+    m_dateBox->setText(m_input.date);
     {
         const QSignalBlocker quiet(m_payeeBox);
-        m_payeeBox->setPlainText(m_testPayee);
+        m_payeeBox->setPlainText(m_input.payee);
     }
-    item(ChequeItemKind::Vajh)->setText(m_testPayee + m_row.vajh_end);
+    item(ChequeItemKind::Vajh)->setText(m_input.payee + m_row.vajh_end);
 
-    composeAmountWords(m_testAmount);
+    composeAmountWords(m_input.amount);
 
-    item(ChequeItemKind::Date2)->setText(m_dateWords);
+    item(ChequeItemKind::Date2)->setText(m_input.dateWords);
     widenToText(ChequeItemKind::Date2, m_row.item(ChequeItemKind::Date2).width, true,
                 u"محل پيش بيني شده براي تاريخ به حروف کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
 
-    item(ChequeItemKind::Date)->setText(TStoM::SlashDate(m_testDate));
+    item(ChequeItemKind::Date)->setText(TStoM::SlashDate(m_input.date));
     widenToText(ChequeItemKind::Date, m_row.item(ChequeItemKind::Date).width, false,
                 u"محل پيش بيني شده براي تاريخ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
 }
@@ -1138,7 +1174,7 @@ void TfrmChqDesign::dateConfirmed()
         const QString digits = dateBoxDigits();
         ChequeTexts::ValidateChequeDate(digits);
         SetTestDate(digits);
-        item(ChequeItemKind::Date2)->setText(m_dateWords);
+        item(ChequeItemKind::Date2)->setText(m_input.dateWords);
         item(ChequeItemKind::Date)->setText(digits.isEmpty() ? QString() : m_dateBox->text());
     } catch (const std::exception &error) {
         reportError(error);
@@ -1164,12 +1200,12 @@ void TfrmChqDesign::payeeChanged()
 void TfrmChqDesign::tomanToggled(bool on)
 {
     try {
-        if (on && !ChequeTexts::IsTomanConvertible(m_testAmount)) {
+        if (on && !ChequeTexts::IsTomanConvertible(m_input.amount)) {
             ShowMsg(kTomanNeedsWholeTens);
             m_tomanBox->setChecked(false); // composes the Rial text
             return;
         }
-        const int lines = composeAmountWords(m_testAmount);
+        const int lines = composeAmountWords(m_input.amount);
         if (on && lines > 2) {
             ShowMsg(kTomanNeedsThreeLines);
             m_tomanBox->setChecked(false);
@@ -1184,8 +1220,14 @@ void TfrmChqDesign::dateOptionChanged()
     if (m_dateBox->text().remove(u'/').remove(u'_').trimmed().isEmpty())
         return;
     try {
-        SetTestDate(dateBoxDigits());
-        item(ChequeItemKind::Date2)->setText(m_dateWords);
+        // A cheque given to print keeps its date; the test date is the one in the box.
+        if (m_printMode)
+            m_input.dateWords = ChequeTexts::DesignerDateWords(m_input.date, m_summaryBox->isChecked(),
+                                                               m_dayBox->isChecked(), m_monthBox->isChecked(),
+                                                               m_yearBox->isChecked());
+        else
+            SetTestDate(dateBoxDigits());
+        item(ChequeItemKind::Date2)->setText(m_input.dateWords);
     } catch (const std::exception &error) {
         reportError(error);
     }
@@ -1193,13 +1235,8 @@ void TfrmChqDesign::dateOptionChanged()
 
 ChequePrintInput TfrmChqDesign::PrintInput() const
 {
-    ChequePrintInput input;
+    ChequePrintInput input = m_input;
     input.layoutId = m_row.id;
-    input.amount = m_testAmount;
-    input.amountWords = m_amountWords;
-    input.date = m_testDate;
-    input.dateWords = m_dateWords;
-    input.payee = m_testPayee;
     input.toman = m_tomanBox->isChecked();
     input.slashes = m_havaleBox->isChecked();
     input.perforation = m_perfrajBox->isChecked();

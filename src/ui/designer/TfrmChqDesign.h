@@ -30,8 +30,9 @@ class QTabWidget;
 // The cheque designer: one cheque layout shown over its scanned picture at
 // true size, its eight items moved and resized with the mouse or the keys,
 // and saved back in millimetres. A host window embeds it and calls, in this
-// order: OpenDefinition, PrepareCanvas, shows it, then SetTestAmount,
-// SetTestPayee and SetTestDate. Closing it (its exit button) destroys it and
+// order: OpenDefinition, PrepareCanvas, then in print mode SetCheque with the
+// cheque to print, in layout mode SetTestAmount, SetTestPayee and SetTestDate,
+// and shows it. Closing it (its exit button) destroys it and
 // emits formClosed for the host. In layout mode, leaving with moves, sizes,
 // fonts, colours or options that are not saved asks whether to save them
 // first; in print mode the options serve one printing and nothing asks.
@@ -55,7 +56,18 @@ public:
     // page in print mode and puts the stored picture into the picture box.
     void PrepareCanvas(bool printMode);
 
-    // The host's test data. Each throws UserError "ابتدا چک بايد مقدار دهي
+    // The cheque to show and print, built for the loaded layout by
+    // ChequePrintInputFor, given before the window shows: its texts, its
+    // amount-in-digits box at the width the input holds, and its option
+    // boxes in print mode. Throws UserError as the test data do before a
+    // layout is loaded.
+    void SetCheque(const ChequePrintInput &cheque);
+
+    // The test data of layout mode: in layout mode the cheque shown and
+    // printed is built from them by ChequePrintInputFor on the loaded layout
+    // (the date in words as the date options stand once the items are
+    // placed); in print mode they are checked and kept, and the cheque given
+    // by SetCheque stays. Each throws UserError "ابتدا چک بايد مقدار دهي
     // شود" before a layout is loaded; SetTestAmount and SetTestDate throw
     // InvalidNumberError for an amount or a date without words, and keep the
     // data they held.
@@ -64,10 +76,11 @@ public:
     void SetTestDate(const QString &date);
 
     double TestAmount() const { return m_testAmount; }
-    QString AmountWords() const { return m_amountWords; }
     QString TestDate() const { return m_testDate; }
-    QString DateWords() const { return m_dateWords; }
     QString TestPayee() const { return m_testPayee; }
+    // The words of the cheque shown.
+    QString AmountWords() const { return m_input.amountWords; }
+    QString DateWords() const { return m_input.dateWords; }
 
     // Reads `path` as the cheque picture; a file that is not there is told
     // and the blank picture of the same folder is taken instead.
@@ -114,8 +127,10 @@ public:
         m_mayPrint = std::move(mayPrint);
         m_print = std::move(print);
     }
-    // What the print button hands the composer: the test data, the option
-    // boxes as they stand and the two amount boxes as the window shows them.
+    // What the print button hands the composer: the cheque shown, with what
+    // was changed on the window for this printing: the option boxes and the
+    // date options as they stand, and the two amount boxes as the window
+    // shows them.
     ChequePrintInput PrintInput() const;
 
     using ColorPicker = std::function<QColor(const QColor &current)>;
@@ -145,8 +160,15 @@ private:
     void buildItemPage(QWidget *page);
     void buildRightPanel();
     void buildTestPage(QWidget *page);
+    // Takes new test data, all or none of them.
+    void setTestData(double amount, const QString &date, const QString &payee);
+    // The loaded layout the test data are shown on.
+    ChequeDef testLayout() const;
+    // The option boxes as the given cheque has them.
+    void showOptions();
     // The previews of the show step, with the widening of the amount in
-    // digits and of both dates when their texts do not fit the stored widths.
+    // digits to the cheque's width for it and of both dates when their texts
+    // do not fit the stored widths.
     void showPreviews();
     // Widens `box` to `textWidth` when that is more than `storedMm` allows,
     // keeping its right edge when `keepRight`, and tells `message`.
@@ -197,10 +219,10 @@ private:
     DesignerItem *m_selected = nullptr;
 
     double m_testAmount = 0.0;
-    QString m_amountWords;
     QString m_testDate;
-    QString m_dateWords;
     QString m_testPayee;
+    // The cheque shown and printed.
+    ChequePrintInput m_input;
 
     QTabWidget *m_pages = nullptr;
     QWidget *m_ruleLine = nullptr;

@@ -5,6 +5,7 @@
 #include "accounts/ChequeStatus.h"
 #include "accounts/IssuedChequeList.h"
 #include "cheque/ChequeDefTable.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "ui/cheque/ListReportPreview.h"
 #include "ui/cheque/ReceiptPreview.h"
 #include "data/DataModule.h"
@@ -677,11 +678,17 @@ void TfrmPay_chq::PrintChequeClick()
         throw UserError(kNoSuchLayout);
     RefuseVoidedCheque(cheque.value(u"status"_qs).toString());
     const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(cheque.value(u"bank_id"_qs).toInt());
+    if (!layout)
+        throw UserError(kNoSuchLayout);
+    // The options start as the layout stores them, Toman clear; the designer's
+    // boxes change them for this printing only.
+    const ChequePrintInput input = ChequePrintInputFor(
+        *layout, PrintedRials(cheque.value(u"amount"_qs).toDouble()), cheque.value(u"chq_date"_qs).toString(),
+        cheque.value(u"vajh"_qs).toString(), ChequeOptions::Stored(*layout));
     const int page = currentPage();
     showPage(PrintPage);
     try {
-        m_host->Open(layout ? layout->id : 0, true, cheque.value(u"amount"_qs).toDouble(),
-                     cheque.value(u"vajh"_qs).toString(), cheque.value(u"chq_date"_qs).toString());
+        m_host->OpenToPrint(input);
     } catch (...) {
         showPage(page);
         throw;

@@ -3,7 +3,7 @@
 #include "cheque/ChequeError.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
-#include "cheque/DesignerPrintInput.h"
+#include "cheque/ChequePrintInputFor.h"
 
 #include "platform/fonts/FontSubstitutions.h"
 #include "texts/Behroof.h"
@@ -15,23 +15,23 @@
 
 namespace {
 
-class DesignerPrintInputTest : public ::testing::Test
+class ChequePrintInputForTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { registerFontSubstitutions(); }
 
-    DesignerPrintInputTest() : layout(ChequeTestFolder::newLayout(3, 11, 175, 80)) {}
+    ChequePrintInputForTest() : layout(ChequeTestFolder::newLayout(3, 11, 175, 80)) {}
 
     ChequeDef layout;
 };
 
-TEST_F(DesignerPrintInputTest, TakesWhatTheDesignerShows)
+TEST_F(ChequePrintInputForTest, TakesWhatTheDesignerShows)
 {
     layout.date2_summary = true;
     layout.date2_mah = true;
     layout.item(ChequeItemKind::Mablag).font = u"B Nazanin,12,n,R,0"_qs;
-    const ChequePrintInput input = DesignerPrintInput(layout, 2500000, u"14030512"_qs, u"حامل"_qs,
-                                                      ChequeOptions::Stored(layout));
+    const ChequePrintInput input = ChequePrintInputFor(layout, 2500000, u"14030512"_qs, u"حامل"_qs,
+                                                       ChequeOptions::Stored(layout));
     EXPECT_EQ(input.layoutId, 3);
     EXPECT_EQ(input.amountWords, TBehroof::AmountToWords(u"2500000").trimmed());
     EXPECT_EQ(input.dateWords, TBehroof::DateToWords(u"030512", false, true, false));
@@ -48,26 +48,26 @@ TEST_F(DesignerPrintInputTest, TakesWhatTheDesignerShows)
     EXPECT_EQ(input.amountDigitsWidth, DesignerMetrics::pixelsOf(60));
 
     // Amount 0 has no words; an undated cheque no date words.
-    const ChequePrintInput zero = DesignerPrintInput(layout, 0, QString(), QString(), ChequeOptions{});
+    const ChequePrintInput zero = ChequePrintInputFor(layout, 0, QString(), QString(), ChequeOptions{});
     EXPECT_EQ(zero.amountWords, QString());
     EXPECT_EQ(zero.dateWords, QString());
 }
 
-TEST_F(DesignerPrintInputTest, WidensTheAmountBoxToItsText)
+TEST_F(ChequePrintInputForTest, WidensTheAmountBoxToItsText)
 {
     layout.item(ChequeItemKind::Mablag2).width = 10;
-    const ChequePrintInput input = DesignerPrintInput(layout, 1000000000, QString(), QString(), ChequeOptions{});
+    const ChequePrintInput input = ChequePrintInputFor(layout, 1000000000, QString(), QString(), ChequeOptions{});
     const double text = DesignerMetrics::textWidth(DesignerMetrics::font(u"Tahoma"_qs, 8, true), u"1,000,000,000***/"_qs);
     ASSERT_GT(text, DesignerMetrics::pixelsOf(10));
     EXPECT_EQ(input.amountDigitsWidth, std::ceil(text));
 }
 
-TEST_F(DesignerPrintInputTest, RefusesTomanAsTheDesignerDoes)
+TEST_F(ChequePrintInputForTest, RefusesTomanAsTheDesignerDoes)
 {
     const ChequeOptions toman{true, false, false, false};
-    const auto refusal = [&](double amount) -> QString {
+    const auto refusal = [&](qint64 amount) -> QString {
         try {
-            DesignerPrintInput(layout, amount, QString(), QString(), toman);
+            ChequePrintInputFor(layout, amount, QString(), QString(), toman);
             return {};
         } catch (const ChequeError &error) {
             return error.message();
@@ -75,7 +75,7 @@ TEST_F(DesignerPrintInputTest, RefusesTomanAsTheDesignerDoes)
     };
     EXPECT_EQ(refusal(1000000005), kTomanNeedsWholeTens);
     EXPECT_EQ(refusal(1000000000), QString());
-    EXPECT_TRUE(DesignerPrintInput(layout, 1000000000, QString(), QString(), toman).toman);
+    EXPECT_TRUE(ChequePrintInputFor(layout, 1000000000, QString(), QString(), toman).toman);
 
     // The same Toman text in a narrow box needs three lines; a wider box takes it.
     layout.item(ChequeItemKind::Mablag).width = 60;
@@ -84,12 +84,17 @@ TEST_F(DesignerPrintInputTest, RefusesTomanAsTheDesignerDoes)
     EXPECT_EQ(refusal(999999999999990), QString());
 }
 
-TEST_F(DesignerPrintInputTest, BadInputFails)
+TEST_F(ChequePrintInputForTest, BadInputFails)
 {
-    EXPECT_THROW(DesignerPrintInput(layout, 12.5, QString(), QString(), ChequeOptions{}), InvalidNumberError);
-    EXPECT_THROW(DesignerPrintInput(layout, 10, u"1403"_qs, QString(), ChequeOptions{}), InvalidNumberError);
+    // An amount kept as a fraction is refused, not rounded onto the cheque.
+    EXPECT_THROW(ChequePrintInputFor(layout, PrintedRials(12.5), QString(), QString(), ChequeOptions{}),
+                 InvalidNumberError);
+    for (const double amount : {-5.0, 1e15})
+        EXPECT_THROW(PrintedRials(amount), InvalidNumberError) << amount;
+    EXPECT_EQ(PrintedRials(999999999999999.0), 999999999999999);
+    EXPECT_THROW(ChequePrintInputFor(layout, 10, u"1403"_qs, QString(), ChequeOptions{}), InvalidNumberError);
     layout.item(ChequeItemKind::Mablag2).font = u"Tahoma,8,y,L"_qs;
-    EXPECT_THROW(DesignerPrintInput(layout, 10, QString(), QString(), ChequeOptions{}), InvalidNumberError);
+    EXPECT_THROW(ChequePrintInputFor(layout, 10, QString(), QString(), ChequeOptions{}), InvalidNumberError);
 }
 
 } // namespace

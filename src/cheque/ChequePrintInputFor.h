@@ -4,8 +4,9 @@
 #include "ChequePrintInput.h"
 
 #include <QString>
+#include <QtGlobal>
 
-// The four option boxes of the designer that printing reads.
+// The four option boxes a cheque prints with.
 struct ChequeOptions
 {
     bool toman = false;
@@ -17,16 +18,16 @@ struct ChequeOptions
     static ChequeOptions Stored(const ChequeDef &layout);
 };
 
-// What the designer hands the composer when a host has given it a cheque
-// (amount, date yyyymmdd or empty, payee), it has shown it with the layout as
-// stored, and the options stand as given:
-// - the amount words and the date words as SetTestAmount and SetTestDate make
-//   them on a freshly loaded designer (no words for the amount 0; the date
-//   words from the layout's date2 flags, the summary dropping the century);
+// The print input of one cheque (amount in Rials, date yyyymmdd or empty,
+// payee) on `layout` with `options`, as the designer shows it with the layout
+// as stored:
+// - the amount words and the date words as the designer makes them (no words
+//   for the amount 0; the date words from the layout's date2 flags, the
+//   summary dropping the century);
 // - the amount-in-words box at its stored width in pixels, in its font;
 // - the amount-in-digits box at its stored width, widened to its text when
-//   the grouped amount and its end text do not fit (the designer's widening,
-//   to the whole pixel that holds the text);
+//   the grouped amount and its end text do not fit, to the whole pixel that
+//   holds the text; the designer shows the box at this width;
 // - the Toman option refused as the designer refuses it: for an amount that
 //   is not a whole multiple of 10, and for a Toman text that needs more than
 //   two lines of the amount-in-words box. Both throw ChequeError with the
@@ -34,8 +35,14 @@ struct ChequeOptions
 // Throws ChequeLayoutError for a layout ValidateLayout refuses, and
 // InvalidNumberError for an amount without words, a date DateToWords
 // cannot read, or a font text of the two amount boxes that does not read.
-ChequePrintInput DesignerPrintInput(const ChequeDef &layout, double amount, const QString &date,
-                                    const QString &payee, const ChequeOptions &options);
+ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, const QString &date,
+                                     const QString &payee, const ChequeOptions &options);
+
+// An amount kept as a floating number (the register's amount column) as the
+// whole Rials a cheque prints. Throws InvalidNumberError, as the amount words
+// do, for an amount they cannot spell: a fraction, a negative amount, 10^15 or
+// more; such an amount is never rounded onto a cheque.
+qint64 PrintedRials(double amount);
 
 inline const QString kTomanNeedsWholeTens = QStringLiteral("معادل تومان براي مبلغ زماني عمل ميکند که آخرين رقم مبلغ صفر باشد");
 inline const QString kTomanNeedsThreeLines = QStringLiteral("عدد بزرگ بوده و با تبديل به تومان فضاي سه خطي نياز دارد ، تبديل به تومان ممکن نيست");

@@ -1,4 +1,4 @@
-#include "DesignerPrintInput.h"
+#include "ChequePrintInputFor.h"
 
 #include "ChequeError.h"
 #include "ChequeTexts.h"
@@ -31,8 +31,8 @@ ChequeOptions ChequeOptions::Stored(const ChequeDef &layout)
     return ChequeOptions{false, layout.havale_visible, layout.perfraj_visible, layout.ghalam_visible};
 }
 
-ChequePrintInput DesignerPrintInput(const ChequeDef &layout, double amount, const QString &date,
-                                    const QString &payee, const ChequeOptions &options)
+ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, const QString &date,
+                                     const QString &payee, const ChequeOptions &options)
 {
     ValidateLayout(layout);
     ChequePrintInput input;
@@ -65,4 +65,11 @@ ChequePrintInput DesignerPrintInput(const ChequeDef &layout, double amount, cons
             throw ChequeError(kTomanNeedsThreeLines);
     }
     return input;
+}
+
+qint64 PrintedRials(double amount)
+{
+    // The words refuse what they cannot spell, with their own message.
+    ChequeTexts::DesignerAmountWords(amount);
+    return qint64(amount);
 }
