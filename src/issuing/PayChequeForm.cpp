@@ -23,6 +23,7 @@
 #include "shell/ErrorGuard.h"
 #include "shell/KeyCommandReceiver.h"
 #include "shell/Tlang.h"
+#include "texts/Rials.h"
 #include "texts/StoM.h"
 
 #include <QAction>
@@ -567,11 +568,15 @@ void TfrmPay_chq::PrintChequeClick()
     if (cheque.isEmpty())
         throw UserError(kNoSuchLayout);
     RefuseVoidedCheque(cheque.value(u"status"_qs).toString());
+    // A new cheque without an amount yet opens with none. The designer takes
+    // a double, which holds every amount of fifteen digits exactly.
+    const QVariant stored = cheque.value(u"amount"_qs);
+    const Rials amount = stored.isNull() ? 0 : StoredRials(stored, cheque.value(u"id"_qs).toString());
     const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(cheque.value(u"bank_id"_qs).toInt());
     const int page = currentPage();
     showPage(PrintPage);
     try {
-        m_host->Open(layout ? layout->id : 0, true, cheque.value(u"amount"_qs).toDouble(),
+        m_host->Open(layout ? layout->id : 0, true, double(amount),
                      cheque.value(u"vajh"_qs).toString(), cheque.value(u"chq_date"_qs).toString());
     } catch (...) {
         showPage(page);
