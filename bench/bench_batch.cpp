@@ -30,7 +30,7 @@ BatchPlan planOf(int count)
 {
     BatchPlan plan;
     for (int i = 1; i <= count; ++i) {
-        plan.cheques.append({QString::number(i), QString(), 1, double(i) * 1000 + 1234567, u"14030512"_qs,
+        plan.cheques.append({QString::number(i), QString(), 1, Rials(i) * 1000 + 1234567, u"14030512"_qs,
                              u"شرکت پخش نمونه، قسط "_qs + QString::number(i)});
     }
     return plan;

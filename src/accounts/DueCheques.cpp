@@ -38,7 +38,7 @@ DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days)
         cheque.id = query.value(0).toString();
         cheque.chequeNo = ChequeSerial(query.value(1).toString(), query.value(2).toString());
         cheque.date = query.value(3).toString();
-        cheque.amount = query.value(4).toDouble();
+        cheque.amount = StoredRials(query.value(4), cheque.id);
         cheque.payee = query.value(5).toString();
         cheque.bank = query.value(6).toString();
         list.total += cheque.amount;

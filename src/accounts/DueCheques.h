@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/Rials.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,7 +17,7 @@ struct DueCheque
     QString id;       // the register number
     QString chequeNo; // perfix and chq_no as the register shows them
     QString date;     // yyyymmdd
-    double amount = 0;
+    Rials amount = 0;
     QString payee;
     QString bank;
 };
@@ -25,7 +27,7 @@ struct DueList
     QString from; // yyyymmdd
     QString to;   // yyyymmdd
     QList<DueCheque> cheques;
-    double total = 0;
+    Rials total = 0;
 };
 
 constexpr int kDefaultDueDays = 7;
@@ -42,6 +44,8 @@ DueDays DueDaysFrom(const QDate &today, int days = kDefaultDueDays);
 // :due_to: the one rule of the list, its window and its report.
 QString DueCondition();
 
+// Throws StoredAmountError for a stored amount that is not whole Rials below
+// 10^15, naming its cheque.
 DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days = kDefaultDueDays);
 
 // What the status bar says after the login: how many cheques fall due in the

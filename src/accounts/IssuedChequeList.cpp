@@ -35,7 +35,7 @@ IssuedChequeList ReadIssuedCheques(SqlDatabase &database, std::optional<ChequeSt
         line.bank = query.value(1).toString();
         line.chequeNo = ChequeSerial(query.value(2).toString(), query.value(3).toString());
         line.date = query.value(4).toString();
-        line.amount = query.value(5).toDouble();
+        line.amount = StoredRials(query.value(5), line.id);
         line.payee = query.value(6).toString();
         line.status = StatusFromCode(query.value(7).toString());
         line.sayadId = query.value(8).toString();

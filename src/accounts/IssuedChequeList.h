@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChequeStatus.h"
+#include "texts/Rials.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,7 @@ struct IssuedChequeLine
     QString bank;
     QString chequeNo; // perfix and chq_no as the register shows them
     QString date;     // yyyymmdd; empty for an undated cheque
-    double amount = 0;
+    Rials amount = 0;
     QString payee;
     ChequeStatus status = ChequeStatus::Issued;
     QString sayadId;
@@ -30,7 +31,7 @@ struct IssuedChequeList
 {
     std::optional<ChequeStatus> status; // nothing: every cheque
     QList<IssuedChequeLine> cheques;
-    double total = 0;
+    Rials total = 0;
 };
 
 // A cheque's prefix and serial number as the lists show them: "الف/123", or
@@ -41,4 +42,6 @@ QString ChequeSerial(const QString &prefix, const QString &number);
 // :status (StatusCode); a cheque without a stored status is an issued one.
 QString StatusCondition();
 
+// Throws StoredAmountError for a stored amount that is not whole Rials below
+// 10^15, naming its cheque.
 IssuedChequeList ReadIssuedCheques(SqlDatabase &database, std::optional<ChequeStatus> status = std::nullopt);

@@ -83,9 +83,9 @@ Request parseRequest(const QByteArrayList &rawArgs)
 
 // Digits only, as `words` takes them: no sign, point, exponent or separator,
 // and no more digits than the words can spell.
-double parseAmount(const QString &text)
+Rials parseAmount(const QString &text)
 {
-    const std::optional<double> amount = ReadPrintedAmount(text);
+    const std::optional<Rials> amount = ReadPrintedAmount(text);
     if (const QString tooLarge = AmountTooLargeFault(text); !tooLarge.isEmpty())
         throw InputError(tooLarge);
     if (!amount) {
@@ -98,7 +98,7 @@ double parseAmount(const QString &text)
 void printCheque(const Request &request)
 {
     RefuseUnreadable(request.unreadable);
-    const double amount = parseAmount(request.amount);
+    const Rials amount = parseAmount(request.amount);
     ChequeTexts::ValidateChequeDate(request.date);
     if (const QString fault = PayeeFault(request.payee); !fault.isEmpty())
         throw InputError(fault);

@@ -207,7 +207,7 @@ BatchPlan ReadBatchCsv(const QByteArray &csv, const std::optional<ChequeOptions>
         }
 
         const QString amountText = amountDigits(record.fields[1]);
-        const std::optional<double> amount = ReadPrintedAmount(amountText);
+        const std::optional<Rials> amount = ReadPrintedAmount(amountText);
         if (const QString tooLarge = AmountTooLargeFault(amountText); !tooLarge.isEmpty())
             refuse(line, u"amount"_qs, tooLarge);
         if (!amount || *amount <= 0) {

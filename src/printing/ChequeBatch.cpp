@@ -51,7 +51,7 @@ QList<ComposedCheque> composeAll(const BatchPlan &plan, const BatchRequest &requ
                 throw ChequeError(kChequeLayoutMissing);
             const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
             const ChequePrintInput input =
-                ChequePrintInputFor(*layout, PrintedRials(cheque.amount), cheque.date, cheque.payee, options);
+                ChequePrintInputFor(*layout, cheque.amount, cheque.date, cheque.payee, options);
             ChequeComposer::Compose(engine, input);
             sheets.add(engine.preparedPages());
             printed.append({&cheque, options});
@@ -85,7 +85,13 @@ BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
             plan.skipped.append({id, u"اين چک در دفتر نيست."_qs});
             continue;
         }
-        const double amount = query.value(0).toDouble();
+        Rials amount = 0;
+        try {
+            amount = StoredRials(query.value(0), id);
+        } catch (const StoredAmountError &error) {
+            plan.skipped.append({id, error.message()});
+            continue;
+        }
         const QString date = query.value(1).toString();
         const QString payee = query.value(2).toString();
         const int bank = query.value(3).toInt();
@@ -117,8 +123,9 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
     const QString date = TStoM::TodayShamsi();
     const QString time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
     const QString output = LoggedOutput(request.output, device);
+    // The log's amount is a double, exact for every amount of fifteen digits.
     const auto entryOf = [&](const BatchCheque &cheque, const ChequeOptions &options) {
-        return PrintLogEntry{cheque.chequeId, cheque.layoutId, cheque.amount, cheque.payee, output, options,
+        return PrintLogEntry{cheque.chequeId, cheque.layoutId, double(cheque.amount), cheque.payee, output, options,
                              offset, request.source, request.user, date, time};
     };
     // What the log will hold is checked before anything is printed.

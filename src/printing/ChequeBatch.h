@@ -2,6 +2,7 @@
 
 #include "PrintLog.h"
 #include "cheque/ChequeComposer.h"
+#include "texts/Rials.h"
 #include "cheque/ChequePrintInputFor.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ struct BatchCheque
     QString label;    // how the lists name it: the register number, or "سطر 7"
     QString chequeId; // the register number; empty for a cheque not in the register
     int layoutId = 0;
-    double amount = 0;
+    Rials amount = 0;
     QString date;     // yyyymmdd; empty for an undated cheque
     QString payee;
 };

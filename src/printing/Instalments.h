@@ -1,6 +1,8 @@
 #pragma once
 
+#include "issuing/IssuedChequeSave.h"
 #include "platform/notify/UserError.h"
+#include "texts/Rials.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +32,7 @@ QStringList InstalmentDates(const QString &first, int count, InstalmentStep step
 
 // `total` whole Rials in `count` equal whole parts, the remainder on the
 // first. Throws InstalmentError when the parts would be below 1 Rial.
-QList<qint64> SplitAmount(qint64 total, int count);
+QList<Rials> SplitAmount(Rials total, int count);
 
 // What the instalment window asks for.
 struct InstalmentRequest
@@ -40,19 +42,19 @@ struct InstalmentRequest
     int count = 12;
     InstalmentStep step = InstalmentStep::Monthly;
     int everyDays = 30;
-    qint64 total = 0;     // Rials
+    Rials total = 0;
     QString payee;
     QString payeeId;      // optional: a national code or legal-entity ID
     bool bearer = false;
-    QString user;
 };
 
-// Writes the series as issued cheques of the data module's database in one
-// transaction: each on the next
-// blank leaf of the account's books (prefix and serial number from the book,
-// in order), its register number from the numbering rule
-// "cheque_book_id_pay", issued today, with its status history. Returns the
+// Writes the series as issued cheques in one transaction, each saved as the
+// issued-cheque register saves one (SaveIssuedCheque: its checks, its leaf,
+// its register number, its status history noted with its instalment): each
+// on the next blank leaf of the account's books (prefix and serial number
+// from the book, in order), issued today by the context's user. Returns the
 // register numbers in date order. Throws InstalmentError (nothing written)
-// for an account without bank, a payee missing, too few blank leaves, and
-// the errors above; the database's own errors leave nothing written either.
-QStringList CreateInstalments(const InstalmentRequest &request);
+// for an account without bank, a payee missing, too few blank leaves, a
+// cheque the checks refuse, and the errors above; the database's own errors
+// leave nothing written either.
+QStringList CreateInstalments(const IssuedChequeContext &context, const InstalmentRequest &request);

@@ -23,12 +23,11 @@ qsizetype significantDigits(const QString &digits)
 
 } // namespace
 
-std::optional<double> ReadPrintedAmount(const QString &digits)
+std::optional<Rials> ReadPrintedAmount(const QString &digits)
 {
     if (!allDigits(digits) || significantDigits(digits) > kAmountMaxDigits)
         return std::nullopt;
-    // Fifteen digits are held exactly by a double.
-    return digits.toDouble();
+    return digits.toLongLong();
 }
 
 QString AmountTooLargeFault(const QString &digits)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/Rials.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,7 +10,7 @@
 // file's field), already in ASCII digits: whole Rials, digits only, at most
 // kAmountMaxDigits of them after any leading zeros, so that its words can be
 // spelt. The amount, or nothing when it is not one.
-std::optional<double> ReadPrintedAmount(const QString &digits);
+std::optional<Rials> ReadPrintedAmount(const QString &digits);
 
 // For digits too many to spell, the message that says so, naming them as
 // typed; an empty text otherwise.

@@ -2,6 +2,16 @@
 
 #include <cmath>
 
+QString GroupedAmount(Rials amount)
+{
+    // Digit by digit from the whole number: never through a double.
+    QString digits = QString::number(amount);
+    const qsizetype first = amount < 0 ? 1 : 0;
+    for (qsizetype i = digits.size() - 3; i > first; i -= 3)
+        digits.insert(i, u',');
+    return digits;
+}
+
 QString GroupedAmount(double amount)
 {
     const double whole = std::round(amount);

@@ -27,6 +27,9 @@ TEST(ChequeTexts, AmountGroupedByThrees)
     EXPECT_EQ(ChequeTexts::GroupedAmount(1500000), u"1,500,000");
     EXPECT_EQ(ChequeTexts::GroupedAmount(999999999999999), u"999,999,999,999,999");
     EXPECT_EQ(ChequeTexts::GroupedAmount(-12345), u"-12,345");
+    // Whole Rials are grouped digit by digit, never rounded through a double.
+    EXPECT_EQ(ChequeTexts::GroupedAmount(Rials(12345678901234567)), u"12,345,678,901,234,567");
+    EXPECT_EQ(ChequeTexts::GroupedAmount(Rials(-1000)), u"-1,000");
     EXPECT_EQ(ChequeTexts::GroupedAmount(1234.5), u"1,235");
 }
 

@@ -313,9 +313,13 @@ TEST_F(PayChequeFormTest, ABearerChequesPayeeIsNotTypedOverAndAMismatchIsRefused
 }
 
 // The largest amount the words spell has fifteen digits: a sixteenth is
-// refused as it is typed, and fifteen are stored as typed, to the Rial.
+// refused as it is typed, and fifteen are stored as typed, to the Rial. An
+// amount of more digits written around the program is not saved again, nor
+// printed.
 TEST_F(PayChequeFormTest, TheAmountBoxRefusesASixteenthDigitAndStoresFifteenExactly)
 {
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, with_date)"
+         " values ('140300070', '', '36', '14030512', '14030512', 12345678901234567, 'علي', 1, 1)"_qs);
     TfrmPay_chq &window = open();
     command(u"insert"_qs);
     enter(window, u"1"_qs, u"34"_qs, u"9876543210987654321"_qs, u"x"_qs);
@@ -333,6 +337,21 @@ TEST_F(PayChequeFormTest, TheAmountBoxRefusesASixteenthDigitAndStoresFifteenExac
     EXPECT_EQ(query.value(0).toString(), u"123456789012345"_qs);
     command(u"f2"_qs);
     EXPECT_EQ(window.amountEditor()->text(), u"123,456,789,012,345"_qs);
+    QTest::mouseClick(window.button(RegisterCommand::Cancel), Qt::LeftButton);
+
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300070"_qs));
+    command(u"ctrl_p"_qs);
+    EXPECT_EQ(window.designer(), nullptr);
+    ASSERT_EQ(m_plainMessages.size(), 1);
+    EXPECT_TRUE(m_plainMessages[0].contains(u"چک 140300070"_qs)) << m_plainMessages[0].toStdString();
+    command(u"f2"_qs);
+    type(window.payeeEditor(), u"رضا"_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(),
+              QStringList{u"مبلغ بيش از 15 رقم است ؛ بزرگترين مبلغي که با حروف نوشته ميشود 999,999,999,999,999 ريال است"_qs});
+    EXPECT_EQ(QApplication::focusWidget(), window.amountEditor());
+    EXPECT_EQ(cheque(u"id = '140300070'"_qs).value(u"vajh"_qs).toString(), u"علي"_qs);
 }
 
 // A cheque dated in the past is asked about once, when it is written; a

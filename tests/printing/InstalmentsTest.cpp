@@ -65,6 +65,13 @@ protected:
         query.prepare(u"insert into leaf_mark (book_id, leaf_no, mark, mark_date) values (1, 102, 'spoiled', '14030501')"_qs);
         query.exec();
     }
+    // The instalments' writer as the instalment window hands it over.
+    static IssuedChequeContext context()
+    {
+        return {DM->Connection(), u"admin"_qs, TStoM::TodayShamsi(), [](const QVariantMap &row) {
+                    return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), row);
+                }};
+    }
     static int count(const QString &table)
     {
         SqlQuery query(DM->Connection());
@@ -84,8 +91,7 @@ TEST_F(InstalmentSeriesTest, TheSeriesTakesTheBooksNextLeavesInOneTransaction)
     request.total = 10000001;
     request.payee = u"شرکت نمونه"_qs;
     request.payeeId = u"10100302746"_qs;
-    request.user = u"admin"_qs;
-    const QStringList ids = CreateInstalments(request);
+    const QStringList ids = CreateInstalments(context(), request);
     ASSERT_EQ(ids.size(), 3);
 
     SqlQuery query(DM->Connection());
@@ -113,7 +119,7 @@ TEST_F(InstalmentSeriesTest, TheSeriesTakesTheBooksNextLeavesInOneTransaction)
     // One leaf is left: a series of two writes nothing and says why.
     request.count = 2;
     try {
-        CreateInstalments(request);
+        CreateInstalments(context(), request);
         ADD_FAILURE() << "written without leaves";
     } catch (const InstalmentError &error) {
         EXPECT_TRUE(error.message().contains(u"قسط 2"_qs)) << error.what();
@@ -122,7 +128,7 @@ TEST_F(InstalmentSeriesTest, TheSeriesTakesTheBooksNextLeavesInOneTransaction)
     EXPECT_EQ(count(u"cheque_status"_qs), 3);
 
     request.payeeId = u"10100302747"_qs;
-    EXPECT_THROW(CreateInstalments(request), UserError);
+    EXPECT_THROW(CreateInstalments(context(), request), UserError);
     EXPECT_EQ(count(u"cheque_book"_qs), 3);
 }
 

@@ -15,7 +15,7 @@
 #include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "issuing/IssuedChequeRules.h"
-#include "platform/db/SqlQuery.h"
+#include "issuing/IssuedChequeSave.h"
 #include "platform/notify/UserError.h"
 #include "printing/ChequeBatch.h"
 #include "printing/PrintLog.h"
@@ -24,11 +24,13 @@
 #include "ui/kit/hosting/ErrorGuard.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "desktop/Tlang.h"
+#include "texts/Rials.h"
 #include "texts/IdentityNumbers.h"
 #include "texts/StoM.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHash>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -86,15 +88,6 @@ RegisterDeclaration issuedChequeDeclaration()
     cheques.helpTopic = u"chq_create"_qs;
     cheques.saveInTransaction = true;
     return cheques;
-}
-
-// Sets the field, leaving a null value alone when it is to stay null, so that
-// saving an unchanged cheque writes nothing.
-void setKeepingNull(RegisterRow &row, const QString &field, const QVariant &value)
-{
-    if (value.isNull() && row.value(field).isNull())
-        return;
-    row.setValue(field, value);
 }
 
 QString leafText(const QVariant &book, const QVariant &leaf)
@@ -385,147 +378,47 @@ void TfrmPay_chq::AfterInsert(RegisterRow &row)
     m_bankName->clear();
 }
 
-bool TfrmPay_chq::BeforePost(RegisterRow &row)
+bool TfrmPay_chq::SaveRow(RegisterRow &row)
 {
-    if (row.value(u"perfix"_qs).isNull())
-        row.setValue(u"perfix"_qs, u""_qs);
-    const QVariant bank = row.value(u"bank_id"_qs);
-    if (bank.toString().trimmed().isEmpty())
-        return refuseSave(u"بانک را وارد کنيد"_qs, m_bank);
-    bool whole = false;
-    const qlonglong bankCode = bank.toString().trimmed().toLongLong(&whole);
-    QVariant banks;
-    if (whole)
-        DM->LookupValue(u"bank"_qs, u"bank_code="_qs, banks, u"count"_qs, u"bank_code"_qs, bankCode);
-    if (banks.toLongLong() == 0)
-        return refuseSave(u"بانک وجود ندارد"_qs, m_bank);
-    row.setValue(u"bank_id"_qs, bankCode);
-    if (!(row.value(u"amount"_qs).toDouble() > 0))
-        return refuseSave(u"مبلغ نميتواند صفر يا منفي باشد"_qs, m_amount);
-
-    const bool dated = row.value(u"with_date"_qs).toInt() == 1;
-    const QString chequeDate = row.value(u"chq_date"_qs).toString();
-    if (dated && chequeDate.isEmpty())
-        return refuseSave(u"تاريخ چک بايد وارد شود"_qs, m_chequeDate);
-    if (dated
-        && AsksAboutPastDate(row.inserting, row.original.value(u"chq_date"_qs).toString(), chequeDate,
-                             TStoM::TodayShamsi())
-        && MsgDlg(u"تاريخ چک مربوط به گذشته است ، مطمئن هستيد؟"_qs, mtConfirmation, {mbYes, mbNo}) == mrNo) {
-        m_chequeDate->setFocus();
+    IssuedChequeRow cheque{row.values, row.original, row.inserting, {}};
+    cheque.statusNote = cheque.values.take(kStatusNote).toString();
+    IssuedChequeContext context{DM->Connection(), DM->CurrentUser(), TStoM::TodayShamsi()};
+    if (row.inserting && mode() == u'i' && m_numberingMode == u"system")
+        context.registerNumber = [](const QVariantMap &values) {
+            return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), values);
+        };
+    const IssuedChequeSaved result =
+        SaveIssuedCheque(context, cheque, [](IssuedChequeQuestion question, const QString &message) {
+            switch (question) {
+            case IssuedChequeQuestion::PastDate:
+                return MsgDlg(message, mtConfirmation, {mbYes, mbNo}) != mrNo;
+            case IssuedChequeQuestion::RepeatedNumber:
+                return MsgDlg(message, mtConfirmation, {mbYes, mbNo}) == mrYes;
+            case IssuedChequeQuestion::BearerNamedWithoutFlag:
+                ShowMsg(message);
+                return true;
+            }
+            return true;
+        });
+    if (!result.saved) {
+        QWidget *box = editorOf(result.field);
+        if (!result.refusal.isEmpty())
+            return refuseSave(result.refusal, box);
+        box->setFocus();
         return false;
     }
-    if (!dated)
-        row.setValue(u"chq_date"_qs, u""_qs);
-
-    SqlQuery repeated(DM->Connection());
-    repeated.prepare(u"select id from cheque_book where chq_no = :chq_no and id <> :id"_qs);
-    repeated.bindValue(u":chq_no"_qs, row.value(u"chq_no"_qs));
-    // A row not yet numbered is compared with no id at all.
-    repeated.bindValue(u":id"_qs, row.inserting ? QVariant(u""_qs) : row.original.value(u"id"_qs));
-    if (repeated.next()) {
-        const QString other = repeated.value(0).toString();
-        if (MsgDlg(u"شماره چک تکراري است "_qs + u'\n' + u"اين چک در شماره "_qs + other
-                       + u" ثبت شده است ، آيا ادامه ميدهيد؟"_qs,
-                   mtConfirmation, {mbYes, mbNo})
-            != mrYes) {
-            m_chequeNumber->setFocus();
-            return false;
-        }
-    }
-    const bool bearer = row.value(u"hamel"_qs).toInt() == 1;
-    if (const QString refusal = BearerPayeeRefusal(bearer, row.value(u"vajh"_qs).toString()); !refusal.isEmpty())
-        return refuseSave(refusal, m_bearer);
-    if (row.value(u"vajh"_qs).toString().trimmed() == kBearerPayee && !bearer)
-        ShowMsg(u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs);
-    if (!checkAccountAndLeaf(row) || !checkSayad(row))
-        return false;
-    m_statusChangeNote = row.values.take(kStatusNote).toString();
-
-    if (row.inserting) {
-        if (mode() == u'i' && m_numberingMode == u"system")
-            row.setValue(u"id"_qs, DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), row.values));
-        row.setValue(u"chg_user"_qs, QVariant());
-        row.setValue(u"chg_date"_qs, QVariant());
-    }
+    row.values = cheque.values;
     return true;
 }
 
-bool TfrmPay_chq::checkAccountAndLeaf(RegisterRow &row)
+QWidget *TfrmPay_chq::editorOf(const QString &field) const
 {
-    const QVariant account = row.value(u"bank_acc"_qs);
-    if (account.isNull()) {
-        setKeepingNull(row, u"book_id"_qs, QVariant());
-        setKeepingNull(row, u"leaf_no"_qs, QVariant());
-        return true;
-    }
-    if (AccountBank(DM->Connection(), account.toLongLong()) != row.value(u"bank_id"_qs).toLongLong())
-        return refuseSave(u"بانک چک با بانک حساب انتخاب شده يکي نيست"_qs, m_bank);
-    const QString self = row.inserting ? QString() : row.original.value(u"id"_qs).toString();
-    try {
-        const std::optional<LeafOffer> leaf =
-            LeafOfCheque(DM->Connection(), account.toLongLong(), row.value(u"perfix"_qs).toString(),
-                         row.value(u"chq_no"_qs).toString(), self);
-        setKeepingNull(row, u"book_id"_qs, leaf ? QVariant(leaf->bookId) : QVariant());
-        setKeepingNull(row, u"leaf_no"_qs, leaf ? QVariant(leaf->number) : QVariant());
-    } catch (const LeafError &error) {
-        return refuseSave(error.message(), m_chequeNumber);
-    }
-    return true;
-}
-
-bool TfrmPay_chq::checkSayad(RegisterRow &row)
-{
-    const bool bearer = row.value(u"hamel"_qs).toInt() == 1;
-    const bool registered = row.value(u"sayad_registered"_qs).toInt() == 1;
-    QString sayadId = row.value(u"sayad_id"_qs).toString().trimmed();
-    QString payeeId = row.value(u"payee_id"_qs).toString().trimmed();
-    try {
-        if (!sayadId.isEmpty())
-            sayadId = CheckedSayadId(sayadId);
-    } catch (const IdentityNumberError &error) {
-        return refuseSave(error.message(), m_sayadId);
-    }
-    try {
-        if (!payeeId.isEmpty())
-            payeeId = CheckedPayeeId(payeeId);
-    } catch (const IdentityNumberError &error) {
-        return refuseSave(error.message(), m_payeeId);
-    }
-    if (!sayadId.isEmpty()) {
-        const QVariant other = DM->SelectValue(
-            u"select id from cheque_book where sayad_id = :sayad and id <> :self"_qs,
-            {{u":sayad"_qs, sayadId}, {u":self"_qs, row.inserting ? QString() : row.original.value(u"id"_qs)}});
-        if (!other.isNull())
-            return refuseSave(u"اين شناسه صياد براي چک شماره "_qs + other.toString() + u" ثبت شده است"_qs, m_sayadId);
-    }
-    QString sayadDate = row.value(u"sayad_date"_qs).toString();
-    if (registered) {
-        if (sayadId.isEmpty())
-            return refuseSave(u"براي ثبت در سامانه صياد شناسه صياد چک را وارد کنيد"_qs, m_sayadId);
-        if (payeeId.isEmpty() && !bearer)
-            return refuseSave(u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs, m_payeeId);
-        if (sayadDate.isEmpty())
-            sayadDate = TStoM::TodayShamsi();
-        if (!TStoM::IsShamsiDate(sayadDate))
-            return refuseSave(u"تاريخ ثبت صياد را درست و کامل وارد کنيد"_qs, m_sayadDate);
-    } else {
-        sayadDate.clear();
-    }
-    setKeepingNull(row, u"sayad_id"_qs, sayadId.isEmpty() ? QVariant() : QVariant(sayadId));
-    setKeepingNull(row, u"payee_id"_qs, payeeId.isEmpty() ? QVariant() : QVariant(payeeId));
-    setKeepingNull(row, u"sayad_registered"_qs,
-                   registered ? QVariant(1) : row.value(u"sayad_registered"_qs).isNull() ? QVariant() : QVariant(0));
-    setKeepingNull(row, u"sayad_date"_qs, sayadDate.isEmpty() ? QVariant() : QVariant(sayadDate));
-    return true;
-}
-
-void TfrmPay_chq::AfterWrite(const RegisterRow &row)
-{
-    const ChequeStatus status = StatusFromCode(row.value(u"status"_qs).toString());
-    if (!row.inserting && status == StatusFromCode(row.original.value(u"status"_qs).toString()))
-        return;
-    RecordStatusChange(DM->Connection(), row.value(u"id"_qs).toString(),
-                       {status, TStoM::TodayShamsi(), DM->CurrentUser(), m_statusChangeNote});
+    const QHash<QString, QWidget *> editors{
+        {u"bank_id"_qs, m_bank},        {u"amount"_qs, m_amount},     {u"chq_date"_qs, m_chequeDate},
+        {u"chq_no"_qs, m_chequeNumber}, {u"hamel"_qs, m_bearer},      {u"sayad_id"_qs, m_sayadId},
+        {u"payee_id"_qs, m_payeeId},    {u"sayad_date"_qs, m_sayadDate},
+    };
+    return editors.value(field, m_bank);
 }
 
 void TfrmPay_chq::fillAccounts()
@@ -677,13 +570,17 @@ void TfrmPay_chq::PrintChequeClick()
     if (cheque.isEmpty())
         throw UserError(kNoSuchLayout);
     RefuseVoidedCheque(cheque.value(u"status"_qs).toString());
+    // A new cheque without an amount yet opens with none; a stored amount that
+    // is not whole Rials is told, never rounded.
+    const QVariant stored = cheque.value(u"amount"_qs);
+    const Rials amount = stored.isNull() ? 0 : StoredRials(stored, cheque.value(u"id"_qs).toString());
     const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(cheque.value(u"bank_id"_qs).toInt());
     if (!layout)
         throw UserError(kNoSuchLayout);
     // The options start as the layout stores them, Toman clear; the designer's
     // boxes change them for this printing only.
     const ChequePrintInput input = ChequePrintInputFor(
-        *layout, PrintedRials(cheque.value(u"amount"_qs).toDouble()), cheque.value(u"chq_date"_qs).toString(),
+        *layout, amount, cheque.value(u"chq_date"_qs).toString(),
         cheque.value(u"vajh"_qs).toString(), ChequeOptions::Stored(*layout));
     const int page = currentPage();
     showPage(PrintPage);

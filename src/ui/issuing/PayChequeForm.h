@@ -97,8 +97,7 @@ protected:
     void FormShow() override;
     QWidget *firstEditor() const override;
     void AfterInsert(RegisterRow &row) override;
-    bool BeforePost(RegisterRow &row) override;
-    void AfterWrite(const RegisterRow &row) override;
+    bool SaveRow(RegisterRow &row) override;
     QString DeleteQuestion(const QVariantMap &current) const override;
     void Print() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,8 +109,8 @@ private:
     void showBearerPayee(bool bearer);
     QVariantMap shownCheque() const;
     void fillAccounts();
-    bool checkAccountAndLeaf(RegisterRow &row);
-    bool checkSayad(RegisterRow &row);
+    // The box of a column a refused save puts the focus on.
+    QWidget *editorOf(const QString &field) const;
 
     QLineEdit *m_bank;
     QLabel *m_bankName;
@@ -142,6 +141,4 @@ private:
     QString m_numberingMode;
     // The payee the row had when "حامل" was last ticked.
     QString m_rememberedPayee;
-    // The note of the status change being saved (not a column of the cheque).
-    QString m_statusChangeNote;
 };

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "ui/kit/dialogs/AmountBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
+#include "issuing/IssuedChequeSave.h"
 #include "platform/notify/ErrorText.h"
 #include "desktop/HelpTopics.h"
 #include "desktop/Tlang.h"
@@ -140,7 +141,6 @@ InstalmentRequest TfrmInstalments::request() const
     request.payee = m_payee->text();
     request.payeeId = m_bearer->isChecked() ? QString() : m_payeeId->text();
     request.bearer = m_bearer->isChecked();
-    request.user = DM->CurrentUser();
     return request;
 }
 
@@ -150,11 +150,11 @@ void TfrmInstalments::RefreshTable()
     m_table->setRowCount(0);
     try {
         const QStringList dates = InstalmentDates(asked.firstDate, asked.count, asked.step, asked.everyDays);
-        const QList<qint64> amounts = SplitAmount(asked.total, asked.count);
+        const QList<Rials> amounts = SplitAmount(asked.total, asked.count);
         m_table->setRowCount(int(dates.size()));
         for (int i = 0; i < dates.size(); ++i) {
             const QStringList cells{QString::number(i + 1), TStoM::SlashDate(dates[i]),
-                                    GroupedAmount(double(amounts[i]))};
+                                    GroupedAmount(amounts[i])};
             for (int column = 0; column < cells.size(); ++column) {
                 auto *item = new QTableWidgetItem(cells[column]);
                 item->setTextAlignment(Qt::AlignCenter);
@@ -170,7 +170,11 @@ void TfrmInstalments::RefreshTable()
 void TfrmInstalments::SaveClick()
 {
     try {
-        m_created = CreateInstalments(request());
+        const IssuedChequeContext context{
+            DM->Connection(), DM->CurrentUser(), TStoM::TodayShamsi(), [](const QVariantMap &row) {
+                return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), row);
+            }};
+        m_created = CreateInstalments(context, request());
     } catch (const std::exception &error) {
         ShowMsg(ErrorText(error));
         return;

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/grid/GridOperations.h"
+#include "data/register/RegisterRowWrite.h"
 #include "ui/kit/dialogs/AmountBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
@@ -352,12 +353,7 @@ bool TRegisterForm::Post()
             m_row.setValue(u"chg_user"_qs, DM->CurrentUser());
             m_row.setValue(u"chg_date"_qs, TStoM::TodayShamsi());
         }
-        if (!BeforePost(m_row)) {
-            stopped = true;
-            return;
-        }
-        writeRow();
-        AfterWrite(m_row);
+        stopped = !SaveRow(m_row);
     };
     bool written = false;
     if (m_declaration.saveInTransaction) {
@@ -386,38 +382,14 @@ bool TRegisterForm::Post()
     return true;
 }
 
-void TRegisterForm::writeRow()
+bool TRegisterForm::SaveRow(RegisterRow &row)
 {
-    // Column names come from the table itself (the row read from it) or from
-    // the register's declaration; every value is bound.
-    QStringList fields;
-    for (auto it = m_row.values.cbegin(); it != m_row.values.cend(); ++it) {
-        if (m_row.inserting ? !it.value().isNull() : it.value() != m_row.original.value(it.key()))
-            fields.append(it.key());
-    }
-    if (!m_row.inserting && fields.isEmpty())
-        return;
-    SqlQuery query(DM->Connection());
-    QStringList names;
-    QStringList places;
-    for (const QString &field : std::as_const(fields)) {
-        names.append(u'`' + field + u'`');
-        places.append(u":v"_qs + QString::number(places.size()));
-    }
-    if (m_row.inserting) {
-        query.prepare(u"insert into `"_qs + m_declaration.table + u"` ("_qs + names.join(u", "_qs) + u") values ("_qs
-                      + places.join(u", "_qs) + u')');
-    } else {
-        QStringList sets;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            sets.append(names[i] + u" = "_qs + places[i]);
-        query.prepare(u"update `"_qs + m_declaration.table + u"` set "_qs + sets.join(u", "_qs) + u" where `"_qs
-                      + m_declaration.keyField + u"` = :key"_qs);
-        query.bindValue(u":key"_qs, m_row.original.value(m_declaration.keyField));
-    }
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        query.bindValue(places[i], m_row.value(fields[i]));
-    query.exec();
+    if (!BeforePost(row))
+        return false;
+    WriteRegisterRow(DM->Connection(), m_declaration.table, m_declaration.keyField, row.values, row.original,
+                     row.inserting);
+    AfterWrite(row);
+    return true;
 }
 
 void TRegisterForm::CancelRow()

@@ -155,6 +155,12 @@ protected:
     // After the row is written, in the same transaction when the register
     // saves in one (what the row's save writes elsewhere); a throw undoes it.
     virtual void AfterWrite(const RegisterRow &) {}
+    // Checks and writes the edited row, after the audit columns are set and
+    // in the save's transaction when there is one: BeforePost, the changed
+    // columns written, then AfterWrite. A register whose rows a service of
+    // the logic writes hands the row to it here instead. False stops the
+    // save (the refusal shown, the focus placed).
+    virtual bool SaveRow(RegisterRow &row);
     // Whether the current row may be deleted; false after its message.
     virtual bool CanDelete(const QVariantMap &) { return true; }
     // The question asked before deleting the current row.
@@ -205,7 +211,6 @@ private:
     void applyButtonStates();
     void appendRow();
     void editCurrentRow();
-    void writeRow();
     void reloadList(const QVariant &key = {});
     void run(void (TRegisterForm::*command)());
 

@@ -1,0 +1,215 @@
+#include "IssuedChequeSave.h"
+
+#include "accounts/AccountNames.h"
+#include "accounts/ChequeLeaves.h"
+#include "accounts/ChequeStatus.h"
+#include "data/register/RegisterRowWrite.h"
+#include "issuing/IssuedChequeRules.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+#include "texts/IdentityNumbers.h"
+#include "texts/Rials.h"
+#include "texts/StoM.h"
+
+namespace {
+
+// A refusal: its message and the column whose box is to be mended.
+struct Refusal
+{
+    QString message;
+    QString field;
+};
+
+// Sets the field, leaving a null value alone when it is to stay null, so that
+// saving an unchanged cheque writes nothing.
+void setKeepingNull(QVariantMap &values, const QString &field, const QVariant &value)
+{
+    if (value.isNull() && values.value(field).isNull())
+        return;
+    values.insert(field, value);
+}
+
+// The id of the cheque as stored; a new one, not yet numbered, is compared
+// with no id at all.
+QVariant selfId(const IssuedChequeRow &cheque)
+{
+    return cheque.inserting ? QVariant(u""_qs) : cheque.original.value(u"id"_qs);
+}
+
+bool bankExists(SqlDatabase &database, qlonglong bankCode)
+{
+    SqlQuery query(database);
+    query.prepare(u"select count(bank_code) from bank where bank_code = :code"_qs);
+    query.bindValue(u":code"_qs, bankCode);
+    return query.next() && query.value(0).toLongLong() > 0;
+}
+
+std::optional<Refusal> checkAccountAndLeaf(SqlDatabase &database, IssuedChequeRow &cheque)
+{
+    QVariantMap &values = cheque.values;
+    const QVariant account = values.value(u"bank_acc"_qs);
+    if (account.isNull()) {
+        setKeepingNull(values, u"book_id"_qs, QVariant());
+        setKeepingNull(values, u"leaf_no"_qs, QVariant());
+        return std::nullopt;
+    }
+    if (AccountBank(database, account.toLongLong()) != values.value(u"bank_id"_qs).toLongLong())
+        return Refusal{u"بانک چک با بانک حساب انتخاب شده يکي نيست"_qs, u"bank_id"_qs};
+    const QString self = cheque.inserting ? QString() : cheque.original.value(u"id"_qs).toString();
+    try {
+        const std::optional<LeafOffer> leaf =
+            LeafOfCheque(database, account.toLongLong(), values.value(u"perfix"_qs).toString(),
+                         values.value(u"chq_no"_qs).toString(), self);
+        setKeepingNull(values, u"book_id"_qs, leaf ? QVariant(leaf->bookId) : QVariant());
+        setKeepingNull(values, u"leaf_no"_qs, leaf ? QVariant(leaf->number) : QVariant());
+    } catch (const LeafError &error) {
+        return Refusal{error.message(), u"chq_no"_qs};
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkSayad(const IssuedChequeContext &context, IssuedChequeRow &cheque)
+{
+    QVariantMap &values = cheque.values;
+    const bool bearer = values.value(u"hamel"_qs).toInt() == 1;
+    const bool registered = values.value(u"sayad_registered"_qs).toInt() == 1;
+    QString sayadId = values.value(u"sayad_id"_qs).toString().trimmed();
+    QString payeeId = values.value(u"payee_id"_qs).toString().trimmed();
+    try {
+        if (!sayadId.isEmpty())
+            sayadId = CheckedSayadId(sayadId);
+    } catch (const IdentityNumberError &error) {
+        return Refusal{error.message(), u"sayad_id"_qs};
+    }
+    try {
+        if (!payeeId.isEmpty())
+            payeeId = CheckedPayeeId(payeeId);
+    } catch (const IdentityNumberError &error) {
+        return Refusal{error.message(), u"payee_id"_qs};
+    }
+    if (!sayadId.isEmpty()) {
+        SqlQuery other(context.database);
+        other.prepare(u"select id from cheque_book where sayad_id = :sayad and id <> :self"_qs);
+        other.bindValue(u":sayad"_qs, sayadId);
+        other.bindValue(u":self"_qs, selfId(cheque));
+        if (other.next())
+            return Refusal{u"اين شناسه صياد براي چک شماره "_qs + other.value(0).toString() + u" ثبت شده است"_qs,
+                           u"sayad_id"_qs};
+    }
+    QString sayadDate = values.value(u"sayad_date"_qs).toString();
+    if (registered) {
+        if (sayadId.isEmpty())
+            return Refusal{u"براي ثبت در سامانه صياد شناسه صياد چک را وارد کنيد"_qs, u"sayad_id"_qs};
+        if (payeeId.isEmpty() && !bearer)
+            return Refusal{u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs, u"payee_id"_qs};
+        if (sayadDate.isEmpty())
+            sayadDate = context.today;
+        if (!TStoM::IsShamsiDate(sayadDate))
+            return Refusal{u"تاريخ ثبت صياد را درست و کامل وارد کنيد"_qs, u"sayad_date"_qs};
+    } else {
+        sayadDate.clear();
+    }
+    setKeepingNull(values, u"sayad_id"_qs, sayadId.isEmpty() ? QVariant() : QVariant(sayadId));
+    setKeepingNull(values, u"payee_id"_qs, payeeId.isEmpty() ? QVariant() : QVariant(payeeId));
+    setKeepingNull(values, u"sayad_registered"_qs,
+                   registered                                      ? QVariant(1)
+                   : values.value(u"sayad_registered"_qs).isNull() ? QVariant()
+                                                                   : QVariant(0));
+    setKeepingNull(values, u"sayad_date"_qs, sayadDate.isEmpty() ? QVariant() : QVariant(sayadDate));
+    return std::nullopt;
+}
+
+// The checks in the order the user meets them; a question's stop is a
+// refusal without a message.
+std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow &cheque, const IssuedChequeAsk &ask)
+{
+    QVariantMap &values = cheque.values;
+    const auto asked = [&ask](IssuedChequeQuestion question, const QString &message) {
+        return !ask || ask(question, message);
+    };
+    if (values.value(u"perfix"_qs).isNull())
+        values.insert(u"perfix"_qs, u""_qs);
+    const QString bank = values.value(u"bank_id"_qs).toString().trimmed();
+    if (bank.isEmpty())
+        return Refusal{u"بانک را وارد کنيد"_qs, u"bank_id"_qs};
+    bool whole = false;
+    const qlonglong bankCode = bank.toLongLong(&whole);
+    if (!whole || !bankExists(context.database, bankCode))
+        return Refusal{u"بانک وجود ندارد"_qs, u"bank_id"_qs};
+    values.insert(u"bank_id"_qs, bankCode);
+    if (const QString refusal = IssuedAmountRefusal(values.value(u"amount"_qs)); !refusal.isEmpty())
+        return Refusal{refusal, u"amount"_qs};
+
+    const bool dated = values.value(u"with_date"_qs).toInt() == 1;
+    const QString chequeDate = values.value(u"chq_date"_qs).toString();
+    if (dated && chequeDate.isEmpty())
+        return Refusal{u"تاريخ چک بايد وارد شود"_qs, u"chq_date"_qs};
+    if (dated
+        && AsksAboutPastDate(cheque.inserting, cheque.original.value(u"chq_date"_qs).toString(), chequeDate,
+                             context.today)
+        && !asked(IssuedChequeQuestion::PastDate, u"تاريخ چک مربوط به گذشته است ، مطمئن هستيد؟"_qs))
+        return Refusal{{}, u"chq_date"_qs};
+    if (!dated)
+        values.insert(u"chq_date"_qs, u""_qs);
+
+    SqlQuery repeated(context.database);
+    repeated.prepare(u"select id from cheque_book where chq_no = :chq_no and id <> :id"_qs);
+    repeated.bindValue(u":chq_no"_qs, values.value(u"chq_no"_qs));
+    repeated.bindValue(u":id"_qs, selfId(cheque));
+    if (repeated.next()) {
+        const QString other = repeated.value(0).toString();
+        repeated.close();
+        if (!asked(IssuedChequeQuestion::RepeatedNumber, u"شماره چک تکراري است "_qs + u'\n' + u"اين چک در شماره "_qs
+                                                             + other + u" ثبت شده است ، آيا ادامه ميدهيد؟"_qs))
+            return Refusal{{}, u"chq_no"_qs};
+    }
+    const bool bearer = values.value(u"hamel"_qs).toInt() == 1;
+    if (const QString refusal = BearerPayeeRefusal(bearer, values.value(u"vajh"_qs).toString()); !refusal.isEmpty())
+        return Refusal{refusal, u"hamel"_qs};
+    if (values.value(u"vajh"_qs).toString().trimmed() == kBearerPayee && !bearer)
+        asked(IssuedChequeQuestion::BearerNamedWithoutFlag,
+              u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs);
+    if (std::optional<Refusal> refusal = checkAccountAndLeaf(context.database, cheque))
+        return refusal;
+    return checkSayad(context, cheque);
+}
+
+} // namespace
+
+QString IssuedAmountRefusal(const QVariant &amount)
+{
+    if (!(amount.toDouble() > 0))
+        return u"مبلغ نميتواند صفر يا منفي باشد"_qs;
+    const std::optional<Rials> rials = WholeRials(amount);
+    if (rials ? *rials > kMaxRials : amount.toDouble() > double(kMaxRials))
+        return u"مبلغ بيش از 15 رقم است ؛ بزرگترين مبلغي که با حروف نوشته ميشود 999,999,999,999,999 ريال است"_qs;
+    if (!rials)
+        return u"مبلغ بايد عددي درست به ريال باشد ، بدون اعشار"_qs;
+    return {};
+}
+
+IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChequeRow &cheque,
+                                   const IssuedChequeAsk &ask)
+{
+    if (const std::optional<Refusal> refusal = check(context, cheque, ask))
+        return {false, refusal->message, refusal->field, {}};
+
+    QVariantMap &values = cheque.values;
+    if (cheque.inserting) {
+        if (values.value(u"add_user"_qs).isNull())
+            values.insert(u"add_user"_qs, context.user);
+        if (values.value(u"add_date"_qs).isNull())
+            values.insert(u"add_date"_qs, context.today);
+        if (context.registerNumber)
+            values.insert(u"id"_qs, context.registerNumber(values));
+        values.insert(u"chg_user"_qs, QVariant());
+        values.insert(u"chg_date"_qs, QVariant());
+    }
+    WriteRegisterRow(context.database, u"cheque_book"_qs, u"id"_qs, values, cheque.original, cheque.inserting);
+
+    const QString id = values.value(u"id"_qs).toString();
+    const ChequeStatus status = StatusFromCode(values.value(u"status"_qs).toString());
+    if (cheque.inserting || status != StatusFromCode(cheque.original.value(u"status"_qs).toString()))
+        RecordStatusChange(context.database, id, {status, context.today, context.user, cheque.statusNote});
+    return {true, {}, {}, id};
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class SqlDatabase;
+
+// The one writer of the issued cheques (cheque_book): the checks before a
+// cheque is saved, in their order and with their messages, then its leaf,
+// its Sayad fields, its register number, the row written and its status
+// history. No window: a refusal comes back with the column to mend, and a
+// question the user must answer is asked through the caller.
+
+// Who saves, and when.
+struct IssuedChequeContext
+{
+    SqlDatabase &database;
+    QString user;
+    QString today; // yyyymmdd
+    // The register number of a new cheque from the numbering rule
+    // "cheque_book_id_pay", given the row about to be written. Without it a
+    // new cheque keeps the id its row holds.
+    std::function<QString(const QVariantMap &row)> registerNumber = {};
+};
+
+// The cheque being saved: every column of cheque_book as edited, the values
+// it had when it was read (nothing for a new one), and the note kept with a
+// change of its status.
+struct IssuedChequeRow
+{
+    QVariantMap values;
+    QVariantMap original;
+    bool inserting = true;
+    QString statusNote;
+};
+
+// What the save may ask the user on its way.
+enum class IssuedChequeQuestion {
+    // The cheque is dated in the past (Yes/No); only No stops the save.
+    PastDate,
+    // Another cheque carries this number (Yes/No); only Yes goes on.
+    RepeatedNumber,
+    // The payee is «حامل» but the bearer box is not ticked: told, not asked.
+    BearerNamedWithoutFlag,
+};
+// Shows `message` and returns whether the save goes on. Without one, every
+// question is taken as going on.
+using IssuedChequeAsk = std::function<bool(IssuedChequeQuestion question, const QString &message)>;
+
+struct IssuedChequeSaved
+{
+    bool saved = false;
+    // Why it was not saved (empty when an answer stopped it) and the column
+    // whose box takes the focus.
+    QString refusal;
+    QString field;
+    // The register number of the saved cheque.
+    QString id;
+};
+
+// Checks `cheque` and writes it, completing its values as stored (the bank as
+// a number, the leaf, the Sayad fields trimmed, the register number). Runs in
+// the caller's transaction; nothing is written when it refuses, when an
+// answer stops it, or before a check fails. The database's and the
+// numbering's errors are thrown.
+IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChequeRow &cheque,
+                                   const IssuedChequeAsk &ask = {});
+
+// The amount of an issued cheque refused before anything is written: not a
+// whole number of Rials from 1 to 999,999,999,999,999; empty when it is one.
+QString IssuedAmountRefusal(const QVariant &amount);
