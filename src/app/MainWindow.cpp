@@ -217,7 +217,7 @@ void TfrmMain::buildBottomPanel(QWidget *panel)
         layout->addWidget(button);
     }
     connect(m_passwordButton, &QPushButton::clicked, this, &TfrmMain::ShowPasswordChange);
-    connect(m_calculatorButton, &QPushButton::clicked, this, &TfrmMain::StartCalculator);
+    connect(m_calculatorButton, &QPushButton::clicked, this, &TfrmMain::OpenCalculator);
 }
 
 void TfrmMain::setWorkingWindowFactory(const QString &windowName, WorkingWindowFactory factory)
@@ -515,7 +515,7 @@ void TfrmMain::ShowHelpTopic(const QString &topic)
         m_helpBrowser->showPage(topic.isEmpty() ? QString() : HelpTopicPage(topic));
 }
 
-void TfrmMain::StartCalculator()
+void TfrmMain::OpenCalculator()
 {
     const QString problem = StartCalculator(ShellSettings::CalculatorProgram());
     if (!problem.isEmpty())

@@ -76,7 +76,7 @@ public:
     // The help label: opens the help tab, or activates it when it is open.
     void ShowHelpTab();
     // "ماشين حساب": starts the desktop calculator without waiting.
-    void StartCalculator();
+    void OpenCalculator();
     // "تغيير رمز عبور": the password change, modal.
     void ShowPasswordChange();
 

@@ -93,11 +93,6 @@ void TfrmTip::FormShow()
     ShowNextTip();
 }
 
-void TfrmTip::ShowNextTip()
-{
-    ShowNextTip();
-}
-
 void TfrmTip::ExitClick()
 {
     close();

@@ -22,7 +22,6 @@ public:
     QString shownTip() const;
 
     void FormShow();
-    void ShowNextTip();
     void ExitClick();
 
 protected:
