@@ -676,7 +676,8 @@ void TfrmPay_chq::PrintChequeClick()
     if (cheque.isEmpty())
         throw UserError(kNoSuchLayout);
     RefuseVoidedCheque(cheque.value(u"status"_qs).toString());
-    const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(cheque.value(u"bank_id"_qs).toInt());
+    const std::optional<ChequeDef> layout =
+        ChequeDefTable::ReadActiveForBank(DM->Connection(), cheque.value(u"bank_id"_qs).toInt());
     const int page = currentPage();
     showPage(PrintPage);
     try {
@@ -695,7 +696,8 @@ void TfrmPay_chq::PrintChequeClick()
             return question.isEmpty() || ConfirmRiskyStep(question);
         },
         [this, chequeId](const ChequePrintInput &input, const ChequeOutput &output) {
-            PrintLoggedCheque(DM->Connection(), chequeId, input, output, PrintSource::Designer, DM->CurrentUser());
+            PrintLoggedCheque(DM->Connection(), DM->ReportsFolder(), chequeId, input, output, PrintSource::Designer,
+                              DM->CurrentUser());
             refreshList();
         });
     toolbar()->hide();
