@@ -39,10 +39,12 @@ struct BenchLayoutFolder
         layout.width = 175;
         layout.height = 80;
         layout.ApplyDefaultItemLayout();
-        ChequeDefTable::Insert(layout);
+        ChequeDefTable::Insert(dm->Connection(), layout);
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
+    QString reportsFolder() const { return path(QStringLiteral("reports/")); }
+    SqlDatabase &database() const { return dm->Connection(); }
 
     QTemporaryDir dir;
     std::unique_ptr<TDM> dm;

@@ -20,6 +20,7 @@
 namespace {
 
 QString g_pdf;
+const BenchLayoutFolder *g_folder = nullptr;
 
 size_t heapInUse()
 {
@@ -41,15 +42,15 @@ void BM_BatchIntoOnePdf(benchmark::State &state)
     const int count = int(state.range(0));
     const BatchPlan plan = planOf(count);
     const BatchRequest request{ChequeOptions{false, true, true, true}, ChequeOutput::toPdf(g_pdf), PrintSource::Cli,
-                               PrinterOffset{}, u"bench"_qs};
-    PrintBatch(DM->Connection(), planOf(1), request); // the first loads the fonts
+                               PrinterOffset{}, u"bench"_qs, g_folder->reportsFolder()};
+    PrintBatch(g_folder->database(), planOf(1), request); // the first loads the fonts
     double at100 = 0;
     double atEnd = 0;
     for (auto _ : state) {
         const size_t start = heapInUse();
         size_t peak100 = 0;
         size_t peakEnd = 0;
-        PrintBatch(DM->Connection(), plan, request, [&](int done, int) {
+        PrintBatch(g_folder->database(), plan, request, [&](int done, int) {
             const size_t now = heapInUse() > start ? heapInUse() - start : 0;
             if (done <= 100)
                 peak100 = std::max(peak100, now);
@@ -76,6 +77,7 @@ int main(int argc, char **argv)
     registerFontSubstitutions();
 
     BenchLayoutFolder folder(1);
+    g_folder = &folder;
     g_pdf = folder.path(u"batch.pdf"_qs);
 
     benchmark::Initialize(&argc, argv);

@@ -17,12 +17,14 @@ namespace {
 
 ChequePrintInput g_input;
 QString g_pdf;
+const BenchLayoutFolder *g_folder = nullptr;
 
 void BM_PrintChequeToPdf(benchmark::State &state)
 {
-    PrintCheque(g_input, ChequeOutput::toPdf(g_pdf)); // the first loads the fonts
+    // The first loads the fonts.
+    PrintCheque(g_folder->database(), g_folder->reportsFolder(), g_input, ChequeOutput::toPdf(g_pdf));
     for (auto _ : state)
-        PrintCheque(g_input, ChequeOutput::toPdf(g_pdf));
+        PrintCheque(g_folder->database(), g_folder->reportsFolder(), g_input, ChequeOutput::toPdf(g_pdf));
 }
 BENCHMARK(BM_PrintChequeToPdf)->Unit(benchmark::kMillisecond);
 
@@ -30,7 +32,7 @@ void BM_ComposeCheque(benchmark::State &state)
 {
     for (auto _ : state) {
         ReportEngine engine;
-        ChequeComposer::Compose(engine, g_input);
+        ChequeComposer::Compose(engine, g_folder->database(), g_folder->reportsFolder(), g_input);
         benchmark::DoNotOptimize(engine.pageCount());
     }
 }
@@ -46,6 +48,7 @@ int main(int argc, char **argv)
     registerFontSubstitutions();
 
     BenchLayoutFolder folder(1);
+    g_folder = &folder;
     g_input = ChequePrintInputFor(folder.layout, 1234567890, u"14030512"_qs, u"علي رضايي"_qs,
                                   ChequeOptions{true, true, true, true});
     g_pdf = folder.path(u"cheque.pdf"_qs);

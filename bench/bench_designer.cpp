@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     layout.height = 80;
     layout.image_file = u"melli.jpg"_qs;
     layout.ApplyDefaultItemLayout();
-    ChequeDefTable::Insert(layout);
+    ChequeDefTable::Insert(dm.Connection(), layout);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

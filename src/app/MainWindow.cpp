@@ -269,7 +269,7 @@ void TfrmMain::FormShow()
         // the start is still counted and the first-run notice ends.
         if (!RemoveTempFolder(folder))
             ShowPlainMessage(TempFolderErrorMessage(folder));
-        if (!CountProgramStart()) {
+        if (!CountProgramStart(DM->Connection())) {
             ShowPlainMessage(RunCounterErrorMessage(DM->GetParam(u"run_num"_qs)));
             return;
         }

@@ -57,7 +57,7 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
         ShowPlainMessage(failure);
     // Every page printed from here on lands where its printer's offset says,
     // and never over a file the program keeps.
-    UseStoredPrinterOffsets();
+    UseStoredPrinterOffsets([]() -> SqlDatabase * { return DM ? &DM->Connection() : nullptr; });
     KeepProgramFiles({CredentialStore::settingsFilePath(), CredentialStore::keyFilePath()});
 
     program.mainWindow = std::make_unique<TfrmMain>();

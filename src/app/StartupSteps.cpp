@@ -1,7 +1,8 @@
 #include "StartupSteps.h"
 
-#include "data/DataModule.h"
 #include "users/Login.h"
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
 #include "texts/StoM.h"
 
@@ -31,19 +32,18 @@ bool RemoveTempFolder(const QString &programFolder)
     return QDir().rmdir(folder);
 }
 
-bool CountProgramStart()
+bool CountProgramStart(SqlDatabase &database)
 {
     // One statement, so that two starts at the same moment both count; only
     // a sane count (digits, no more than a 64-bit count can go on from) is
     // counted on.
-    SqlQuery &query = DM->ScratchQuery1;
+    SqlQuery query(database);
     query.prepare(u"update parameter set var_value = cast(cast(var_value as integer) + 1 as text)"
                   " where var_name = 'run_num' and length(var_value) between 1 and :digits"
                   " and var_value not glob '*[^0-9]*'"_qs);
     query.bindValue(u":digits"_qs, kRunNumberDigits);
     query.exec();
-    query.close();
-    return DM->Connection().changes() == 1;
+    return database.changes() == 1;
 }
 
 QString TempFolderErrorMessage(const QString &programFolder)

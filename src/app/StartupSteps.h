@@ -2,8 +2,10 @@
 
 #include <QString>
 
+class SqlDatabase;
+
 // The work the main window does when it first shows, each step callable on
-// its own. They use the data module (DM), which must be open.
+// its own.
 
 // Empties the update's scratch folder `programFolder` + "temp" with
 // DeleteFilesByMask and removes it, never following a link: a "temp" that is
@@ -15,7 +17,7 @@ bool RemoveTempFolder(const QString &programFolder);
 // Counts this start: the parameter "run_num" + 1, written back as decimal
 // text in one statement. False, with nothing written, when "run_num" does not
 // hold a sane count (RunNumber).
-bool CountProgramStart();
+bool CountProgramStart(SqlDatabase &database);
 
 // The Persian messages of the two failures above, for the error box.
 QString TempFolderErrorMessage(const QString &programFolder);

@@ -1,10 +1,10 @@
 #include "TipOfTheDay.h"
 
-#include "data/DataModule.h"
+#include "platform/db/SqlQuery.h"
 
-TTip NextTip(int shownId)
+TTip NextTip(SqlDatabase &database, int shownId)
 {
-    SqlQuery &query = DM->ScratchQuery1;
+    SqlQuery query(database);
     query.prepare(u"select id,tip from tip\n"
                   "where id <> :id\n"
                   "order by random()\n"
@@ -15,6 +15,5 @@ TTip NextTip(int shownId)
         tip.id = query.value(0).toInt();
         tip.text = query.value(1).toString();
     }
-    query.close();
     return tip;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SqlDatabase;
+
 // One row of the table `tip`.
 struct TTip
 {
@@ -11,5 +13,5 @@ struct TTip
 
 // A tip chosen at random among those other than the one on screen
 // (`shownId`, 0 when none is). With no other tip the result has id 0 and an
-// empty text. Runs on DM->ScratchQuery1.
-TTip NextTip(int shownId);
+// empty text.
+TTip NextTip(SqlDatabase &database, int shownId);

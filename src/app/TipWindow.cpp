@@ -2,6 +2,7 @@
 
 #include "TipOfTheDay.h"
 
+#include "data/DataModule.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 
@@ -79,7 +80,7 @@ QString TfrmTip::shownTip() const
 void TfrmTip::ShowNextTip()
 {
     try {
-        const TTip tip = NextTip(m_tipId);
+        const TTip tip = NextTip(DM->Connection(), m_tipId);
         m_tipId = tip.id;
         m_tipText->setPlainText(tip.text);
     } catch (const std::exception &error) {

@@ -7,7 +7,6 @@
 #include "DesignerMetrics.h"
 #include "ItemFont.h"
 
-#include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
@@ -83,28 +82,22 @@ void SetChequePaper(ReportPage &page, const ChequeDef &layout)
     }
 }
 
-QString ChequeComposer::TemplatePath()
+QString ChequeComposer::TemplatePath(const QString &reportsFolder)
 {
-    // The main window sets the reports folder when it first shows; a caller
-    // without it (cheque-cli, a test) gets the same folder.
-    QString folder = DM ? DM->ReportsFolder() : QString();
-    if (folder.isEmpty())
-        folder = ProgramFolder() + u"reports/"_qs;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + u"cheque_print.fr3"_qs;
+    return ReportTemplatePath(reportsFolder, u"cheque_print.fr3"_qs);
 }
 
-void ChequeComposer::Compose(ReportEngine &engine, const ChequePrintInput &input)
+void ChequeComposer::Compose(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                             const ChequePrintInput &input)
 {
-    engine.loadFromFile(TemplatePath());
+    engine.loadFromFile(TemplatePath(reportsFolder));
     ReportPage &page = engine.page(u"Page1"_qs);
     ReportBand &band = engine.band(u"MasterData1"_qs);
     ReportTextBox *boxes[kChequeItemCount];
     for (const ChequeItemNames &names : ChequeItems())
         boxes[std::size_t(names.kind)] = &engine.textBox(names.templateBox.toString());
 
-    const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(input.layoutId);
+    const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(database, input.layoutId);
     if (!layout)
         throw ChequeError(kChequeLayoutMissing);
     ValidateLayout(*layout);
@@ -169,19 +162,20 @@ void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QStri
     engine.print(printer, commit);
 }
 
-void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output, const OutputCommit &commit,
-                 std::optional<QPointF> offsetMm)
+void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const ChequePrintInput &input,
+                 const ChequeOutput &output, const OutputCommit &commit, std::optional<QPointF> offsetMm)
 {
     ReportEngine engine;
-    ChequeComposer::Compose(engine, input);
+    ChequeComposer::Compose(engine, database, reportsFolder, input);
     if (offsetMm)
         engine.setSheetOffset(offsetMm);
     PrintToOutput(engine, output, u"cheque"_qs, u"چک"_qs, commit);
 }
 
-void PrintCheque(const ChequePrintInput &input, QPrinter &printer)
+void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const ChequePrintInput &input,
+                 QPrinter &printer)
 {
     ReportEngine engine;
-    ChequeComposer::Compose(engine, input);
+    ChequeComposer::Compose(engine, database, reportsFolder, input);
     engine.print(printer);
 }

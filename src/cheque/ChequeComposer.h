@@ -13,6 +13,7 @@ class ChequeDef;
 class QPrinter;
 class ReportEngine;
 class ReportPage;
+class SqlDatabase;
 
 // Where a printed cheque goes: a printer known to the system (through CUPS),
 // or a PDF file.
@@ -30,8 +31,9 @@ struct ChequeOutput
 // Turns one cheque into one page: the print template cheque_print.fr3 with
 // the paper, the margins and every item set from the bank's layout, and one
 // row of texts (ChequePrintRow). The cheque's data come from the designer
-// (ChequePrintInput); the layout row is read again by its id, so that the
-// paper always follows what is stored.
+// (ChequePrintInput); the layout row is read again by its id from the
+// database, so that the paper always follows what is stored. The template is
+// read from the reports folder the caller names (ReportTemplatePath).
 //
 // The paper is A4 unless the layout's paper_type is "Custom" (the cheque's own
 // size); landscape exactly when paper_orientation is "l". On A4 the cheque is
@@ -50,12 +52,13 @@ struct ChequeOutput
 class ChequeComposer
 {
 public:
-    // cheque_print.fr3 in the data module's reports folder.
-    static QString TemplatePath();
+    // cheque_print.fr3 in `reportsFolder`.
+    static QString TemplatePath(const QString &reportsFolder);
 
     // Loads the template into `engine`, sets it up for the cheque and
     // prepares its page.
-    static void Compose(ReportEngine &engine, const ChequePrintInput &input);
+    static void Compose(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                        const ChequePrintInput &input);
 };
 
 // The paper a layout prints on, and the margins that put the cheque's top-left
@@ -70,7 +73,8 @@ void SetChequePaper(ReportPage &page, const ChequeDef &layout);
 // and only when it is a regular file. `commit` is made final with the output
 // (OutputCommit.h); `offsetMm` moves the sheet instead of the device's stored
 // offset.
-void PrintCheque(const ChequePrintInput &input, const ChequeOutput &output, const OutputCommit &commit = {},
+void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const ChequePrintInput &input,
+                 const ChequeOutput &output, const OutputCommit &commit = {},
                  std::optional<QPointF> offsetMm = std::nullopt);
 
 // Sends prepared sheets to `output`: a PDF file, the named printer or the
@@ -85,7 +89,8 @@ void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QStri
 QString OutputDeviceName(const ChequeOutput &output, const QString &what);
 // Composes the cheque and prints it onto a printer the caller has set up
 // (after a print dialog).
-void PrintCheque(const ChequePrintInput &input, QPrinter &printer);
+void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const ChequePrintInput &input,
+                 QPrinter &printer);
 
 // The message of a layout id without a row.
 inline const QString kChequeLayoutMissing = QStringLiteral("اين نوع چک وجود ندارد");

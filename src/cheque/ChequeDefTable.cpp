@@ -1,8 +1,6 @@
 #include "ChequeDefTable.h"
 
-#include "data/DataModule.h"
 #include "platform/db/SqlQuery.h"
-#include "texts/StoM.h"
 
 #include <stdexcept>
 
@@ -18,17 +16,16 @@ std::optional<ChequeDef> readOne(SqlQuery &query)
     std::optional<ChequeDef> row;
     if (query.next())
         row = ChequeDef::fromRecord(query.record());
-    query.close();
     return row;
 }
 
 // Writes these columns of the row `id` from the record, and no other.
-void updateColumns(int id, const QStringList &columns, const QVariantMap &record)
+void updateColumns(SqlDatabase &database, int id, const QStringList &columns, const QVariantMap &record)
 {
     QStringList assignments;
     for (const QString &column : columns)
         assignments.append(column + u" = :"_qs + column);
-    SqlQuery query(DM->Connection());
+    SqlQuery query(database);
     query.prepare(u"update cheque_def set "_qs + assignments.join(u", "_qs) + u" where id = :id"_qs);
     for (const QString &column : columns)
         query.bindValue(u':' + column, record.value(column));
@@ -38,37 +35,37 @@ void updateColumns(int id, const QStringList &columns, const QVariantMap &record
 
 } // namespace
 
-std::optional<ChequeDef> ChequeDefTable::ReadById(int id)
+std::optional<ChequeDef> ChequeDefTable::ReadById(SqlDatabase &database, int id)
 {
-    SqlQuery &query = DM->ScratchQuery2;
+    SqlQuery query(database);
     query.prepare(selectAll() + u" where id = :id"_qs);
     query.bindValue(u":id"_qs, id);
     return readOne(query);
 }
 
-std::optional<ChequeDef> ChequeDefTable::ReadActiveForBank(int bankCode)
+std::optional<ChequeDef> ChequeDefTable::ReadActiveForBank(SqlDatabase &database, int bankCode)
 {
-    SqlQuery query(DM->Connection());
+    SqlQuery query(database);
     query.prepare(selectAll() + u" where bank_code = :bank_code and active = 1 order by id limit 1"_qs);
     query.bindValue(u":bank_code"_qs, bankCode);
     return readOne(query);
 }
 
-int ChequeDefTable::NextId()
+int ChequeDefTable::NextId(SqlDatabase &database)
 {
-    SqlQuery query(DM->Connection());
+    SqlQuery query(database);
     query.prepare(u"select coalesce(max(id), 0) + 1 from cheque_def"_qs);
     query.next();
     return query.value(0).toInt();
 }
 
-void ChequeDefTable::Insert(const ChequeDef &row)
+void ChequeDefTable::Insert(SqlDatabase &database, const ChequeDef &row)
 {
     const QStringList &columns = ChequeDef::ColumnNames();
     QStringList parameters;
     for (const QString &column : columns)
         parameters.append(u':' + column);
-    SqlQuery query(DM->Connection());
+    SqlQuery query(database);
     query.prepare(u"insert into cheque_def ("_qs + columns.join(u", "_qs) + u") values ("_qs
                   + parameters.join(u", "_qs) + u')');
     const QVariantMap record = row.toRecord();
@@ -77,16 +74,17 @@ void ChequeDefTable::Insert(const ChequeDef &row)
     query.exec();
 }
 
-void ChequeDefTable::UpdateDefinition(ChequeDef &row)
+void ChequeDefTable::UpdateDefinition(SqlDatabase &database, ChequeDef &row, const QString &user,
+                                      const QString &today)
 {
-    row.chg_user = DM->CurrentUser();
-    row.chg_date = TStoM::TodayShamsi();
+    row.chg_user = user;
+    row.chg_date = today;
     static const QStringList columns = {u"descr"_qs,    u"width"_qs,    u"height"_qs,
                                         u"image_file"_qs, u"chg_user"_qs, u"chg_date"_qs};
-    updateColumns(row.id, columns, row.toRecord());
+    updateColumns(database, row.id, columns, row.toRecord());
 }
 
-void ChequeDefTable::UpdateLayout(const ChequeDef &row)
+void ChequeDefTable::UpdateLayout(SqlDatabase &database, const ChequeDef &row)
 {
     static const QStringList columns = [] {
         QStringList list = {u"descr"_qs, u"width"_qs, u"height"_qs, u"image_file"_qs, u"paper_type"_qs,
@@ -101,10 +99,10 @@ void ChequeDefTable::UpdateLayout(const ChequeDef &row)
                  u"mablag_end"_qs,    u"mablag2_end"_qs, u"perfraj_end"_qs};
         return list;
     }();
-    updateColumns(row.id, columns, row.toRecord());
+    updateColumns(database, row.id, columns, row.toRecord());
 }
 
-void ChequeDefTable::UpdateEndText(int id, ChequeItemKind kind, const QString &text)
+void ChequeDefTable::UpdateEndText(SqlDatabase &database, int id, ChequeItemKind kind, const QString &text)
 {
     QString column;
     switch (kind) {
@@ -123,5 +121,5 @@ void ChequeDefTable::UpdateEndText(int id, ChequeItemKind kind, const QString &t
     default:
         throw std::invalid_argument("this cheque item has no end text");
     }
-    updateColumns(id, {column}, {{column, text.isNull() ? QVariant() : QVariant(text)}});
+    updateColumns(database, id, {column}, {{column, text.isNull() ? QVariant() : QVariant(text)}});
 }

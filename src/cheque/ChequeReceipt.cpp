@@ -4,8 +4,8 @@
 
 #include "ChequeError.h"
 
-#include "data/DataModule.h"
 #include "data/ProgramFolder.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
 #include "platform/report/ReportEngine.h"
 #include "texts/AmountDigits.h"
@@ -22,9 +22,9 @@ const QStringList kTextColumns = {u"chq_date_text"_qs, u"amount_text"_qs, u"amou
 
 } // namespace
 
-std::optional<ChequeReceiptRow> ReadChequeReceiptRow(const QString &id)
+std::optional<ChequeReceiptRow> ReadChequeReceiptRow(SqlDatabase &database, const QString &id)
 {
-    SqlQuery &query = DM->ScratchQuery1;
+    SqlQuery query(database);
     query.prepare(u"select cheque_book.id, cheque_book.amount, cheque_book.vajh as descr, cheque_book.chq_no, "
                   u"cheque_book.chq_date, bank.bank_name from cheque_book "
                   u"inner join bank on bank.bank_code = cheque_book.bank_id where cheque_book.id = :id"_qs);
@@ -34,7 +34,6 @@ std::optional<ChequeReceiptRow> ReadChequeReceiptRow(const QString &id)
         row = ChequeReceiptRow{query.value(0).toString(), query.value(1).toDouble(), query.value(2).toString(),
                                query.value(3).toString(),  query.value(4).toString(), query.value(5).toString()};
     }
-    query.close();
     return row;
 }
 
@@ -55,20 +54,16 @@ ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row)
     return data;
 }
 
-QString ChequeReceiptTemplatePath()
+QString ChequeReceiptTemplatePath(const QString &reportsFolder)
 {
-    QString folder = DM ? DM->ReportsFolder() : QString();
-    if (folder.isEmpty())
-        folder = ProgramFolder() + u"reports/"_qs;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + u"cheque_resid.fr3"_qs;
+    return ReportTemplatePath(reportsFolder, u"cheque_resid.fr3"_qs);
 }
 
-void PrepareChequeReceipt(ReportEngine &engine, const std::optional<ChequeReceiptRow> &row)
+void PrepareChequeReceipt(ReportEngine &engine, const QString &reportsFolder,
+                          const std::optional<ChequeReceiptRow> &row)
 {
     const ReportDataSet data = ChequeReceiptDataSet(row);
-    engine.loadFromFile(ChequeReceiptTemplatePath());
+    engine.loadFromFile(ChequeReceiptTemplatePath(reportsFolder));
     engine.page(u"Page1"_qs);
     engine.band(u"MasterData1"_qs);
     engine.setDataSet(data);
@@ -77,9 +72,10 @@ void PrepareChequeReceipt(ReportEngine &engine, const std::optional<ChequeReceip
     engine.prepare();
 }
 
-void PrepareChequeReceipt(ReportEngine &engine, const QString &id)
+void PrepareChequeReceipt(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                          const QString &id)
 {
-    PrepareChequeReceipt(engine, ReadChequeReceiptRow(id));
+    PrepareChequeReceipt(engine, reportsFolder, ReadChequeReceiptRow(database, id));
 }
 
 QString ChequeReceiptMissingMessage(const QString &id)
@@ -87,13 +83,14 @@ QString ChequeReceiptMissingMessage(const QString &id)
     return QStringLiteral("چکي با شماره %1 در دفتر چک‌هاي صادر شده نيست.").arg(Isolated(id));
 }
 
-void PrintChequeReceipt(const QString &id, const ChequeOutput &output)
+void PrintChequeReceipt(SqlDatabase &database, const QString &reportsFolder, const QString &id,
+                        const ChequeOutput &output)
 {
-    const std::optional<ChequeReceiptRow> row = ReadChequeReceiptRow(id);
+    const std::optional<ChequeReceiptRow> row = ReadChequeReceiptRow(database, id);
     if (!row)
         throw ChequeError(ChequeReceiptMissingMessage(id));
 
     ReportEngine engine;
-    PrepareChequeReceipt(engine, row);
+    PrepareChequeReceipt(engine, reportsFolder, row);
     PrintToOutput(engine, output, u"cheque receipt"_qs, u"رسيد"_qs);
 }

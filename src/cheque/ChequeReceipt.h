@@ -9,6 +9,7 @@
 #include <optional>
 
 class ReportEngine;
+class SqlDatabase;
 
 // The receipt of an issued cheque (cheque_resid.fr3): a payment
 // authorisation with the cheque's bank, number, date, amount and payee, and
@@ -27,9 +28,9 @@ struct ChequeReceiptRow
     QString bank_name;
 };
 
-// The cheque_book row `id` joined with its bank, read through ScratchQuery1;
-// nullopt when there is no such row (or its bank is gone).
-std::optional<ChequeReceiptRow> ReadChequeReceiptRow(const QString &id);
+// The cheque_book row `id` joined with its bank; nullopt when there is no
+// such row (or its bank is gone).
+std::optional<ChequeReceiptRow> ReadChequeReceiptRow(SqlDatabase &database, const QString &id);
 
 // The cheque date as the receipt prints it: its characters 1-4, "/", 5-6,
 // "/", 7-8, whatever they are; an undated cheque gives the two slashes alone.
@@ -44,24 +45,27 @@ QString ReceiptChequeDate(const QString &chqDate);
 // 10^15 or more).
 ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row);
 
-// cheque_resid.fr3 in the data module's reports folder.
-QString ChequeReceiptTemplatePath();
+// cheque_resid.fr3 in `reportsFolder` (ReportTemplatePath).
+QString ChequeReceiptTemplatePath(const QString &reportsFolder);
 
-// Loads the template into `engine`, gives it the data of `row` and today's
-// date as the report value cur_date (yyyy/mm/dd), and prepares its page,
-// dropping any prepared before. Nothing fills the organisation's name or the
+// Loads the template of `reportsFolder` into `engine`, gives it the data of
+// `row` and today's date as the report value cur_date (yyyy/mm/dd), and
+// prepares its page, dropping any prepared before. Nothing fills the organisation's name or the
 // picture. A missing template, or one without Page1 or MasterData1, throws
 // ReportError before anything is prepared.
-void PrepareChequeReceipt(ReportEngine &engine, const std::optional<ChequeReceiptRow> &row);
-// The same for the cheque_book row `id`; a row that is not there gives the
-// page without its band.
-void PrepareChequeReceipt(ReportEngine &engine, const QString &id);
+void PrepareChequeReceipt(ReportEngine &engine, const QString &reportsFolder,
+                          const std::optional<ChequeReceiptRow> &row);
+// The same for the cheque_book row `id` of `database`; a row that is not
+// there gives the page without its band.
+void PrepareChequeReceipt(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                          const QString &id);
 
 // Prints the receipt of the cheque `id` without a preview, to a PDF file
 // (written whole or not at all) or a printer. A cheque that is not there
 // (kChequeReceiptMissing) and a printer that is not there throw ChequeError;
 // the failures above stop it the same way, before anything is written.
-void PrintChequeReceipt(const QString &id, const ChequeOutput &output);
+void PrintChequeReceipt(SqlDatabase &database, const QString &reportsFolder, const QString &id,
+                        const ChequeOutput &output);
 
 // The message of a cheque id with no row.
 QString ChequeReceiptMissingMessage(const QString &id);

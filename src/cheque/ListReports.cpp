@@ -2,8 +2,10 @@
 
 #include "accounts/DueCheques.h"
 #include "accounts/IssuedChequeList.h"
-#include "data/DataModule.h"
+#include "data/LookupValue.h"
+#include "data/OrganizationLogo.h"
 #include "data/ProgramFolder.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPictureBox.h"
 #include "platform/report/ReportTextBox.h"
@@ -36,20 +38,19 @@ ListReport WholeTable(const QString &table, const QString &order, const QString 
 // The template under the organisation's logo and name, with its rows and
 // today's date; `adjust` changes the loaded template before the sheets are
 // prepared.
-void PrepareUnderOrganization(ReportEngine &engine, const QString &templateFile, const ReportDataSet &data,
+void PrepareUnderOrganization(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                              const QString &templateFile, const ReportDataSet &data,
                               const QMap<QString, QString> &values = {},
                               const std::function<void(ReportEngine &)> &adjust = {})
 {
-    engine.loadFromFile(ReportTemplatePath(templateFile));
+    engine.loadFromFile(ReportTemplatePath(reportsFolder, templateFile));
     ReportPictureBox &logo = engine.pictureBox(u"logo"_qs);
     ReportTextBox &name = engine.textBox(u"org_name"_qs);
 
-    QImage picture;
-    DM->LoadOrganizationLogo(picture, u"logo"_qs);
-    logo.setImage(picture);
+    logo.setImage(ReadOrganizationLogo(database, u"logo"_qs));
 
     QVariant orgName;
-    DM->LookupValue(u"organization"_qs, u"org_id="_qs, orgName, QString(), u"org_name"_qs, 1);
+    LookupValue(database, u"organization"_qs, u"org_id="_qs, orgName, QString(), u"org_name"_qs, 1);
     name.setText(orgName.toString());
 
     engine.setDataSet(data);
@@ -61,20 +62,22 @@ void PrepareUnderOrganization(ReportEngine &engine, const QString &templateFile,
     engine.prepare();
 }
 
-void PrepareListReport(ReportEngine &engine, const ListReport &report)
+void PrepareListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                       const ListReport &report)
 {
-    SqlQuery &rows = DM->ScratchQuery1;
+    SqlQuery rows(database);
     rows.prepare(report.statement);
     for (auto it = report.bound.cbegin(); it != report.bound.cend(); ++it)
         rows.bindValue(it.key(), it.value());
     const ReportDataSet data = ReadReportDataSet(rows);
     rows.close();
-    PrepareUnderOrganization(engine, report.templateFile, data);
+    PrepareUnderOrganization(engine, database, reportsFolder, report.templateFile, data);
 }
 
 } // namespace
 
-void PrepareIssuedListReport(ReportEngine &engine, const IssuedChequeList &list)
+void PrepareIssuedListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                             const IssuedChequeList &list)
 {
     ReportDataSet data({u"id"_qs, u"bank"_qs, u"cheque_no"_qs, u"date"_qs, u"amount"_qs, u"payee"_qs, u"status"_qs,
                         u"sayad_id"_qs, u"payee_id"_qs});
@@ -88,7 +91,7 @@ void PrepareIssuedListReport(ReportEngine &engine, const IssuedChequeList &list)
     QString title = u"ليست چک ها"_qs;
     if (list.status)
         title += u" - "_qs + StatusName(*list.status);
-    PrepareUnderOrganization(engine, u"issued_list.fr3"_qs, data,
+    PrepareUnderOrganization(engine, database, reportsFolder, u"issued_list.fr3"_qs, data,
                              {{u"list_title"_qs, title},
                               {u"list_count"_qs, QString::number(list.cheques.size())},
                               {u"list_total"_qs, GroupedAmount(list.total)}},
@@ -118,16 +121,6 @@ QString FittedToBox(const ReportTextBox &box, const QString &text)
     return metrics.elidedText(text, Qt::ElideRight, std::max(0.0, room));
 }
 
-QString ReportTemplatePath(const QString &fileName)
-{
-    QString folder = DM ? DM->ReportsFolder() : QString();
-    if (folder.isEmpty())
-        folder = ProgramFolder() + u"reports/"_qs;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + fileName;
-}
-
 ReportDataSet ReadReportDataSet(SqlQuery &query)
 {
     // The compiled statement names its columns, so an empty result still
@@ -147,24 +140,25 @@ ReportDataSet ReadReportDataSet(SqlQuery &query)
     return data;
 }
 
-void PrepareBankListReport(ReportEngine &engine)
+void PrepareBankListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder)
 {
-    PrepareListReport(engine, WholeTable(u"bank"_qs, u"bank_code"_qs, u"bank_list.fr3"_qs));
+    PrepareListReport(engine, database, reportsFolder, WholeTable(u"bank"_qs, u"bank_code"_qs, u"bank_list.fr3"_qs));
 }
 
-void PrepareChequeDefListReport(ReportEngine &engine)
+void PrepareChequeDefListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder)
 {
-    PrepareListReport(engine, WholeTable(u"cheque_def"_qs, u"id"_qs, u"cheque_def.fr3"_qs));
+    PrepareListReport(engine, database, reportsFolder, WholeTable(u"cheque_def"_qs, u"id"_qs, u"cheque_def.fr3"_qs));
 }
 
-void PrepareDueListReport(ReportEngine &engine, const DueList &list)
+void PrepareDueListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                          const DueList &list)
 {
     ReportDataSet data({u"id"_qs, u"cheque_no"_qs, u"date"_qs, u"amount"_qs, u"payee"_qs, u"bank"_qs});
     for (const DueCheque &cheque : list.cheques) {
         data.addRow({cheque.id, cheque.chequeNo, TStoM::SlashDate(cheque.date), GroupedAmount(cheque.amount),
                      cheque.payee, cheque.bank});
     }
-    PrepareUnderOrganization(engine, u"due_list.fr3"_qs, data,
+    PrepareUnderOrganization(engine, database, reportsFolder, u"due_list.fr3"_qs, data,
                              {{u"due_from"_qs, TStoM::SlashDate(list.from)},
                               {u"due_to"_qs, TStoM::SlashDate(list.to)},
                               {u"due_count"_qs, QString::number(list.cheques.size())},

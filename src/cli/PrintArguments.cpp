@@ -121,7 +121,7 @@ std::unique_ptr<TDM> OpenProgramDatabase()
     auto dm = std::make_unique<TDM>();
     dm->OpenDatabase();
     dm->setReportsFolder(ProgramFolder() + u"reports/"_qs);
-    UseStoredPrinterOffsets();
+    UseStoredPrinterOffsets([]() -> SqlDatabase * { return DM ? &DM->Connection() : nullptr; });
     KeepProgramFiles({CredentialStore::settingsFilePath(), CredentialStore::keyFilePath()});
     return dm;
 }

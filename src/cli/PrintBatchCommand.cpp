@@ -93,7 +93,7 @@ void printBatch(const Request &request)
     const QByteArray csv = ReadBatchCsvFile(request.csv);
 
     const std::unique_ptr<TDM> dm = OpenProgramDatabase();
-    const BatchPlan plan = ReadBatchCsv(csv, request.options);
+    const BatchPlan plan = ReadBatchCsv(dm->Connection(), csv, request.options);
     if (plan.cheques.isEmpty())
         throw InputError(u"فايل چکي براي چاپ ندارد."_qs);
     BatchResult result;
@@ -103,8 +103,9 @@ void printBatch(const Request &request)
             return g_stopSignal ? std::optional<int>(g_stopSignal) : std::nullopt;
         };
         try {
-            result = PrintBatch(DM->Connection(), plan,
-                                {request.options, request.output, PrintSource::Cli, offset, CommandLineUser()},
+            result = PrintBatch(dm->Connection(), plan,
+                                {request.options, request.output, PrintSource::Cli, offset, CommandLineUser(),
+                                 dm->ReportsFolder()},
                                 [](int, int) { return g_stopSignal == 0; });
         } catch (const UserError &) {
             // A signal that arrived as the file was finished stops it too.

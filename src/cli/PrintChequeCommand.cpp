@@ -105,7 +105,7 @@ void printCheque(const Request &request)
 
     const std::unique_ptr<TDM> dm = OpenProgramDatabase();
 
-    const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(request.layoutId);
+    const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(dm->Connection(), request.layoutId);
     if (!layout)
         throw ChequeError(kChequeLayoutMissing);
     const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
@@ -113,7 +113,8 @@ void printCheque(const Request &request)
     // The printer's stored offset, unless --offset says otherwise.
     const std::optional<PrinterOffset> offset =
         request.offset.isEmpty() ? std::nullopt : std::optional(ParseOffset(request.offset));
-    PrintLoggedCheque(DM->Connection(), QString(), input, *request.output, PrintSource::Cli, CommandLineUser(), offset);
+    PrintLoggedCheque(dm->Connection(), dm->ReportsFolder(), QString(), input, *request.output, PrintSource::Cli,
+                      CommandLineUser(), offset);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void printReceipt(const Request &request)
 {
     RefuseUnreadable(request.unreadable);
     const std::unique_ptr<TDM> dm = OpenProgramDatabase();
-    PrintChequeReceipt(request.id, *request.output);
+    PrintChequeReceipt(dm->Connection(), dm->ReportsFolder(), request.id, *request.output);
 }
 
 } // namespace

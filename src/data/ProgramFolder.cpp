@@ -16,3 +16,11 @@ QString ProgramFolder()
         folder += u'/';
     return folder;
 }
+
+QString ReportTemplatePath(const QString &reportsFolder, const QString &fileName)
+{
+    QString folder = reportsFolder.isEmpty() ? ProgramFolder() + u"reports/"_qs : reportsFolder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + fileName;
+}

@@ -160,7 +160,7 @@ QByteArray ReadBatchCsvFile(const QString &path)
     return bytes;
 }
 
-BatchPlan ReadBatchCsv(const QByteArray &csv, const std::optional<ChequeOptions> &options)
+BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const std::optional<ChequeOptions> &options)
 {
     const QString text = decodedText(csv);
     const QList<CsvRecord> records = readRecords(text);
@@ -197,11 +197,11 @@ BatchPlan ReadBatchCsv(const QByteArray &csv, const std::optional<ChequeOptions>
             refuse(line, heads[0], QStringLiteral("«%1» عدد نيست.").arg(record.fields[0]));
         std::optional<ChequeDef> layout;
         if (byBank) {
-            layout = ChequeDefTable::ReadActiveForBank(first.toInt());
+            layout = ChequeDefTable::ReadActiveForBank(database, first.toInt());
             if (!layout)
                 refuse(line, heads[0], QStringLiteral("بانک %1 نوع چک فعالي ندارد.").arg(first));
         } else {
-            layout = ChequeDefTable::ReadById(first.toInt());
+            layout = ChequeDefTable::ReadById(database, first.toInt());
             if (!layout)
                 refuse(line, heads[0], QStringLiteral("نوع چک %1 وجود ندارد.").arg(first));
         }

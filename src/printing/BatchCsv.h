@@ -37,11 +37,11 @@ inline constexpr int kBatchCsvMaxLines = 100000;
 // cannot be read or is bigger than kBatchCsvMaxBytes (read no further).
 QByteArray ReadBatchCsvFile(const QString &path);
 
-// `options`: the boxes the batch will print with; nothing for each layout's
-// stored flags. Besides a bad field, refused with the reason: text that is
+// Layouts are read from `database`. `options`: the boxes the batch will print
+// with; nothing for each layout's stored flags. Besides a bad field, refused with the reason: text that is
 // not UTF-8 or holds U+FFFD, line ends of CR alone, more than
 // kBatchCsvMaxLines lines. Amounts are whole Rials of at most 15 digits,
 // thousands separators only between groups of three; dates are yyyy/mm/dd
 // or yyyymmdd exactly; a payee is refused as the print log would refuse it
 // (PayeeFault).
-BatchPlan ReadBatchCsv(const QByteArray &csv, const std::optional<ChequeOptions> &options);
+BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const std::optional<ChequeOptions> &options);

@@ -37,8 +37,8 @@ struct ComposedCheque
 };
 
 // Composes each cheque onto the sheets; the cheques printed, in order.
-QList<ComposedCheque> composeAll(const BatchPlan &plan, const BatchRequest &request, ReportSheetWriter &sheets,
-                                      QList<BatchSkip> &skipped, const BatchProgress &progress)
+QList<ComposedCheque> composeAll(SqlDatabase &database, const BatchPlan &plan, const BatchRequest &request,
+                                 ReportSheetWriter &sheets, QList<BatchSkip> &skipped, const BatchProgress &progress)
 {
     QList<ComposedCheque> printed;
     ReportEngine engine;
@@ -46,13 +46,13 @@ QList<ComposedCheque> composeAll(const BatchPlan &plan, const BatchRequest &requ
     int done = 0;
     for (const BatchCheque &cheque : plan.cheques) {
         try {
-            const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(cheque.layoutId);
+            const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(database, cheque.layoutId);
             if (!layout)
                 throw ChequeError(kChequeLayoutMissing);
             const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
             const ChequePrintInput input =
                 ChequePrintInputFor(*layout, cheque.amount, cheque.date, cheque.payee, options);
-            ChequeComposer::Compose(engine, input);
+            ChequeComposer::Compose(engine, database, request.reportsFolder, input);
             sheets.add(engine.preparedPages());
             printed.append({&cheque, options});
         } catch (const ReportError &) {
@@ -100,7 +100,7 @@ BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
             plan.skipped.append({id, u"اين چک باطل شده است و چاپ نمي شود."_qs});
             continue;
         }
-        const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(bank);
+        const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(database, bank);
         if (!layout) {
             plan.skipped.append({id, u"بانک اين چک نوع چک فعالي ندارد."_qs});
             continue;
@@ -149,7 +149,7 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
                 request.output.target,
                 [&](QIODevice &file) {
                     WritePdfSheets(file, u"cheques"_qs, offset.mm(), [&](ReportSheetWriter &sheets) {
-                        printed = composeAll(plan, request, sheets, result.skipped, progress);
+                        printed = composeAll(database, plan, request, sheets, result.skipped, progress);
                         if (printed.isEmpty())
                             throw NothingComposed{};
                     });
@@ -162,7 +162,7 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
             printer.setFullPage(true);
             try {
                 ReportSheetWriter sheets(printer, offset.mm());
-                printed = composeAll(plan, request, sheets, result.skipped, progress);
+                printed = composeAll(database, plan, request, sheets, result.skipped, progress);
                 if (printed.isEmpty())
                     throw NothingComposed{};
                 sheets.finish(logged);

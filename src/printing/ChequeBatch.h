@@ -63,6 +63,8 @@ struct BatchRequest
     // The offset to use; the output's stored one when not given.
     std::optional<PrinterOffset> offset;
     QString user;
+    // The folder of the cheque's page template (ReportTemplatePath).
+    QString reportsFolder;
 };
 
 // Called after each cheque is composed with how many are done of how many;

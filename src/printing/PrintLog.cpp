@@ -157,13 +157,14 @@ PrintLogEntry ChequePrintEntry(SqlDatabase &database, const QString &chequeId, c
     return entry;
 }
 
-void PrintLoggedCheque(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
-                       const ChequeOutput &output, PrintSource source, const QString &user,
-                       std::optional<PrinterOffset> offset)
+void PrintLoggedCheque(SqlDatabase &database, const QString &reportsFolder, const QString &chequeId,
+                       const ChequePrintInput &input, const ChequeOutput &output, PrintSource source,
+                       const QString &user, std::optional<PrinterOffset> offset)
 {
     PrintLogRows rows(database);
     rows.add(ChequePrintEntry(database, chequeId, input, output, source, user, offset));
-    PrintCheque(input, output, rows.commit(), offset ? std::optional(offset->mm()) : std::nullopt);
+    PrintCheque(database, reportsFolder, input, output, rows.commit(),
+                offset ? std::optional(offset->mm()) : std::nullopt);
 }
 
 PrintHistory ReadPrintHistory(SqlDatabase &database, const QString &chequeId)

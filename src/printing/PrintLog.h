@@ -82,12 +82,12 @@ PrintLogEntry ChequePrintEntry(SqlDatabase &database, const QString &chequeId, c
 // absolute path.
 QString LoggedOutput(const ChequeOutput &output, const QString &device);
 
-// Prints one cheque through the composer and logs it (PrintLogRows): nothing
-// is printed when its row cannot be stored, and no row stays when the
-// output fails.
-void PrintLoggedCheque(SqlDatabase &database, const QString &chequeId, const ChequePrintInput &input,
-                       const ChequeOutput &output, PrintSource source, const QString &user,
-                       std::optional<PrinterOffset> offset = std::nullopt);
+// Prints one cheque through the composer, with the template of
+// `reportsFolder`, and logs it (PrintLogRows): nothing is printed when its row
+// cannot be stored, and no row stays when the output fails.
+void PrintLoggedCheque(SqlDatabase &database, const QString &reportsFolder, const QString &chequeId,
+                       const ChequePrintInput &input, const ChequeOutput &output, PrintSource source,
+                       const QString &user, std::optional<PrinterOffset> offset = std::nullopt);
 
 // How often a cheque was printed, and its last print.
 struct PrintHistory

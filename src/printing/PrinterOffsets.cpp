@@ -1,6 +1,5 @@
 #include "PrinterOffsets.h"
 
-#include "data/DataModule.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 
@@ -87,13 +86,14 @@ QList<StoredOffset> ReadPrinterOffsets(SqlDatabase &database)
     return offsets;
 }
 
-void UseStoredPrinterOffsets()
+void UseStoredPrinterOffsets(std::function<SqlDatabase *()> database)
 {
-    ReportEngine::setOffsetSource([](const QString &device) {
-        if (!DM)
+    ReportEngine::setOffsetSource([database = std::move(database)](const QString &device) {
+        SqlDatabase *connection = database ? database() : nullptr;
+        if (!connection)
             return QPointF();
         try {
-            return ReadPrinterOffset(DM->Connection(), device).mm();
+            return ReadPrinterOffset(*connection, device).mm();
         } catch (const std::exception &) {
             // An older database without the table, or one closed: no offset.
             return QPointF();

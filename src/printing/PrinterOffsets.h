@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
+
 class SqlDatabase;
 
 // Each printer's feed error: how far its pages land from where they are
@@ -58,6 +60,8 @@ struct StoredOffset
 QList<StoredOffset> ReadPrinterOffsets(SqlDatabase &database);
 
 // Makes every page the report engine prints or writes to PDF take the stored
-// offset of its printer, read from the data module's database at each print.
-// No data module, or a database that cannot say, gives no offset.
-void UseStoredPrinterOffsets();
+// offset of its printer, read at each print from the connection `database`
+// gives then. The connection is asked for at each print because the engine's
+// setting outlives whoever made it: no connection, or a database that cannot
+// say (closed, or without the table), gives no offset.
+void UseStoredPrinterOffsets(std::function<SqlDatabase *()> database);

@@ -2,23 +2,23 @@
 
 #include "PasswordDigest.h"
 
-#include "data/DataModule.h"
+#include "data/Parameters.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlQuery.h"
 
 #include <QStringList>
 
-bool CheckLogin(TDM &dm, const QString &user, const QString &password)
+bool CheckLogin(SqlDatabase &database, const QString &user, const QString &password)
 {
     // The digest first: a password the code page cannot hold fails before
     // anything is read.
     const QString digest = PasswordDigest(password);
-    SqlQuery &query = dm.ScratchQuery1;
+    SqlQuery query(database);
     query.prepare(u"select userid, pass from users where userid = :userid collate binary"_qs);
     query.bindValue(u":userid"_qs, user);
     bool accepted = false;
     while (!accepted && query.next())
         accepted = query.value(0).toString() == user && query.value(1).toString() == digest;
-    query.close();
     return accepted;
 }
 
@@ -33,20 +33,20 @@ std::optional<qint64> RunNumber(const QString &runNumText)
     return runNumText.toLongLong();
 }
 
-QString FirstRunNotice(TDM &dm)
+QString FirstRunNotice(SqlDatabase &database)
 {
     return QStringList{
         u"نام کاربر : admin"_qs,
-        u"رمز ورود : "_qs + dm.GetParam(u"admin_init_pass"_qs),
+        u"رمز ورود : "_qs + ReadParameter(database, u"admin_init_pass"_qs),
         QString(),
         u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs,
     }.join(u'\n');
 }
 
-bool InitialPasswordStillValid(TDM &dm)
+bool InitialPasswordStillValid(SqlDatabase &database)
 {
-    const QString initial = dm.GetParam(u"admin_init_pass"_qs);
-    return !initial.isEmpty() && CheckLogin(dm, u"admin"_qs, initial);
+    const QString initial = ReadParameter(database, u"admin_init_pass"_qs);
+    return !initial.isEmpty() && CheckLogin(database, u"admin"_qs, initial);
 }
 
 bool IsDatabaseBusy(const std::exception &error)

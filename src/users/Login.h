@@ -5,16 +5,16 @@
 #include <exception>
 #include <optional>
 
-class TDM;
+class SqlDatabase;
 
 // The work of the login window that needs no window.
 
 // True when the users row whose userid equals `user` exactly (case counts,
 // nothing trimmed; the name is a bound value) holds in pass the
-// PasswordDigest of `password`. Runs in dm.ScratchQuery1. Throws DatabaseError
+// PasswordDigest of `password`. Throws DatabaseError
 // and EncodingError (a name or password with a character the database's code
 // page cannot hold).
-bool CheckLogin(TDM &dm, const QString &user, const QString &password);
+bool CheckLogin(SqlDatabase &database, const QString &user, const QString &password);
 
 // "run_num" as a count: the number of program starts so far, or nothing when
 // the text is not a sane count: digits only (no sign), at most
@@ -29,12 +29,12 @@ inline constexpr int kLastRunWithNotice = 2;
 
 // The first-run notice: the user admin and its initial password, which is the
 // parameter "admin_init_pass" delivered with the database.
-QString FirstRunNotice(TDM &dm);
+QString FirstRunNotice(SqlDatabase &database);
 
 // Whether admin still logs in with the delivered initial password. Once it
 // has been changed the first-run notice is not shown: it would tell a
 // password that no longer works.
-bool InitialPasswordStillValid(TDM &dm);
+bool InitialPasswordStillValid(SqlDatabase &database);
 
 // True when `error` says that another program holds the database (the
 // engine's "busy" or "locked"), a state that passes, so opening it again later

@@ -2,8 +2,8 @@
 
 #include "PasswordDigest.h"
 
-#include "data/DataModule.h"
 #include "platform/db/Cp1256Codec.h"
+#include "platform/db/SqlQuery.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ QString oldPasswordDigest(const QString &password)
 
 } // namespace
 
-TPassChangeCheck ChangePassword(const QString &user, const QString &oldPassword, const QString &newPassword,
-                                const QString &repeatedPassword)
+TPassChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
+                                const QString &newPassword, const QString &repeatedPassword)
 {
-    SqlQuery &query = DM->ScratchQuery1;
+    SqlQuery query(database);
     query.prepare(u"select pass from users where userid = :userid"_qs);
     query.bindValue(u":userid"_qs, user);
     const QString stored = query.next() ? query.value(0).toString() : QString();
@@ -42,7 +42,6 @@ TPassChangeCheck ChangePassword(const QString &user, const QString &oldPassword,
     query.bindValue(u":pass"_qs, newDigest);
     query.bindValue(u":userid"_qs, user);
     query.exec();
-    query.close();
     return TPassChangeCheck::Changed;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SqlDatabase;
+
 // The outcome of a password change, in the order the checks run.
 enum class TPassChangeCheck {
     Changed,
@@ -14,10 +16,10 @@ enum class TPassChangeCheck {
 // against the stored digest, refuses a new password of spaces only and one
 // whose repetition differs, and stores PasswordDigest of the new password as
 // typed (spaces included). Nothing is written unless the result is Changed.
-// Runs on DM->ScratchQuery1. Throws EncodingError when the new password holds
-// a character the code page cannot hold, and DatabaseError.
-TPassChangeCheck ChangePassword(const QString &user, const QString &oldPassword, const QString &newPassword,
-                                const QString &repeatedPassword);
+// Throws EncodingError when the new password holds a character the code page
+// cannot hold, and DatabaseError.
+TPassChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
+                                const QString &newPassword, const QString &repeatedPassword);
 
 // The Persian message shown for an outcome.
 QString PassChangeMessage(TPassChangeCheck check);

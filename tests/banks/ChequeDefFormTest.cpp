@@ -67,7 +67,7 @@ protected:
         row.width = width;
         row.height = height;
         row.ApplyDefaultItemLayout();
-        ChequeDefTable::Insert(row);
+        ChequeDefTable::Insert(DM->Connection(), row);
     }
     int definitionCount()
     {
@@ -129,7 +129,7 @@ TEST_F(ChequeDefFormTest, ANewDefinitionIsEnteredWithTheNextIdAndTheDefaultLayou
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_EQ(window.mode(), u'g');
     // The largest id + 1, although 4 to 6 are free.
-    const std::optional<ChequeDef> saved = ChequeDefTable::ReadById(4);
+    const std::optional<ChequeDef> saved = ChequeDefTable::ReadById(DM->Connection(), 4);
     ASSERT_TRUE(saved);
     ChequeDef expected = ChequeDef::NewRow(u"admin"_qs, u"14030512"_qs);
     expected.id = 4;
@@ -149,8 +149,8 @@ TEST_F(ChequeDefFormTest, NewOnAnEmptyTableGivesIdOne)
     QTest::mouseClick(window.button(RegisterCommand::New), Qt::LeftButton);
     enter(window, u"3"_qs, u"175"_qs, u"80"_qs);
     QTest::mouseClick(window.button(RegisterCommand::Save), Qt::LeftButton);
-    ASSERT_TRUE(ChequeDefTable::ReadById(1));
-    EXPECT_EQ(ChequeDefTable::ReadById(1)->descr, u"چک سپه"_qs);
+    ASSERT_TRUE(ChequeDefTable::ReadById(DM->Connection(), 1));
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), 1)->descr, u"چک سپه"_qs);
 }
 
 // Each check in its order: its message, the box that gets the focus, and the
@@ -192,9 +192,9 @@ TEST_F(ChequeDefFormTest, TheChecksBeforeSavingRefuseInTheirOrder)
     enter(window, u"2"_qs, u"60"_qs, u"50"_qs);
     command(u"ctrl_s"_qs);
     EXPECT_TRUE(shownTexts().isEmpty());
-    ASSERT_TRUE(ChequeDefTable::ReadById(6));
-    EXPECT_EQ(ChequeDefTable::ReadById(6)->width, 60);
-    EXPECT_EQ(ChequeDefTable::ReadById(6)->height, 50);
+    ASSERT_TRUE(ChequeDefTable::ReadById(DM->Connection(), 6));
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), 6)->width, 60);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), 6)->height, 50);
 }
 
 TEST_F(ChequeDefFormTest, ADefinitionABankAccountUsesIsNotDeletedAndNoKeepsTheRest)
@@ -218,7 +218,7 @@ TEST_F(ChequeDefFormTest, ADefinitionABankAccountUsesIsNotDeletedAndNoKeepsTheRe
     MsgDlgTesting::setNextAnswer(mrYes);
     command(u"ctrl_delete"_qs);
     EXPECT_EQ(definitionCount(), 1);
-    EXPECT_FALSE(ChequeDefTable::ReadById(2));
+    EXPECT_FALSE(ChequeDefTable::ReadById(DM->Connection(), 2));
 }
 
 TEST_F(ChequeDefFormTest, TheListLeavesOutADefinitionWhoseBankIsGoneAndShowsTheBankName)
@@ -405,7 +405,7 @@ TEST_F(ChequeDefFormTest, TheDesignerOnItsPageSavesAMoveThatCheckCliThenPrints)
         row.ApplyDefaultItemLayout();
         return row;
     }();
-    EXPECT_EQ(ChequeDefTable::ReadById(1)->item(ChequeItemKind::Date).left,
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), 1)->item(ChequeItemKind::Date).left,
               defaults.item(ChequeItemKind::Date).left + 5);
 
     const std::optional<double> after = printedDateLeft(m_folder.path(u"after.pdf"_qs));

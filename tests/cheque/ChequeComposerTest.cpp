@@ -125,15 +125,16 @@ TEST_F(ChequeComposerTest, EveryItemLandsAtTheMarginPlusItsMillimetres)
     for (const PaperCase &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.paperType).toStdString() + "/" + QString::fromUtf16(c.orientation).toStdString());
         QFile::remove(pdfPath());
-        SqlQuery clear(DM->Connection());
+        SqlQuery clear(folder.database());
         clear.prepare(u"delete from cheque_def"_qs);
         clear.exec();
-        ChequeDefTable::Insert(testLayout(QString::fromUtf16(c.paperType), QString::fromUtf16(c.orientation)));
+        ChequeDefTable::Insert(folder.database(),
+                               testLayout(QString::fromUtf16(c.paperType), QString::fromUtf16(c.orientation)));
         const ChequePrintInput input = chequeInput();
 
         // The page the engine was given.
         ReportEngine engine;
-        ChequeComposer::Compose(engine, input);
+        ChequeComposer::Compose(engine, folder.database(), folder.reportsFolder(), input);
         const ReportPage &page = engine.page(u"Page1"_qs);
         EXPECT_DOUBLE_EQ(page.paperWidth(), c.paper.width());
         EXPECT_DOUBLE_EQ(page.paperHeight(), c.paper.height());
@@ -147,7 +148,7 @@ TEST_F(ChequeComposerTest, EveryItemLandsAtTheMarginPlusItsMillimetres)
         EXPECT_NEAR(vajh->top(), (c.topMargin + 14) * 3.77953, 1e-9);
 
         // The paper.
-        PrintCheque(input, ChequeOutput::toPdf(pdfPath()));
+        PrintCheque(folder.database(), folder.reportsFolder(), input, ChequeOutput::toPdf(pdfPath()));
         const PdfReadBack::Page text = PdfReadBack::readText(pdfPath());
         EXPECT_NEAR(text.mm.width(), c.paper.width(), 0.5);
         EXPECT_NEAR(text.mm.height(), c.paper.height(), 0.5);
@@ -190,16 +191,16 @@ TEST_F(ChequeComposerTest, OptionBoxesDecideWhatIsPrinted)
     };
     for (const Case c : {Case{true, false}, Case{false, true}}) {
         SCOPED_TRACE(c.ticked);
-        SqlQuery clear(DM->Connection());
+        SqlQuery clear(folder.database());
         clear.prepare(u"delete from cheque_def"_qs);
         clear.exec();
         ChequeDef layout = testLayout(u"A4"_qs, u"p"_qs);
         layout.havale_visible = layout.perfraj_visible = layout.ghalam_visible = c.stored;
-        ChequeDefTable::Insert(layout);
+        ChequeDefTable::Insert(folder.database(), layout);
         ChequePrintInput input = chequeInput();
         input.slashes = input.perforation = input.noErasure = c.ticked;
 
-        PrintCheque(input, ChequeOutput::toPdf(pdfPath()));
+        PrintCheque(folder.database(), folder.reportsFolder(), input, ChequeOutput::toPdf(pdfPath()));
         const QImage pixels = PdfReadBack::render(pdfPath(), 100);
         for (const Placement &p : kPlacements) {
             const bool optional = p.kind == ChequeItemKind::Havale || p.kind == ChequeItemKind::Perfraj
@@ -216,10 +217,10 @@ TEST_F(ChequeComposerTest, OptionBoxesDecideWhatIsPrinted)
 // The texts handed to the page for the edge cases of a cheque.
 TEST_F(ChequeComposerTest, PrintedTexts)
 {
-    ChequeDefTable::Insert(testLayout(u"A4"_qs, u"l"_qs));
+    ChequeDefTable::Insert(folder.database(), testLayout(u"A4"_qs, u"l"_qs));
     const auto textOf = [this](const ChequePrintInput &input, const QString &box) {
         ReportEngine engine;
-        ChequeComposer::Compose(engine, input);
+        ChequeComposer::Compose(engine, folder.database(), folder.reportsFolder(), input);
         const ReportTextBox *printed = preparedBox(engine, box);
         return printed ? printed->text() : u"(not printed)"_qs;
     };
@@ -259,7 +260,7 @@ TEST_F(ChequeComposerTest, FontTextsAndVerticalPlacesOnThePaper)
     // The template's own vertical places are the other way round, so that
     // only the composer can put the texts where they belong.
     {
-        QFile file(ChequeComposer::TemplatePath());
+        QFile file(ChequeComposer::TemplatePath(folder.reportsFolder()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QString xml = QString::fromUtf8(file.readAll());
         file.close();
@@ -299,8 +300,8 @@ TEST_F(ChequeComposerTest, FontTextsAndVerticalPlacesOnThePaper)
     layout.item(ChequeItemKind::Date2) = ChequeItem{90, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
     layout.item(ChequeItemKind::Ghalam) = ChequeItem{10, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
     layout.item(ChequeItemKind::Mablag) = ChequeItem{15, 106, 155, 8, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
-    ChequeDefTable::Insert(layout);
-    PrintCheque(chequeInput(), ChequeOutput::toPdf(pdfPath()));
+    ChequeDefTable::Insert(folder.database(), layout);
+    PrintCheque(folder.database(), folder.reportsFolder(), chequeInput(), ChequeOutput::toPdf(pdfPath()));
 
     const PdfReadBack::Page page = PdfReadBack::readText(pdfPath());
     const QList<PdfReadBack::FontRun> runs = PdfReadBack::fontRuns(pdfPath());
@@ -347,8 +348,8 @@ TEST_F(ChequeComposerTest, NoColourPrintsBlackTextWithoutFill)
 {
     ChequeDef layout = testLayout(u"Custom"_qs, u"p"_qs);
     layout.item(ChequeItemKind::Date) = ChequeItem{10, 64, 40, 8, ChequeColor::kNoColor, u"Tahoma,14,y,L,536870911"_qs};
-    ChequeDefTable::Insert(layout);
-    PrintCheque(chequeInput(), ChequeOutput::toPdf(pdfPath()));
+    ChequeDefTable::Insert(folder.database(), layout);
+    PrintCheque(folder.database(), folder.reportsFolder(), chequeInput(), ChequeOutput::toPdf(pdfPath()));
 
     const QImage pixels = PdfReadBack::render(pdfPath(), kDpi);
     const double pixelsPerMm = kDpi / 25.4;
@@ -377,8 +378,10 @@ protected:
 
 TEST_F(ChequeComposerFailure, PrintsNothing)
 {
-    const auto withoutGhalam = [] {
-        const QString path = ChequeComposer::TemplatePath();
+    // The template of the case's fresh program folder, the newest one made.
+    const auto freshTemplate = [] { return ChequeComposer::TemplatePath(ProgramFolder() + u"reports/"_qs); };
+    const auto withoutGhalam = [&] {
+        const QString path = freshTemplate();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QString xml = QString::fromUtf8(file.readAll());
@@ -407,7 +410,7 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
              EXPECT_EQ(error->message(), kChequeLayoutMissing);
          }},
         {"missing template",
-         [](ChequeDef &, ChequePrintInput &) { ASSERT_TRUE(QFile::remove(ChequeComposer::TemplatePath())); },
+         [&](ChequeDef &, ChequePrintInput &) { ASSERT_TRUE(QFile::remove(freshTemplate())); },
          [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ReportError *>(&e)); }},
         {"template without the ghalam box", [&](ChequeDef &, ChequePrintInput &) { withoutGhalam(); },
          [](const std::exception &e) {
@@ -457,7 +460,7 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
         ChequeDef layout = testLayout(u"A4"_qs, u"p"_qs);
         ChequePrintInput input = chequeInput();
         c.arrange(layout, input);
-        ChequeDefTable::Insert(layout);
+        ChequeDefTable::Insert(fresh.database(), layout);
 
         const QString kept = fresh.path(u"kept.pdf"_qs);
         {
@@ -467,7 +470,7 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
         }
         bool thrown = false;
         try {
-            PrintCheque(input, ChequeOutput::toPdf(kept));
+            PrintCheque(fresh.database(), fresh.reportsFolder(), input, ChequeOutput::toPdf(kept));
         } catch (const std::exception &error) {
             thrown = true;
             c.check(error);
@@ -479,16 +482,19 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
         EXPECT_EQ(QDir(fresh.folder()).entryList({u"*.pdf"_qs}, QDir::Files | QDir::Hidden), QStringList{u"kept.pdf"_qs});
 
         // And the fresh file is not made at all.
-        EXPECT_THROW(PrintCheque(input, ChequeOutput::toPdf(fresh.path(u"new.pdf"_qs))), std::exception);
+        EXPECT_THROW(PrintCheque(fresh.database(), fresh.reportsFolder(), input,
+                                 ChequeOutput::toPdf(fresh.path(u"new.pdf"_qs))),
+                     std::exception);
         EXPECT_FALSE(QFile::exists(fresh.path(u"new.pdf"_qs)));
     }
 }
 
 TEST_F(ChequeComposerTest, AnUnknownPrinterIsAnError)
 {
-    ChequeDefTable::Insert(testLayout(u"A4"_qs, u"p"_qs));
+    ChequeDefTable::Insert(folder.database(), testLayout(u"A4"_qs, u"p"_qs));
     try {
-        PrintCheque(chequeInput(), ChequeOutput::toPrinter(u"no-such-printer-here"_qs));
+        PrintCheque(folder.database(), folder.reportsFolder(), chequeInput(),
+                    ChequeOutput::toPrinter(u"no-such-printer-here"_qs));
         FAIL() << "an unknown printer must fail";
     } catch (const ChequeError &error) {
         EXPECT_TRUE(error.message().contains(u"no-such-printer-here"));

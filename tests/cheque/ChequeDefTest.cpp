@@ -151,9 +151,9 @@ class ChequeDefTableTest : public ::testing::Test
 protected:
     void SetUp() override { folder.addBank(11, u"ملي"_qs); }
 
-    static bool isNull(int id, const QString &column)
+    bool isNull(int id, const QString &column)
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(folder.database());
         query.prepare(u"select "_qs + column + u" is null from cheque_def where id = :id"_qs);
         query.bindValue(u":id"_qs, id);
         return query.next() && query.value(0).toInt() == 1;
@@ -164,20 +164,20 @@ protected:
 
 TEST_F(ChequeDefTableTest, WritesAndReadsEveryColumn)
 {
-    EXPECT_EQ(ChequeDefTable::NextId(), 1);
+    EXPECT_EQ(ChequeDefTable::NextId(folder.database()), 1);
     ChequeDef row = ChequeTestFolder::newLayout(7, 11, 175, 80);
     row.item(ChequeItemKind::Perfraj).left = -3.5; // nothing keeps an item on the cheque
     row.date2_roz = true;
     row.vajh_end = u"-- پايان"_qs;
-    ChequeDefTable::Insert(row);
-    EXPECT_EQ(ChequeDefTable::NextId(), 8);
+    ChequeDefTable::Insert(folder.database(), row);
+    EXPECT_EQ(ChequeDefTable::NextId(folder.database()), 8);
 
-    const std::optional<ChequeDef> read = ChequeDefTable::ReadById(7);
+    const std::optional<ChequeDef> read = ChequeDefTable::ReadById(folder.database(), 7);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, row);
     EXPECT_TRUE(isNull(7, u"chg_user"_qs));
     EXPECT_TRUE(isNull(7, u"chg_date"_qs));
-    EXPECT_FALSE(ChequeDefTable::ReadById(8));
+    EXPECT_FALSE(ChequeDefTable::ReadById(folder.database(), 8));
 
 }
 
@@ -186,12 +186,9 @@ TEST_F(ChequeDefTableTest, WritesAndReadsEveryColumn)
 // other saved, and the designer's saves leave the change stamp alone.
 TEST_F(ChequeDefTableTest, EachWindowWritesOnlyItsOwnColumns)
 {
-    DM->setCurrentUser(u"sara"_qs);
-    Clock::setFixedToday(QDate(2024, 8, 22)); // 1403/06/01
-    const auto restoreClock = qScopeGuard([] { Clock::setFixedToday(QDate()); });
-    ChequeDefTable::Insert(ChequeTestFolder::newLayout(7, 11, 175, 80));
-    ChequeDef definitions = *ChequeDefTable::ReadById(7);
-    ChequeDef designer = *ChequeDefTable::ReadById(7);
+    ChequeDefTable::Insert(folder.database(), ChequeTestFolder::newLayout(7, 11, 175, 80));
+    ChequeDef definitions = *ChequeDefTable::ReadById(folder.database(), 7);
+    ChequeDef designer = *ChequeDefTable::ReadById(folder.database(), 7);
 
     designer.item(ChequeItemKind::Mablag) = ChequeItem{12, 18, 150, 6, ChequeColor::kNoColor, u"B Nazanin,12,y,L,0"_qs};
     designer.item(ChequeItemKind::Havale).backcolor = 255;
@@ -207,7 +204,7 @@ TEST_F(ChequeDefTableTest, EachWindowWritesOnlyItsOwnColumns)
     designer.add_user = u"other"_qs;
     designer.chg_user = u"other"_qs;
     designer.chg_date = u"13990101"_qs;
-    ChequeDefTable::UpdateLayout(designer);
+    ChequeDefTable::UpdateLayout(folder.database(), designer);
 
     // The definitions window's copy still has the old layout.
     definitions.descr = u"چک صادرات"_qs;
@@ -216,7 +213,7 @@ TEST_F(ChequeDefTableTest, EachWindowWritesOnlyItsOwnColumns)
     definitions.image_file = u"saderat.jpg"_qs;
     definitions.active = false;
     definitions.bank_code = 12;
-    ChequeDefTable::UpdateDefinition(definitions);
+    ChequeDefTable::UpdateDefinition(folder.database(), definitions, u"sara"_qs, u"14030601"_qs);
     EXPECT_EQ(definitions.chg_user, u"sara");
     EXPECT_EQ(definitions.chg_date, u"14030601");
 
@@ -231,7 +228,7 @@ TEST_F(ChequeDefTableTest, EachWindowWritesOnlyItsOwnColumns)
     expected.add_user = u"admin"_qs;
     expected.chg_user = u"sara"_qs;
     expected.chg_date = u"14030601"_qs;
-    EXPECT_EQ(ChequeDefTable::ReadById(7), expected);
+    EXPECT_EQ(ChequeDefTable::ReadById(folder.database(), 7), expected);
 
     // The designer saves again from a copy whose stamp is not the stored one.
     ChequeDef again = expected;
@@ -239,17 +236,17 @@ TEST_F(ChequeDefTableTest, EachWindowWritesOnlyItsOwnColumns)
     again.descr = u"چک صادرات جديد"_qs;
     again.chg_user = QString();
     again.chg_date = QString();
-    ChequeDefTable::UpdateLayout(again);
+    ChequeDefTable::UpdateLayout(folder.database(), again);
     expected.item(ChequeItemKind::Date).top = 9;
     expected.descr = again.descr;
-    EXPECT_EQ(ChequeDefTable::ReadById(7), expected);
+    EXPECT_EQ(ChequeDefTable::ReadById(folder.database(), 7), expected);
 }
 
 // The designer writes an end text as it is typed: that column and no other.
 TEST_F(ChequeDefTableTest, EndTextsAreWrittenOneColumnAtATime)
 {
-    ChequeDefTable::Insert(ChequeTestFolder::newLayout(7, 11, 175, 80));
-    ChequeDef expected = *ChequeDefTable::ReadById(7);
+    ChequeDefTable::Insert(folder.database(), ChequeTestFolder::newLayout(7, 11, 175, 80));
+    ChequeDef expected = *ChequeDefTable::ReadById(folder.database(), 7);
     const std::pair<ChequeItemKind, QString ChequeDef::*> cases[] = {
         {ChequeItemKind::Vajh, &ChequeDef::vajh_end},
         {ChequeItemKind::Mablag, &ChequeDef::mablag_end},
@@ -258,12 +255,13 @@ TEST_F(ChequeDefTableTest, EndTextsAreWrittenOneColumnAtATime)
     };
     for (const auto &[kind, member] : cases) {
         const QString text = u"پايان "_qs + ChequeItemNamesOf(kind).prefix.toString();
-        ChequeDefTable::UpdateEndText(7, kind, text);
+        ChequeDefTable::UpdateEndText(folder.database(), 7, kind, text);
         expected.*member = text;
-        EXPECT_EQ(ChequeDefTable::ReadById(7), expected) << text.toStdString();
+        EXPECT_EQ(ChequeDefTable::ReadById(folder.database(), 7), expected) << text.toStdString();
     }
-    EXPECT_THROW(ChequeDefTable::UpdateEndText(7, ChequeItemKind::Date, u"x"_qs), std::invalid_argument);
-    EXPECT_EQ(ChequeDefTable::ReadById(7), expected);
+    EXPECT_THROW(ChequeDefTable::UpdateEndText(folder.database(), 7, ChequeItemKind::Date, u"x"_qs),
+                 std::invalid_argument);
+    EXPECT_EQ(ChequeDefTable::ReadById(folder.database(), 7), expected);
 }
 
 TEST_F(ChequeDefTableTest, FindsTheActiveLayoutOfABank)
@@ -272,21 +270,21 @@ TEST_F(ChequeDefTableTest, FindsTheActiveLayoutOfABank)
     ChequeDef active = ChequeTestFolder::newLayout(1, 11, 175, 80);
     ChequeDef inactive = ChequeTestFolder::newLayout(2, 12, 160, 75);
     inactive.active = false;
-    ChequeDefTable::Insert(active);
-    ChequeDefTable::Insert(inactive);
+    ChequeDefTable::Insert(folder.database(), active);
+    ChequeDefTable::Insert(folder.database(), inactive);
 
-    EXPECT_EQ(ChequeDefTable::ReadActiveForBank(11), active);
-    EXPECT_FALSE(ChequeDefTable::ReadActiveForBank(12));
-    EXPECT_FALSE(ChequeDefTable::ReadActiveForBank(13));
+    EXPECT_EQ(ChequeDefTable::ReadActiveForBank(folder.database(), 11), active);
+    EXPECT_FALSE(ChequeDefTable::ReadActiveForBank(folder.database(), 12));
+    EXPECT_FALSE(ChequeDefTable::ReadActiveForBank(folder.database(), 13));
 }
 
 TEST_F(ChequeDefTableTest, NullColumnsReadAsNothingAndStayNull)
 {
-    SqlQuery query(DM->Connection());
+    SqlQuery query(folder.database());
     query.prepare(u"insert into cheque_def (id, bank_code, descr, width, height) values (3, 11, 'x', 175, 80)"_qs);
     query.exec();
 
-    const std::optional<ChequeDef> read = ChequeDefTable::ReadById(3);
+    const std::optional<ChequeDef> read = ChequeDefTable::ReadById(folder.database(), 3);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->item(ChequeItemKind::Vajh), ChequeItem{});
     EXPECT_EQ(read->item(ChequeItemKind::Vajh).backcolor, ChequeColor::kNoColor);
@@ -294,7 +292,7 @@ TEST_F(ChequeDefTableTest, NullColumnsReadAsNothingAndStayNull)
     EXPECT_EQ(read->image_file, u"خالي.jpg");
     EXPECT_EQ(read->mablag_end, u"تمام/****");
 
-    ChequeDefTable::UpdateLayout(*read);
+    ChequeDefTable::UpdateLayout(folder.database(), *read);
     EXPECT_TRUE(isNull(3, u"vajh_font"_qs));
     EXPECT_TRUE(isNull(3, u"add_user"_qs));
 }

@@ -40,7 +40,7 @@ TEST(ChequePreview, ShowsTheComposedChequeAndFailsBeforeOpening)
     ChequeTestFolder folder;
     folder.addBank(11, u"ملي"_qs);
     const ChequeDef layout = ChequeTestFolder::newLayout(1, 11, 175, 80);
-    ChequeDefTable::Insert(layout);
+    ChequeDefTable::Insert(DM->Connection(), layout);
     ChequePrintInput input = ChequePrintInputFor(layout, 1500000, u"14030512"_qs, u"حامل"_qs, ChequeOptions{});
 
     NextModal shown;

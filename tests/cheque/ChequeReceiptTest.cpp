@@ -59,18 +59,18 @@ protected:
     }
     void TearDown() override { Clock::setFixedToday(QDate()); }
 
-    static void setOrganisationName(const QString &name)
+    void setOrganisationName(const QString &name)
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(folder.database());
         query.prepare(u"update organization set org_name = :name where org_id = 1"_qs);
         query.bindValue(u":name"_qs, name);
         query.exec();
     }
 
-    static void addCheque(const QString &id, int bankId, double amount, const QVariant &chqDate, const QString &payee,
+    void addCheque(const QString &id, int bankId, double amount, const QVariant &chqDate, const QString &payee,
                           bool bearer = false)
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(folder.database());
         query.prepare(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, with_date, amount, vajh, "
                       u"hamel, bank_id) values (:id, 'الف', :no, '14030501', :date, :dated, :amount, :vajh, :hamel, "
                       u":bank)"_qs);
@@ -142,7 +142,7 @@ TEST_F(ChequeReceiptTest, FillsThePageFromTheCheque)
         SCOPED_TRACE(c.what);
         ReportEngine engine;
         engine.setValue(u"org_name"_qs, u"left over from another report"_qs);
-        PrepareChequeReceipt(engine, c.row);
+        PrepareChequeReceipt(engine, folder.reportsFolder(), c.row);
         ASSERT_EQ(engine.pageCount(), 1);
         const QHash<QString, QString> texts = preparedTexts(engine);
         for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
@@ -175,7 +175,7 @@ TEST_F(ChequeReceiptTest, ReadsTheChequeWithItsBank)
     addCheque(u"1"_qs, 11, 1500000, u"14030520"_qs, u"علي رضايي"_qs);
     addCheque(u"2"_qs, 12, 2500, QVariant(), u"حامل"_qs, true);
 
-    const std::optional<ChequeReceiptRow> dated = ReadChequeReceiptRow(u"1"_qs);
+    const std::optional<ChequeReceiptRow> dated = ReadChequeReceiptRow(folder.database(), u"1"_qs);
     ASSERT_TRUE(dated);
     EXPECT_EQ(dated->id, u"1");
     EXPECT_EQ(dated->amount, 1500000);
@@ -185,7 +185,7 @@ TEST_F(ChequeReceiptTest, ReadsTheChequeWithItsBank)
     EXPECT_EQ(dated->bank_name, u"ملي");
 
     ReportEngine engine;
-    PrepareChequeReceipt(engine, u"2"_qs);
+    PrepareChequeReceipt(engine, folder.database(), folder.reportsFolder(), u"2"_qs);
     const QHash<QString, QString> texts = preparedTexts(engine);
     EXPECT_EQ(texts.value(u"Memo12"_qs), u"تاريخ چک : //");
     EXPECT_EQ(texts.value(u"Memo2"_qs), u"عهده صادرات");
@@ -193,8 +193,8 @@ TEST_F(ChequeReceiptTest, ReadsTheChequeWithItsBank)
     EXPECT_EQ(texts.value(u"Memo3"_qs), u"شماره سريال چک : 72");
 
     // A cheque not yet written: the page without its band.
-    EXPECT_FALSE(ReadChequeReceiptRow(u"3"_qs));
-    PrepareChequeReceipt(engine, u"3"_qs);
+    EXPECT_FALSE(ReadChequeReceiptRow(folder.database(), u"3"_qs));
+    PrepareChequeReceipt(engine, folder.database(), folder.reportsFolder(), u"3"_qs);
     ASSERT_EQ(engine.pageCount(), 1);
     EXPECT_TRUE(engine.preparedPages().first().items.empty());
 }
@@ -205,13 +205,13 @@ TEST_F(ChequeReceiptTest, FailuresStopBeforeAnythingIsPrepared)
 {
     ReportEngine engine;
     const ChequeReceiptRow row{u"1"_qs, 12.5, u"علي"_qs, u"1"_qs, u"14030520"_qs, u"ملي"_qs};
-    EXPECT_THROW(PrepareChequeReceipt(engine, row), InvalidNumberError);
+    EXPECT_THROW(PrepareChequeReceipt(engine, folder.reportsFolder(), row), InvalidNumberError);
     EXPECT_FALSE(engine.isPrepared());
     ChequeReceiptRow huge = row;
     huge.amount = 1e15;
-    EXPECT_THROW(PrepareChequeReceipt(engine, huge), InvalidNumberError);
+    EXPECT_THROW(PrepareChequeReceipt(engine, folder.reportsFolder(), huge), InvalidNumberError);
 
-    const QString path = ChequeReceiptTemplatePath();
+    const QString path = ChequeReceiptTemplatePath(folder.reportsFolder());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray xml = file.readAll();
@@ -222,10 +222,10 @@ TEST_F(ChequeReceiptTest, FailuresStopBeforeAnythingIsPrepared)
     file.close();
     ChequeReceiptRow whole = row;
     whole.amount = 10;
-    EXPECT_THROW(PrepareChequeReceipt(engine, whole), ReportError);
+    EXPECT_THROW(PrepareChequeReceipt(engine, folder.reportsFolder(), whole), ReportError);
     EXPECT_FALSE(engine.isPrepared());
     ASSERT_TRUE(QFile::remove(path));
-    EXPECT_THROW(PrepareChequeReceipt(engine, whole), ReportError);
+    EXPECT_THROW(PrepareChequeReceipt(engine, folder.reportsFolder(), whole), ReportError);
 }
 
 // The delivered template: A4 portrait with its margins, one data band, and
@@ -234,7 +234,7 @@ TEST_F(ChequeReceiptTest, FailuresStopBeforeAnythingIsPrepared)
 TEST_F(ChequeReceiptTest, TheTemplateHoldsTheBoxesOfThePage)
 {
     ReportEngine engine;
-    engine.loadFromFile(ChequeReceiptTemplatePath());
+    engine.loadFromFile(ChequeReceiptTemplatePath(folder.reportsFolder()));
     const ReportPage &page = engine.page(u"Page1"_qs);
     EXPECT_EQ(page.paperKind(), ReportPaperKind::A4);
     EXPECT_EQ(page.orientation(), ReportOrientation::Portrait);
@@ -330,7 +330,7 @@ TEST_F(ChequeReceiptTest, ShowingTheReceiptOpensThePreviewOrFailsBeforeIt)
             modal->close();
         }
     });
-    ASSERT_TRUE(QFile::remove(ChequeReceiptTemplatePath()));
+    ASSERT_TRUE(QFile::remove(ChequeReceiptTemplatePath(folder.reportsFolder())));
     EXPECT_THROW(ShowChequeReceipt(nullptr, u"1"_qs), ReportError);
     QApplication::processEvents();
     EXPECT_FALSE(opened);

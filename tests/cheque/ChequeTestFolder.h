@@ -2,7 +2,8 @@
 
 // A fresh copy of the delivered program folder (cheque.db and reports/) in a
 // temporary folder, with CHEQUE_PROGRAM_DIR pointing at it and a data module
-// open on its database for the life of the object. Tests add the bank and
+// open on its database for the life of the object (the windows reach it; the
+// logic is handed database() and reportsFolder()). Tests add the bank and
 // layout rows they need.
 
 #include "cheque/ChequeDef.h"
@@ -44,11 +45,13 @@ public:
     }
 
     QString folder() const { return m_dir.path() + u'/'; }
+    QString reportsFolder() const { return folder() + u"reports/"_qs; }
+    SqlDatabase &database() const { return m_dm->Connection(); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     void addBank(int bankCode, const QString &name, bool active = true)
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(database());
         query.prepare(u"insert into bank (bank_code, bank_name, active) values (:code, :name, :active)"_qs);
         query.bindValue(u":code"_qs, bankCode);
         query.bindValue(u":name"_qs, name);

@@ -5,7 +5,7 @@
 #include "ui/cheque/ListReportPreview.h"
 #include "cheque/ListReports.h"
 
-#include "data/DataModule.h"
+#include "data/OrganizationLogo.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/report/ReportEngine.h"
@@ -46,7 +46,7 @@ protected:
 
     void setLogo(const QVariant &logo)
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(folder.database());
         query.prepare(u"update organization set logo = :logo"_qs);
         query.bindValue(u":logo"_qs, logo);
         query.exec();
@@ -54,7 +54,7 @@ protected:
 
     void setOrganisationName(const QString &name)
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(folder.database());
         query.prepare(u"update organization set org_name = :name where org_id = 1"_qs);
         query.bindValue(u":name"_qs, name);
         query.exec();
@@ -136,10 +136,10 @@ protected:
     Printed printBankList() { return print(PrepareBankListReport); }
 
     // One of the list reports printed to a PDF file.
-    Printed print(const std::function<void(ReportEngine &)> &prepare)
+    Printed print(const std::function<void(ReportEngine &, SqlDatabase &, const QString &)> &prepare)
     {
         ReportEngine engine;
-        prepare(engine);
+        prepare(engine, folder.database(), folder.reportsFolder());
         const QString pdf = folder.path(u"list.pdf"_qs);
         engine.exportToPdf(pdf);
         Printed printed;
@@ -202,7 +202,7 @@ TEST_F(ListReportTest, BankListPrintsTheOrganisationAndEveryBankInCodeOrder)
 struct ListReportCase
 {
     const char *what;
-    void (*prepare)(ReportEngine &);
+    void (*prepare)(ReportEngine &, SqlDatabase &, const QString &);
     void (*show)(QWidget *);
     QString templateFile;
     QString title;
@@ -241,7 +241,7 @@ TEST_F(ListReportTest, ChequeDefListPrintsEveryDefinitionInIdOrder)
         row.descr = layout.descr;
         row.image_file = layout.picture;
         row.active = layout.active;
-        ChequeDefTable::Insert(row);
+        ChequeDefTable::Insert(folder.database(), row);
     }
 
     const Printed printed = print(PrepareChequeDefListReport);
@@ -278,15 +278,17 @@ TEST_F(ListReportTest, TheIssuedListPrintsTheChequesOfTheStatusWithTheirIdentifi
 {
     setOrganisationName(u"شرکت پخش البرز"_qs);
     folder.addBank(1, u"ملي"_qs);
-    SqlQuery insert(DM->Connection());
+    SqlQuery insert(folder.database());
     insert.prepare(u"insert into cheque_book (id, perfix, chq_no, chq_date, amount, vajh, bank_id, status, sayad_id, "
                    u"payee_id) values ('140300001', '', '12', '14030520', 2500000, 'علي', 1, 'delivered', "
                    u"'1234567890123456', '0499370899'), ('140300002', '', '13', '14030521', 700, 'رضا', 1, "
                    u"'delivered', null, null), ('140300003', '', '14', '14030521', 9, 'x', 1, null, null, null)"_qs);
     insert.exec();
 
-    const IssuedChequeList list = ReadIssuedCheques(DM->Connection(), ChequeStatus::Delivered);
-    const Printed printed = print([&](ReportEngine &engine) { PrepareIssuedListReport(engine, list); });
+    const IssuedChequeList list = ReadIssuedCheques(folder.database(), ChequeStatus::Delivered);
+    const Printed printed = print([&](ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder) {
+        PrepareIssuedListReport(engine, database, reportsFolder, list);
+    });
     const QString all = printed.lines.join(u'|');
     // The title names the status (the reader puts the dash where bidi
     // leaves it); the row holds every column of the cheque.
@@ -315,18 +317,20 @@ TEST_F(ListReportTest, TheIssuedListsBankNamesStayInTheirColumn)
 {
     folder.addBank(1, u"قرض الحسنه مهر ايران"_qs);
     folder.addBank(2, u"بانک توسعه صادرات ايران شعبه مرکزي تهران خيابان وليعصر"_qs);
-    SqlQuery insert(DM->Connection());
+    SqlQuery insert(folder.database());
     insert.prepare(u"insert into cheque_book (id, perfix, chq_no, chq_date, amount, vajh, bank_id, sayad_id) values "
                    u"('140300001', '', '77', '14030520', 1000, 'علي', 1, '1111111111111111'), "
                    u"('140300002', '', '78', '14030521', 2000, 'رضا', 2, '2222222222222222')"_qs);
     insert.exec();
-    const IssuedChequeList list = ReadIssuedCheques(DM->Connection(), std::nullopt);
-    const Printed printed = print([&](ReportEngine &engine) { PrepareIssuedListReport(engine, list); });
+    const IssuedChequeList list = ReadIssuedCheques(folder.database(), std::nullopt);
+    const Printed printed = print([&](ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder) {
+        PrepareIssuedListReport(engine, database, reportsFolder, list);
+    });
 
     // The columns as the template places them, in millimetres from the
     // sheet's left edge (its left margin is 10 mm).
     ReportEngine engine;
-    engine.loadFromFile(ReportTemplatePath(u"issued_list.fr3"_qs));
+    engine.loadFromFile(ReportTemplatePath(folder.reportsFolder(), u"issued_list.fr3"_qs));
     const auto span = [&](const QString &box) {
         const ReportTextBox &text = engine.textBox(box);
         return std::pair{10.0 + text.left() / 3.77953, 10.0 + (text.left() + text.width()) / 3.77953};
@@ -386,14 +390,14 @@ TEST_F(ListReportTest, WithoutALogoOrAnOrganisationRowTheBoxesStayEmpty)
     EXPECT_EQ(printed.pictures, 0);
     EXPECT_TRUE(printed.textsAt(printed.rowOf(u"1"_qs)).contains(u"ملت"_qs));
 
-    DM->Connection().execute(u"delete from organization"_qs);
+    folder.database().execute(u"delete from organization"_qs);
     printed = printBankList();
     EXPECT_EQ(printed.pictures, 0);
     EXPECT_FALSE(printed.lines.join(u'|').contains(u"نام سازمان"_qs)) << "the template's placeholder is replaced";
     EXPECT_TRUE(printed.textsAt(printed.rowOf(u"1"_qs)).contains(u"ملت"_qs));
 }
 
-TEST_F(ListReportTest, LoadOrganizationLogoDecodesAJpegAndClearsForNothing)
+TEST_F(ListReportTest, TheOrganizationLogoIsADecodedJpegOrNothing)
 {
     const QImage previous(5, 5, QImage::Format_RGB32);
     struct Case
@@ -410,14 +414,14 @@ TEST_F(ListReportTest, LoadOrganizationLogoDecodesAJpegAndClearsForNothing)
     for (const Case &c : cases) {
         setLogo(c.logo);
         QImage picture = previous;
-        DM->LoadOrganizationLogo(picture, u"logo"_qs);
+        picture = ReadOrganizationLogo(folder.database(), u"logo"_qs);
         EXPECT_EQ(picture.size(), c.expected) << c.name;
         EXPECT_EQ(picture.isNull(), c.expected.isEmpty()) << c.name;
     }
 
-    DM->Connection().execute(u"delete from organization"_qs);
+    folder.database().execute(u"delete from organization"_qs);
     QImage picture = previous;
-    DM->LoadOrganizationLogo(picture, u"logo"_qs);
+    picture = ReadOrganizationLogo(folder.database(), u"logo"_qs);
     EXPECT_TRUE(picture.isNull()) << "no organisation row";
 }
 
@@ -435,7 +439,7 @@ TEST_F(ListReportTest, ALogoThatIsNoJpegStopsTheReportWithItsMessage)
         setLogo(bytes);
         QImage picture = previous;
         try {
-            DM->LoadOrganizationLogo(picture, u"logo"_qs);
+            picture = ReadOrganizationLogo(folder.database(), u"logo"_qs);
             ADD_FAILURE() << name << ": no error";
         } catch (const OrganizationLogoError &error) {
             EXPECT_TRUE(error.message().startsWith(u"لوگوي سازمان تصوير"_qs)) << name;
@@ -444,23 +448,23 @@ TEST_F(ListReportTest, ALogoThatIsNoJpegStopsTheReportWithItsMessage)
         EXPECT_EQ(picture.size(), previous.size()) << name << ": the picture is kept";
 
         ReportEngine engine;
-        EXPECT_THROW(PrepareBankListReport(engine), OrganizationLogoError) << name;
+        EXPECT_THROW(PrepareBankListReport(engine, folder.database(), folder.reportsFolder()), OrganizationLogoError)
+            << name;
         EXPECT_FALSE(engine.isPrepared()) << name;
     }
 }
 
-TEST_F(ListReportTest, TheLogoIsReadBesideAnOpenResultOfTheFirstScratchQuery)
+TEST_F(ListReportTest, TheLogoIsReadBesideAnOpenResultOfAnotherQuery)
 {
     folder.addBank(1, u"ملت"_qs);
     folder.addBank(2, u"ملي"_qs);
-    DM->ScratchQuery1.prepare(u"select bank_name from bank order by bank_code"_qs);
-    ASSERT_TRUE(DM->ScratchQuery1.next());
-    QImage picture;
-    DM->LoadOrganizationLogo(picture, u"logo"_qs);
+    SqlQuery banks(folder.database());
+    banks.prepare(u"select bank_name from bank order by bank_code"_qs);
+    ASSERT_TRUE(banks.next());
+    const QImage picture = ReadOrganizationLogo(folder.database(), u"logo"_qs);
     EXPECT_FALSE(picture.isNull());
-    ASSERT_TRUE(DM->ScratchQuery1.next());
-    EXPECT_EQ(DM->ScratchQuery1.value(0).toString(), u"ملي");
-    DM->ScratchQuery1.close();
+    ASSERT_TRUE(banks.next());
+    EXPECT_EQ(banks.value(0).toString(), u"ملي");
 }
 
 TEST_F(ListReportTest, ShowingAListOpensThePreviewOrFailsBeforeIt)

@@ -112,14 +112,14 @@ protected:
         layout.mablag_end = u" تمام "_qs;
         layout.perfraj_visible = true;
         layout.ghalam_visible = true;
-        ChequeDefTable::Insert(layout);
+        ChequeDefTable::Insert(folder.database(), layout);
     }
 
     QString pdf() const { return folder.path(u"out.pdf"_qs); }
 
-    static int logRows()
+    int logRows()
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(folder.database());
         query.prepare(u"select count(*) from print_log"_qs);
         return query.next() ? query.value(0).toInt() : -1;
     }
@@ -203,15 +203,15 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
     ChequeDef badFont = ChequeTestFolder::newLayout(5, 12, 175, 80);
     badFont.item(ChequeItemKind::Ghalam).font = u"Tahoma,10,y,R"_qs;
     folder.addBank(12, u"صادرات"_qs);
-    ChequeDefTable::Insert(badFont);
+    ChequeDefTable::Insert(folder.database(), badFont);
     ChequeDef zeroPaper = ChequeTestFolder::newLayout(6, 13, 0, 80);
     zeroPaper.paper_type = u"Custom"_qs;
     folder.addBank(13, u"ملت"_qs);
-    ChequeDefTable::Insert(zeroPaper);
+    ChequeDefTable::Insert(folder.database(), zeroPaper);
     ChequeDef noFontSize = ChequeTestFolder::newLayout(7, 14, 175, 80);
     noFontSize.item(ChequeItemKind::Vajh).font = u"Tahoma,0,y,R,0"_qs;
     folder.addBank(14, u"تجارت"_qs);
-    ChequeDefTable::Insert(noFontSize);
+    ChequeDefTable::Insert(folder.database(), noFontSize);
 
     struct Case
     {
@@ -421,7 +421,7 @@ TEST_F(PrintChequeCli, BadUsageExitsWithTwo)
 // here); --offset gives another; each print is logged.
 TEST_F(PrintChequeCli, TheStoredOffsetOrTheOneGivenMovesThePageAndEachPrintIsLogged)
 {
-    WritePrinterOffset(DM->Connection(), kPdfOutput, {15, -10}, u"admin"_qs, u"14030512"_qs);
+    WritePrinterOffset(folder.database(), kPdfOutput, {15, -10}, u"admin"_qs, u"14030512"_qs);
     const QStringList cheque{u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1500000"_qs, u"--pdf"_qs, pdf()};
     const struct
     {
@@ -438,7 +438,7 @@ TEST_F(PrintChequeCli, TheStoredOffsetOrTheOneGivenMovesThePageAndEachPrintIsLog
         EXPECT_NEAR(box->left(), 122 + 100 + c.moved.x(), 0.2);
         EXPECT_NEAR(box->top(), 65 + 40 + c.moved.y(), 0.2);
     }
-    SqlQuery log(DM->Connection());
+    SqlQuery log(folder.database());
     log.prepare(u"select dx, dy, output, layout_id, amount from print_log where source = 'cli' order by id"_qs);
     const QList<QPoint> offsets{{15, -10}, {20, 5}, {0, 0}};
     for (const QPoint offset : offsets) {
@@ -488,7 +488,7 @@ TEST_F(PrintChequeCli, ABatchFileIsCheckedWholeBeforeItPrintsIntoOnePdf)
 // nothing.
 TEST_F(PrintChequeCli, NoOutputReplacesAFileTheProgramKeeps)
 {
-    SqlQuery cheque(DM->Connection());
+    SqlQuery cheque(folder.database());
     cheque.prepare(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, with_date, amount, vajh, hamel, "
                    u"bank_id) values ('25', 'الف', '345625', '14030501', '14030520', 1, 1500000, 'علي', 0, 11)"_qs);
     cheque.exec();
@@ -573,7 +573,7 @@ TEST_F(PrintChequeCli, TheLogNamesTheSystemAccountAndTheWholePath)
 
     const passwd *account = ::getpwuid(::geteuid());
     ASSERT_NE(account, nullptr);
-    SqlQuery log(DM->Connection());
+    SqlQuery log(folder.database());
     log.prepare(u"select print_user, output from print_log"_qs);
     ASSERT_TRUE(log.next());
     EXPECT_EQ(log.value(0).toString(), QString::fromLocal8Bit(account->pw_name));
@@ -661,7 +661,7 @@ TEST_F(PrintChequeCli, ABatchFileIsReadStrictly)
          batchFile("11,\"1,000,000\",1403/06/31,علي\n11,\"2٬500\",14030631,علي\n11,999999999999999,,علي\n"),
          u"--pdf"_qs, pdf()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    SqlQuery amounts(DM->Connection());
+    SqlQuery amounts(folder.database());
     amounts.prepare(u"select amount from print_log order by id"_qs);
     for (const double amount : {1000000.0, 2500.0, 999999999999999.0}) {
         ASSERT_TRUE(amounts.next());

@@ -1,6 +1,8 @@
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
+#include "data/LookupValue.h"
+#include "data/Parameters.h"
 #include "data/ProgramFolder.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/notify/ErrorText.h"
@@ -41,40 +43,40 @@ TEST_F(DataModuleTest, OpensTheProgramFoldersDatabaseAndIsReachableAsDM)
 
 TEST_F(DataModuleTest, ReadsAndWritesOnlyExistingParameters)
 {
-    EXPECT_EQ(dm.GetParam(u"run_num"_qs), u"0");
-    dm.SetParam(u"run_num"_qs, u"3"_qs);
-    EXPECT_EQ(dm.GetParam(u"run_num"_qs), u"3");
+    EXPECT_EQ(ReadParameter(dm.Connection(), u"run_num"_qs), u"0");
+    WriteParameter(dm.Connection(), u"run_num"_qs, u"3"_qs);
+    EXPECT_EQ(ReadParameter(dm.Connection(), u"run_num"_qs), u"3");
 
-    EXPECT_EQ(dm.GetParam(u"no_such"_qs), QString());
-    dm.SetParam(u"no_such"_qs, u"1"_qs);
-    EXPECT_EQ(dm.GetParam(u"no_such"_qs), QString());
+    EXPECT_EQ(ReadParameter(dm.Connection(), u"no_such"_qs), QString());
+    WriteParameter(dm.Connection(), u"no_such"_qs, u"1"_qs);
+    EXPECT_EQ(ReadParameter(dm.Connection(), u"no_such"_qs), QString());
 
     // A name that looks like SQL is only ever a value.
-    dm.SetParam(u"x' or '1'='1"_qs, u"9"_qs);
-    EXPECT_EQ(dm.GetParam(u"run_num"_qs), u"3");
+    WriteParameter(dm.Connection(), u"x' or '1'='1"_qs, u"9"_qs);
+    EXPECT_EQ(ReadParameter(dm.Connection(), u"run_num"_qs), u"3");
 }
 
 TEST_F(DataModuleTest, LookupValueReturnsOneValueZeroOrNull)
 {
     QVariant result = u"unchanged"_qs;
-    dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, u"count"_qs, u"bank_code"_qs, 2);
+    LookupValue(dm.Connection(), u"bank"_qs, u"bank_code="_qs, result, u"count"_qs, u"bank_code"_qs, 2);
     EXPECT_EQ(result.toInt(), 1);
 
-    dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, u"count"_qs, u"bank_code"_qs, 99);
+    LookupValue(dm.Connection(), u"bank"_qs, u"bank_code="_qs, result, u"count"_qs, u"bank_code"_qs, 99);
     EXPECT_TRUE(result.isValid() && !result.isNull());
     EXPECT_EQ(result.toInt(), 0);
 
-    dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, QString(), u"bank_name"_qs, 2);
+    LookupValue(dm.Connection(), u"bank"_qs, u"bank_code="_qs, result, QString(), u"bank_name"_qs, 2);
     EXPECT_EQ(result.toString(), u"ملي");
 
-    dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, QString(), u"bank_name"_qs, 99);
+    LookupValue(dm.Connection(), u"bank"_qs, u"bank_code="_qs, result, QString(), u"bank_name"_qs, 99);
     EXPECT_TRUE(result.isNull());
 
     // Several keys, paired in order; a text key binds as text.
-    dm.LookupValue(u"bank"_qs, u"bank_code=;bank_name="_qs, result, QString(), u"bank_code"_qs,
+    LookupValue(dm.Connection(), u"bank"_qs, u"bank_code=;bank_name="_qs, result, QString(), u"bank_code"_qs,
                    QVariantList{1, u"ملت"_qs});
     EXPECT_EQ(result.toInt(), 1);
-    dm.LookupValue(u"bank"_qs, u"bank_code=;bank_name="_qs, result, u"count"_qs, u"bank_code"_qs,
+    LookupValue(dm.Connection(), u"bank"_qs, u"bank_code=;bank_name="_qs, result, u"count"_qs, u"bank_code"_qs,
                    QVariantList{1, u"ملي"_qs});
     EXPECT_EQ(result.toInt(), 0);
     EXPECT_TRUE(messages.isEmpty());
@@ -99,16 +101,16 @@ TEST_F(DataModuleTest, LookupValueOfSeveralRowsSaysSoAndKeepsTheResult)
         SCOPED_TRACE(c.name);
         messages.clear();
         QVariant result = u"kept"_qs;
-        dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, QString(), u"bank_name"_qs, c.key);
+        LookupValue(dm.Connection(), u"bank"_qs, u"bank_code="_qs, result, QString(), u"bank_name"_qs, c.key);
         EXPECT_EQ(result, QVariant(u"kept"_qs));
         EXPECT_EQ(messages, QStringList{u"تابع مقداري بيش از يك ركورد را بر مي گرداند"_qs});
 
         // With an aggregate the whole table is one row.
-        dm.LookupValue(u"bank"_qs, u"bank_code="_qs, result, u"count"_qs, u"bank_code"_qs, c.key);
+        LookupValue(dm.Connection(), u"bank"_qs, u"bank_code="_qs, result, u"count"_qs, u"bank_code"_qs, c.key);
         EXPECT_EQ(result.toInt(), 2);
 
         // Among several keys only the null one drops out.
-        dm.LookupValue(u"bank"_qs, u"bank_code=;bank_name="_qs, result, QString(), u"bank_name"_qs,
+        LookupValue(dm.Connection(), u"bank"_qs, u"bank_code=;bank_name="_qs, result, QString(), u"bank_name"_qs,
                        QVariantList{c.key, u"ملت"_qs});
         EXPECT_EQ(result.toString(), u"ملت"_qs);
     }
@@ -118,9 +120,9 @@ TEST_F(DataModuleTest, LookupValueComparesAnEmptyTextAsText)
 {
     // Empty text is still text: it is compared, and no bank has an empty name.
     QVariant result = u"before"_qs;
-    dm.LookupValue(u"bank"_qs, u"bank_name="_qs, result, QString(), u"bank_code"_qs, QVariant(u""_qs));
+    LookupValue(dm.Connection(), u"bank"_qs, u"bank_name="_qs, result, QString(), u"bank_code"_qs, QVariant(u""_qs));
     EXPECT_TRUE(result.isNull());
-    dm.LookupValue(u"bank"_qs, u"bank_name="_qs, result, u"count"_qs, u"bank_code"_qs, QVariant(u""_qs));
+    LookupValue(dm.Connection(), u"bank"_qs, u"bank_name="_qs, result, u"count"_qs, u"bank_code"_qs, QVariant(u""_qs));
     EXPECT_EQ(result.toInt(), 0);
     EXPECT_TRUE(messages.isEmpty());
 }

@@ -69,7 +69,7 @@ protected:
         row.image_file = u"melli.jpg"_qs;
         row.perfraj_visible = true;
         row.ghalam_visible = true;
-        ChequeDefTable::Insert(row);
+        ChequeDefTable::Insert(DM->Connection(), row);
     }
 
     void TearDown() override
@@ -84,7 +84,7 @@ protected:
         m_window->OpenDefinition(kLayoutId);
         m_window->PrepareCanvas(printMode);
         if (printMode) {
-            const ChequeDef layout = *ChequeDefTable::ReadById(kLayoutId);
+            const ChequeDef layout = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
             m_window->SetCheque(ChequePrintInputFor(layout, 0, QString(), QString(), ChequeOptions::Stored(layout)));
         }
         m_window->show();
@@ -124,7 +124,7 @@ protected:
 
     static ChequeItem stored(ChequeItemKind kind)
     {
-        return ChequeDefTable::ReadById(kLayoutId)->item(kind);
+        return ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->item(kind);
     }
 
     // A press inside `item` at `at`, moves to `at` + `by` in two steps with
@@ -165,7 +165,7 @@ TEST_F(DesignerTest, OpensAtThePapersSizeWithThePictureAndTheStoredLayout)
     EXPECT_EQ(window->windowTitle(), u"بانک ملي"_qs);
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
 
-    const ChequeDef layout = *ChequeDefTable::ReadById(kLayoutId);
+    const ChequeDef layout = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
     for (const ChequeItemNames &names : ChequeItems()) {
         const DesignerItem *item = window->item(names.kind);
         EXPECT_EQ(item->objectName(), names.designerName.toString());
@@ -199,7 +199,7 @@ TEST_F(DesignerTest, AMissingPictureIsToldAndTheBlankPictureTakesItsPlace)
     EXPECT_EQ(window->picture().size(), QSize(300, 160));
 
     window->SaveLayout();
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->image_file, kBlankChequePicture);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->image_file, kBlankChequePicture);
 }
 
 // A picture chosen with the box's ellipsis shows at once; the row takes it
@@ -217,9 +217,9 @@ TEST_F(DesignerTest, AChosenPictureShowsAtOnceAndIsStoredBySaving)
     EXPECT_EQ(window->findChild<QLineEdit *>(u"pictureBox"_qs)->text(), u"scan.jpg"_qs);
     EXPECT_EQ(window->picture().size(), QSize(200, 90));
     EXPECT_TRUE(window->HasUnsavedLayout());
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->image_file, u"melli.jpg"_qs);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->image_file, u"melli.jpg"_qs);
     window->SaveLayout();
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->image_file, u"scan.jpg"_qs);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->image_file, u"scan.jpg"_qs);
 }
 
 TEST_F(DesignerTest, AMissingLayoutOrTestDataBeforeLoadingAreRefused)
@@ -249,11 +249,11 @@ TEST_F(DesignerTest, SavingUntouchedWritesTheSameLayoutAndNoOtherColumn)
     query.prepare(u"update cheque_def set toman = 1, active = 0 where id = :id"_qs);
     query.bindValue(u":id"_qs, kLayoutId);
     query.exec();
-    const ChequeDef before = *ChequeDefTable::ReadById(kLayoutId);
+    const ChequeDef before = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
     TfrmChqDesign *window = openDesigner();
     QTest::mouseClick(window->findChild<QPushButton *>(u"saveButton"_qs), Qt::LeftButton);
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
-    ChequeDef after = *ChequeDefTable::ReadById(kLayoutId);
+    ChequeDef after = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
     // The paper settings come back as the lists store them.
     EXPECT_EQ(after.paper_type, u"A4"_qs);
     EXPECT_EQ(after.paper_orientation, u"l"_qs);
@@ -362,7 +362,7 @@ TEST_F(DesignerTest, OptionBoxesFollowTheRowAndAreSaved)
     tick(window->findChild<QCheckBox *>(u"monthBox"_qs));
     EXPECT_TRUE(slashes->isChecked());
     window->SaveLayout();
-    const ChequeDef saved = *ChequeDefTable::ReadById(kLayoutId);
+    const ChequeDef saved = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
     EXPECT_FALSE(saved.perfraj_visible);
     EXPECT_TRUE(saved.date2_mah);
     EXPECT_TRUE(saved.havale_visible);
@@ -443,10 +443,10 @@ TEST_F(DesignerTest, ANewPaperSizeResizesHostAndWindowAndReloadsTheStoredLayout)
     EXPECT_EQ(host->x(), 134); // (1001 − 605 − 24 − 101 − 2) / 2 = 134.5, to the even neighbour
     EXPECT_EQ(payee->geometry(), stored);
     EXPECT_FALSE(toman->isChecked());
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->width, 150);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->width, 150);
 
     m_window->SaveLayout();
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->width, 160);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->width, 160);
 }
 
 TEST_F(DesignerTest, SelectingAnItemShowsItsPropertiesAndAddsColoursNotInTheLists)
@@ -469,7 +469,7 @@ TEST_F(DesignerTest, SelectingAnItemShowsItsPropertiesAndAddsColoursNotInTheList
     EXPECT_TRUE(window->findChild<QToolButton *>(u"boldButton"_qs)->isChecked());
     EXPECT_TRUE(window->findChild<QToolButton *>(u"alignRight"_qs)->isChecked());
     EXPECT_TRUE(endText->isVisible());
-    EXPECT_EQ(endText->text(), ChequeDefTable::ReadById(kLayoutId)->mablag_end);
+    EXPECT_EQ(endText->text(), ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->mablag_end);
 
     // The amount in digits has the same grey: the entry is there now.
     click(window->item(ChequeItemKind::Mablag2));
@@ -591,9 +591,9 @@ TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
         window->SaveLayout();
         EXPECT_EQ(stored(c.kind).font, c.font);
         delete m_window.data();
-        ChequeDef row = *ChequeDefTable::ReadById(kLayoutId);
+        ChequeDef row = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
         row.ApplyDefaultItemLayout();
-        ChequeDefTable::UpdateLayout(row);
+        ChequeDefTable::UpdateLayout(DM->Connection(), row);
     }
 }
 
@@ -658,18 +658,18 @@ TEST_F(DesignerTest, TypingAnEndTextWritesItsColumnAtOnce)
 {
     TfrmChqDesign *window = openDesigner();
     window->SetTestPayee(u"علي"_qs);
-    const QString before = ChequeDefTable::ReadById(kLayoutId)->vajh_end;
-    const QString amountEnd = ChequeDefTable::ReadById(kLayoutId)->mablag_end;
+    const QString before = ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->vajh_end;
+    const QString amountEnd = ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->mablag_end;
     DesignerItem *payee = window->item(ChequeItemKind::Vajh);
     click(payee);
     auto *endText = window->findChild<QLineEdit *>(u"endText"_qs);
     endText->setFocus();
     endText->end(false);
     QTest::keyClick(endText, Qt::Key_X);
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->vajh_end, before + u"x"_qs);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->vajh_end, before + u"x"_qs);
     QTest::keyClick(endText, Qt::Key_Y);
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->vajh_end, before + u"xy"_qs);
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->mablag_end, amountEnd);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->vajh_end, before + u"xy"_qs);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->mablag_end, amountEnd);
 
     // Leaving the box shows the payee with its end text.
     QTest::keyClick(endText, Qt::Key_Return);
@@ -679,7 +679,7 @@ TEST_F(DesignerTest, TypingAnEndTextWritesItsColumnAtOnce)
     EXPECT_FALSE(window->HasUnsavedLayout());
     QTest::keyClick(window, Qt::Key_Right, Qt::ControlModifier);
     window->SaveLayout();
-    EXPECT_EQ(ChequeDefTable::ReadById(kLayoutId)->vajh_end, before + u"xy"_qs);
+    EXPECT_EQ(ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->vajh_end, before + u"xy"_qs);
 }
 
 TEST_F(DesignerTest, LeavingWithUnsavedChangesAsksInLayoutModeOnly)
@@ -723,9 +723,9 @@ TEST_F(DesignerTest, LeavingWithUnsavedChangesAsksInLayoutModeOnly)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(m_window.isNull(), c.closed);
         delete m_window.data();
-        ChequeDef row = *ChequeDefTable::ReadById(kLayoutId);
+        ChequeDef row = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
         row.item(ChequeItemKind::Vajh).left = storedLeft;
-        ChequeDefTable::UpdateLayout(row);
+        ChequeDefTable::UpdateLayout(DM->Connection(), row);
     }
 }
 
@@ -757,7 +757,7 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
     auto *pages = window->findChild<QTabWidget *>(u"PageControl"_qs);
     EXPECT_TRUE(pages->isTabVisible(2));
     EXPECT_EQ(pages->tabText(2), u"اطلاعات تستي"_qs);
-    const ChequeDef row = *ChequeDefTable::ReadById(kLayoutId);
+    const ChequeDef row = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
 
     typeTestData(u"testAmount"_qs, u"2500000"_qs);
     EXPECT_EQ(window->findChild<QLineEdit *>(u"testAmount"_qs)->text(), u"2,500,000"_qs);
@@ -825,7 +825,7 @@ TEST_F(DesignerTest, TheTestAmountRefusesASixteenthDigit)
 TEST_F(DesignerTest, TheTomanBoxRefusesAnAmountNotInTensAndAThreeLineText)
 {
     TfrmChqDesign *window = openDesigner();
-    const QString end = ChequeDefTable::ReadById(kLayoutId)->mablag_end.trimmed();
+    const QString end = ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->mablag_end.trimmed();
     auto *toman = window->findChild<QCheckBox *>(u"tomanBox"_qs);
     ASSERT_FALSE(toman->isChecked());
     DesignerItem *amountWords = window->item(ChequeItemKind::Mablag);
@@ -891,7 +891,7 @@ TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
     EXPECT_EQ(window->item(ChequeItemKind::Date2)->text(), window->DateWords());
     // The date given before the window showed is in words as the layout's
     // options say, not as the option boxes stood before they were placed.
-    const ChequeDef layout = *ChequeDefTable::ReadById(kLayoutId);
+    const ChequeDef layout = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
     EXPECT_EQ(window->DateWords(), ChequeTexts::DesignerDateWords(u"14030512"_qs, layout.date2_summary, layout.date2_roz,
                                                                  layout.date2_mah, layout.date2_sal));
     EXPECT_EQ(window->PrintInput().dateWords, window->DateWords());
@@ -904,12 +904,12 @@ TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)
 {
     // The cheque's own paper; the date in digits filled, so that its box
     // shows on the page.
-    ChequeDef row = *ChequeDefTable::ReadById(kLayoutId);
+    ChequeDef row = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
     row.paper_type = u"Custom"_qs;
     row.paper_orientation = u"l"_qs;
     constexpr qint64 kDateFill = 0xC0E0FF;
     row.item(ChequeItemKind::Date).backcolor = kDateFill;
-    ChequeDefTable::UpdateLayout(row);
+    ChequeDefTable::UpdateLayout(DM->Connection(), row);
     TfrmChqDesign *window = openWithTestData(2500000, u"Ali"_qs, u"14030512"_qs);
     // The date moved and saved, the test date edited.
     DesignerItem *date = window->item(ChequeItemKind::Date);

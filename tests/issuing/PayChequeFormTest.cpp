@@ -78,7 +78,7 @@ protected:
         layout.height = 80;
         layout.paper_type = u"Custom"_qs;
         layout.ApplyDefaultItemLayout();
-        ChequeDefTable::Insert(layout);
+        ChequeDefTable::Insert(DM->Connection(), layout);
     }
     int chequeCount()
     {

@@ -37,31 +37,31 @@ protected:
     {
         folder.addBank(1, u"ملي"_qs);
         folder.addBank(2, u"ملت"_qs);
-        ChequeDefTable::Insert(ChequeTestFolder::newLayout(5, 1, 175, 80));
+        ChequeDefTable::Insert(folder.database(), ChequeTestFolder::newLayout(5, 1, 175, 80));
     }
     void TearDown() override { ReportEngine::setOffsetSource({}); }
 
     static ChequeOptions allOptions() { return {false, true, true, true}; }
     ChequePrintInput input() const
     {
-        return ChequePrintInputFor(*ChequeDefTable::ReadById(5), 1500000, u"14030512"_qs, u"علي رضايي"_qs,
-                                   allOptions());
+        return ChequePrintInputFor(*ChequeDefTable::ReadById(folder.database(), 5), 1500000, u"14030512"_qs,
+                                   u"علي رضايي"_qs, allOptions());
     }
     QList<PdfReadBack::Word> printedWords(const QString &name)
     {
         const QString pdf = folder.path(name);
-        PrintCheque(input(), ChequeOutput::toPdf(pdf));
+        PrintCheque(folder.database(), folder.reportsFolder(), input(), ChequeOutput::toPdf(pdf));
         return PdfReadBack::readText(pdf).words;
     }
-    static void exec(const QString &sql)
+    void exec(const QString &sql)
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(folder.database());
         query.prepare(sql);
         query.exec();
     }
-    static int scalar(const QString &sql)
+    int scalar(const QString &sql)
     {
-        SqlQuery query(DM->Connection());
+        SqlQuery query(folder.database());
         query.prepare(sql);
         return query.next() ? query.value(0).toInt() : -1;
     }
@@ -75,7 +75,7 @@ TEST_F(PrintingTest, TheOffsetMovesEveryPrintedWordByExactlyItAndNoneLeavesThePa
     ASSERT_GT(plain.size(), 10);
 
     // The stored offsets in use, none stored for PDF: every word where it was.
-    UseStoredPrinterOffsets();
+    UseStoredPrinterOffsets([this] { return &folder.database(); });
     const QList<PdfReadBack::Word> zero = printedWords(u"zero.pdf"_qs);
     ASSERT_EQ(zero.size(), plain.size());
     for (qsizetype i = 0; i < plain.size(); ++i) {
@@ -84,8 +84,8 @@ TEST_F(PrintingTest, TheOffsetMovesEveryPrintedWordByExactlyItAndNoneLeavesThePa
     }
 
     // 2.5 mm right and 1.3 mm up.
-    WritePrinterOffset(DM->Connection(), kPdfOutput, ParseOffset(u"2.5,-1.3"_qs), u"admin"_qs, u"14030512"_qs);
-    EXPECT_EQ(ReadPrinterOffset(DM->Connection(), kPdfOutput), (PrinterOffset{25, -13}));
+    WritePrinterOffset(folder.database(), kPdfOutput, ParseOffset(u"2.5,-1.3"_qs), u"admin"_qs, u"14030512"_qs);
+    EXPECT_EQ(ReadPrinterOffset(folder.database(), kPdfOutput), (PrinterOffset{25, -13}));
     const QList<PdfReadBack::Word> moved = printedWords(u"moved.pdf"_qs);
     ASSERT_EQ(moved.size(), plain.size());
     for (qsizetype i = 0; i < plain.size(); ++i) {
@@ -96,8 +96,8 @@ TEST_F(PrintingTest, TheOffsetMovesEveryPrintedWordByExactlyItAndNoneLeavesThePa
     }
 
     // Back to zero: the row goes.
-    WritePrinterOffset(DM->Connection(), kPdfOutput, {}, u"admin"_qs, u"14030512"_qs);
-    EXPECT_TRUE(ReadPrinterOffsets(DM->Connection()).isEmpty());
+    WritePrinterOffset(folder.database(), kPdfOutput, {}, u"admin"_qs, u"14030512"_qs);
+    EXPECT_TRUE(ReadPrinterOffsets(folder.database()).isEmpty());
 }
 
 TEST_F(PrintingTest, OffsetsAreReadAsMillimetresAndRefusedBeyondACentimetre)
@@ -134,7 +134,7 @@ TEST_F(PrintingTest, TheCalibrationPagesCrossesLandWhereTheyClaim)
 {
     // A4 landscape: the cheque against the right edge, centred from top to
     // bottom, its corner 122 mm from the left and 65 mm from the top.
-    const ChequeDef layout = *ChequeDefTable::ReadById(5);
+    const ChequeDef layout = *ChequeDefTable::ReadById(folder.database(), 5);
     ASSERT_TRUE(layout.isLandscape() && !layout.isCustomPaper());
     const QList<CalibrationMark> marks = CalibrationMarks(layout);
     ASSERT_EQ(marks.size(), 5);
@@ -197,7 +197,7 @@ TEST_F(PrintingTest, ACsvWithABadLineNamesItAndPrintsNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.told.toStdString());
         try {
-            ReadBatchCsv(c.file, std::nullopt);
+            ReadBatchCsv(folder.database(), c.file, std::nullopt);
             ADD_FAILURE() << "read";
         } catch (const BatchFileError &error) {
             EXPECT_TRUE(error.message().startsWith(c.told)) << error.what();
@@ -210,15 +210,16 @@ TEST_F(PrintingTest, ACsvOfFiftyChequesGivesFiftyPagesWithTheirAmountsInWords)
     QByteArray csv = "\xEF\xBB\xBFlayout,amount,date,payee,sayad\r\n";
     for (int i = 1; i <= 50; ++i)
         csv += QStringLiteral("5,%1,14030512,\"پرداخت، قسط %2\",\r\n").arg(i * 1000).arg(i).toUtf8();
-    const BatchPlan plan = ReadBatchCsv(csv, allOptions());
+    const BatchPlan plan = ReadBatchCsv(folder.database(), csv, allOptions());
     ASSERT_EQ(plan.cheques.size(), 50);
     EXPECT_EQ(plan.cheques[6].label, u"سطر 8"_qs);
     EXPECT_EQ(plan.cheques[6].payee, u"پرداخت، قسط 7"_qs);
 
     const QString pdf = folder.path(u"batch.pdf"_qs);
-    BatchRequest request{allOptions(), ChequeOutput::toPdf(pdf), PrintSource::Cli, std::nullopt, u"admin"_qs};
+    BatchRequest request{allOptions(), ChequeOutput::toPdf(pdf), PrintSource::Cli, std::nullopt, u"admin"_qs,
+                         folder.reportsFolder()};
     int lastDone = 0;
-    const BatchResult result = PrintBatch(DM->Connection(), plan, request, [&](int done, int total) {
+    const BatchResult result = PrintBatch(folder.database(), plan, request, [&](int done, int total) {
         EXPECT_EQ(total, 50);
         lastDone = done;
         return true;
@@ -243,7 +244,7 @@ TEST_F(PrintingTest, ARegisterBatchListsWhatItSkipsLogsWhatItPrintsAndACancelLea
          u"('140300003', '3', '14030512', 3000, 'پ', 2, 'delivered'), "
          u"('140300004', '4', '14030512', 4000, 'ت', 1, 'delivered')"_qs);
     const BatchPlan plan =
-        PlanRegisterBatch(DM->Connection(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs, u"140300004"_qs, u"9"_qs});
+        PlanRegisterBatch(folder.database(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs, u"140300004"_qs, u"9"_qs});
     ASSERT_EQ(plan.cheques.size(), 2);
     EXPECT_EQ(plan.cheques[0].chequeId, u"140300001"_qs);
     EXPECT_EQ(plan.cheques[1].layoutId, 5);
@@ -254,23 +255,24 @@ TEST_F(PrintingTest, ARegisterBatchListsWhatItSkipsLogsWhatItPrintsAndACancelLea
     EXPECT_TRUE(plan.skipped[2].reason.contains(u"در دفتر نيست"_qs));
 
     const QString pdf = folder.path(u"register.pdf"_qs);
-    BatchRequest request{{}, ChequeOutput::toPdf(pdf), PrintSource::Batch, PrinterOffset{5, 0}, u"admin"_qs};
-    const BatchResult cancelled = PrintBatch(DM->Connection(), plan, request, [](int done, int) { return done < 1; });
+    BatchRequest request{{}, ChequeOutput::toPdf(pdf), PrintSource::Batch, PrinterOffset{5, 0}, u"admin"_qs,
+                         folder.reportsFolder()};
+    const BatchResult cancelled = PrintBatch(folder.database(), plan, request, [](int done, int) { return done < 1; });
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(scalar(u"select count(*) from print_log"_qs), 0);
 
-    const BatchResult result = PrintBatch(DM->Connection(), plan, request);
+    const BatchResult result = PrintBatch(folder.database(), plan, request);
     EXPECT_EQ(result.printed, 2);
     EXPECT_EQ(result.skipped.size(), 3);
     EXPECT_EQ(PdfReadBack::pageCount(pdf), 2);
-    const PrintHistory history = ReadPrintHistory(DM->Connection(), u"140300004"_qs);
+    const PrintHistory history = ReadPrintHistory(folder.database(), u"140300004"_qs);
     EXPECT_EQ(history.count, 1);
     EXPECT_EQ(history.lastUser, u"admin"_qs);
     EXPECT_EQ(history.lastOutput, pdf);
     EXPECT_EQ(scalar(u"select count(*) from print_log where source = 'batch' and dx = 5 and dy = 0"_qs), 2);
     EXPECT_TRUE(ReprintQuestion(history).contains(u"1 بار"_qs)) << ReprintQuestion(history).toStdString();
-    EXPECT_EQ(ReprintQuestion(ReadPrintHistory(DM->Connection(), u"140300002"_qs)), QString());
+    EXPECT_EQ(ReprintQuestion(ReadPrintHistory(folder.database(), u"140300002"_qs)), QString());
 }
 
 // A print is logged exactly when it is out: a row that cannot be stored (a
@@ -285,14 +287,15 @@ TEST_F(PrintingTest, ACheckOrALogThatFailsLeavesNoOutput)
     const auto designer = [&](const QString &payee) {
         ChequePrintInput printed = input();
         printed.payee = payee;
-        PrintLoggedCheque(DM->Connection(), u"140300001"_qs, printed, ChequeOutput::toPdf(pdf), PrintSource::Designer,
-                          u"admin"_qs);
+        PrintLoggedCheque(folder.database(), folder.reportsFolder(), u"140300001"_qs, printed, ChequeOutput::toPdf(pdf),
+                          PrintSource::Designer, u"admin"_qs);
     };
     const auto batch = [&](const QString &payee) {
-        BatchPlan plan = PlanRegisterBatch(DM->Connection(), {u"140300001"_qs});
+        BatchPlan plan = PlanRegisterBatch(folder.database(), {u"140300001"_qs});
         plan.cheques.append({u"سطر 2"_qs, QString(), 5, 2000, u"14030512"_qs, payee});
         const BatchResult result =
-            PrintBatch(DM->Connection(), plan, {{}, ChequeOutput::toPdf(pdf), PrintSource::Batch, {}, u"admin"_qs});
+            PrintBatch(folder.database(), plan,
+                       {{}, ChequeOutput::toPdf(pdf), PrintSource::Batch, {}, u"admin"_qs, folder.reportsFolder()});
         EXPECT_EQ(result.printed, 2);
     };
     const struct

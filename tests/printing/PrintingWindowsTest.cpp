@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         folder.addBank(1, u"ملي"_qs);
-        ChequeDefTable::Insert(ChequeTestFolder::newLayout(5, 1, 175, 80));
+        ChequeDefTable::Insert(DM->Connection(), ChequeTestFolder::newLayout(5, 1, 175, 80));
     }
     void TearDown() override { MsgDlgTesting::reset(); }
 
@@ -74,7 +74,7 @@ TEST_F(PrintingWindowsTest, TheCalibrationWindowShowsTheTypedOffsetAndKeepsItFor
     const auto crossIsDark = [&](QPointF offsetMm) {
         const QImage picture = window.preview()->pixmap().toImage();
         const double perMm = picture.width() / 297.0;
-        const QPoint at = ((CalibrationMarks(*ChequeDefTable::ReadById(5)).first().paperMm + offsetMm) * perMm).toPoint();
+        const QPoint at = ((CalibrationMarks(*ChequeDefTable::ReadById(DM->Connection(), 5)).first().paperMm + offsetMm) * perMm).toPoint();
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
                 if (qGray(picture.pixel(at + QPoint(dx, dy))) < 200)

@@ -36,7 +36,7 @@ TEST_F(LoginCheckTest, TheDeliveredAdminLogsInWithTheDeliveredPassword)
 {
     const QString initial = dm->GetParam(u"admin_init_pass"_qs);
     ASSERT_FALSE(initial.isEmpty());
-    EXPECT_TRUE(CheckLogin(*dm, u"admin"_qs, initial));
+    EXPECT_TRUE(CheckLogin(dm->Connection(), u"admin"_qs, initial));
 }
 
 TEST_F(LoginCheckTest, OnlyTheExactPairIsAccepted)
@@ -61,43 +61,43 @@ TEST_F(LoginCheckTest, OnlyTheExactPairIsAccepted)
         {u"admin' or '1'='1"_qs, u"Sepand-4711"_qs, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CheckLogin(*dm, c.user, c.password), c.accepted) << c.user.toStdString() << " / "
+        EXPECT_EQ(CheckLogin(dm->Connection(), c.user, c.password), c.accepted) << c.user.toStdString() << " / "
                                                                     << c.password.toStdString();
 }
 
 TEST_F(LoginCheckTest, AnEmptyPasswordIsAcceptedOnlyWhenThePassIsTheDigestOfEmptyInput)
 {
-    EXPECT_FALSE(CheckLogin(*dm, u"admin"_qs, QString()));
+    EXPECT_FALSE(CheckLogin(dm->Connection(), u"admin"_qs, QString()));
     execSql(u"update users set pass = ? where userid = 'admin'"_qs, {PasswordDigest(QString())});
-    EXPECT_TRUE(CheckLogin(*dm, u"admin"_qs, QString()));
-    EXPECT_FALSE(CheckLogin(*dm, u"admin"_qs, u" "_qs));
+    EXPECT_TRUE(CheckLogin(dm->Connection(), u"admin"_qs, QString()));
+    EXPECT_FALSE(CheckLogin(dm->Connection(), u"admin"_qs, u" "_qs));
 }
 
 TEST_F(LoginCheckTest, APersianUserAndPasswordAreComparedInTheDatabasesCodePage)
 {
     execSql(u"insert into users (userid, pass) values (?, ?)"_qs,
             {u"مدير"_qs, PasswordDigest(u"رمز ۱۲۳"_qs)});
-    EXPECT_TRUE(CheckLogin(*dm, u"مدير"_qs, u"رمز ۱۲۳"_qs));
-    EXPECT_TRUE(CheckLogin(*dm, u"مدير"_qs, u"رمز 123"_qs));
-    EXPECT_FALSE(CheckLogin(*dm, u"مدير"_qs, u"رمز"_qs));
+    EXPECT_TRUE(CheckLogin(dm->Connection(), u"مدير"_qs, u"رمز ۱۲۳"_qs));
+    EXPECT_TRUE(CheckLogin(dm->Connection(), u"مدير"_qs, u"رمز 123"_qs));
+    EXPECT_FALSE(CheckLogin(dm->Connection(), u"مدير"_qs, u"رمز"_qs));
 }
 
 TEST_F(LoginCheckTest, ANameOrPasswordTheCodePageCannotHoldIsAnErrorNotARefusal)
 {
-    EXPECT_THROW(CheckLogin(*dm, u"admin"_qs, u"密码"_qs), EncodingError);
-    EXPECT_THROW(CheckLogin(*dm, u"管理"_qs, u"1234"_qs), EncodingError);
+    EXPECT_THROW(CheckLogin(dm->Connection(), u"admin"_qs, u"密码"_qs), EncodingError);
+    EXPECT_THROW(CheckLogin(dm->Connection(), u"管理"_qs, u"1234"_qs), EncodingError);
 }
 
 TEST_F(LoginCheckTest, WithoutAnOpenDatabaseTheCheckFails)
 {
-    TDM closed;
+    SqlDatabase closed;
     EXPECT_THROW(CheckLogin(closed, u"admin"_qs, u"1234"_qs), DatabaseError);
 }
 
 TEST_F(LoginCheckTest, TheFirstRunNoticeNamesAdminAndItsDeliveredPassword)
 {
     execSql(u"update parameter set var_value = ? where var_name = 'admin_init_pass'"_qs, {u"Init-99"_qs});
-    EXPECT_EQ(FirstRunNotice(*dm), u"نام کاربر : admin\n"
+    EXPECT_EQ(FirstRunNotice(dm->Connection()), u"نام کاربر : admin\n"
                                    u"رمز ورود : Init-99\n"
                                    u"\n"
                                    u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs);

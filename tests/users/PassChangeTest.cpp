@@ -39,7 +39,7 @@ protected:
             dm.setCurrentUser(u"admin"_qs);
         });
         m_initial = DM->GetParam(u"admin_init_pass"_qs);
-        ASSERT_TRUE(CheckLogin(*DM, u"admin"_qs, m_initial));
+        ASSERT_TRUE(CheckLogin(m_dm->Connection(), u"admin"_qs, m_initial));
 
         m_form.emplace();
         m_form->show();
@@ -83,10 +83,9 @@ protected:
 
     QString storedDigest()
     {
-        DM->ScratchQuery2.prepare(u"select pass from users where userid = 'admin'"_qs);
-        const QString pass = DM->ScratchQuery2.next() ? DM->ScratchQuery2.value(0).toString() : QString();
-        DM->ScratchQuery2.close();
-        return pass;
+        SqlQuery query(m_dm->Connection());
+        query.prepare(u"select pass from users where userid = 'admin'"_qs);
+        return query.next() ? query.value(0).toString() : QString();
     }
 
     QTemporaryDir m_program;
@@ -150,16 +149,17 @@ TEST_F(PassChangeTest, TheNewPasswordAsTypedReplacesTheOldOneForTheLogin)
     EXPECT_EQ(m_form->result(), QDialog::Accepted);
 
     EXPECT_EQ(storedDigest(), PasswordDigest(spaced));
-    EXPECT_TRUE(CheckLogin(*DM, u"admin"_qs, spaced));
-    EXPECT_FALSE(CheckLogin(*DM, u"admin"_qs, m_initial));
-    EXPECT_FALSE(CheckLogin(*DM, u"admin"_qs, u"ab c"_qs)) << "the digest covers the spaces";
+    EXPECT_TRUE(CheckLogin(m_dm->Connection(), u"admin"_qs, spaced));
+    EXPECT_FALSE(CheckLogin(m_dm->Connection(), u"admin"_qs, m_initial));
+    EXPECT_FALSE(CheckLogin(m_dm->Connection(), u"admin"_qs, u"ab c"_qs)) << "the digest covers the spaces";
 }
 
 TEST_F(PassChangeTest, TheNewPasswordMayEqualTheOldOne)
 {
-    EXPECT_EQ(ChangePassword(u"admin"_qs, m_initial, m_initial, m_initial), TPassChangeCheck::Changed);
-    EXPECT_TRUE(CheckLogin(*DM, u"admin"_qs, m_initial));
-    EXPECT_EQ(ChangePassword(u"nobody"_qs, m_initial, u"x"_qs, u"x"_qs), TPassChangeCheck::WrongOldPassword);
+    SqlDatabase &database = m_dm->Connection();
+    EXPECT_EQ(ChangePassword(database, u"admin"_qs, m_initial, m_initial, m_initial), TPassChangeCheck::Changed);
+    EXPECT_TRUE(CheckLogin(database, u"admin"_qs, m_initial));
+    EXPECT_EQ(ChangePassword(database, u"nobody"_qs, m_initial, u"x"_qs, u"x"_qs), TPassChangeCheck::WrongOldPassword);
 }
 
 TEST_F(PassChangeTest, APasswordTheDatabaseCannotHoldIsRefusedInPersian)
@@ -203,7 +203,7 @@ TEST_F(PassChangeTest, EnterMovesOnFromABoxAndPressesAFocusedButton)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, u"رمز ورود تغيير يافت"_qs);
     EXPECT_FALSE(m_form->isVisible());
-    EXPECT_TRUE(CheckLogin(*DM, u"admin"_qs, u"secret"_qs));
+    EXPECT_TRUE(CheckLogin(m_dm->Connection(), u"admin"_qs, u"secret"_qs));
 }
 
 TEST_F(PassChangeTest, EnterOnTheFocusedCancelButtonAndEscapeCloseWithoutAChange)
@@ -251,5 +251,5 @@ TEST_F(PassChangeTest, ADatabaseErrorIsShownPlainAndKeepsWhatWasTyped)
     MsgDlgTesting::setNextAnswer(mrOk);
     QTest::mouseClick(m_form->okButton(), Qt::LeftButton);
     EXPECT_TRUE(m_plainMessages.isEmpty());
-    EXPECT_TRUE(CheckLogin(*DM, u"admin"_qs, u"secret"_qs));
+    EXPECT_TRUE(CheckLogin(m_dm->Connection(), u"admin"_qs, u"secret"_qs));
 }

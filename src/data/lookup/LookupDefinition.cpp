@@ -2,18 +2,17 @@
 
 #include "platform/db/SqlQuery.h"
 
-std::optional<TPopupDefinition> ReadPopupDefinition(SqlQuery &query, const QString &fieldName,
+std::optional<TPopupDefinition> ReadPopupDefinition(SqlDatabase &database, const QString &fieldName,
                                                     const QString &formName)
 {
+    SqlQuery query(database);
     query.prepare(u"select field_name, form_name, popup_sql, default_column, default_search_column, "
                   "window_width, window_height, auto_width, column_widths, form_caption, form_link "
                   "from popup where field_name = :field_name and form_name = :form_name limit 1"_qs);
     query.bindValue(u":field_name"_qs, fieldName);
     query.bindValue(u":form_name"_qs, formName);
-    if (!query.next()) {
-        query.close();
+    if (!query.next())
         return std::nullopt;
-    }
     TPopupDefinition row;
     row.fieldName = query.value(0).toString();
     row.formName = query.value(1).toString();
@@ -26,6 +25,5 @@ std::optional<TPopupDefinition> ReadPopupDefinition(SqlQuery &query, const QStri
     row.columnWidths = query.value(8).toString();
     row.formCaption = query.value(9).toString();
     row.formLink = query.value(10).toString();
-    query.close();
     return row;
 }

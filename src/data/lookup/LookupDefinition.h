@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class SqlQuery;
+class SqlDatabase;
 
 // One row of the popup table: how the lookup of one field looks and what it
 // lists.
@@ -23,7 +23,7 @@ struct TPopupDefinition
     QString formLink;
 };
 
-// The first popup row of `fieldName` and `formName` (both bound), read with
-// `query` (the data module's ScratchQuery1); none when there is no such row.
-std::optional<TPopupDefinition> ReadPopupDefinition(SqlQuery &query, const QString &fieldName,
+// The first popup row of `fieldName` and `formName` (both bound) in
+// `database`; none when there is no such row.
+std::optional<TPopupDefinition> ReadPopupDefinition(SqlDatabase &database, const QString &fieldName,
                                                     const QString &formName);

@@ -19,8 +19,8 @@ class SqlDatabase;
 // so that a code compares as a number and a name as text; the captions are
 // the Persian names of the query's columns (LookupFieldCaption).
 //
-//   TLookupList list(DM->Connection(), definition.popupSql, parameterValues);
-//   TDataGrid grid(DM->Connection(), list.gridSource());
+//   TLookupList list(database, definition.popupSql, parameterValues);
+//   TDataGrid grid(database, list.gridSource());
 class TLookupList
 {
 public:

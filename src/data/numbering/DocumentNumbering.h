@@ -11,7 +11,8 @@
 // Document numbers made from a rule of the tran_setup table, without the
 // database: the recipe's prefix and sequence width, the statement that finds
 // the greatest stored number under a prefix, and the next number from what
-// that statement returned. TDM::NextNumber joins them to the connection.
+// that statement returned. NextDocumentNumber (NextNumber.h) joins them to
+// the connection.
 
 // A numbering rule that cannot be followed; the caller abandons its save.
 class NumberingError : public UserError

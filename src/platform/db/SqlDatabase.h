@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 // One connection to an SQLite file. Text crosses the connection as bytes of
@@ -54,8 +56,22 @@ public:
 
     sqlite3 *handle() const { return m_handle; }
 
+    // Where statements worth tracing go: the program's start chooses the
+    // trace (its first argument), and whoever builds a statement from stored
+    // rules hands it on with trace() before running it. A trace that fails
+    // throws, and the work that traced stops. With no trace set, trace()
+    // does nothing.
+    using Trace = std::function<void(const QString &statement)>;
+    void setTrace(Trace trace) { m_trace = std::move(trace); }
+    void trace(const QString &statement) const
+    {
+        if (m_trace)
+            m_trace(statement);
+    }
+
 private:
     sqlite3 *m_handle = nullptr;
+    Trace m_trace;
     QString m_path;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
 };

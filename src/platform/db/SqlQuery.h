@@ -7,9 +7,8 @@
 struct sqlite3_stmt;
 class SqlDatabase;
 
-// A query on a connection that can be given a new statement again and again,
-// as the shared scratch queries are. Values are always bound, never pasted
-// into the statement text.
+// A query on a connection that can be given a new statement again and again.
+// Values are always bound, never pasted into the statement text.
 //
 //   SqlQuery query(db);
 //   query.prepare(u"select var_value from parameter where var_name = :name"_qs);

@@ -208,7 +208,7 @@ bool TfrmChequeDef::eventFilter(QObject *watched, QEvent *event)
 void TfrmChequeDef::AfterInsert(RegisterRow &row)
 {
     ChequeDef fresh = ChequeDef::NewRow(row.value(u"add_user"_qs).toString(), row.value(u"add_date"_qs).toString());
-    fresh.id = ChequeDefTable::NextId();
+    fresh.id = ChequeDefTable::NextId(DM->Connection());
     row.values = fresh.toRecord();
     // Chosen by the user: no bank, no size, no description yet.
     for (const char *unset : {"bank_code", "width", "height", "descr"})

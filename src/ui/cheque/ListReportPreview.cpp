@@ -2,15 +2,16 @@
 
 #include "cheque/ListReports.h"
 
+#include "data/DataModule.h"
 #include "platform/report/ReportEngine.h"
 #include "ui/kit/report/ReportPreviewDialog.h"
 
 namespace {
 
-void ShowListReport(void (*prepare)(ReportEngine &), QWidget *parent)
+void ShowListReport(void (*prepare)(ReportEngine &, SqlDatabase &, const QString &), QWidget *parent)
 {
     ReportEngine engine;
-    prepare(engine);
+    prepare(engine, DM->Connection(), DM->ReportsFolder());
     ReportPreviewDialog dialog(engine, parent);
     dialog.exec();
 }
@@ -30,7 +31,7 @@ void ShowChequeDefList(QWidget *parent)
 void ShowDueList(const DueList &list, QWidget *parent)
 {
     ReportEngine engine;
-    PrepareDueListReport(engine, list);
+    PrepareDueListReport(engine, DM->Connection(), DM->ReportsFolder(), list);
     ReportPreviewDialog dialog(engine, parent);
     dialog.exec();
 }
@@ -38,7 +39,7 @@ void ShowDueList(const DueList &list, QWidget *parent)
 void ShowIssuedList(const IssuedChequeList &list, QWidget *parent)
 {
     ReportEngine engine;
-    PrepareIssuedListReport(engine, list);
+    PrepareIssuedListReport(engine, DM->Connection(), DM->ReportsFolder(), list);
     ReportPreviewDialog dialog(engine, parent);
     dialog.exec();
 }

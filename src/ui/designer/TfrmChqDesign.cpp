@@ -542,7 +542,7 @@ void TfrmChqDesign::requireDefinition() const
 
 void TfrmChqDesign::OpenDefinition(int id)
 {
-    std::optional<ChequeDef> row = ChequeDefTable::ReadById(id);
+    std::optional<ChequeDef> row = ChequeDefTable::ReadById(DM->Connection(), id);
     QString bankName;
     if (row) {
         SqlQuery query(DM->Connection());
@@ -725,7 +725,7 @@ void TfrmChqDesign::SaveLayout()
 {
     const ChequeDef row = shownLayout();
     ValidateLayout(row);
-    ChequeDefTable::UpdateLayout(row);
+    ChequeDefTable::UpdateLayout(DM->Connection(), row);
     m_row = row;
     m_placed = row;
 }
@@ -853,7 +853,7 @@ void TfrmChqDesign::endTextEdited(const QString &text)
     if (!column)
         return;
     try {
-        ChequeDefTable::UpdateEndText(m_row.id, m_selected->kind(), text);
+        ChequeDefTable::UpdateEndText(DM->Connection(), m_row.id, m_selected->kind(), text);
     } catch (const std::exception &error) {
         reportError(error);
         return;
@@ -1257,7 +1257,7 @@ void TfrmChqDesign::printClicked()
         if (m_print)
             m_print(input, m_printOutput);
         else
-            PrintCheque(input, m_printOutput);
+            PrintCheque(DM->Connection(), DM->ReportsFolder(), input, m_printOutput);
         m_printNotice->setText(PrintedNotice(u"چک"_qs, m_printOutput));
     } catch (const std::exception &error) {
         reportError(error);

@@ -574,7 +574,8 @@ void TfrmPay_chq::PrintChequeClick()
     // is not whole Rials is told, never rounded.
     const QVariant stored = cheque.value(u"amount"_qs);
     const Rials amount = stored.isNull() ? 0 : StoredRials(stored, cheque.value(u"id"_qs).toString());
-    const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(cheque.value(u"bank_id"_qs).toInt());
+    const std::optional<ChequeDef> layout =
+        ChequeDefTable::ReadActiveForBank(DM->Connection(), cheque.value(u"bank_id"_qs).toInt());
     if (!layout)
         throw UserError(kNoSuchLayout);
     // The options start as the layout stores them, Toman clear; the designer's
@@ -599,7 +600,8 @@ void TfrmPay_chq::PrintChequeClick()
             return question.isEmpty() || ConfirmRiskyStep(question);
         },
         [this, chequeId](const ChequePrintInput &input, const ChequeOutput &output) {
-            PrintLoggedCheque(DM->Connection(), chequeId, input, output, PrintSource::Designer, DM->CurrentUser());
+            PrintLoggedCheque(DM->Connection(), DM->ReportsFolder(), chequeId, input, output, PrintSource::Designer,
+                              DM->CurrentUser());
             refreshList();
         });
     toolbar()->hide();

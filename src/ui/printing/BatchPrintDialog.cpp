@@ -53,7 +53,8 @@ TfrmBatchPrint::TfrmBatchPrint(BatchPlan plan, QWidget *parent)
 
     // The option boxes start as the first cheque's layout stores them.
     if (!m_plan.cheques.isEmpty()) {
-        if (const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(m_plan.cheques.first().layoutId)) {
+        const int layoutId = m_plan.cheques.first().layoutId;
+        if (const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(DM->Connection(), layoutId)) {
             const ChequeOptions stored = ChequeOptions::Stored(*layout);
             m_slashes->setChecked(stored.slashes);
             m_perforation->setChecked(stored.perforation);
@@ -119,6 +120,7 @@ void TfrmBatchPrint::PrintClick()
     BatchRequest request;
     request.options = options();
     request.user = DM->CurrentUser();
+    request.reportsFolder = DM->ReportsFolder();
     if (m_output->currentIndex() == pdfChoice()) {
         if (m_pdf->text().trimmed().isEmpty()) {
             m_pdf->setFocus();

@@ -154,7 +154,8 @@ void TfrmPrinterCalibration::printerChosen()
 
 void TfrmPrinterCalibration::RefreshPreview()
 {
-    const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(m_layout->currentData().toInt());
+    const std::optional<ChequeDef> layout =
+        ChequeDefTable::ReadById(DM->Connection(), m_layout->currentData().toInt());
     if (!layout) {
         m_preview->setText(u"براي ديدن صفحه تنظيم، نخست يک نوع چک تعريف کنيد."_qs);
         return;
@@ -203,7 +204,8 @@ void TfrmPrinterCalibration::PrintCalibrationClick()
 {
     m_status->clear();
     try {
-        const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(m_layout->currentData().toInt());
+        const std::optional<ChequeDef> layout =
+        ChequeDefTable::ReadById(DM->Connection(), m_layout->currentData().toInt());
         if (!layout)
             throw ChequeError(kChequeLayoutMissing);
         ChequeOutput output = ChequeOutput::toPrinter(device());

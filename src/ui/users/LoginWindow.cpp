@@ -165,8 +165,8 @@ void TfrmLogin::FormShow()
                              + Isolated(u"run_num"_qs) + u")."_qs);
             return;
         }
-        if (*runs <= kLastRunWithNotice && InitialPasswordStillValid(*DM))
-            ShowMsg(FirstRunNotice(*DM));
+        if (*runs <= kLastRunWithNotice && InitialPasswordStillValid(DM->Connection()))
+            ShowMsg(FirstRunNotice(DM->Connection()));
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
         return;
@@ -205,7 +205,7 @@ void TfrmLogin::btnOKClick()
         }
         const QString user = edtUser->text();
         const QString password = edtPass->text();
-        if (!CheckLogin(*DM, user, password)) {
+        if (!CheckLogin(DM->Connection(), user, password)) {
             ShowMsg(WrongLoginMessage());
             EndProcess(0);
             // Reached only when a test has replaced the ending of the process.

@@ -118,7 +118,7 @@ void TfrmPassChange::ChangePasswordClick()
 {
     TPassChangeCheck check;
     try {
-        check = ChangePassword(DM->CurrentUser(), m_oldPassword->text(), m_newPassword->text(),
+        check = ChangePassword(DM->Connection(), DM->CurrentUser(), m_oldPassword->text(), m_newPassword->text(),
                                m_repeatPassword->text());
     } catch (const EncodingError &error) {
         // A character typed that the database cannot hold: the user's to mend.

@@ -1,13 +1,13 @@
-// TDM::NextNumber on a copy of the delivered database: the next number after
-// the stored ones, the rule's failures, the trace and the index the search
-// reads.
+// NextDocumentNumber on a copy of the delivered database: the next number
+// after the stored ones, the rule's failures, the trace (the data module's, on
+// its connection) and the index the search reads.
 
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
 #include "data/numbering/DocumentNumbering.h"
+#include "data/numbering/NextNumber.h"
 #include "platform/notify/BidiText.h"
-#include "texts/Clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,7 @@
 namespace {
 
 const QString Kind = u"cheque_book_id_pay"_qs;
+const QString Today = u"14030512"_qs;
 
 class NextNumberTest : public ::testing::Test
 {
@@ -24,11 +25,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
         dm.OpenDatabase();
         dm.Connection().execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت')"_qs);
     }
-    void TearDown() override { Clock::setFixedToday(QDate()); }
 
     void setRule(const QString &keyStr, const QString &table = u"cheque_book"_qs,
                  const QString &field = u"id"_qs)
@@ -58,9 +57,9 @@ protected:
 
     void clear() { dm.Connection().execute(u"delete from cheque_book"_qs); }
 
-    QString next(const QVariantMap &record = {})
+    QString next(const QVariantMap &record = {}, const QString &today = Today)
     {
-        return dm.NextNumber(QString(), Kind, QString(), record);
+        return NextDocumentNumber(dm.Connection(), Kind, {QString(), QString(), today}, record);
     }
 
     TempProgramFolder folder;
@@ -132,8 +131,7 @@ TEST_F(NextNumberTest, EachStoredNumberIsFollowedByTheNext)
         EXPECT_EQ(number, expected);
         store({number});
     }
-    Clock::setFixedToday(QDate(2025, 3, 21)); // 1404/01/01
-    EXPECT_EQ(next(), u"AB140400001");
+    EXPECT_EQ(next({}, u"14040101"_qs), u"AB140400001");
 
     // Without a width the sequence passes 9 and never hands out a number twice.
     clear();
@@ -200,7 +198,7 @@ TEST_F(NextNumberTest, RulesThatCannotBeFollowedSayWhy)
     }
 
     try {
-        dm.NextNumber(QString(), u"no_such_kind"_qs, QString(), {});
+        NextDocumentNumber(dm.Connection(), u"no_such_kind"_qs, {QString(), QString(), Today}, {});
         ADD_FAILURE() << "no failure";
     } catch (const NumberingError &error) {
         EXPECT_EQ(error.message(), u"براي no_such_kind در جدول tran_setup رکوردي وجود ندارد");

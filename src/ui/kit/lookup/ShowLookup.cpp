@@ -11,7 +11,7 @@
 void ShowLookup(const QString &fieldName, const QString &formName, QVariant &result,
                 const QVariant &parameterValues)
 {
-    const std::optional<TPopupDefinition> definition = ReadPopupDefinition(DM->ScratchQuery1, fieldName, formName);
+    const std::optional<TPopupDefinition> definition = ReadPopupDefinition(DM->Connection(), fieldName, formName);
     if (!definition) {
         ShowPlainMessage(u"براي فيلد مورد نظر منوي انتخابي تعريف نشده است"_qs);
         return;

@@ -1,0 +1,81 @@
+#include "NextNumber.h"
+
+#include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/BidiText.h"
+
+#include <optional>
+
+namespace {
+
+// The numbered table and column come from a tran_setup row and are spliced
+// into the statement, so they must name a table of the database and a column
+// of it that holds text (the range of the search compares text).
+void CheckNumberedColumn(SqlDatabase &database, const QString &documentKind, const QString &table,
+                         const QString &field)
+{
+    const QString where = u" در tran_setup براي "_qs + Isolated(documentKind);
+    SqlQuery query(database);
+    bool tableFound = false;
+    if (IsPlainIdentifier(table)) {
+        query.prepare(u"select 1 from sqlite_master where type = 'table' and lower(name) = lower(:name)"_qs);
+        query.bindValue(u":name"_qs, table);
+        tableFound = query.next();
+        query.close();
+    }
+    if (!tableFound)
+        throw NumberingError(u"جدول "_qs + Isolated(table) + where + u" در پايگاه داده نيست."_qs);
+
+    std::optional<QString> declaredType;
+    if (IsPlainIdentifier(field)) {
+        query.prepare(u"select type from pragma_table_info(:table) where lower(name) = lower(:field)"_qs);
+        query.bindValue(u":table"_qs, table);
+        query.bindValue(u":field"_qs, field);
+        if (query.next())
+            declaredType = query.value(0).toString();
+        query.close();
+    }
+    if (!declaredType)
+        throw NumberingError(u"ستون "_qs + Isolated(field) + where + u" در جدول "_qs + Isolated(table)
+                             + u" نيست."_qs);
+    if (!HasTextAffinity(*declaredType))
+        throw NumberingError(u"ستون "_qs + Isolated(field) + u" جدول "_qs + Isolated(table) + where
+                             + u" متني نيست و شماره سند در آن نگه داشته نمي شود."_qs);
+}
+
+} // namespace
+
+QString NextDocumentNumber(SqlDatabase &database, const QString &documentKind, const RecipeArguments &arguments,
+                           const QVariantMap &record)
+{
+    SqlQuery query(database);
+    query.prepare(u"select key_str, tran_field, tran_table from tran_setup where ref_name = :ref_name"_qs);
+    query.bindValue(u":ref_name"_qs, documentKind);
+    if (!query.next())
+        throw NumberingError(MissingRuleMessage(documentKind));
+    const NumberingRule rule{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+    query.close();
+    CheckNumberingRule(documentKind, rule);
+    CheckNumberedColumn(database, documentKind, rule.tranTable, rule.tranField);
+
+    const RecipeResult recipe = EvaluateRecipe(rule.keyStr, arguments, record);
+    // Numbers are stored in upper case, so the prefix is looked for in upper
+    // case too: a recipe with lower-case letters finds its earlier numbers.
+    const QString prefix = recipe.prefix.toUpper();
+
+    QString statement;
+    for (const QString &line : GreatestNumberStatement(rule.tranTable, rule.tranField))
+        statement += line + u"\r\n"_qs;
+    database.trace(statement);
+
+    query.prepare(statement);
+    query.bindValue(u":low"_qs, GreatestNumberLow(prefix));
+    query.bindValue(u":high"_qs, GreatestNumberHigh(prefix));
+    QStringList greatest;
+    while (query.next())
+        greatest.append(query.value(0).toString());
+    query.close();
+
+    const qint64 sequence = NextSequenceNumber(greatest, prefix.size(), rule.tranTable, rule.tranField);
+    return FormatDocumentNumber(prefix, sequence, recipe.width);
+}
