@@ -26,7 +26,7 @@ struct BenchLayoutFolder
         QFile::copy(delivered.filePath(QStringLiteral("reports/cheque_print.fr3")),
                     dir.filePath(QStringLiteral("reports/cheque_print.fr3")));
         qputenv("CHEQUE_PROGRAM_DIR", dir.path().toUtf8());
-        dm = std::make_unique<TDM>();
+        dm = std::make_unique<DataModule>();
         dm->OpenDatabase();
         SqlQuery bank(dm->Connection());
         bank.prepare(QStringLiteral("insert into bank (bank_code, bank_name) values (11, :name)"));
@@ -47,6 +47,6 @@ struct BenchLayoutFolder
     SqlDatabase &database() const { return dm->Connection(); }
 
     QTemporaryDir dir;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DataModule> dm;
     ChequeDef layout;
 };

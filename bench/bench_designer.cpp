@@ -3,7 +3,7 @@
 
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
-#include "ui/designer/TfrmChqDesign.h"
+#include "ui/designer/ChequeDesigner.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/fonts/FontSubstitutions.h"
 
@@ -34,9 +34,9 @@ void setUpProgramFolder(const QTemporaryDir &dir)
     qputenv("CHEQUE_PROGRAM_DIR", dir.path().toUtf8());
 }
 
-TfrmChqDesign *openDesigner()
+ChequeDesigner *openDesigner()
 {
-    auto *window = new TfrmChqDesign;
+    auto *window = new ChequeDesigner;
     window->OpenDefinition(kLayoutId);
     window->PrepareCanvas(false);
     window->show();
@@ -49,7 +49,7 @@ TfrmChqDesign *openDesigner()
 void BM_OpenAndShowDesigner(benchmark::State &state)
 {
     for (auto _ : state) {
-        TfrmChqDesign *window = openDesigner();
+        ChequeDesigner *window = openDesigner();
         QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
         window->render(&shot);
         state.PauseTiming();
@@ -63,8 +63,8 @@ BENCHMARK(BM_OpenAndShowDesigner)->Unit(benchmark::kMillisecond);
 // what the move uncovered and where the box went.
 void BM_RepaintWhileDragging(benchmark::State &state)
 {
-    TfrmChqDesign *window = openDesigner();
-    DesignerItem *item = window->item(ChequeItemKind::Vajh);
+    ChequeDesigner *window = openDesigner();
+    DesignerItem *item = window->item(ChequeItemKind::Payee);
     QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
     const QPoint grip = item->rect().center();
     auto send = [item](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     setUpProgramFolder(dir);
-    TDM dm;
+    DataModule dm;
     dm.OpenDatabase();
     SqlQuery bank(dm.Connection());
     bank.prepare(u"insert into bank (bank_code, bank_name) values (11, :name)"_qs);

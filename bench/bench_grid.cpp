@@ -44,7 +44,7 @@ void BM_OpenGridOverAMillionRows(benchmark::State &state)
     BenchChequeDatabase &db = data();
     QString footer;
     for (auto _ : state) {
-        TDataGrid grid(db.database, registerSource());
+        DataGrid grid(db.database, registerSource());
         grid.resize(1000, 600);
         grid.reload();
         grid.show();

@@ -7,7 +7,7 @@
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/dialogs/MessDlgs.h"
-#include "ui/issuing/PayChequeForm.h"
+#include "ui/issuing/IssuedChequesWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,12 +29,12 @@ BenchChequeDatabase &data()
     return instance;
 }
 
-TDM &dataModule()
+DataModule &dataModule()
 {
-    static std::optional<TDM> dm;
+    static std::optional<DataModule> dm;
     if (!dm) {
         qputenv("CHEQUE_PROGRAM_DIR", data().folder.path().toUtf8());
-        dm.emplace([](TDM &module) {
+        dm.emplace([](DataModule &module) {
             module.OpenDatabase();
             module.setCurrentUser(QStringLiteral("admin"));
         });
@@ -42,9 +42,9 @@ TDM &dataModule()
     return *dm;
 }
 
-std::unique_ptr<TfrmPay_chq> openRegister()
+std::unique_ptr<IssuedChequesWindow> openRegister()
 {
-    auto window = std::make_unique<TfrmPay_chq>();
+    auto window = std::make_unique<IssuedChequesWindow>();
     window->resize(1000, 640);
     window->show();
     window->runShowStep();
@@ -57,7 +57,7 @@ void BM_OpenRegisterOverAMillionCheques(benchmark::State &state)
     dataModule();
     QString footer;
     for (auto _ : state) {
-        const std::unique_ptr<TfrmPay_chq> window = openRegister();
+        const std::unique_ptr<IssuedChequesWindow> window = openRegister();
         footer = window->grid()->footer()->text();
         benchmark::DoNotOptimize(footer);
     }
@@ -68,7 +68,7 @@ BENCHMARK(BM_OpenRegisterOverAMillionCheques)->Unit(benchmark::kMillisecond);
 void BM_SaveANewCheque(benchmark::State &state)
 {
     dataModule();
-    const std::unique_ptr<TfrmPay_chq> window = openRegister();
+    const std::unique_ptr<IssuedChequesWindow> window = openRegister();
     // Numbers never used before, across the runs the library makes.
     static int serial = 0;
     for (auto _ : state) {

@@ -41,7 +41,7 @@ struct NumberingDatabase
     }
 
     BenchChequeDatabase data;
-    TDM dm;
+    DataModule dm;
 };
 
 NumberingDatabase &database()

@@ -32,7 +32,7 @@ BenchChequeDatabase &database()
 void OpenWithQuickCheck(benchmark::State &state)
 {
     database();
-    TDM dm;
+    DataModule dm;
     for (auto _ : state)
         dm.OpenDatabase();
     state.counters["MiB"] = double(QFileInfo(dm.DatabasePath()).size()) / (1024 * 1024);
@@ -42,7 +42,7 @@ BENCHMARK(OpenWithQuickCheck)->Unit(benchmark::kMillisecond);
 void Backup(benchmark::State &state)
 {
     database();
-    TDM dm;
+    DataModule dm;
     dm.OpenDatabase();
     for (auto _ : state)
         TakeBackup(dm.Connection(), ProgramFolder(), BackupKind::Manual, 2);

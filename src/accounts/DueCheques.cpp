@@ -5,11 +5,11 @@
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "texts/AmountDigits.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 DueDays DueDaysFrom(const QDate &today, int days)
 {
-    return {TStoM::ShamsiFromDate(today), TStoM::ShamsiFromDate(today.addDays(std::max(days, 1) - 1))};
+    return {SolarHijri::ShamsiFromDate(today), SolarHijri::ShamsiFromDate(today.addDays(std::max(days, 1) - 1))};
 }
 
 QString DueCondition()
@@ -49,7 +49,7 @@ DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days)
 
 QString DueNotice(const DueList &list)
 {
-    const QString range = TStoM::SlashDate(list.from) + u" تا "_qs + TStoM::SlashDate(list.to);
+    const QString range = SolarHijri::SlashDate(list.from) + u" تا "_qs + SolarHijri::SlashDate(list.to);
     if (list.cheques.isEmpty())
         return u"از "_qs + range + u" چکي سررسيد نمي شود."_qs;
     return QString::number(list.cheques.size()) + u" چک به مبلغ "_qs + GroupedAmount(list.total) + u" ريال از "_qs

@@ -4,19 +4,19 @@
 #include <QPainter>
 #include <QPainterPath>
 
-TBannerWidget::TBannerWidget(QWidget *parent)
+BannerWidget::BannerWidget(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"Image1"_qs);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
-QSize TBannerWidget::sizeHint() const
+QSize BannerWidget::sizeHint() const
 {
     return {300, 59};
 }
 
-void TBannerWidget::paintEvent(QPaintEvent *)
+void BannerWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -4,12 +4,12 @@
 
 // The program's banner at the end of the bottom panel: a small cheque drawn
 // beside the program's name, painted in code so that it needs no picture file.
-class TBannerWidget : public QWidget
+class BannerWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TBannerWidget(QWidget *parent = nullptr);
+    explicit BannerWidget(QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
 

@@ -180,13 +180,13 @@ QString MirrorRightToLeftTables(const QString &html)
     return text;
 }
 
-THelpBrowser::THelpBrowser(QWidget *parent)
+HelpBrowser::HelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
 {
     setObjectName(u"HelpViewer"_qs);
     setOpenLinks(false);
     setLayoutDirection(Qt::RightToLeft);
-    connect(this, &QTextBrowser::anchorClicked, this, &THelpBrowser::followLink);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
     // Every page shown, by a link, a topic or the history, ends a message.
     connect(this, &QTextBrowser::sourceChanged, this, [this] { m_showingMessage = false; });
 
@@ -220,19 +220,19 @@ THelpBrowser::THelpBrowser(QWidget *parent)
     placeNavigationBar();
 }
 
-void THelpBrowser::resizeEvent(QResizeEvent *event)
+void HelpBrowser::resizeEvent(QResizeEvent *event)
 {
     QTextBrowser::resizeEvent(event);
     placeNavigationBar();
 }
 
-void THelpBrowser::placeNavigationBar()
+void HelpBrowser::placeNavigationBar()
 {
     const QRect inside = contentsRect();
     m_navigationBar->setGeometry(inside.left(), inside.top(), inside.width(), m_navigationBar->sizeHint().height());
 }
 
-bool THelpBrowser::openHelpFile(const QString &path)
+bool HelpBrowser::openHelpFile(const QString &path)
 {
     if (m_archive.open(path)) {
         m_contents->setEnabled(true);
@@ -244,7 +244,7 @@ bool THelpBrowser::openHelpFile(const QString &path)
     return false;
 }
 
-void THelpBrowser::showPage(const QString &page)
+void HelpBrowser::showPage(const QString &page)
 {
     if (!m_archive.isOpen())
         return;
@@ -256,14 +256,14 @@ void THelpBrowser::showPage(const QString &page)
     setSource(url);
 }
 
-QString THelpBrowser::currentPage() const
+QString HelpBrowser::currentPage() const
 {
     if (m_showingMessage || source().scheme() != QLatin1String(Scheme))
         return {};
     return source().path();
 }
 
-QVariant THelpBrowser::loadResource(int type, const QUrl &name)
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
     if (name.scheme() != QLatin1String(Scheme))
         return QTextBrowser::loadResource(type, name);
@@ -279,7 +279,7 @@ QVariant THelpBrowser::loadResource(int type, const QUrl &name)
     return bytes;
 }
 
-void THelpBrowser::followLink(const QUrl &link)
+void HelpBrowser::followLink(const QUrl &link)
 {
     const QUrl target = source().resolved(link);
     if (target.scheme() == QLatin1String(Scheme))
@@ -288,7 +288,7 @@ void THelpBrowser::followLink(const QUrl &link)
         QDesktopServices::openUrl(target);
 }
 
-void THelpBrowser::showMessage(const QString &message)
+void HelpBrowser::showMessage(const QString &message)
 {
     m_showingMessage = true;
     setHtml(u"<html><body dir=\"rtl\"><p style=\"font-size: large; color: #a01010;\">"_qs + message.toHtmlEscaped()

@@ -12,12 +12,12 @@ class QToolButton;
 // holds the buttons back ("قبلي"), forward ("بعدي") and contents ("فهرست",
 // the first page). Tables of right-to-left pages read from the right: their
 // first column stands at the right and the table against the right edge.
-class THelpBrowser : public QTextBrowser
+class HelpBrowser : public QTextBrowser
 {
     Q_OBJECT
 
 public:
-    explicit THelpBrowser(QWidget *parent = nullptr);
+    explicit HelpBrowser(QWidget *parent = nullptr);
 
     // Opens the help file. When it cannot be read the viewer shows a Persian
     // message saying so, and false is returned.
@@ -46,7 +46,7 @@ private:
     void showMessage(const QString &message);
     void placeNavigationBar();
 
-    TChmArchive m_archive;
+    ChmArchive m_archive;
     bool m_showingMessage = false;
     QWidget *m_navigationBar = nullptr;
     QToolButton *m_back = nullptr;

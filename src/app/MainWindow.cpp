@@ -2,11 +2,11 @@
 
 #include "BannerWidget.h"
 #include "desktop/Calculator.h"
-#include "ui/kit/hosting/ErrorGuard.h"
+#include "ui/kit/hosting/GuardedApplication.h"
 #include "GridFocus.h"
 #include "HelpBrowser.h"
 #include "desktop/HelpTopics.h"
-#include "ui/kit/hosting/HostedForm.h"
+#include "ui/kit/hosting/HostedWindow.h"
 #include "desktop/KeyCommandEvent.h"
 #include "desktop/KeyCommands.h"
 #include "NavigationBar.h"
@@ -18,13 +18,13 @@
 #include "StartupSteps.h"
 #include "TabSheet.h"
 #include "TipWindow.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 #include "WindowManager.h"
 
 #include "accounts/DueCheques.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
-#include "ui/safety/BackupsForm.h"
+#include "ui/safety/BackupsWindow.h"
 #include "ui/kit/dialogs/EnterKey.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
@@ -32,7 +32,7 @@
 #include "texts/Clock.h"
 #include "users/EndProcess.h"
 #include "ui/update/OnlineUpdate.h"
-#include "ui/users/PassChangeForm.h"
+#include "ui/users/PasswordChangeDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,7 +77,7 @@ QTabBar::ButtonPosition closeButtonSide(const QTabBar *bar)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(u"frmMain"_qs);
@@ -96,9 +96,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     auto *work = new QHBoxLayout;
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
-    m_navigation = new TNavigationBar(central);
+    m_navigation = new NavigationBar(central);
     m_navigation->setFixedWidth(NavigationWidth);
-    m_pages = new TPageControl(central);
+    m_pages = new PageControl(central);
     m_pages->setObjectName(u"pages"_qs);
     // In a right-to-left layout the first widget stands at the right.
     work->addWidget(m_navigation);
@@ -123,20 +123,20 @@ TfrmMain::TfrmMain(QWidget *parent)
     ActivePageChanged();
 
     qApp->installEventFilter(this);
-    Tlang::setUnavailableNotifier([this](const QString &text) { showStatusNotice(text); });
+    KeyboardLayout::setUnavailableNotifier([this](const QString &text) { showStatusNotice(text); });
     // The program starts with the English layout at the latest here.
     Lang();
     setHelpTopicHandler([this](const QString &topic) { ShowHelpTopic(topic); });
 }
 
-TfrmMain::~TfrmMain()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
-    Tlang::setUnavailableNotifier({});
+    KeyboardLayout::setUnavailableNotifier({});
     setHelpTopicHandler({});
 }
 
-void TfrmMain::buildNavigationBar()
+void MainWindow::buildNavigationBar()
 {
     m_navigation->addGroup(u"صدور چک"_qs);
     for (const WorkingWindowEntry &window : WorkingWindows()) {
@@ -148,10 +148,10 @@ void TfrmMain::buildNavigationBar()
     m_navigation->addSeparator();
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
-    connect(m_updateItem, &QAbstractButton::clicked, this, &TfrmMain::StartOnlineUpdate);
+    connect(m_updateItem, &QAbstractButton::clicked, this, &MainWindow::StartOnlineUpdate);
     m_backupsItem = m_navigation->addItem(u"پشتيبان و بازيابي"_qs);
     m_backupsItem->setObjectName(u"backupsItem"_qs);
-    connect(m_backupsItem, &QAbstractButton::clicked, this, &TfrmMain::BackupsItemClick);
+    connect(m_backupsItem, &QAbstractButton::clicked, this, &MainWindow::BackupsItemClick);
 
     // An item whose window is not part of this build says so instead of
     // doing nothing when pressed.
@@ -164,9 +164,9 @@ void TfrmMain::buildNavigationBar()
     m_updateItem->setToolTip(missing);
 }
 
-void TfrmMain::buildMainPage()
+void MainWindow::buildMainPage()
 {
-    auto *page = new TTabSheet(MainPageName);
+    auto *page = new TabSheet(MainPageName);
     page->setStyleSheet(u"TTabSheet#main { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                         " stop:0 #ffffff, stop:1 #dbe6f7); }"_qs);
     page->setAttribute(Qt::WA_StyledBackground);
@@ -190,7 +190,7 @@ void TfrmMain::buildMainPage()
     m_pages->addTab(page, u"صفحه اصلي"_qs);
 }
 
-void TfrmMain::buildBottomPanel(QWidget *panel)
+void MainWindow::buildBottomPanel(QWidget *panel)
 {
     panel->setStyleSheet(u"QWidget#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                          " stop:0 #e8eef8, stop:1 #c7d7f0); border-top: 1px solid #9db4da; }"_qs);
@@ -198,7 +198,7 @@ void TfrmMain::buildBottomPanel(QWidget *panel)
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(4, 0, 8, 0);
     layout->setSpacing(8);
-    layout->addWidget(new TBannerWidget(panel));
+    layout->addWidget(new BannerWidget(panel));
     // Notices of the program (the keyboard layout that cannot be switched)
     // stand in the panel; the window has no status bar of its own.
     m_statusNotice = new QLabel(panel);
@@ -216,11 +216,11 @@ void TfrmMain::buildBottomPanel(QWidget *panel)
         button->setCursor(Qt::PointingHandCursor);
         layout->addWidget(button);
     }
-    connect(m_passwordButton, &QPushButton::clicked, this, &TfrmMain::ShowPasswordChange);
-    connect(m_calculatorButton, &QPushButton::clicked, this, &TfrmMain::OpenCalculator);
+    connect(m_passwordButton, &QPushButton::clicked, this, &MainWindow::ShowPasswordChange);
+    connect(m_calculatorButton, &QPushButton::clicked, this, &MainWindow::OpenCalculator);
 }
 
-void TfrmMain::setWorkingWindowFactory(const QString &windowName, WorkingWindowFactory factory)
+void MainWindow::setWorkingWindowFactory(const QString &windowName, WorkingWindowFactory factory)
 {
     QAbstractButton *item = m_items.value(windowName);
     if (!item)
@@ -230,19 +230,19 @@ void TfrmMain::setWorkingWindowFactory(const QString &windowName, WorkingWindowF
     item->setToolTip(QString());
 }
 
-void TfrmMain::setOnlineUpdateHandler(std::function<void()> handler)
+void MainWindow::setOnlineUpdateHandler(std::function<void()> handler)
 {
     m_onlineUpdate = std::move(handler);
     m_updateItem->setEnabled(bool(m_onlineUpdate));
     m_updateItem->setToolTip(QString());
 }
 
-QAbstractButton *TfrmMain::navigationItem(const QString &windowName) const
+QAbstractButton *MainWindow::navigationItem(const QString &windowName) const
 {
     return m_items.value(windowName);
 }
 
-void TfrmMain::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shown || event->spontaneous())
@@ -251,7 +251,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TfrmMain::FormShow()
+void MainWindow::FormShow()
 {
     const QString folder = ProgramFolder();
     if (!QFileInfo::exists(folder + u"cheque.db"_qs)) {
@@ -275,8 +275,8 @@ void TfrmMain::FormShow()
         }
         DM->setReportsFolder(folder + u"reports/"_qs);
 
-        auto *tip = new TfrmTip(this);
-        SetCloseHandler(tip, [this](QWidget *sender, TCloseAction &action) { TabFormClose(sender, action); });
+        auto *tip = new TipWindow(this);
+        SetCloseHandler(tip, [this](QWidget *sender, CloseAction &action) { TabFormClose(sender, action); });
         m_tip = tip;
         // Shown once the main window itself is on the screen, so that the
         // tip comes above it and takes the keyboard (Esc closes it).
@@ -291,15 +291,15 @@ void TfrmMain::FormShow()
 
         // The answer is not needed at start, so the check runs while the
         // window goes on working.
-        m_siteCheck = new TSiteCheck(ShellSettings::SiteBaseUrl(), this);
-        connect(m_siteCheck, &TSiteCheck::finished, m_siteCheck, &QObject::deleteLater);
+        m_siteCheck = new SiteCheck(ShellSettings::SiteBaseUrl(), this);
+        connect(m_siteCheck, &SiteCheck::finished, m_siteCheck, &QObject::deleteLater);
         m_siteCheck->start();
     } catch (const std::exception &error) {
         ShowPlainMessage(ErrorText(error));
     }
 }
 
-void TfrmMain::StartOnlineUpdate()
+void MainWindow::StartOnlineUpdate()
 {
     // A failure of the update is shown in the error box; the program goes on
     // and nothing has been replaced.
@@ -307,12 +307,12 @@ void TfrmMain::StartOnlineUpdate()
         RunShowingErrors(m_onlineUpdate);
 }
 
-void TfrmMain::BackupsItemClick()
+void MainWindow::BackupsItemClick()
 {
     RunShowingErrors([this] { ShowBackupsWindow(this, [this] { return closeWorkingWindows(); }); });
 }
 
-void TfrmMain::OpenWorkingWindow(const QString &windowName)
+void MainWindow::OpenWorkingWindow(const QString &windowName)
 {
     if (ActivateTabByName(windowName))
         return;
@@ -325,11 +325,11 @@ void TfrmMain::OpenWorkingWindow(const QString &windowName)
     form->setObjectName(windowName);
     // Before the window shows: a show step that closes the window must find
     // the handler that frees its page.
-    SetCloseHandler(form, [this](QWidget *sender, TCloseAction &action) { TabFormClose(sender, action); });
+    SetCloseHandler(form, [this](QWidget *sender, CloseAction &action) { TabFormClose(sender, action); });
     DockFormOnTab(form);
 }
 
-bool TfrmMain::ActivateTabByName(const QString &name)
+bool MainWindow::ActivateTabByName(const QString &name)
 {
     bool found = false;
     for (int i = 0; i < m_pages->count(); ++i) {
@@ -341,9 +341,9 @@ bool TfrmMain::ActivateTabByName(const QString &name)
     return found;
 }
 
-void TfrmMain::DockFormOnTab(QWidget *form)
+void MainWindow::DockFormOnTab(QWidget *form)
 {
-    auto *page = new TTabSheet(form->objectName());
+    auto *page = new TabSheet(form->objectName());
     const int index = m_pages->addTab(page, form->windowTitle().left(TabCaptionLength));
     // As a child the window loses its frame, title bar and title buttons.
     form->setParent(page, Qt::Widget);
@@ -355,17 +355,17 @@ void TfrmMain::DockFormOnTab(QWidget *form)
         form->show();
         // The window's own show step runs here once, never again when its
         // page comes back to the front.
-        if (auto *hosted = qobject_cast<THostedForm *>(shown.data()))
+        if (auto *hosted = qobject_cast<HostedWindow *>(shown.data()))
             hosted->runShowStep();
     });
 }
 
-void TfrmMain::TabFormClose(QWidget *sender, TCloseAction &action)
+void MainWindow::TabFormClose(QWidget *sender, CloseAction &action)
 {
     action = caFree;
     sender->hide();
     for (int i = 0; i < m_pages->count(); ++i) {
-        TTabSheet *page = m_pages->page(i);
+        TabSheet *page = m_pages->page(i);
         if (page->hostedWindow() == sender) {
             page->setHostedWindow(nullptr);
             sender->setParent(nullptr);
@@ -376,7 +376,7 @@ void TfrmMain::TabFormClose(QWidget *sender, TCloseAction &action)
     m_pages->setCurrentIndex(m_pages->count() - 1);
 }
 
-void TfrmMain::ActivePageChanged()
+void MainWindow::ActivePageChanged()
 {
     QTabBar *bar = m_pages->tabBar();
     const QTabBar::ButtonPosition side = closeButtonSide(bar);
@@ -395,29 +395,29 @@ void TfrmMain::ActivePageChanged()
             close->setFixedSize(18, 18);
             close->setFocusPolicy(Qt::NoFocus);
             close->setToolTip(u"بستن"_qs);
-            connect(close, &QToolButton::clicked, this, &TfrmMain::closeActivePage);
+            connect(close, &QToolButton::clicked, this, &MainWindow::closeActivePage);
             bar->setTabButton(i, side, close);
         }
     }
 }
 
-void TfrmMain::ActivePageClosing(bool &allowClose)
+void MainWindow::ActivePageClosing(bool &allowClose)
 {
-    TTabSheet *page = m_pages->activePage();
+    TabSheet *page = m_pages->activePage();
     allowClose = page && page->name() != MainPageName;
     if (!page || page->name() == MainPageName || page->name() == HelpPageName)
         return;
     allowClose = closeHostedWindow(page);
 }
 
-bool TfrmMain::closeHostedWindow(TTabSheet *page)
+bool MainWindow::closeHostedWindow(TabSheet *page)
 {
     QWidget *form = page->hostedWindow();
     if (!form)
         return true;
     // Closing by the tab is the main window's doing: the window's own close
     // handler must not run and free the page under our feet.
-    const TCloseEvent kept = CloseHandler(form);
+    const CloseEvent kept = CloseHandler(form);
     SetCloseHandler(form, {});
     // A close query that fails keeps the window open, as one that refuses.
     RunShowingErrors([&] { form->close(); });
@@ -434,7 +434,7 @@ bool TfrmMain::closeHostedWindow(TTabSheet *page)
     return closed;
 }
 
-void TfrmMain::closeActivePage()
+void MainWindow::closeActivePage()
 {
     bool allowClose = false;
     ActivePageClosing(allowClose);
@@ -445,7 +445,7 @@ void TfrmMain::closeActivePage()
     m_pages->setCurrentIndex(qMax(index - 1, 0));
 }
 
-void TfrmMain::removePage(TTabSheet *page)
+void MainWindow::removePage(TabSheet *page)
 {
     const int index = m_pages->indexOf(page);
     if (index >= 0)
@@ -453,7 +453,7 @@ void TfrmMain::removePage(TTabSheet *page)
     delete page;
 }
 
-TTabSheet *TfrmMain::pageByName(const QString &name) const
+TabSheet *MainWindow::pageByName(const QString &name) const
 {
     for (int i = 0; i < m_pages->count(); ++i) {
         if (m_pages->page(i)->name() == name)
@@ -462,21 +462,21 @@ TTabSheet *TfrmMain::pageByName(const QString &name) const
     return nullptr;
 }
 
-QWidget *TfrmMain::keyReceiver() const
+QWidget *MainWindow::keyReceiver() const
 {
-    const TTabSheet *page = m_pages->activePage();
+    const TabSheet *page = m_pages->activePage();
     return page ? page->hostedWindow() : nullptr;
 }
 
-void TfrmMain::ShowHelpTab()
+void MainWindow::ShowHelpTab()
 {
     if (ActivateTabByName(HelpPageName))
         return;
-    auto *page = new TTabSheet(HelpPageName);
+    auto *page = new TabSheet(HelpPageName);
     page->setHostsHelpViewer(true);
     m_pages->setCurrentIndex(m_pages->addTab(page, u"راهنماي نرم افزار"_qs));
 
-    auto *browser = new THelpBrowser(page);
+    auto *browser = new HelpBrowser(page);
     page->layout()->setContentsMargins(5, 5, 5, 5);
     page->layout()->addWidget(browser);
     m_helpBrowser = browser;
@@ -484,12 +484,12 @@ void TfrmMain::ShowHelpTab()
         browser->showPage(QString());
 }
 
-QString TfrmMain::helpFilePath()
+QString MainWindow::helpFilePath()
 {
     return HelpFile().isEmpty() ? ProgramFolder() + u"Delvan_cheque.chm"_qs : HelpFile();
 }
 
-void TfrmMain::ShowHelpAbove(QWidget *window, const QString &topic)
+void MainWindow::ShowHelpAbove(QWidget *window, const QString &topic)
 {
     // A modal dialog keeps the keyboard and the mouse from the help tab
     // behind it; a window of the dialog's own is read while it stays open.
@@ -498,7 +498,7 @@ void TfrmMain::ShowHelpAbove(QWidget *window, const QString &topic)
     help->setAttribute(Qt::WA_DeleteOnClose);
     help->setWindowTitle(u"راهنماي نرم افزار"_qs);
     help->setLayoutDirection(Qt::RightToLeft);
-    auto *browser = new THelpBrowser(help);
+    auto *browser = new HelpBrowser(help);
     auto *layout = new QVBoxLayout(help);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->addWidget(browser);
@@ -508,27 +508,27 @@ void TfrmMain::ShowHelpAbove(QWidget *window, const QString &topic)
     help->show();
 }
 
-void TfrmMain::ShowHelpTopic(const QString &topic)
+void MainWindow::ShowHelpTopic(const QString &topic)
 {
     ShowHelpTab();
     if (m_helpBrowser && m_helpBrowser->isHelpFileOpen())
         m_helpBrowser->showPage(topic.isEmpty() ? QString() : HelpTopicPage(topic));
 }
 
-void TfrmMain::OpenCalculator()
+void MainWindow::OpenCalculator()
 {
     const QString problem = StartCalculator(ShellSettings::CalculatorProgram());
     if (!problem.isEmpty())
         ShowMsg(problem);
 }
 
-void TfrmMain::ShowPasswordChange()
+void MainWindow::ShowPasswordChange()
 {
-    TfrmPassChange form(this);
+    PasswordChangeDialog form(this);
     form.exec();
 }
 
-void TfrmMain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+void MainWindow::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     const QString name = KeyCommandName(key, shift);
     if (name.isEmpty())
@@ -538,7 +538,7 @@ void TfrmMain::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     key = 0;
 }
 
-void TfrmMain::FormKeyPress(QChar &key)
+void MainWindow::FormKeyPress(QChar &key)
 {
     if (key != u'\r' || IsGridFocused())
         return;
@@ -556,7 +556,7 @@ void TfrmMain::FormKeyPress(QChar &key)
     FocusNextControl(focus, focusScope(focus));
 }
 
-QWidget *TfrmMain::focusScope(QWidget *focus) const
+QWidget *MainWindow::focusScope(QWidget *focus) const
 {
     // Enter moves on inside the working window and wraps to its first field;
     // it never leaves it for the tab bar or the navigation bar.
@@ -568,21 +568,21 @@ QWidget *TfrmMain::focusScope(QWidget *focus) const
     return focus ? focus->window() : nullptr;
 }
 
-void TfrmMain::keepMainPageFirst()
+void MainWindow::keepMainPageFirst()
 {
-    const TTabSheet *main = pageByName(MainPageName);
-    const int index = main ? m_pages->indexOf(const_cast<TTabSheet *>(main)) : 0;
+    const TabSheet *main = pageByName(MainPageName);
+    const int index = main ? m_pages->indexOf(const_cast<TabSheet *>(main)) : 0;
     if (index > 0)
         m_pages->tabBar()->moveTab(index, 0);
 }
 
-QString TfrmMain::activeHelpTopic() const
+QString MainWindow::activeHelpTopic() const
 {
-    const auto *hosted = qobject_cast<const THostedForm *>(keyReceiver());
+    const auto *hosted = qobject_cast<const HostedWindow *>(keyReceiver());
     return hosted ? hosted->helpTopic() : QString();
 }
 
-bool TfrmMain::previewKey(QKeyEvent *event)
+bool MainWindow::previewKey(QKeyEvent *event)
 {
     int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -597,7 +597,7 @@ bool TfrmMain::previewKey(QKeyEvent *event)
     return key == 0;
 }
 
-bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_helpLabel && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
@@ -646,12 +646,12 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     return previewKey(keyEvent);
 }
 
-bool TfrmMain::closeWorkingWindows()
+bool MainWindow::closeWorkingWindows()
 {
     // Every working window is asked, as closing its tab asks it, so that no
     // unsaved change is lost.
     for (int i = m_pages->count() - 1; i >= 0; --i) {
-        TTabSheet *page = m_pages->page(i);
+        TabSheet *page = m_pages->page(i);
         if (!page->hostedWindow())
             continue;
         m_pages->setCurrentIndex(i);
@@ -662,7 +662,7 @@ bool TfrmMain::closeWorkingWindows()
     return true;
 }
 
-void TfrmMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!closeWorkingWindows()) {
         event->ignore();
@@ -671,7 +671,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void TfrmMain::showMaximisedOnScreen()
+void MainWindow::showMaximisedOnScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
@@ -691,7 +691,7 @@ void TfrmMain::showMaximisedOnScreen()
     showMaximized();
 }
 
-void TfrmMain::showStatusNotice(const QString &text)
+void MainWindow::showStatusNotice(const QString &text)
 {
     m_statusNotice->setText(text);
 }

@@ -16,23 +16,23 @@ class QAbstractButton;
 class QLabel;
 class QKeyEvent;
 class QPushButton;
-class TBannerWidget;
-class TNavigationBar;
-class TPageControl;
-class TTabSheet;
+class BannerWidget;
+class NavigationBar;
+class PageControl;
+class TabSheet;
 
 // The main window: the navigation bar, the tab area in which every working
 // window runs on a page of its own (at most one page per window), the help
 // tab, the bottom panel with the password-change and calculator buttons, and
 // the key preview that turns command keys into key names for the window on
 // the active tab.
-class TfrmMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
-    ~TfrmMain() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Creates the working window of a navigation item (a key of
     // WorkingWindows()). An item is enabled only once its window has a
@@ -66,7 +66,7 @@ public:
     void DockFormOnTab(QWidget *form);
     // The close handler of every hosted window and of the tip window: the
     // window is freed, its page destroyed and the last page made active.
-    void TabFormClose(QWidget *sender, TCloseAction &action);
+    void TabFormClose(QWidget *sender, CloseAction &action);
     // After every change of the active page: the close button on the active
     // tab, unless it is the main page.
     void ActivePageChanged();
@@ -95,17 +95,17 @@ public:
     // What the close button of the active tab does.
     void closeActivePage();
 
-    TPageControl *pageControl() const { return m_pages; }
-    TTabSheet *pageByName(const QString &name) const;
+    PageControl *pageControl() const { return m_pages; }
+    TabSheet *pageByName(const QString &name) const;
     // The window that receives key names: the one on the active page; null on
     // the main and help pages.
     QWidget *keyReceiver() const;
     QAbstractButton *navigationItem(const QString &windowName) const;
     QAbstractButton *onlineUpdateItem() const { return m_updateItem; }
     QAbstractButton *backupsItem() const { return m_backupsItem; }
-    TfrmTip *tipWindow() const { return m_tip; }
-    THelpBrowser *helpBrowser() const { return m_helpBrowser; }
-    TSiteCheck *siteCheck() const { return m_siteCheck; }
+    TipWindow *tipWindow() const { return m_tip; }
+    HelpBrowser *helpBrowser() const { return m_helpBrowser; }
+    SiteCheck *siteCheck() const { return m_siteCheck; }
     QLabel *helpLabel() const { return m_helpLabel; }
 
     static constexpr int TabCaptionLength = 25;
@@ -120,16 +120,16 @@ private:
     void buildBottomPanel(QWidget *panel);
     void buildNavigationBar();
     bool previewKey(QKeyEvent *event);
-    void removePage(TTabSheet *page);
+    void removePage(TabSheet *page);
     void showStatusNotice(const QString &text);
-    bool closeHostedWindow(TTabSheet *page);
+    bool closeHostedWindow(TabSheet *page);
     QWidget *focusScope(QWidget *focus) const;
     void keepMainPageFirst();
     QString activeHelpTopic() const;
     static QString helpFilePath();
 
-    TNavigationBar *m_navigation = nullptr;
-    TPageControl *m_pages = nullptr;
+    NavigationBar *m_navigation = nullptr;
+    PageControl *m_pages = nullptr;
     QLabel *m_helpLabel = nullptr;
     QLabel *m_statusNotice = nullptr;
     QPushButton *m_passwordButton = nullptr;
@@ -139,8 +139,8 @@ private:
     QAbstractButton *m_updateItem = nullptr;
     QAbstractButton *m_backupsItem = nullptr;
     std::function<void()> m_onlineUpdate;
-    QPointer<TfrmTip> m_tip;
-    QPointer<THelpBrowser> m_helpBrowser;
-    QPointer<TSiteCheck> m_siteCheck;
+    QPointer<TipWindow> m_tip;
+    QPointer<HelpBrowser> m_helpBrowser;
+    QPointer<SiteCheck> m_siteCheck;
     bool m_shown = false;
 };

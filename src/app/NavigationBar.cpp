@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TNavigationBar::TNavigationBar(QWidget *parent)
+NavigationBar::NavigationBar(QWidget *parent)
     : QFrame(parent)
     , m_layout(new QVBoxLayout(this))
 {
@@ -30,14 +30,14 @@ TNavigationBar::TNavigationBar(QWidget *parent)
     )"_qs);
 }
 
-void TNavigationBar::addGroup(const QString &caption)
+void NavigationBar::addGroup(const QString &caption)
 {
     auto *label = new QLabel(caption, this);
     label->setObjectName(u"groupCaption"_qs);
     m_layout->insertWidget(m_layout->count() - 1, label);
 }
 
-QAbstractButton *TNavigationBar::addItem(const QString &caption)
+QAbstractButton *NavigationBar::addItem(const QString &caption)
 {
     auto *item = new QToolButton(this);
     item->setText(caption);
@@ -49,7 +49,7 @@ QAbstractButton *TNavigationBar::addItem(const QString &caption)
     return item;
 }
 
-void TNavigationBar::addSeparator()
+void NavigationBar::addSeparator()
 {
     auto *line = new QFrame(this);
     line->setObjectName(u"separator"_qs);
@@ -58,7 +58,7 @@ void TNavigationBar::addSeparator()
     m_layout->insertWidget(m_layout->count() - 1, line);
 }
 
-void TNavigationBar::paintEvent(QPaintEvent *event)
+void NavigationBar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     QLinearGradient fill(rect().topLeft(), rect().bottomLeft());

@@ -7,12 +7,12 @@ class QVBoxLayout;
 
 // The navigation bar beside the tab area: groups with a caption and items
 // under it, top to bottom.
-class TNavigationBar : public QFrame
+class NavigationBar : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit TNavigationBar(QWidget *parent = nullptr);
+    explicit NavigationBar(QWidget *parent = nullptr);
 
     void addGroup(const QString &caption);
     QAbstractButton *addItem(const QString &caption);

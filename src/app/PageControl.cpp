@@ -3,20 +3,20 @@
 #include "SlantedTabBar.h"
 #include "TabSheet.h"
 
-TPageControl::TPageControl(QWidget *parent)
+PageControl::PageControl(QWidget *parent)
     : QTabWidget(parent)
-    , m_tabBar(new TSlantedTabBar(this))
+    , m_tabBar(new SlantedTabBar(this))
 {
     setTabBar(m_tabBar);
     setDocumentMode(true);
 }
 
-TTabSheet *TPageControl::page(int index) const
+TabSheet *PageControl::page(int index) const
 {
-    return qobject_cast<TTabSheet *>(widget(index));
+    return qobject_cast<TabSheet *>(widget(index));
 }
 
-TTabSheet *TPageControl::activePage() const
+TabSheet *PageControl::activePage() const
 {
-    return qobject_cast<TTabSheet *>(currentWidget());
+    return qobject_cast<TabSheet *>(currentWidget());
 }

@@ -2,21 +2,21 @@
 
 #include <QTabWidget>
 
-class TSlantedTabBar;
-class TTabSheet;
+class SlantedTabBar;
+class TabSheet;
 
-// The main window's tab area: TTabSheet pages under slanted tabs.
-class TPageControl : public QTabWidget
+// The main window's tab area: TabSheet pages under slanted tabs.
+class PageControl : public QTabWidget
 {
     Q_OBJECT
 
 public:
-    explicit TPageControl(QWidget *parent = nullptr);
+    explicit PageControl(QWidget *parent = nullptr);
 
-    TSlantedTabBar *slantedTabBar() const { return m_tabBar; }
-    TTabSheet *page(int index) const;
-    TTabSheet *activePage() const;
+    SlantedTabBar *slantedTabBar() const { return m_tabBar; }
+    TabSheet *page(int index) const;
+    TabSheet *activePage() const;
 
 private:
-    TSlantedTabBar *m_tabBar;
+    SlantedTabBar *m_tabBar;
 };

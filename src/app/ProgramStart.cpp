@@ -7,7 +7,7 @@
 #include "QtDialogsInPersian.h"
 #include "SingleInstance.h"
 #include "WorkingWindows.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
@@ -24,16 +24,16 @@
 
 #include <QApplication>
 
-TRunningProgram::TRunningProgram() = default;
-TRunningProgram::TRunningProgram(TRunningProgram &&) noexcept = default;
-TRunningProgram::~TRunningProgram()
+RunningProgram::RunningProgram() = default;
+RunningProgram::RunningProgram(RunningProgram &&) noexcept = default;
+RunningProgram::~RunningProgram()
 {
     // The main window goes before the data module it uses.
     mainWindow.reset();
     dm.reset();
 }
 
-TRunningProgram StartProgram(const TLoginRunner &runLogin)
+RunningProgram StartProgram(const LoginRunner &runLogin)
 {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     InstallQtPersianTranslations();
@@ -45,10 +45,10 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     // The Help button of a message box opens the help tab at its topic.
     setMsgDlgHelpTopicHandler([](const QString &topic) { OpenHelpTopic(topic); });
 
-    TRunningProgram program;
-    auto frmLogin = std::make_unique<TfrmLogin>();
+    RunningProgram program;
+    auto frmLogin = std::make_unique<LoginWindow>();
     // The keyboard is switched to English before the login is typed.
-    program.dm = std::make_unique<TDM>([&](TDM &) {
+    program.dm = std::make_unique<DataModule>([&](DataModule &) {
         Lang();
         runLogin(*frmLogin);
     });
@@ -60,7 +60,7 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     UseStoredPrinterOffsets([]() -> SqlDatabase * { return DM ? &DM->Connection() : nullptr; });
     KeepProgramFiles({CredentialStore::settingsFilePath(), CredentialStore::keyFilePath()});
 
-    program.mainWindow = std::make_unique<TfrmMain>();
+    program.mainWindow = std::make_unique<MainWindow>();
     for (const WorkingWindowEntry &window : WorkingWindows())
         program.mainWindow->setWorkingWindowFactory(window.key, window.create);
     frmLogin.reset();
@@ -68,7 +68,7 @@ TRunningProgram StartProgram(const TLoginRunner &runLogin)
     return program;
 }
 
-int HandOverToRunningProgram(const TSingleInstance &instance)
+int HandOverToRunningProgram(const SingleInstance &instance)
 {
     QString told;
     if (instance.holder() == ProgramLock::Holder::Restore) {
@@ -91,7 +91,7 @@ void BringProgramToFront()
     QWidget *window = QApplication::activeModalWidget();
     if (!window) {
         for (QWidget *topLevel : QApplication::topLevelWidgets()) {
-            if (qobject_cast<TfrmMain *>(topLevel) && !topLevel->isHidden())
+            if (qobject_cast<MainWindow *>(topLevel) && !topLevel->isHidden())
                 window = topLevel;
         }
     }

@@ -3,25 +3,25 @@
 #include <functional>
 #include <memory>
 
-class TDM;
-class TSingleInstance;
-class TfrmLogin;
-class TfrmMain;
+class DataModule;
+class SingleInstance;
+class LoginWindow;
+class MainWindow;
 
 // What lives from the login to the end of the program.
-struct TRunningProgram
+struct RunningProgram
 {
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TfrmMain> mainWindow;
+    std::unique_ptr<DataModule> dm;
+    std::unique_ptr<MainWindow> mainWindow;
 
-    TRunningProgram();
-    TRunningProgram(TRunningProgram &&) noexcept;
-    ~TRunningProgram();
+    RunningProgram();
+    RunningProgram(RunningProgram &&) noexcept;
+    ~RunningProgram();
 };
 
 // Runs the login window; the program shows it modally. A wrong pair or
 // Cancel ends the process inside it, so it returns only after a login.
-using TLoginRunner = std::function<void(TfrmLogin &login)>;
+using LoginRunner = std::function<void(LoginWindow &login)>;
 
 // The program's start, in this order: the process-wide settings (right to
 // left, Qt's own dialogs in Persian with their paths left to right, the
@@ -32,13 +32,13 @@ using TLoginRunner = std::function<void(TfrmLogin &login)>;
 // upgrade after its own backup), each failure told once; the main window; the login window freed; the main window shown
 // maximised, which runs its own start-up steps. The caller then runs the
 // event loop.
-TRunningProgram StartProgram(const TLoginRunner &runLogin);
+RunningProgram StartProgram(const LoginRunner &runLogin);
 
 // A second start on a program folder another program runs on: asks that one
 // to come to the front. Returns the exit status of this start: 0, or 1 after
 // telling the user when the running program did not answer, or that a restore
 // holds the folder.
-int HandOverToRunningProgram(const TSingleInstance &instance);
+int HandOverToRunningProgram(const SingleInstance &instance);
 
 // Brings the program forward: its modal window when one is open (the login,
 // a question), else the main window, restored when minimised.

@@ -11,16 +11,16 @@ const QByteArray kActivate = "activate\n";
 
 } // namespace
 
-TSingleInstance::TSingleInstance(const QString &programFolder, QObject *parent)
+SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
     : QObject(parent)
     , m_programFolder(programFolder)
     , m_lock(programFolder)
 {
 }
 
-TSingleInstance::~TSingleInstance() = default;
+SingleInstance::~SingleInstance() = default;
 
-bool TSingleInstance::start()
+bool SingleInstance::start()
 {
     if (!m_lock.tryLock())
         return false;
@@ -30,14 +30,14 @@ bool TSingleInstance::start()
     QLocalServer::removeServer(channel);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &TSingleInstance::acceptConnection);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
     // Without the channel a second start cannot bring this one forward, but
     // still finds the lock and does not open the database.
     m_server->listen(channel);
     return true;
 }
 
-bool TSingleInstance::activateRunning(int timeoutMs) const
+bool SingleInstance::activateRunning(int timeoutMs) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
@@ -59,7 +59,7 @@ bool TSingleInstance::activateRunning(int timeoutMs) const
     return sent;
 }
 
-void TSingleInstance::acceptConnection()
+void SingleInstance::acceptConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -11,13 +11,13 @@ class QLocalServer;
 // folder's lock (ProgramLock) and listens on a local channel; a second start
 // finds the lock held, asks the running program over that channel to come
 // to the front and ends without opening the database.
-class TSingleInstance : public QObject
+class SingleInstance : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TSingleInstance(const QString &programFolder, QObject *parent = nullptr);
-    ~TSingleInstance() override;
+    explicit SingleInstance(const QString &programFolder, QObject *parent = nullptr);
+    ~SingleInstance() override;
 
     // Takes the folder and starts listening. False when a running program
     // holds the folder.

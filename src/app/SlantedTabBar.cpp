@@ -22,7 +22,7 @@ QPainterPath tabShape(const QRect &rect)
 
 } // namespace
 
-TSlantedTabBar::TSlantedTabBar(QWidget *parent)
+SlantedTabBar::SlantedTabBar(QWidget *parent)
     : QTabBar(parent)
 {
     setMovable(true);
@@ -32,17 +32,17 @@ TSlantedTabBar::TSlantedTabBar(QWidget *parent)
     setUsesScrollButtons(true);
 }
 
-QSize TSlantedTabBar::tabSizeHint(int) const
+QSize SlantedTabBar::tabSizeHint(int) const
 {
     return {TabWidth, TabHeight};
 }
 
-QSize TSlantedTabBar::minimumTabSizeHint(int index) const
+QSize SlantedTabBar::minimumTabSizeHint(int index) const
 {
     return tabSizeHint(index);
 }
 
-void TSlantedTabBar::paintEvent(QPaintEvent *)
+void SlantedTabBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -4,14 +4,14 @@
 
 // The tabs of the main window: slanted sides, a fixed width, the current tab
 // raised and in bold type. Tabs can be dragged into another order.
-class TSlantedTabBar : public QTabBar
+class SlantedTabBar : public QTabBar
 {
     Q_OBJECT
 
 public:
     static constexpr int TabWidth = 170;
 
-    explicit TSlantedTabBar(QWidget *parent = nullptr);
+    explicit SlantedTabBar(QWidget *parent = nullptr);
 
 protected:
     QSize tabSizeHint(int index) const override;

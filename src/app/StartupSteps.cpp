@@ -4,7 +4,7 @@
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@ bool RemoveTempFolder(const QString &programFolder)
         return QFile::remove(folder);
     if (!info.isDir())
         return true;
-    TStoM::DeleteFilesByMask(folder + u"/*.*"_qs);
+    SolarHijri::DeleteFilesByMask(folder + u"/*.*"_qs);
     // The files go above; links in the folder, which that leaves alone, go
     // as links.
     const QFileInfoList entries =

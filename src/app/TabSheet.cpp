@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-TTabSheet::TTabSheet(const QString &name, QWidget *parent)
+TabSheet::TabSheet(const QString &name, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(name);

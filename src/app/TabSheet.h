@@ -7,12 +7,12 @@
 // ("main", "myhelp", or the hosted window's name), by which it is found again.
 // It links to what it hosts: nothing (the main page), the help viewer marker
 // (no window to send keys to), or a working window.
-class TTabSheet : public QWidget
+class TabSheet : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TTabSheet(const QString &name, QWidget *parent = nullptr);
+    explicit TabSheet(const QString &name, QWidget *parent = nullptr);
 
     QString name() const { return objectName(); }
 

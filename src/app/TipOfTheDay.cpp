@@ -2,7 +2,7 @@
 
 #include "platform/db/SqlQuery.h"
 
-TTip NextTip(SqlDatabase &database, int shownId)
+Tip NextTip(SqlDatabase &database, int shownId)
 {
     SqlQuery query(database);
     query.prepare(u"select id,tip from tip\n"
@@ -10,7 +10,7 @@ TTip NextTip(SqlDatabase &database, int shownId)
                   "order by random()\n"
                   "limit 1"_qs);
     query.bindValue(u":id"_qs, shownId);
-    TTip tip;
+    Tip tip;
     if (query.next()) {
         tip.id = query.value(0).toInt();
         tip.text = query.value(1).toString();

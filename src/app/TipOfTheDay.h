@@ -5,7 +5,7 @@
 class SqlDatabase;
 
 // One row of the table `tip`.
-struct TTip
+struct Tip
 {
     int id = 0;
     QString text;
@@ -14,4 +14,4 @@ struct TTip
 // A tip chosen at random among those other than the one on screen
 // (`shownId`, 0 when none is). With no other tip the result has id 0 and an
 // empty text.
-TTip NextTip(SqlDatabase &database, int shownId);
+Tip NextTip(SqlDatabase &database, int shownId);

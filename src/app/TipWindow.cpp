@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TfrmTip::TfrmTip(QWidget *parent)
+TipWindow::TipWindow(QWidget *parent)
     // A dialog of its parent, not a window above all others: the window
     // manager keeps it above the main window only, and the modal windows
     // opened later (password change, message boxes) come above it.
@@ -57,8 +57,8 @@ TfrmTip::TfrmTip(QWidget *parent)
     m_nextButton->setObjectName(u"nextButton"_qs);
     m_exitButton->setObjectName(u"exitButton"_qs);
     m_nextButton->setDefault(true);
-    connect(m_nextButton, &QPushButton::clicked, this, &TfrmTip::ShowNextTip);
-    connect(m_exitButton, &QPushButton::clicked, this, &TfrmTip::ExitClick);
+    connect(m_nextButton, &QPushButton::clicked, this, &TipWindow::ShowNextTip);
+    connect(m_exitButton, &QPushButton::clicked, this, &TipWindow::ExitClick);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -72,15 +72,15 @@ TfrmTip::TfrmTip(QWidget *parent)
     layout->addLayout(buttons);
 }
 
-QString TfrmTip::shownTip() const
+QString TipWindow::shownTip() const
 {
     return m_tipText->toPlainText();
 }
 
-void TfrmTip::ShowNextTip()
+void TipWindow::ShowNextTip()
 {
     try {
-        const TTip tip = NextTip(DM->Connection(), m_tipId);
+        const Tip tip = NextTip(DM->Connection(), m_tipId);
         m_tipId = tip.id;
         m_tipText->setPlainText(tip.text);
     } catch (const std::exception &error) {
@@ -88,18 +88,18 @@ void TfrmTip::ShowNextTip()
     }
 }
 
-void TfrmTip::FormShow()
+void TipWindow::FormShow()
 {
     m_tipId = 0;
     ShowNextTip();
 }
 
-void TfrmTip::ExitClick()
+void TipWindow::ExitClick()
 {
     close();
 }
 
-void TfrmTip::showEvent(QShowEvent *event)
+void TipWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
@@ -109,7 +109,7 @@ void TfrmTip::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TfrmTip::keyPressEvent(QKeyEvent *event)
+void TipWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         ExitClick();

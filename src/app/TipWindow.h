@@ -8,12 +8,12 @@ class QPushButton;
 
 // The tip of the day: shown at start, modeless and above the main window.
 // Each "بعدي" shows a tip other than the one on screen.
-class TfrmTip : public QWidget
+class TipWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TfrmTip(QWidget *parent = nullptr);
+    explicit TipWindow(QWidget *parent = nullptr);
 
     // Shows a random tip other than the current one; with none, an empty text.
     void ShowNextTip();

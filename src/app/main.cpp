@@ -2,7 +2,7 @@
 // One program at a time works on a program folder: a second start brings the
 // running one to the front and ends.
 
-#include "ui/kit/hosting/ErrorGuard.h"
+#include "ui/kit/hosting/GuardedApplication.h"
 #include "ProgramStart.h"
 #include "SingleInstance.h"
 
@@ -11,11 +11,11 @@
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
-    TSingleInstance instance(ProgramFolder());
+    GuardedApplication app(argc, argv);
+    SingleInstance instance(ProgramFolder());
     if (!instance.start())
         return HandOverToRunningProgram(instance);
-    QObject::connect(&instance, &TSingleInstance::activationRequested, &BringProgramToFront);
-    const TRunningProgram program = StartProgram([](TfrmLogin &login) { login.exec(); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &BringProgramToFront);
+    const RunningProgram program = StartProgram([](LoginWindow &login) { login.exec(); });
     return app.exec();
 }

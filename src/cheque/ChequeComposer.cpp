@@ -110,19 +110,19 @@ void ChequeComposer::Compose(ReportEngine &engine, SqlDatabase &database, const 
         ReportTextBox &box = *boxes[std::size_t(names.kind)];
         box.setLeft(item.left * kUnitsPerMm);
         box.setTop(item.top * kUnitsPerMm);
-        box.setWidth(names.kind == ChequeItemKind::Mablag2 ? input.amountDigitsWidth : item.width * kUnitsPerMm);
+        box.setWidth(names.kind == ChequeItemKind::AmountDigits ? input.amountDigitsWidth : item.width * kUnitsPerMm);
         box.setHeight(item.height * kUnitsPerMm);
         box.setFillColor(ChequeColor::toQColor(item.backcolor));
         if (names.kind == ChequeItemKind::Date)
             box.setVAlign(ReportVAlign::Center);
-        else if (names.kind == ChequeItemKind::Mablag2)
+        else if (names.kind == ChequeItemKind::AmountDigits)
             box.setVAlign(ReportVAlign::Top);
         applyFont(box, item.font);
-        if (names.kind == ChequeItemKind::Havale)
+        if (names.kind == ChequeItemKind::Slashes)
             box.setVisible(input.slashes);
-        else if (names.kind == ChequeItemKind::Perfraj)
+        else if (names.kind == ChequeItemKind::PerforationAmount)
             box.setVisible(input.perforation);
-        else if (names.kind == ChequeItemKind::Ghalam)
+        else if (names.kind == ChequeItemKind::NoErasureSentence)
             box.setVisible(input.noErasure);
     }
 

@@ -41,12 +41,12 @@ const std::array<ChequeItemNames, kChequeItemCount> &ChequeItems()
     static const std::array<ChequeItemNames, kChequeItemCount> items = {{
         {ChequeItemKind::Date, u"date", u"DateNum", u"date_num"},
         {ChequeItemKind::Date2, u"date2", u"DateStr", u"date_farsi"},
-        {ChequeItemKind::Vajh, u"vajh", u"Vajh", u"vajh"},
-        {ChequeItemKind::Mablag, u"mablag", u"AmtStr", u"amount_farsi"},
-        {ChequeItemKind::Mablag2, u"mablag2", u"AmtNum", u"amount"},
-        {ChequeItemKind::Havale, u"havale", u"Havale", u"havale"},
-        {ChequeItemKind::Perfraj, u"perfraj", u"Perfraj", u"perfraj"},
-        {ChequeItemKind::Ghalam, u"ghalam", u"GhalamKhord", u"ghalam"},
+        {ChequeItemKind::Payee, u"vajh", u"Vajh", u"vajh"},
+        {ChequeItemKind::AmountWords, u"mablag", u"AmtStr", u"amount_farsi"},
+        {ChequeItemKind::AmountDigits, u"mablag2", u"AmtNum", u"amount"},
+        {ChequeItemKind::Slashes, u"havale", u"Havale", u"havale"},
+        {ChequeItemKind::PerforationAmount, u"perfraj", u"Perfraj", u"perfraj"},
+        {ChequeItemKind::NoErasureSentence, u"ghalam", u"GhalamKhord", u"ghalam"},
     }};
     return items;
 }
@@ -89,12 +89,12 @@ void ChequeDef::ApplyDefaultItemLayout()
     const Default defaults[] = {
         {ChequeItemKind::Date, 5, 10, 25, 5, u"Tahoma,8,y,R,536870911", ChequeColor::kNoColor},
         {ChequeItemKind::Date2, 11, 10, 60, 5, u"Tahoma,8,y,R,536870911", ChequeColor::kNoColor},
-        {ChequeItemKind::Mablag, 17, 10, longWidth, 5, u"Tahoma,8,y,R,16777215", 5987163},
-        {ChequeItemKind::Vajh, 23, 10, longWidth, 5, u"Tahoma,8,y,R,536870911", ChequeColor::kNoColor},
-        {ChequeItemKind::Mablag2, 29, 10, 60, 5, u"Tahoma,8,y,L,16777215", 5987163},
-        {ChequeItemKind::Perfraj, 35, 10, 60, 5, u"Tahoma,8,y,L,16777215", 5987163},
-        {ChequeItemKind::Havale, 41, 10, 10, 4, u"Tahoma,8,y,R,0", 2434341},
-        {ChequeItemKind::Ghalam, 47, 10, 55, 4, u"Tahoma,8,y,R,0", ChequeColor::kNoColor},
+        {ChequeItemKind::AmountWords, 17, 10, longWidth, 5, u"Tahoma,8,y,R,16777215", 5987163},
+        {ChequeItemKind::Payee, 23, 10, longWidth, 5, u"Tahoma,8,y,R,536870911", ChequeColor::kNoColor},
+        {ChequeItemKind::AmountDigits, 29, 10, 60, 5, u"Tahoma,8,y,L,16777215", 5987163},
+        {ChequeItemKind::PerforationAmount, 35, 10, 60, 5, u"Tahoma,8,y,L,16777215", 5987163},
+        {ChequeItemKind::Slashes, 41, 10, 10, 4, u"Tahoma,8,y,R,0", 2434341},
+        {ChequeItemKind::NoErasureSentence, 47, 10, 55, 4, u"Tahoma,8,y,R,0", ChequeColor::kNoColor},
     };
     for (const Default &d : defaults)
         item(d.kind) = ChequeItem{d.left, d.top, d.width, d.height, d.backcolor, QString::fromUtf16(d.font)};
@@ -212,17 +212,17 @@ QString ChequeItemCaption(ChequeItemKind kind)
         return QStringLiteral("تاريخ به عدد");
     case ChequeItemKind::Date2:
         return QStringLiteral("تاريخ به حروف");
-    case ChequeItemKind::Vajh:
+    case ChequeItemKind::Payee:
         return QStringLiteral("در وجه");
-    case ChequeItemKind::Mablag:
+    case ChequeItemKind::AmountWords:
         return QStringLiteral("مبلغ به حروف");
-    case ChequeItemKind::Mablag2:
+    case ChequeItemKind::AmountDigits:
         return QStringLiteral("مبلغ به عدد");
-    case ChequeItemKind::Havale:
+    case ChequeItemKind::Slashes:
         return QStringLiteral("حواله کرد");
-    case ChequeItemKind::Perfraj:
+    case ChequeItemKind::PerforationAmount:
         return QStringLiteral("پرفراژ");
-    case ChequeItemKind::Ghalam:
+    case ChequeItemKind::NoErasureSentence:
         return QStringLiteral("فاقد قلم خوردگي");
     }
     return {};

@@ -106,16 +106,16 @@ void ChequeDefTable::UpdateEndText(SqlDatabase &database, int id, ChequeItemKind
 {
     QString column;
     switch (kind) {
-    case ChequeItemKind::Vajh:
+    case ChequeItemKind::Payee:
         column = u"vajh_end"_qs;
         break;
-    case ChequeItemKind::Mablag:
+    case ChequeItemKind::AmountWords:
         column = u"mablag_end"_qs;
         break;
-    case ChequeItemKind::Mablag2:
+    case ChequeItemKind::AmountDigits:
         column = u"mablag2_end"_qs;
         break;
-    case ChequeItemKind::Perfraj:
+    case ChequeItemKind::PerforationAmount:
         column = u"perfraj_end"_qs;
         break;
     default:

@@ -40,7 +40,7 @@ public:
     static void UpdateLayout(SqlDatabase &database, const ChequeDef &row);
 
     // The designer's write of one item's end text as it is typed; only that
-    // column changes. The items with an end text are Vajh, Mablag, Mablag2
-    // and Perfraj; any other throws std::invalid_argument.
+    // column changes. The items with an end text are Payee, AmountWords, AmountDigits
+    // and PerforationAmount; any other throws std::invalid_argument.
     static void UpdateEndText(SqlDatabase &database, int id, ChequeItemKind kind, const QString &text);
 };

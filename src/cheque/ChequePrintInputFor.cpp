@@ -48,14 +48,14 @@ ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, con
     input.perforation = options.perforation;
     input.noErasure = options.noErasure;
 
-    const ItemFont digitsFont = designerFont(layout.item(ChequeItemKind::Mablag2).font);
+    const ItemFont digitsFont = designerFont(layout.item(ChequeItemKind::AmountDigits).font);
     const double digitsText = DesignerMetrics::textWidth(
         measuringFont(digitsFont), ChequeTexts::GroupedAmount(amount) + layout.mablag2_end);
-    const int storedDigitsWidth = DesignerMetrics::pixelsOf(layout.item(ChequeItemKind::Mablag2).width);
+    const int storedDigitsWidth = DesignerMetrics::pixelsOf(layout.item(ChequeItemKind::AmountDigits).width);
     input.amountDigitsWidth = digitsText > storedDigitsWidth ? std::ceil(digitsText) : storedDigitsWidth;
 
-    input.amountWordsFont = designerFont(layout.item(ChequeItemKind::Mablag).font);
-    input.amountWordsWidth = DesignerMetrics::pixelsOf(layout.item(ChequeItemKind::Mablag).width);
+    input.amountWordsFont = designerFont(layout.item(ChequeItemKind::AmountWords).font);
+    input.amountWordsWidth = DesignerMetrics::pixelsOf(layout.item(ChequeItemKind::AmountWords).width);
 
     if (options.toman) {
         if (!ChequeTexts::IsTomanConvertible(amount))

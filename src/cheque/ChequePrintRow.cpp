@@ -6,7 +6,7 @@
 #include "DesignerMetrics.h"
 #include "WrapToWidth.h"
 
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 const QStringList &ChequePrintRow::Columns()
 {
@@ -29,7 +29,7 @@ ChequePrintRow ChequePrintRow::Build(const ChequeDef &layout, const ChequePrintI
         ChequeTexts::AmountInWordsText(input.amount, input.amountWords, input.toman, layout.mablag_end);
 
     ChequePrintRow row;
-    row.chq_date = TStoM::SlashDate(input.date);
+    row.chq_date = SolarHijri::SlashDate(input.date);
     row.amount = grouped + layout.mablag2_end;
     row.vajh_str = input.payee + layout.vajh_end;
     row.amt_str = WrapToWidth(words, input.amountWordsWidth, wordsFont).text;

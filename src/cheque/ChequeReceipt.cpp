@@ -9,8 +9,8 @@
 #include "platform/notify/BidiText.h"
 #include "platform/report/ReportEngine.h"
 #include "texts/AmountDigits.h"
-#include "texts/Behroof.h"
-#include "texts/StoM.h"
+#include "texts/PersianWords.h"
+#include "texts/SolarHijri.h"
 
 
 #include <cmath>
@@ -48,9 +48,9 @@ ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row)
     if (!row)
         return data;
     const double amount = std::fabs(row->amount);
-    data.addRow({row->id, TBehroof::AmountDigits(row->amount), row->descr, row->chq_no, row->chq_date,
+    data.addRow({row->id, PersianWords::AmountDigits(row->amount), row->descr, row->chq_no, row->chq_date,
                  row->bank_name, ReceiptChequeDate(row->chq_date), GroupedAmount(amount),
-                 TBehroof::ReceiptAmountText(amount)});
+                 PersianWords::ReceiptAmountText(amount)});
     return data;
 }
 
@@ -68,7 +68,7 @@ void PrepareChequeReceipt(ReportEngine &engine, const QString &reportsFolder,
     engine.band(u"MasterData1"_qs);
     engine.setDataSet(data);
     engine.clearValues();
-    engine.setValue(u"cur_date"_qs, TStoM::SlashDate(TStoM::TodayShamsi()));
+    engine.setValue(u"cur_date"_qs, SolarHijri::SlashDate(SolarHijri::TodayShamsi()));
     engine.prepare();
 }
 

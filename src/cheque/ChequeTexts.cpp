@@ -2,8 +2,8 @@
 
 #include "DesignerMetrics.h"
 
-#include "texts/Behroof.h"
-#include "texts/StoM.h"
+#include "texts/PersianWords.h"
+#include "texts/SolarHijri.h"
 #include "texts/TextError.h"
 
 #include <QDate>
@@ -21,7 +21,7 @@ bool IsTomanConvertible(double amount)
 QString AmountInWordsText(double amount, const QString &amountWords, bool toman, const QString &endText)
 {
     if (toman && IsTomanConvertible(amount)) {
-        const QString tomanWords = TBehroof::AmountToWords(TBehroof::AmountDigits(amount / 10.0)).trimmed();
+        const QString tomanWords = PersianWords::AmountToWords(PersianWords::AmountDigits(amount / 10.0)).trimmed();
         return amountWords + u" ريال معادل "_qs + tomanWords + u" تومان "_qs + endText.trimmed();
     }
     return amountWords + u" ريال "_qs + endText.trimmed();
@@ -31,14 +31,14 @@ QString DesignerAmountWords(double amount)
 {
     if (amount == 0)
         return {};
-    return TBehroof::AmountToWords(TBehroof::AmountDigits(amount)).trimmed();
+    return PersianWords::AmountToWords(PersianWords::AmountDigits(amount)).trimmed();
 }
 
 QString DesignerDateWords(const QString &date, bool summary, bool day, bool month, bool year)
 {
     if (date.isEmpty())
         return {};
-    return TBehroof::DateToWords(summary ? QStringView(date).mid(2) : QStringView(date), day, month, year);
+    return PersianWords::DateToWords(summary ? QStringView(date).mid(2) : QStringView(date), day, month, year);
 }
 
 namespace {
@@ -54,7 +54,7 @@ bool hasEsfand30(int year)
     const QString esfand30 = QString::number(year) + u"1230"_qs;
     for (int day = 17; day <= 22; ++day) {
         try {
-            if (TStoM::ShamsiFromDate(QDate(year + 622, 3, day)) == esfand30)
+            if (SolarHijri::ShamsiFromDate(QDate(year + 622, 3, day)) == esfand30)
                 return true;
         } catch (const InvalidNumberError &) {
             break;
@@ -100,7 +100,7 @@ void ValidateChequeDate(const QString &date)
     const int length = ShamsiMonthLength(year, month);
     if (day < 1 || day > length) {
         throw InvalidNumberError(QStringLiteral("تاريخ «%1» درست نيست: %2 سال %3 روز %4 ندارد؛ روز از 01 تا %5 است.")
-                                     .arg(date, TBehroof::MonthName(month))
+                                     .arg(date, PersianWords::MonthName(month))
                                      .arg(year)
                                      .arg(date.mid(6, 2))
                                      .arg(length));

@@ -10,7 +10,7 @@
 #include "platform/report/ReportPictureBox.h"
 #include "platform/report/ReportTextBox.h"
 #include "texts/AmountDigits.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -54,7 +54,7 @@ void PrepareUnderOrganization(ReportEngine &engine, SqlDatabase &database, const
     name.setText(orgName.toString());
 
     engine.setDataSet(data);
-    engine.setValue(u"cur_date"_qs, TStoM::SlashDate(TStoM::TodayShamsi()));
+    engine.setValue(u"cur_date"_qs, SolarHijri::SlashDate(SolarHijri::TodayShamsi()));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         engine.setValue(it.key(), it.value());
     if (adjust)
@@ -85,7 +85,7 @@ void PrepareIssuedListReport(ReportEngine &engine, SqlDatabase &database, const 
     for (const IssuedChequeLine &cheque : list.cheques) {
         banks.append(cheque.bank);
         data.addRow({cheque.id, cheque.bank, cheque.chequeNo,
-                     cheque.date.size() == 8 ? TStoM::SlashDate(cheque.date) : QString(), GroupedAmount(cheque.amount),
+                     cheque.date.size() == 8 ? SolarHijri::SlashDate(cheque.date) : QString(), GroupedAmount(cheque.amount),
                      cheque.payee, StatusName(cheque.status), cheque.sayadId, cheque.payeeId});
     }
     QString title = u"ليست چک ها"_qs;
@@ -155,12 +155,12 @@ void PrepareDueListReport(ReportEngine &engine, SqlDatabase &database, const QSt
 {
     ReportDataSet data({u"id"_qs, u"cheque_no"_qs, u"date"_qs, u"amount"_qs, u"payee"_qs, u"bank"_qs});
     for (const DueCheque &cheque : list.cheques) {
-        data.addRow({cheque.id, cheque.chequeNo, TStoM::SlashDate(cheque.date), GroupedAmount(cheque.amount),
+        data.addRow({cheque.id, cheque.chequeNo, SolarHijri::SlashDate(cheque.date), GroupedAmount(cheque.amount),
                      cheque.payee, cheque.bank});
     }
     PrepareUnderOrganization(engine, database, reportsFolder, u"due_list.fr3"_qs, data,
-                             {{u"due_from"_qs, TStoM::SlashDate(list.from)},
-                              {u"due_to"_qs, TStoM::SlashDate(list.to)},
+                             {{u"due_from"_qs, SolarHijri::SlashDate(list.from)},
+                              {u"due_to"_qs, SolarHijri::SlashDate(list.to)},
                               {u"due_count"_qs, QString::number(list.cheques.size())},
                               {u"due_total"_qs, GroupedAmount(list.total)}});
 }

@@ -11,7 +11,7 @@
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 #include "texts/Clock.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -178,7 +178,7 @@ int runDue(const QStringList &args)
             // Tabs and line ends inside a text would break the columns.
             const auto field = [](QString text) { return text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' '); };
             const QStringList fields{field(cheque.id),          field(cheque.chequeNo),
-                                     TStoM::SlashDate(cheque.date), QString::number(cheque.amount),
+                                     SolarHijri::SlashDate(cheque.date), QString::number(cheque.amount),
                                      field(cheque.payee),       field(cheque.bank)};
             if (!printLine(fields.join(u'\t')))
                 return failure(u"خروجي استاندارد نوشته نشد."_qs);

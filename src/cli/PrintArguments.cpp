@@ -111,14 +111,14 @@ void RefuseUnreadable(const QStringList &options)
     throw InputError(QStringLiteral("مقدار %1 بايت‌هايي دارد که UTF-8 معتبر نيستند.").arg(option));
 }
 
-std::unique_ptr<TDM> OpenProgramDatabase()
+std::unique_ptr<DataModule> OpenProgramDatabase()
 {
     const QString database = ProgramFolder() + u"cheque.db"_qs;
     if (!QFileInfo(database).isFile()) {
         throw InputError(QStringLiteral("فايل «%1» پيدا نشد. پوشه برنامه را با --program-dir بدهيد.")
                              .arg(QDir::toNativeSeparators(database)));
     }
-    auto dm = std::make_unique<TDM>();
+    auto dm = std::make_unique<DataModule>();
     dm->OpenDatabase();
     dm->setReportsFolder(ProgramFolder() + u"reports/"_qs);
     UseStoredPrinterOffsets([]() -> SqlDatabase * { return DM ? &DM->Connection() : nullptr; });

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-class TDM;
+class DataModule;
 
 // What the printing commands of cheque-cli (print-cheque, print-receipt)
 // share: their arguments, always "--name VALUE" or "--name=VALUE", each at
@@ -71,7 +71,7 @@ void RefuseUnreadable(const QStringList &options);
 // folder and its printers' offsets in use and its own files kept from any
 // output (KeptProgramFiles.h), as the program has it; throws
 // InputError when there is no cheque.db, before any file is made.
-std::unique_ptr<TDM> OpenProgramDatabase();
+std::unique_ptr<DataModule> OpenProgramDatabase();
 
 // Who prints from the command line, for the print log: the system account
 // the process runs as (its effective user), not what $USER says.

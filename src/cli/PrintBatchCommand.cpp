@@ -92,7 +92,7 @@ void printBatch(const Request &request)
         request.offset.isEmpty() ? std::nullopt : std::optional(ParseOffset(request.offset));
     const QByteArray csv = ReadBatchCsvFile(request.csv);
 
-    const std::unique_ptr<TDM> dm = OpenProgramDatabase();
+    const std::unique_ptr<DataModule> dm = OpenProgramDatabase();
     const BatchPlan plan = ReadBatchCsv(dm->Connection(), csv, request.options);
     if (plan.cheques.isEmpty())
         throw InputError(u"فايل چکي براي چاپ ندارد."_qs);

@@ -103,7 +103,7 @@ void printCheque(const Request &request)
     if (const QString fault = PayeeFault(request.payee); !fault.isEmpty())
         throw InputError(fault);
 
-    const std::unique_ptr<TDM> dm = OpenProgramDatabase();
+    const std::unique_ptr<DataModule> dm = OpenProgramDatabase();
 
     const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(dm->Connection(), request.layoutId);
     if (!layout)

@@ -37,7 +37,7 @@ Request parseRequest(const QByteArrayList &rawArgs)
 void printReceipt(const Request &request)
 {
     RefuseUnreadable(request.unreadable);
-    const std::unique_ptr<TDM> dm = OpenProgramDatabase();
+    const std::unique_ptr<DataModule> dm = OpenProgramDatabase();
     PrintChequeReceipt(dm->Connection(), dm->ReportsFolder(), request.id, *request.output);
 }
 

@@ -1,7 +1,7 @@
 #include "TextCommands.h"
 
-#include "texts/Behroof.h"
-#include "texts/StoM.h"
+#include "texts/PersianWords.h"
+#include "texts/SolarHijri.h"
 #include "texts/TextError.h"
 
 namespace {
@@ -22,25 +22,25 @@ QList<TextCommand> buildCommands()
                      u"the whole amount of Rials given as digits, in Persian words"_qs,
                      {}, true,
                      [](const QString &operand, const QStringList &) {
-                         return TBehroof::AmountToWords(withAsciiDigits(operand));
+                         return PersianWords::AmountToWords(withAsciiDigits(operand));
                      }});
     commands.append({u"receipt-words"_qs, u"AMOUNT..."_qs,
                      u"the amount line of the receipt page (absolute amount, the receipt's own spelling)"_qs,
                      {}, true,
                      [](const QString &operand, const QStringList &) {
-                         return TBehroof::ReceiptAmountText(parseAmount(withAsciiDigits(operand)));
+                         return PersianWords::ReceiptAmountText(parseAmount(withAsciiDigits(operand)));
                      }});
     commands.append({u"shamsi"_qs, u"YYYY/MM/DD..."_qs,
                      u"the Gregorian date as a Solar Hijri date yyyymmdd"_qs,
                      {}, true,
                      [](const QString &operand, const QStringList &) {
-                         return TStoM::ShamsiFromGregorian(withAsciiDigits(operand).trimmed());
+                         return SolarHijri::ShamsiFromGregorian(withAsciiDigits(operand).trimmed());
                      }});
     commands.append({u"date-words"_qs, u"[--day] [--month] [--year] DATE..."_qs,
                      u"the Solar Hijri date (yyyymmdd, yyyy/mm/dd, yymmdd, yy/mm/dd) in words"_qs,
                      {u"--day"_qs, u"--month"_qs, u"--year"_qs}, true,
                      [](const QString &operand, const QStringList &flags) {
-                         return TBehroof::DateToWords(withAsciiDigits(operand).trimmed(),
+                         return PersianWords::DateToWords(withAsciiDigits(operand).trimmed(),
                                                       flags.contains(u"--day"_qs),
                                                       flags.contains(u"--month"_qs),
                                                       flags.contains(u"--year"_qs));
@@ -49,10 +49,10 @@ QList<TextCommand> buildCommands()
                      u"yyyymmdd as yyyy/mm/dd, yymmdd as yy/mm/dd (any other length: an empty line)"_qs,
                      {}, true,
                      [](const QString &operand, const QStringList &) {
-                         return TStoM::SlashDate(operand.trimmed());
+                         return SolarHijri::SlashDate(operand.trimmed());
                      }});
     commands.append({u"today"_qs, QString(), u"today's Solar Hijri date yyyymmdd"_qs, {}, false,
-                     [](const QString &, const QStringList &) { return TStoM::TodayShamsi(); }});
+                     [](const QString &, const QStringList &) { return SolarHijri::TodayShamsi(); }});
     return commands;
 }
 

@@ -4,6 +4,7 @@
 #include "Parameters.h"
 #include "ProgramFolder.h"
 #include "numbering/NextNumber.h"
+#include "texts/SolarHijri.h"
 
 #include "platform/notify/BidiText.h"
 
@@ -13,9 +14,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-TDM *DM = nullptr;
+DataModule *DM = nullptr;
 
-TDM::TDM(std::function<void(TDM &)> onCreated)
+DataModule::DataModule(std::function<void(DataModule &)> onCreated)
 {
     DM = this;
     m_connection.setTrace([this](const QString &statement) { TraceSql(statement); });
@@ -24,14 +25,14 @@ TDM::TDM(std::function<void(TDM &)> onCreated)
     DataModuleCreate(onCreated);
 }
 
-TDM::~TDM()
+DataModule::~DataModule()
 {
     m_connection.close();
     if (DM == this)
         DM = nullptr;
 }
 
-void TDM::DataModuleCreate(const std::function<void(TDM &)> &onCreated)
+void DataModule::DataModuleCreate(const std::function<void(DataModule &)> &onCreated)
 {
     if (onCreated)
         onCreated(*this);
@@ -45,12 +46,12 @@ DatabaseUnusableError::DatabaseUnusableError(const QString &path, const QStringL
 {
 }
 
-QString TDM::DatabasePath() const
+QString DataModule::DatabasePath() const
 {
     return ProgramFolder() + u"cheque.db"_qs;
 }
 
-void TDM::OpenDatabase()
+void DataModule::OpenDatabase()
 {
     m_connection.close();
     const QString path = DatabasePath();
@@ -80,7 +81,7 @@ void TDM::OpenDatabase()
     m_connection.execute(u"pragma journal_mode = delete"_qs);
 }
 
-QString TDM::RestoreFromBackup(const QString &source, int keep)
+QString DataModule::RestoreFromBackup(const QString &source, int keep)
 {
     m_connection.close();
     QString kept;
@@ -98,7 +99,7 @@ QString TDM::RestoreFromBackup(const QString &source, int keep)
     return kept;
 }
 
-QVariant TDM::SelectValue(const QString &sql, const QVariantMap &bound)
+QVariant DataModule::SelectValue(const QString &sql, const QVariantMap &bound)
 {
     SqlQuery query(m_connection);
     query.prepare(sql);
@@ -107,30 +108,30 @@ QVariant TDM::SelectValue(const QString &sql, const QVariantMap &bound)
     return query.next() ? query.value(0) : QVariant();
 }
 
-QString TDM::GetParam(const QString &name)
+QString DataModule::GetParam(const QString &name)
 {
     return ReadParameter(m_connection, name);
 }
 
-void TDM::LookupValue(const QString &table, const QString &keyFields, QVariant &result,
+void DataModule::LookupValue(const QString &table, const QString &keyFields, QVariant &result,
                       const QString &aggregate, const QString &field, const QVariant &keyValues)
 {
     ::LookupValue(m_connection, table, keyFields, result, aggregate, field, keyValues);
 }
 
-QString TDM::NextNumber(const QString &accountingPeriod, const QString &documentKind, const QString &siteCode,
+QString DataModule::NextNumber(const QString &accountingPeriod, const QString &documentKind, const QString &siteCode,
                         const QVariantMap &record)
 {
-    return NextDocumentNumber(m_connection, documentKind, {accountingPeriod, siteCode, TStoM::TodayShamsi()}, record);
+    return NextDocumentNumber(m_connection, documentKind, {accountingPeriod, siteCode, SolarHijri::TodayShamsi()}, record);
 }
 
-void TDM::TraceSql(const QString &statement)
+void DataModule::TraceSql(const QString &statement)
 {
     const QString mode = m_arguments.value(0);
     if (mode.compare(u"/trace"_qs, Qt::CaseInsensitive) == 0) {
-        TxtFile.CopyToClipboard(statement);
+        traceFile.CopyToClipboard(statement);
     } else if (mode.compare(u"/trace_to_file"_qs, Qt::CaseInsensitive) == 0) {
-        TxtFile.FileName = ProgramFolder() + u"sql_log.txt"_qs;
-        TxtFile.WriteText(u"\r\n"_qs + statement, true);
+        traceFile.FileName = ProgramFolder() + u"sql_log.txt"_qs;
+        traceFile.WriteText(u"\r\n"_qs + statement, true);
     }
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "TxtFile.h"
+#include "TextFile.h"
 #include "numbering/DocumentNumbering.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/UserError.h"
-#include "texts/Behroof.h"
-#include "texts/StoM.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -21,17 +19,17 @@
 // by the windows and the program's start; the logic is handed the connection
 // (and the user, today and the reports folder) instead. Its services run the
 // logic's functions on the connection.
-class TDM
+class DataModule
 {
     SqlDatabase m_connection;
 
 public:
     // Runs `DataModuleCreate`, which ends with `onCreated` (the program shows
     // the login window there). DM already points at this module meanwhile.
-    explicit TDM(std::function<void(TDM &)> onCreated = {});
-    ~TDM();
-    TDM(const TDM &) = delete;
-    TDM &operator=(const TDM &) = delete;
+    explicit DataModule(std::function<void(DataModule &)> onCreated = {});
+    ~DataModule();
+    DataModule(const DataModule &) = delete;
+    DataModule &operator=(const DataModule &) = delete;
 
     // Closes the connection, points it at ProgramFolder() + "cheque.db" and
     // opens it. The file must exist; it is never created. Throws DatabaseError:
@@ -79,19 +77,17 @@ public:
     QString ReportsFolder() const { return m_reportsFolder; }
     void setReportsFolder(const QString &folder) { m_reportsFolder = folder; }
 
-    TStoM StoM;
-    TBehroof Behroof;
-    TTxtFile TxtFile;
+    TextFile traceFile;
 
 private:
-    void DataModuleCreate(const std::function<void(TDM &)> &onCreated);
+    void DataModuleCreate(const std::function<void(DataModule &)> &onCreated);
 
     QStringList m_arguments;
     QString m_currentUser;
     QString m_reportsFolder;
 };
 
-// cheque.db cannot be worked on: see TDM::OpenDatabase.
+// cheque.db cannot be worked on: see DataModule::OpenDatabase.
 class DatabaseUnusableError : public DatabaseError
 {
 public:
@@ -105,4 +101,4 @@ private:
 };
 
 // The process's data module; null before it is created.
-extern TDM *DM;
+extern DataModule *DM;

@@ -1,4 +1,4 @@
-#include "TxtFile.h"
+#include "TextFile.h"
 
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
-qint64 TTxtFile::WriteText(const QString &text, bool atEnd)
+qint64 TextFile::WriteText(const QString &text, bool atEnd)
 {
     if (FileName.isEmpty())
         throw UserError(u"فايل انتخاب نشده است"_qs);
@@ -22,7 +22,7 @@ qint64 TTxtFile::WriteText(const QString &text, bool atEnd)
     return file.size();
 }
 
-void TTxtFile::CopyToClipboard(const QString &text)
+void TextFile::CopyToClipboard(const QString &text)
 {
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::clipboard()->setText(text);

@@ -4,7 +4,7 @@
 
 // Writes a text into a file, or places it on the clipboard; the SQL trace
 // uses it.
-class TTxtFile
+class TextFile
 {
 public:
     QString FileName;

@@ -22,12 +22,12 @@ int collectEntry(chmFile *, chmUnitInfo *unit, void *context)
 
 } // namespace
 
-TChmArchive::~TChmArchive()
+ChmArchive::~ChmArchive()
 {
     close();
 }
 
-bool TChmArchive::open(const QString &path)
+bool ChmArchive::open(const QString &path)
 {
     close();
     m_file = chm_open(QFile::encodeName(path).constData());
@@ -36,7 +36,7 @@ bool TChmArchive::open(const QString &path)
     return m_file != nullptr;
 }
 
-void TChmArchive::close()
+void ChmArchive::close()
 {
     if (m_file)
         chm_close(m_file);
@@ -44,13 +44,13 @@ void TChmArchive::close()
     m_fileName.clear();
 }
 
-bool TChmArchive::contains(const QString &entry) const
+bool ChmArchive::contains(const QString &entry) const
 {
     chmUnitInfo unit;
     return m_file && chm_resolve_object(m_file, entryPath(entry).constData(), &unit) == CHM_RESOLVE_SUCCESS;
 }
 
-QByteArray TChmArchive::read(const QString &entry) const
+QByteArray ChmArchive::read(const QString &entry) const
 {
     chmUnitInfo unit;
     if (!m_file || chm_resolve_object(m_file, entryPath(entry).constData(), &unit) != CHM_RESOLVE_SUCCESS)
@@ -62,7 +62,7 @@ QByteArray TChmArchive::read(const QString &entry) const
     return bytes;
 }
 
-QStringList TChmArchive::entries() const
+QStringList ChmArchive::entries() const
 {
     QStringList list;
     if (m_file)

@@ -8,13 +8,13 @@ struct chmFile;
 
 // Read access to a compiled HTML help file (.chm). Entries are named by their
 // path inside the file, from its root: "/bank.htm", "/images/main.png".
-class TChmArchive
+class ChmArchive
 {
 public:
-    TChmArchive() = default;
-    ~TChmArchive();
-    TChmArchive(const TChmArchive &) = delete;
-    TChmArchive &operator=(const TChmArchive &) = delete;
+    ChmArchive() = default;
+    ~ChmArchive();
+    ChmArchive(const ChmArchive &) = delete;
+    ChmArchive &operator=(const ChmArchive &) = delete;
 
     // Opens `path`, closing what was open. False when it is missing or not a
     // help file.

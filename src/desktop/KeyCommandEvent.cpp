@@ -2,14 +2,14 @@
 
 #include <QCoreApplication>
 
-TKeyCommandEvent::TKeyCommandEvent(const QString &keyName)
+KeyCommandEvent::KeyCommandEvent(const QString &keyName)
     : QEvent(eventType())
     , m_keyName(keyName)
 {
     ignore();
 }
 
-QEvent::Type TKeyCommandEvent::eventType()
+QEvent::Type KeyCommandEvent::eventType()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType(WM_KEYCMD));
     return type;
@@ -19,7 +19,7 @@ bool SendKeyCommand(QObject *receiver, const QString &keyName)
 {
     if (!receiver)
         return false;
-    TKeyCommandEvent event(keyName);
+    KeyCommandEvent event(keyName);
     QCoreApplication::sendEvent(receiver, &event);
     return event.isAccepted();
 }

@@ -4,17 +4,17 @@
 #include <QString>
 
 // The number of the key-command message. Working windows and the designer
-// know it by this name; it is also the Qt event type of TKeyCommandEvent.
+// know it by this name; it is also the Qt event type of KeyCommandEvent.
 inline constexpr int WM_KEYCMD = 0x1492;
 
 // A key name ("insert", "ctrl_s", ...) handed synchronously from the main
 // window to the window on its active tab, and from a register window on to the
 // designer it hosts. It starts ignored: a receiver accepts it to report that it
 // handled the name.
-class TKeyCommandEvent : public QEvent
+class KeyCommandEvent : public QEvent
 {
 public:
-    explicit TKeyCommandEvent(const QString &keyName);
+    explicit KeyCommandEvent(const QString &keyName);
 
     const QString &keyName() const { return m_keyName; }
 

@@ -1,6 +1,6 @@
-// FollowKeyboard, apart from Tlang.cpp: the X11 headers there define FocusIn.
+// FollowKeyboard, apart from KeyboardLayout.cpp: the X11 headers there define FocusIn.
 
-#include "Tlang.h"
+#include "KeyboardLayout.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Tlang.h"
+#include "KeyboardLayout.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -9,7 +9,7 @@ namespace {
 
 struct NoticeState
 {
-    Tlang::Notifier notifier;
+    KeyboardLayout::Notifier notifier;
     QString raised;
     bool delivered = false;
 };
@@ -39,39 +39,39 @@ Display *x11Display()
 
 } // namespace
 
-Tlang::Tlang(bool farsiLang)
+KeyboardLayout::KeyboardLayout(bool farsiLang)
 {
     setFarsiLang(farsiLang);
 }
 
-void Tlang::setFarsiLang(bool farsi)
+void KeyboardLayout::setFarsiLang(bool farsi)
 {
     m_farsiLang = farsi;
-    const TGroupLock result = LockKeyboardGroup(farsi ? u"Persian"_qs : u"English"_qs);
-    if (result == TGroupLock::Locked || !notice().raised.isEmpty())
+    const GroupLock result = LockKeyboardGroup(farsi ? u"Persian"_qs : u"English"_qs);
+    if (result == GroupLock::Locked || !notice().raised.isEmpty())
         return;
-    notice().raised = result == TGroupLock::NoX11 ? unavailableMessage() : missingGroupMessage();
+    notice().raised = result == GroupLock::NoX11 ? unavailableMessage() : missingGroupMessage();
     deliverNotice();
 }
 
-void Tlang::setUnavailableNotifier(Notifier notifier)
+void KeyboardLayout::setUnavailableNotifier(Notifier notifier)
 {
     notice().notifier = std::move(notifier);
     deliverNotice();
 }
 
-Tlang &Lang()
+KeyboardLayout &Lang()
 {
-    static Tlang lang(false);
+    static KeyboardLayout lang(false);
     return lang;
 }
 
-QString Tlang::unavailableMessage()
+QString KeyboardLayout::unavailableMessage()
 {
     return u"تغيير خودکار زبان صفحه کليد در اين محيط ممکن نيست ؛ زبان را از تنظيمات ميزکار عوض کنيد"_qs;
 }
 
-QString Tlang::missingGroupMessage()
+QString KeyboardLayout::missingGroupMessage()
 {
     return u"زبان فارسي يا انگليسي در صفحه کليد ميزکار تعريف نشده است ؛ براي تغيير خودکار زبان ، هر دو را در تنظيمات ميزکار اضافه کنيد"_qs;
 }
@@ -108,18 +108,18 @@ int LockedKeyboardGroup()
     return state.locked_group;
 }
 
-TGroupLock LockKeyboardGroup(const QString &groupPrefix)
+GroupLock LockKeyboardGroup(const QString &groupPrefix)
 {
     if (!x11Display())
-        return TGroupLock::NoX11;
+        return GroupLock::NoX11;
     const QStringList names = KeyboardGroupNames();
     for (int group = 0; group < names.size(); ++group) {
         if (names[group].startsWith(groupPrefix, Qt::CaseInsensitive)) {
             Display *display = x11Display();
             XkbLockGroup(display, XkbUseCoreKbd, unsigned(group));
             XFlush(display);
-            return TGroupLock::Locked;
+            return GroupLock::Locked;
         }
     }
-    return TGroupLock::NoSuchGroup;
+    return GroupLock::NoSuchGroup;
 }

@@ -15,11 +15,11 @@
 // display, so other programs follow the switch. On other platforms (Wayland,
 // offscreen) nothing is switched, and the program says so once, on the status
 // bar of the main window.
-class Tlang
+class KeyboardLayout
 {
 public:
     // Writes the stored value, as loading the component does.
-    explicit Tlang(bool farsiLang = false);
+    explicit KeyboardLayout(bool farsiLang = false);
 
     bool FarsiLang() const { return m_farsiLang; }
     void setFarsiLang(bool farsi);
@@ -43,18 +43,18 @@ private:
 // the program starts in English). Editors where Persian is typed set it:
 //
 //   Lang().setFarsiLang(true);
-Tlang &Lang();
+KeyboardLayout &Lang();
 
 class QObject;
 // Sets FarsiLang to `farsi` each time `editor` gets the focus: Persian for a
 // box of Persian text, English for one of numbers.
 void FollowKeyboard(QObject *editor, bool farsi);
 
-enum class TGroupLock { Locked, NoX11, NoSuchGroup };
+enum class GroupLock { Locked, NoX11, NoSuchGroup };
 
 // Locks the X11 keyboard group whose name starts with `groupPrefix`
 // ("Persian", "English").
-TGroupLock LockKeyboardGroup(const QString &groupPrefix);
+GroupLock LockKeyboardGroup(const QString &groupPrefix);
 
 // The names of the X11 keyboard groups ("English (US)", "Persian"), and the
 // index of the locked one; empty and -1 without X11.

@@ -7,14 +7,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-TSiteCheck::TSiteCheck(const QUrl &baseUrl, QObject *parent)
+SiteCheck::SiteCheck(const QUrl &baseUrl, QObject *parent)
     : QObject(parent)
     , m_baseUrl(baseUrl)
     , m_network(new QNetworkAccessManager(this))
 {
 }
 
-TSiteCheck::~TSiteCheck()
+SiteCheck::~SiteCheck()
 {
     if (m_reply) {
         m_reply->disconnect(this);
@@ -22,7 +22,7 @@ TSiteCheck::~TSiteCheck()
     }
 }
 
-QUrl TSiteCheck::pageUrl() const
+QUrl SiteCheck::pageUrl() const
 {
     QUrl base = m_baseUrl;
     // "http://host/site" names a folder here, as "http://host/site/" does.
@@ -31,7 +31,7 @@ QUrl TSiteCheck::pageUrl() const
     return base.resolved(QUrl(u"check_avail.html"_qs));
 }
 
-void TSiteCheck::start()
+void SiteCheck::start()
 {
     if (m_reply)
         return;
@@ -44,10 +44,10 @@ void TSiteCheck::start()
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
     m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::finished, this, &TSiteCheck::replyFinished);
+    connect(m_reply, &QNetworkReply::finished, this, &SiteCheck::replyFinished);
 }
 
-void TSiteCheck::replyFinished()
+void SiteCheck::replyFinished()
 {
     QNetworkReply *reply = m_reply;
     m_reply.clear();
@@ -58,11 +58,11 @@ void TSiteCheck::replyFinished()
 
 bool SiteAvailable(const QUrl &baseUrl, int timeoutMs)
 {
-    TSiteCheck check(baseUrl);
+    SiteCheck check(baseUrl);
     check.setTimeout(timeoutMs);
     bool available = false;
     QEventLoop loop;
-    QObject::connect(&check, &TSiteCheck::finished, &loop, [&](bool answer) {
+    QObject::connect(&check, &SiteCheck::finished, &loop, [&](bool answer) {
         available = answer;
         loop.quit();
     });

@@ -14,18 +14,18 @@ class QNetworkReply;
 // The check runs while the event loop goes on, so no window freezes; the
 // answer comes with finished().
 //
-//   auto *check = new TSiteCheck(SiteBaseUrl(), this);
-//   connect(check, &TSiteCheck::finished, this, [](bool available) { ... });
+//   auto *check = new SiteCheck(SiteBaseUrl(), this);
+//   connect(check, &SiteCheck::finished, this, [](bool available) { ... });
 //   check->start();
-class TSiteCheck : public QObject
+class SiteCheck : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int DefaultTimeoutMs = 5000;
 
-    explicit TSiteCheck(const QUrl &baseUrl, QObject *parent = nullptr);
-    ~TSiteCheck() override;
+    explicit SiteCheck(const QUrl &baseUrl, QObject *parent = nullptr);
+    ~SiteCheck() override;
 
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     // The address fetched: base address + "check_avail.html".
@@ -50,6 +50,6 @@ private:
 // The same check for a caller that needs the answer before it goes on (the
 // online update). It waits in a local event loop, so the windows keep
 // painting and answering meanwhile.
-bool SiteAvailable(const QUrl &baseUrl, int timeoutMs = TSiteCheck::DefaultTimeoutMs);
+bool SiteAvailable(const QUrl &baseUrl, int timeoutMs = SiteCheck::DefaultTimeoutMs);
 // The same at the base address of the settings.
 bool SiteAvailable();

@@ -9,7 +9,7 @@
 #include "platform/db/SqlQuery.h"
 #include "texts/IdentityNumbers.h"
 #include "texts/Rials.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ std::optional<Refusal> checkSayad(const IssuedChequeContext &context, IssuedCheq
             return Refusal{u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs, u"payee_id"_qs};
         if (sayadDate.isEmpty())
             sayadDate = context.today;
-        if (!TStoM::IsShamsiDate(sayadDate))
+        if (!SolarHijri::IsShamsiDate(sayadDate))
             return Refusal{u"تاريخ ثبت صياد را درست و کامل وارد کنيد"_qs, u"sayad_date"_qs};
     } else {
         sayadDate.clear();

@@ -10,7 +10,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportSheetWriter.h"
 #include "platform/report/WholeFile.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QPrinter>
 #include <QTime>
@@ -120,7 +120,7 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
 
     const QString device = OutputDeviceName(request.output, u"چک"_qs);
     const PrinterOffset offset = request.offset ? *request.offset : ReadPrinterOffset(database, device);
-    const QString date = TStoM::TodayShamsi();
+    const QString date = SolarHijri::TodayShamsi();
     const QString time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
     const QString output = LoggedOutput(request.output, device);
     // The log's amount is a double, exact for every amount of fifteen digits.

@@ -8,7 +8,7 @@
 #include "issuing/IssuedChequeSave.h"
 #include "platform/db/SqlDatabase.h"
 #include "texts/IdentityNumbers.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 #include "texts/TextError.h"
 
 namespace {
@@ -28,7 +28,7 @@ QStringList InstalmentDates(const QString &first, int count, InstalmentStep step
         throw InstalmentError(u"فاصله اقساط بايد دست کم يک روز باشد."_qs);
     QDate start;
     try {
-        start = TStoM::DateFromShamsi(first);
+        start = SolarHijri::DateFromShamsi(first);
     } catch (const InvalidNumberError &) {
         throw InstalmentError(u"تاريخ نخستين قسط را درست وارد کنيد."_qs);
     }
@@ -47,7 +47,7 @@ QStringList InstalmentDates(const QString &first, int count, InstalmentStep step
             dates.append(shamsiOf(y, m, std::min(day, last)));
         } else {
             const int days = step == InstalmentStep::Weekly ? 7 : everyDays;
-            dates.append(TStoM::ShamsiFromDate(start.addDays(qint64(days) * i)));
+            dates.append(SolarHijri::ShamsiFromDate(start.addDays(qint64(days) * i)));
         }
     }
     return dates;

@@ -4,7 +4,7 @@
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QFileInfo>
 #include <QTime>
@@ -152,7 +152,7 @@ PrintLogEntry ChequePrintEntry(SqlDatabase &database, const QString &chequeId, c
     entry.offset = offset ? *offset : ReadPrinterOffset(database, device);
     entry.source = source;
     entry.user = user;
-    entry.date = TStoM::TodayShamsi();
+    entry.date = SolarHijri::TodayShamsi();
     entry.time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
     return entry;
 }
@@ -191,7 +191,7 @@ QString ReprintQuestion(const PrintHistory &history)
         return {};
     return QStringLiteral("اين چک پيش از اين %1 بار چاپ شده است؛ آخرين بار در %2 ساعت %3 به دست %4. دوباره چاپ شود؟")
         .arg(history.count)
-        .arg(TStoM::SlashDate(history.lastDate), history.lastTime,
+        .arg(SolarHijri::SlashDate(history.lastDate), history.lastTime,
              Isolated(history.lastUser.isEmpty() ? u"?"_qs : history.lastUser));
 }
 

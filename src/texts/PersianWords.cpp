@@ -1,4 +1,4 @@
-#include "Behroof.h"
+#include "PersianWords.h"
 
 #include "TextError.h"
 
@@ -132,29 +132,29 @@ int parseMonth(QStringView text)
 
 } // namespace
 
-QString TBehroof::AmountToWords(QStringView digits)
+QString PersianWords::AmountToWords(QStringView digits)
 {
     return amountWords(digits, kUnitWords[1]);
 }
 
-QString TBehroof::AmountDigits(double amount)
+QString PersianWords::AmountDigits(double amount)
 {
     if (amount == 0)
         return QStringLiteral("0"); // also for -0.0
     return QString::number(amount, 'g', 15);
 }
 
-QString TBehroof::ReceiptAmountText(double amount)
+QString PersianWords::ReceiptAmountText(double amount)
 {
     return u"مبلغ به حروف (ريال ) : "_qs + amountWords(AmountDigits(std::fabs(amount)), kReceiptOne);
 }
 
-QString TBehroof::MonthName(int month)
+QString PersianWords::MonthName(int month)
 {
     return month >= 1 && month <= 12 ? kMonthNames[month - 1] : QString();
 }
 
-QString TBehroof::DateToWords(QStringView date, bool day, bool month, bool year)
+QString PersianWords::DateToWords(QStringView date, bool day, bool month, bool year)
 {
     const qsizetype slashes = date.count(u'/');
     if (slashes != 0 && slashes != 2) {

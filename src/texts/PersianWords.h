@@ -7,7 +7,7 @@
 // Persian words for amounts and dates, as they are printed on cheques.
 // Stateless: every operation is static, and an instance (the data module owns
 // one) may be used just as well.
-class TBehroof
+class PersianWords
 {
 public:
     // The whole amount given as decimal digits (blanks at either end ignored)

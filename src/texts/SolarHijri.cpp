@@ -1,4 +1,4 @@
-#include "StoM.h"
+#include "SolarHijri.h"
 
 #include "Clock.h"
 #include "TextError.h"
@@ -116,7 +116,7 @@ QString shamsiFromJulianDay(qint64 julianDay, QStringView original)
 
 } // namespace
 
-QDate TStoM::DateFromShamsi(QStringView shamsi)
+QDate SolarHijri::DateFromShamsi(QStringView shamsi)
 {
     bool ok = shamsi.size() == 8;
     const int year = ok ? readDigits(shamsi, 0, 4, &ok) : 0;
@@ -132,7 +132,7 @@ QDate TStoM::DateFromShamsi(QStringView shamsi)
     return QDate::fromJulianDay(julianDay);
 }
 
-bool TStoM::IsShamsiDate(QStringView shamsi)
+bool SolarHijri::IsShamsiDate(QStringView shamsi)
 {
     try {
         DateFromShamsi(shamsi);
@@ -142,12 +142,12 @@ bool TStoM::IsShamsiDate(QStringView shamsi)
     }
 }
 
-QString TStoM::TodayShamsi()
+QString SolarHijri::TodayShamsi()
 {
     return ShamsiFromDate(Clock::today());
 }
 
-QString TStoM::ShamsiFromGregorian(QStringView gregorian)
+QString SolarHijri::ShamsiFromGregorian(QStringView gregorian)
 {
     if (gregorian.size() != 10)
         throwBadGregorian(gregorian);
@@ -160,14 +160,14 @@ QString TStoM::ShamsiFromGregorian(QStringView gregorian)
     return shamsiFromJulianDay(QDate(year, month, day).toJulianDay(), gregorian);
 }
 
-QString TStoM::ShamsiFromDate(const QDate &date)
+QString SolarHijri::ShamsiFromDate(const QDate &date)
 {
     if (!date.isValid())
         throwBadGregorian(QString());
     return shamsiFromJulianDay(date.toJulianDay(), date.toString(Qt::ISODate));
 }
 
-QString TStoM::SlashDate(QStringView date)
+QString SolarHijri::SlashDate(QStringView date)
 {
     if (date.size() != 6 && date.size() != 8)
         return {};
@@ -180,7 +180,7 @@ QString TStoM::SlashDate(QStringView date)
     return result;
 }
 
-void TStoM::DeleteFilesByMask(const QString &mask)
+void SolarHijri::DeleteFilesByMask(const QString &mask)
 {
     QString path = mask;
     path.replace(u'\\', u'/');

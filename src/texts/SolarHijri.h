@@ -6,7 +6,7 @@
 
 // Solar Hijri dates on the official Iranian calendar, and the program's one
 // file-deleting helper. Stateless: every operation is static.
-class TStoM
+class SolarHijri
 {
 public:
     // Today's date from the program's clock as yyyymmdd.

@@ -20,7 +20,7 @@ QString oldPasswordDigest(const QString &password)
 
 } // namespace
 
-TPassChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
+PasswordChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
                                 const QString &newPassword, const QString &repeatedPassword)
 {
     SqlQuery query(database);
@@ -31,30 +31,30 @@ TPassChangeCheck ChangePassword(SqlDatabase &database, const QString &user, cons
 
     const QString oldDigest = oldPasswordDigest(oldPassword);
     if (stored.isEmpty() || oldDigest != stored)
-        return TPassChangeCheck::WrongOldPassword;
+        return PasswordChangeCheck::WrongOldPassword;
     if (newPassword.trimmed().isEmpty())
-        return TPassChangeCheck::EmptyNewPassword;
+        return PasswordChangeCheck::EmptyNewPassword;
     if (newPassword != repeatedPassword)
-        return TPassChangeCheck::NewPasswordsDiffer;
+        return PasswordChangeCheck::NewPasswordsDiffer;
 
     const QString newDigest = PasswordDigest(newPassword);
     query.prepare(u"update users set pass = :pass where userid = :userid"_qs);
     query.bindValue(u":pass"_qs, newDigest);
     query.bindValue(u":userid"_qs, user);
     query.exec();
-    return TPassChangeCheck::Changed;
+    return PasswordChangeCheck::Changed;
 }
 
-QString PassChangeMessage(TPassChangeCheck check)
+QString PassChangeMessage(PasswordChangeCheck check)
 {
     switch (check) {
-    case TPassChangeCheck::Changed:
+    case PasswordChangeCheck::Changed:
         return u"رمز ورود تغيير يافت"_qs;
-    case TPassChangeCheck::WrongOldPassword:
+    case PasswordChangeCheck::WrongOldPassword:
         return u"رمز ورود صحيح نيست"_qs;
-    case TPassChangeCheck::EmptyNewPassword:
+    case PasswordChangeCheck::EmptyNewPassword:
         return u"رمز ورود نبايد خالي باشد"_qs;
-    case TPassChangeCheck::NewPasswordsDiffer:
+    case PasswordChangeCheck::NewPasswordsDiffer:
         return u"رمز عبور جديد و تكرار آن برابر نيست"_qs;
     }
     return {};

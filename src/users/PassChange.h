@@ -5,7 +5,7 @@
 class SqlDatabase;
 
 // The outcome of a password change, in the order the checks run.
-enum class TPassChangeCheck {
+enum class PasswordChangeCheck {
     Changed,
     WrongOldPassword,   // the old password's digest is not the stored one
     EmptyNewPassword,   // the new password is empty once trimmed of spaces
@@ -18,8 +18,8 @@ enum class TPassChangeCheck {
 // typed (spaces included). Nothing is written unless the result is Changed.
 // Throws EncodingError when the new password holds a character the code page
 // cannot hold, and DatabaseError.
-TPassChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
+PasswordChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
                                 const QString &newPassword, const QString &repeatedPassword);
 
 // The Persian message shown for an outcome.
-QString PassChangeMessage(TPassChangeCheck check);
+QString PassChangeMessage(PasswordChangeCheck check);

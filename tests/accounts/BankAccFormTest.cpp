@@ -2,7 +2,7 @@
 
 #include "RegisterWindowTest.h"
 
-#include "ui/accounts/BankAccForm.h"
+#include "ui/accounts/BankAccountsWindow.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QLabel>
@@ -10,12 +10,12 @@
 
 namespace {
 
-class BankAccFormTest : public RegisterWindowTest<TfrmBankAcc>
+class BankAccFormTest : public RegisterWindowTest<BankAccountsWindow>
 {
 protected:
     void SetUp() override
     {
-        RegisterWindowTest<TfrmBankAcc>::SetUp();
+        RegisterWindowTest<BankAccountsWindow>::SetUp();
         exec(u"insert into bank (bank_code, bank_name) values (3, 'ملت'), (4, 'ملي')"_qs);
         exec(u"insert into cheque_def (id, bank_code, descr, width, height) values (7, 3, 'چک ملت', 175, 80)"_qs);
     }
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(BankAccFormTest, AnAccountIsSavedWithItsShebaCheckedAndItsBanksLayout)
 {
-    TfrmBankAcc &window = open();
+    BankAccountsWindow &window = open();
     command(u"insert"_qs);
     EXPECT_EQ(QApplication::focusWidget(), window.descrEditor());
     window.descrEditor()->setText(u"جاري شرکت"_qs);

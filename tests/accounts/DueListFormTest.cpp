@@ -3,7 +3,7 @@
 #include "PreviewProbe.h"
 #include "TempProgramFolder.h"
 
-#include "ui/accounts/DueListForm.h"
+#include "ui/accounts/DueChequesWindow.h"
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "data/grid/GridTableModel.h"
@@ -28,7 +28,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
-        dm.emplace([](TDM &data) { data.OpenDatabase(); });
+        dm.emplace([](DataModule &data) { data.OpenDatabase(); });
         DM->Connection().execute(
             u"insert into bank (bank_code, bank_name) values (1, 'ملت');"
             u"insert into cheque_book (id, perfix, chq_no, chq_date, amount, vajh, bank_id, status) values "
@@ -44,7 +44,7 @@ protected:
     }
 
     // The window as the main window docks it: shown, then its show step.
-    static void open(TfrmDueList &window, int width)
+    static void open(DueChequesWindow &window, int width)
     {
         window.resize(width, 500);
         window.show();
@@ -53,12 +53,12 @@ protected:
     }
 
     TempProgramFolder folder;
-    std::optional<TDM> dm;
+    std::optional<DataModule> dm;
 };
 
 TEST_F(DueListFormTest, ListsTheWeeksChequesWithTheirTotalAndFollowsTheDaysAsked)
 {
-    TfrmDueList window;
+    DueChequesWindow window;
     open(window, 1000);
 
     EXPECT_EQ(window.grid()->gridModel()->rowCount(), 2);
@@ -80,9 +80,9 @@ TEST_F(DueListFormTest, ListsTheWeeksChequesWithTheirTotalAndFollowsTheDaysAsked
 
 TEST_F(DueListFormTest, TheColumnsFillTheWindowAtEverySize)
 {
-    TfrmDueList window;
+    DueChequesWindow window;
     open(window, 900);
-    TDataGrid *grid = window.grid();
+    DataGrid *grid = window.grid();
     const auto columnsWidth = [grid] {
         int sum = 0;
         for (int i = 0; i < grid->model()->columnCount(); ++i) {

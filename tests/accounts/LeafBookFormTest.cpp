@@ -2,7 +2,7 @@
 
 #include "RegisterWindowTest.h"
 
-#include "ui/accounts/LeafBookForm.h"
+#include "ui/accounts/ChequeBooksWindow.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "platform/db/SqlQuery.h"
 
@@ -14,12 +14,12 @@
 
 namespace {
 
-class LeafBookFormTest : public RegisterWindowTest<TfrmLeafBook>
+class LeafBookFormTest : public RegisterWindowTest<ChequeBooksWindow>
 {
 protected:
     void SetUp() override
     {
-        RegisterWindowTest<TfrmLeafBook>::SetUp();
+        RegisterWindowTest<ChequeBooksWindow>::SetUp();
         exec(u"insert into bank (bank_code, bank_name) values (1, 'ملت');"
              u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (5, 'جاري', '777', 1);"
              u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 5, 'الف', 101, 125)"_qs);
@@ -32,7 +32,7 @@ protected:
         return query.next() ? query.value(0).toLongLong() : -1;
     }
 
-    void typeBook(TfrmLeafBook &window, const QString &prefix, const QString &first, const QString &last)
+    void typeBook(ChequeBooksWindow &window, const QString &prefix, const QString &first, const QString &last)
     {
         window.accountEditor()->setText(u"5"_qs);
         window.prefixEditor()->setText(prefix);
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(LeafBookFormTest, ABookIsRecordedUnlessItsLeavesOverlapAnotherOfTheAccount)
 {
-    TfrmLeafBook &window = open();
+    ChequeBooksWindow &window = open();
     command(u"insert"_qs);
     typeBook(window, u"الف"_qs, u"120"_qs, u"150"_qs);
     EXPECT_EQ(window.accountLabel()->text(), u"جاري - ملت"_qs);
@@ -89,7 +89,7 @@ TEST_F(LeafBookFormTest, ALeafIsMarkedFromTheOpenBookAndTheListCountsIt)
 {
     exec(u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id, bank_acc, book_id, leaf_no) "
          u"values ('1', '101', '14030601', 1000, 'x', 1, 5, 1, 101)"_qs);
-    TfrmLeafBook &window = open();
+    ChequeBooksWindow &window = open();
     command(u"f2"_qs);
     EXPECT_EQ(window.countsLabel()->text(), u"مصرف شده 1 ، خراب 0 ، باطل 0 ، سفيد 24"_qs);
 

@@ -3,7 +3,7 @@
 
 #include "RegisterWindowTest.h"
 
-#include "ui/banks/BankForm.h"
+#include "ui/banks/BanksWindow.h"
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/grid/GridOperations.h"
@@ -31,7 +31,7 @@
 
 #include <optional>
 
-class BankFormTest : public RegisterWindowTest<TfrmBank>
+class BankFormTest : public RegisterWindowTest<BanksWindow>
 {
 protected:
     QVariantMap row(const QString &condition)
@@ -49,7 +49,7 @@ protected:
     }
 
     // Types as a Persian keyboard does: key events carrying the letters.
-    void typeName(TfrmBank &window, const QString &name)
+    void typeName(BanksWindow &window, const QString &name)
     {
         window.nameEditor()->selectAll();
         for (const QChar letter : name)
@@ -60,7 +60,7 @@ protected:
 TEST_F(BankFormTest, NewBanksGetTheNextCodeTheirDefaultsAndTheAuditColumns)
 {
     exec(u"delete from bank"_qs);
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     EXPECT_EQ(window.mode(), u'g');
     EXPECT_EQ(window.currentPage(), 0);
     // The footer line shows inside the grid, under its rows.
@@ -99,7 +99,7 @@ TEST_F(BankFormTest, NewBanksGetTheNextCodeTheirDefaultsAndTheAuditColumns)
 // Esc leaves it as it is, «انصراف» abandons it.
 TEST_F(BankFormTest, TheTipsOfTheDayTellHowAnEditIsAbandoned)
 {
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     const int before = bankCount();
     command(u"insert"_qs);
     typeName(window, u"ملت"_qs);
@@ -131,7 +131,7 @@ TEST_F(BankFormTest, TheTipsOfTheDayTellHowAnEditIsAbandoned)
 
 TEST_F(BankFormTest, AnEmptyNameIsRefusedOnceAndTheEditPageStays)
 {
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     const int before = bankCount();
     command(u"insert"_qs);
     MsgDlgTesting::setNextAnswer(mrOk);
@@ -147,7 +147,7 @@ TEST_F(BankFormTest, EditingSetsTheChangeColumnsAndAnUnchangedEditWritesNothing)
 {
     exec(u"delete from bank"_qs);
     exec(u"insert into bank (bank_code, bank_name, active, add_user, add_date) values (3, 'ملي', 1, 'x', '14000101')"_qs);
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     window.grid()->setFocus();
 
     // Left unchanged: back to the list, nothing written.
@@ -177,7 +177,7 @@ TEST_F(BankFormTest, ABankInUseIsNotDeletedAndAnUnusedOneIsAfterTheQuestion)
     exec(u"delete from bank"_qs);
     exec(u"insert into bank (bank_code, bank_name, active) values (1, 'a', 1), (2, 'b', 1)"_qs);
     exec(u"insert into cheque_def (id, bank_code, descr, width, height) values (90, 1, 'layout', 180, 80)"_qs);
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     ASSERT_TRUE(window.grid()->setCurrentKey(1));
     MsgDlgTesting::setNextAnswer(mrOk);
     command(u"ctrl_delete"_qs);
@@ -216,12 +216,12 @@ TEST_F(BankFormTest, TheInUseMessageNamesWhatUsesTheBank)
         {0, 5, 2, u"اين بانک در 5 چک صادر شده و 2 نوع چک به کار رفته است ، قابل حذف نمي باشد"_qs},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TfrmBank::BankInUseMessage(c.accounts, c.cheques, c.definitions), c.message);
+        EXPECT_EQ(BanksWindow::BankInUseMessage(c.accounts, c.cheques, c.definitions), c.message);
 }
 
 TEST_F(BankFormTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheChange)
 {
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     command(u"insert"_qs);
     typeName(window, u"سپه"_qs);
 
@@ -239,7 +239,7 @@ TEST_F(BankFormTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheChange)
 
 TEST_F(BankFormTest, CtrlPOpensTheBankListAlthoughNoPrintButtonShows)
 {
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     EXPECT_FALSE(window.button(RegisterCommand::Print)->isVisible());
     EXPECT_TRUE(opensPreview([&] { command(u"ctrl_p"_qs); }));
     EXPECT_TRUE(m_plainMessages.isEmpty());
@@ -247,7 +247,7 @@ TEST_F(BankFormTest, CtrlPOpensTheBankListAlthoughNoPrintButtonShows)
 
 TEST_F(BankFormTest, ExcelExportsTheListUnderTheTitleBank)
 {
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     QString exported;
     const SpreadsheetOpener previous = setSpreadsheetOpener([&](const QString &path) {
         exported = path;
@@ -267,7 +267,7 @@ TEST_F(BankFormTest, TypingInTheListFindsABankByTheStartOfItsName)
     exec(u"delete from bank"_qs);
     exec(u"insert into bank (bank_code, bank_name, active) values (1, 'سپه', 1), (2, 'مسکن', 1), (3, 'ملت', 1),"
          " (4, 'کشاورزي', 1)"_qs);
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     const int nameColumn = 1;
     const struct
     {
@@ -286,7 +286,7 @@ TEST_F(BankFormTest, TypingInTheListFindsABankByTheStartOfItsName)
 
 TEST_F(BankFormTest, HelpOpensTheTopicBank)
 {
-    TfrmBank &window = open();
+    BanksWindow &window = open();
     QStringList topics;
     setHelpTopicHandler([&](const QString &topic) { topics.append(topic); });
     QTest::mouseClick(window.button(RegisterCommand::Help), Qt::LeftButton);

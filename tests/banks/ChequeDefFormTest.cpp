@@ -5,13 +5,13 @@
 #include "RegisterWindowTest.h"
 #include "PdfReadBack.h"
 
-#include "ui/banks/ChequeDefForm.h"
+#include "ui/banks/ChequeLayoutsWindow.h"
 #include "cheque/ChequeDefTable.h"
 #include "ui/cheque/ChequePictureChooser.h"
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/grid/GridOperations.h"
-#include "ui/designer/TfrmChqDesign.h"
+#include "ui/designer/ChequeDesigner.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -41,7 +41,7 @@
 
 namespace {
 
-class ChequeDefFormTest : public RegisterWindowTest<TfrmChequeDef>
+class ChequeDefFormTest : public RegisterWindowTest<ChequeLayoutsWindow>
 {
 protected:
     void SetUp() override
@@ -87,7 +87,7 @@ protected:
     }
     // Enters a definition's boxes in the order of the page, leaving each with
     // Enter as a user does.
-    void enter(TfrmChequeDef &window, const QString &code, const QString &width, const QString &height)
+    void enter(ChequeLayoutsWindow &window, const QString &code, const QString &width, const QString &height)
     {
         for (const auto &[box, text] : {std::pair{window.bankCodeEditor(), code}, {window.widthEditor(), width},
                                         {window.heightEditor(), height}}) {
@@ -102,7 +102,7 @@ TEST_F(ChequeDefFormTest, ANewDefinitionIsEnteredWithTheNextIdAndTheDefaultLayou
     addDefinition(3, 3, u"چک سپه"_qs);
     addDefinition(7, 2, u"چک ملت"_qs);
     exec(u"delete from cheque_def where id = 7"_qs);
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     EXPECT_EQ(window.currentPage(), 0);
     EXPECT_EQ(window.grid()->currentIndex().column(), 0); // the "شماره" column
 
@@ -145,7 +145,7 @@ TEST_F(ChequeDefFormTest, ANewDefinitionIsEnteredWithTheNextIdAndTheDefaultLayou
 
 TEST_F(ChequeDefFormTest, NewOnAnEmptyTableGivesIdOne)
 {
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     QTest::mouseClick(window.button(RegisterCommand::New), Qt::LeftButton);
     enter(window, u"3"_qs, u"175"_qs, u"80"_qs);
     QTest::mouseClick(window.button(RegisterCommand::Save), Qt::LeftButton);
@@ -158,21 +158,21 @@ TEST_F(ChequeDefFormTest, NewOnAnEmptyTableGivesIdOne)
 TEST_F(ChequeDefFormTest, TheChecksBeforeSavingRefuseInTheirOrder)
 {
     addDefinition(5, 1, u"چک ملي"_qs);
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     const struct
     {
         QString code, width, height, descr;
         QString message;
-        QLineEdit *(TfrmChequeDef::*focus)() const;
+        QLineEdit *(ChequeLayoutsWindow::*focus)() const;
     } cases[] = {
-        {u"   "_qs, u"175"_qs, u"80"_qs, u"چک"_qs, u"کد بانک بايد وارد شود"_qs, &TfrmChequeDef::bankCodeEditor},
-        {u"2"_qs, u"175"_qs, u"80"_qs, u"  "_qs, u"شرح را وارد کنيد مثلا : چک ملي"_qs, &TfrmChequeDef::descriptionEditor},
-        {u"99"_qs, u"175"_qs, u"80"_qs, u"چک"_qs, u"کد بانک وجود ندارد"_qs, &TfrmChequeDef::bankCodeEditor},
+        {u"   "_qs, u"175"_qs, u"80"_qs, u"چک"_qs, u"کد بانک بايد وارد شود"_qs, &ChequeLayoutsWindow::bankCodeEditor},
+        {u"2"_qs, u"175"_qs, u"80"_qs, u"  "_qs, u"شرح را وارد کنيد مثلا : چک ملي"_qs, &ChequeLayoutsWindow::descriptionEditor},
+        {u"99"_qs, u"175"_qs, u"80"_qs, u"چک"_qs, u"کد بانک وجود ندارد"_qs, &ChequeLayoutsWindow::bankCodeEditor},
         {u"1"_qs, u"175"_qs, u"80"_qs, u"چک"_qs, u"براي بانک مورد نظر قبلا چک تعريف شده است\nشماره : 5"_qs,
-         &TfrmChequeDef::bankCodeEditor},
-        {u"2"_qs, u"59"_qs, u"80"_qs, u"چک"_qs, u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs, &TfrmChequeDef::widthEditor},
-        {u"2"_qs, u""_qs, u"80"_qs, u"چک"_qs, u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs, &TfrmChequeDef::widthEditor},
-        {u"2"_qs, u"60"_qs, u"49"_qs, u"چک"_qs, u"عرض چک نميتواند کمتر از 50 ميليمتر باشد"_qs, &TfrmChequeDef::heightEditor},
+         &ChequeLayoutsWindow::bankCodeEditor},
+        {u"2"_qs, u"59"_qs, u"80"_qs, u"چک"_qs, u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs, &ChequeLayoutsWindow::widthEditor},
+        {u"2"_qs, u""_qs, u"80"_qs, u"چک"_qs, u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs, &ChequeLayoutsWindow::widthEditor},
+        {u"2"_qs, u"60"_qs, u"49"_qs, u"چک"_qs, u"عرض چک نميتواند کمتر از 50 ميليمتر باشد"_qs, &ChequeLayoutsWindow::heightEditor},
     };
     command(u"insert"_qs);
     for (const auto &c : cases) {
@@ -202,7 +202,7 @@ TEST_F(ChequeDefFormTest, ADefinitionABankAccountUsesIsNotDeletedAndNoKeepsTheRe
     addDefinition(1, 1, u"چک ملي"_qs);
     addDefinition(2, 2, u"چک ملت"_qs);
     exec(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code, chq_id) values (12, 'جاري', '0101-55', 1, 1)"_qs);
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     ASSERT_TRUE(window.grid()->setCurrentKey(1));
     MsgDlgTesting::setNextAnswer(mrOk);
     command(u"ctrl_delete"_qs);
@@ -226,7 +226,7 @@ TEST_F(ChequeDefFormTest, TheListLeavesOutADefinitionWhoseBankIsGoneAndShowsTheB
     addDefinition(1, 1, u"چک ملي"_qs);
     addDefinition(2, 2, u"چک ملت"_qs);
     exec(u"pragma foreign_keys = off; delete from bank where bank_code = 1"_qs);
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     EXPECT_EQ(window.grid()->model()->rowCount(), 1);
     EXPECT_EQ(window.grid()->currentKey().toInt(), 2);
     EXPECT_EQ(window.grid()->currentValue(u"bank_name"_qs).toString(), u"ملت"_qs);
@@ -237,7 +237,7 @@ TEST_F(ChequeDefFormTest, TheListLeavesOutADefinitionWhoseBankIsGoneAndShowsTheB
 TEST_F(ChequeDefFormTest, KeyNamesActAsTheWindowsOwnKeys)
 {
     addDefinition(1, 1, u"چک ملي"_qs);
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     for (const QString &name : {u"escape"_qs, u"f2"_qs, u"return"_qs, u"shift_left"_qs}) {
         command(name);
         EXPECT_EQ(window.mode(), u'g') << name.toStdString();
@@ -270,7 +270,7 @@ TEST_F(ChequeDefFormTest, KeyNamesActAsTheWindowsOwnKeys)
 
 TEST_F(ChequeDefFormTest, ToolbarCaptionsTooltipsExcelAndHelp)
 {
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     const struct
     {
         RegisterCommand command;
@@ -314,7 +314,7 @@ TEST_F(ChequeDefFormTest, ThePictureChooserFillsThePictureBoxWithTheStoredName)
     QImage scan(120, 60, QImage::Format_RGB32);
     scan.fill(Qt::yellow);
     ASSERT_TRUE(scan.save(elsewhere.filePath(u"scan.BMP"_qs), "BMP"));
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     command(u"insert"_qs);
 
     ChequePictureChooserTesting::setNextChoice(elsewhere.filePath(u"scan.BMP"_qs));
@@ -331,7 +331,7 @@ TEST_F(ChequeDefFormTest, ThePictureChooserFillsThePictureBoxWithTheStoredName)
 
 TEST_F(ChequeDefFormTest, ADefinitionNotYetSavedOpensNoDesigner)
 {
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     command(u"insert"_qs);
     QTest::mouseClick(window.button(RegisterCommand::Design), Qt::LeftButton);
     EXPECT_EQ(m_plainMessages, QStringList{u"اين نوع چک وجود ندارد"_qs});
@@ -362,17 +362,17 @@ TEST_F(ChequeDefFormTest, TheDesignerOnItsPageSavesAMoveThatCheckCliThenPrints)
     const std::optional<double> before = printedDateLeft(m_folder.path(u"before.pdf"_qs));
     ASSERT_TRUE(before);
 
-    TfrmChequeDef &window = open();
+    ChequeLayoutsWindow &window = open();
     QTest::mouseClick(window.button(RegisterCommand::Design), Qt::LeftButton);
-    TfrmChqDesign *designer = window.designer();
+    ChequeDesigner *designer = window.designer();
     ASSERT_NE(designer, nullptr);
-    EXPECT_EQ(window.currentPage(), TfrmChequeDef::DesignPage);
+    EXPECT_EQ(window.currentPage(), ChequeLayoutsWindow::DesignPage);
     EXPECT_FALSE(window.toolbar()->isVisible());
     EXPECT_TRUE(designer->isVisible());
     EXPECT_FALSE(designer->PrintMode());
     EXPECT_EQ(designer->TestAmount(), 1'000'000'000);
-    EXPECT_EQ(designer->TestPayee(), TfrmChequeDef::SamplePayee);
-    EXPECT_EQ(TfrmChequeDef::SamplePayee.size(), 111);
+    EXPECT_EQ(designer->TestPayee(), ChequeLayoutsWindow::SamplePayee);
+    EXPECT_EQ(ChequeLayoutsWindow::SamplePayee.size(), 111);
     EXPECT_EQ(designer->TestDate(), u"14030512"_qs);
     // The host panel: 3 pixels around the designer, centred, 5 from the top.
     QFrame *panel = window.designHost();

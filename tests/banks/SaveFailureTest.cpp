@@ -6,7 +6,7 @@
 #include "FaultyDisk.h"
 #include "RegisterWindowTest.h"
 
-#include "ui/banks/BankForm.h"
+#include "ui/banks/BanksWindow.h"
 #include "data/safety/DatabaseCheck.h"
 #include "platform/db/SqlQuery.h"
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-class SaveFailureTest : public RegisterWindowTest<TfrmBank>
+class SaveFailureTest : public RegisterWindowTest<BanksWindow>
 {
 protected:
     int banksNamed(const QString &name)
@@ -33,7 +33,7 @@ protected:
     void expectRefusedThenSaved(const std::function<void()> &fault, const std::function<void()> &mend,
                                 const QString &told)
     {
-        TfrmBank &window = open();
+        BanksWindow &window = open();
         command(u"insert"_qs);
         window.nameEditor()->setText(u"سپه"_qs);
         fault();

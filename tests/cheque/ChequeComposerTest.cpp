@@ -41,12 +41,12 @@ struct Placement
 const Placement kPlacements[] = {
     {ChequeItemKind::Date, 12, 4, 30, 6, 0xC0E0FF},
     {ChequeItemKind::Date2, 50, 4, 70, 6, 0xFFE0C0},
-    {ChequeItemKind::Vajh, 20, 14, 120, 6, 0xE0FFC0},
-    {ChequeItemKind::Mablag, 15, 24, 155, 6, 0xC0FFFF},
-    {ChequeItemKind::Mablag2, 118, 34, 50, 6, 0xFFC0FF},
-    {ChequeItemKind::Havale, 8, 44, 20, 5, 0xFFFFC0},
-    {ChequeItemKind::Perfraj, 33, 44, 50, 6, 0xD0D0FF},
-    {ChequeItemKind::Ghalam, 90, 54, 70, 6, 0xD0FFD0},
+    {ChequeItemKind::Payee, 20, 14, 120, 6, 0xE0FFC0},
+    {ChequeItemKind::AmountWords, 15, 24, 155, 6, 0xC0FFFF},
+    {ChequeItemKind::AmountDigits, 118, 34, 50, 6, 0xFFC0FF},
+    {ChequeItemKind::Slashes, 8, 44, 20, 5, 0xFFFFC0},
+    {ChequeItemKind::PerforationAmount, 33, 44, 50, 6, 0xD0D0FF},
+    {ChequeItemKind::NoErasureSentence, 90, 54, 70, 6, 0xD0FFD0},
 };
 
 QColor fillColor(qint64 code)
@@ -158,7 +158,7 @@ TEST_F(ChequeComposerTest, EveryItemLandsAtTheMarginPlusItsMillimetres)
         for (const Placement &p : kPlacements) {
             const QString name = ChequeItemNamesOf(p.kind).templateBox.toString();
             SCOPED_TRACE(name.toStdString());
-            const double width = p.kind == ChequeItemKind::Mablag2 ? input.amountDigitsWidth / 3.77953 : p.width;
+            const double width = p.kind == ChequeItemKind::AmountDigits ? input.amountDigitsWidth / 3.77953 : p.width;
             const QRectF expected(c.leftMargin + p.left, c.topMargin + p.top, width, p.height);
 
             const std::optional<QRectF> box = PdfReadBack::colorBox(pixels, fillColor(p.fill), kDpi);
@@ -203,8 +203,8 @@ TEST_F(ChequeComposerTest, OptionBoxesDecideWhatIsPrinted)
         PrintCheque(folder.database(), folder.reportsFolder(), input, ChequeOutput::toPdf(pdfPath()));
         const QImage pixels = PdfReadBack::render(pdfPath(), 100);
         for (const Placement &p : kPlacements) {
-            const bool optional = p.kind == ChequeItemKind::Havale || p.kind == ChequeItemKind::Perfraj
-                || p.kind == ChequeItemKind::Ghalam;
+            const bool optional = p.kind == ChequeItemKind::Slashes || p.kind == ChequeItemKind::PerforationAmount
+                || p.kind == ChequeItemKind::NoErasureSentence;
             EXPECT_EQ(PdfReadBack::colorBox(pixels, fillColor(p.fill), 100).has_value(), !optional || c.ticked)
                 << ChequeItemNamesOf(p.kind).templateBox.toString().toStdString();
         }
@@ -285,10 +285,10 @@ TEST_F(ChequeComposerTest, FontTextsAndVerticalPlacesOnThePaper)
     // amount stand at the left there, the others at the right.
     const Case cases[] = {
         {ChequeItemKind::Date, {12, 4, 30, 20}, u"Tahoma,9,n,C,0", Qt::AlignHCenter | Qt::AlignVCenter, 9, false},
-        {ChequeItemKind::Mablag2, {118, 4, 50, 20}, u"Tahoma,9,n,R,0", Qt::AlignRight | Qt::AlignTop, 9, false},
-        {ChequeItemKind::Vajh, {20, 26, 120, 20}, u"Tahoma,12,y,L,0", Qt::AlignLeft | Qt::AlignTop, 12, true},
-        {ChequeItemKind::Perfraj, {10, 48, 60, 26}, u"Tahoma,16,y,R,0", Qt::AlignRight | Qt::AlignTop, 16, true},
-        {ChequeItemKind::Havale, {100, 48, 30, 20}, u"Tahoma,10,n,C,0", Qt::AlignHCenter | Qt::AlignTop, 10, false},
+        {ChequeItemKind::AmountDigits, {118, 4, 50, 20}, u"Tahoma,9,n,R,0", Qt::AlignRight | Qt::AlignTop, 9, false},
+        {ChequeItemKind::Payee, {20, 26, 120, 20}, u"Tahoma,12,y,L,0", Qt::AlignLeft | Qt::AlignTop, 12, true},
+        {ChequeItemKind::PerforationAmount, {10, 48, 60, 26}, u"Tahoma,16,y,R,0", Qt::AlignRight | Qt::AlignTop, 16, true},
+        {ChequeItemKind::Slashes, {100, 48, 30, 20}, u"Tahoma,10,n,C,0", Qt::AlignHCenter | Qt::AlignTop, 10, false},
     };
     ChequeDef layout = testLayout(u"Custom"_qs, u"p"_qs);
     layout.height = 120;
@@ -298,8 +298,8 @@ TEST_F(ChequeComposerTest, FontTextsAndVerticalPlacesOnThePaper)
     }
     // The Persian items out of the way, below.
     layout.item(ChequeItemKind::Date2) = ChequeItem{90, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
-    layout.item(ChequeItemKind::Ghalam) = ChequeItem{10, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
-    layout.item(ChequeItemKind::Mablag) = ChequeItem{15, 106, 155, 8, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
+    layout.item(ChequeItemKind::NoErasureSentence) = ChequeItem{10, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
+    layout.item(ChequeItemKind::AmountWords) = ChequeItem{15, 106, 155, 8, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
     ChequeDefTable::Insert(folder.database(), layout);
     PrintCheque(folder.database(), folder.reportsFolder(), chequeInput(), ChequeOutput::toPdf(pdfPath()));
 
@@ -380,16 +380,16 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
 {
     // The template of the case's fresh program folder, the newest one made.
     const auto freshTemplate = [] { return ChequeComposer::TemplatePath(ProgramFolder() + u"reports/"_qs); };
-    const auto withoutGhalam = [&] {
+    const auto withoutNoErasureSentence = [&] {
         const QString path = freshTemplate();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QString xml = QString::fromUtf8(file.readAll());
         file.close();
-        static const QRegularExpression ghalamBox(uR"(<text name="ghalam".*?</text>)"_qs,
+        static const QRegularExpression noErasureBox(uR"(<text name="ghalam".*?</text>)"_qs,
                                                   QRegularExpression::DotMatchesEverythingOption);
-        ASSERT_TRUE(xml.contains(ghalamBox));
-        xml.remove(ghalamBox);
+        ASSERT_TRUE(xml.contains(noErasureBox));
+        xml.remove(noErasureBox);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(xml.toUtf8());
     };
@@ -401,7 +401,7 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
     };
     const Case cases[] = {
         {"font text without its colour",
-         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::Vajh).font = u"Tahoma,10,y,R"_qs; },
+         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::Payee).font = u"Tahoma,10,y,R"_qs; },
          [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const InvalidNumberError *>(&e)); }},
         {"unknown layout", [](ChequeDef &, ChequePrintInput &input) { input.layoutId = 99; },
          [](const std::exception &e) {
@@ -412,7 +412,7 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
         {"missing template",
          [&](ChequeDef &, ChequePrintInput &) { ASSERT_TRUE(QFile::remove(freshTemplate())); },
          [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ReportError *>(&e)); }},
-        {"template without the ghalam box", [&](ChequeDef &, ChequePrintInput &) { withoutGhalam(); },
+        {"template without the ghalam box", [&](ChequeDef &, ChequePrintInput &) { withoutNoErasureSentence(); },
          [](const std::exception &e) {
              const auto *error = dynamic_cast<const ReportError *>(&e);
              ASSERT_TRUE(error);
@@ -424,14 +424,14 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
          [](ChequeDef &layout, ChequePrintInput &) { layout.paper_type = u"Custom"_qs, layout.width = 0; },
          [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ChequeLayoutError *>(&e)); }},
         {"font of 0 points",
-         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::Mablag).font = u"Tahoma,0,n,L,0"_qs; },
+         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::AmountWords).font = u"Tahoma,0,n,L,0"_qs; },
          [](const std::exception &e) {
              const auto *error = dynamic_cast<const ChequeLayoutError *>(&e);
              ASSERT_TRUE(error);
              EXPECT_TRUE(error->message().contains(u"mablag_font"));
          }},
         {"item of negative width",
-         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::Vajh).width = -5; },
+         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::Payee).width = -5; },
          [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ChequeLayoutError *>(&e)); }},
         // A disk that fills up while the PDF is written.
         {"full disk",

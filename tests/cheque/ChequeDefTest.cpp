@@ -39,18 +39,18 @@ TEST(ChequeDef, NewRowValuesAndDefaultLayout)
 
     // Whatever the items held, the default layout replaces it.
     row.width = 175;
-    row.item(ChequeItemKind::Vajh) = ChequeItem{1, 2, 3, 4, 5, u"x"_qs};
+    row.item(ChequeItemKind::Payee) = ChequeItem{1, 2, 3, 4, 5, u"x"_qs};
     row.ApplyDefaultItemLayout();
-    EXPECT_EQ(row.item(ChequeItemKind::Mablag).width, 155);
-    EXPECT_EQ(row.item(ChequeItemKind::Vajh).width, 155);
-    EXPECT_EQ(row.item(ChequeItemKind::Vajh),
+    EXPECT_EQ(row.item(ChequeItemKind::AmountWords).width, 155);
+    EXPECT_EQ(row.item(ChequeItemKind::Payee).width, 155);
+    EXPECT_EQ(row.item(ChequeItemKind::Payee),
               (ChequeItem{10, 23, 155, 5, ChequeColor::kNoColor, u"Tahoma,8,y,R,536870911"_qs}));
-    EXPECT_EQ(row.item(ChequeItemKind::Mablag2), (ChequeItem{10, 29, 60, 5, 5987163, u"Tahoma,8,y,L,16777215"_qs}));
-    EXPECT_EQ(row.item(ChequeItemKind::Havale), (ChequeItem{10, 41, 10, 4, 2434341, u"Tahoma,8,y,R,0"_qs}));
+    EXPECT_EQ(row.item(ChequeItemKind::AmountDigits), (ChequeItem{10, 29, 60, 5, 5987163, u"Tahoma,8,y,L,16777215"_qs}));
+    EXPECT_EQ(row.item(ChequeItemKind::Slashes), (ChequeItem{10, 41, 10, 4, 2434341, u"Tahoma,8,y,R,0"_qs}));
     double top = 5;
-    for (ChequeItemKind kind : {ChequeItemKind::Date, ChequeItemKind::Date2, ChequeItemKind::Mablag,
-                                ChequeItemKind::Vajh, ChequeItemKind::Mablag2, ChequeItemKind::Perfraj,
-                                ChequeItemKind::Havale, ChequeItemKind::Ghalam}) {
+    for (ChequeItemKind kind : {ChequeItemKind::Date, ChequeItemKind::Date2, ChequeItemKind::AmountWords,
+                                ChequeItemKind::Payee, ChequeItemKind::AmountDigits, ChequeItemKind::PerforationAmount,
+                                ChequeItemKind::Slashes, ChequeItemKind::NoErasureSentence}) {
         EXPECT_EQ(row.item(kind).top, top);
         EXPECT_EQ(row.item(kind).left, 10);
         top += 6;
@@ -59,7 +59,7 @@ TEST(ChequeDef, NewRowValuesAndDefaultLayout)
     // The width is read as a whole number first.
     row.width = 180.4;
     row.ApplyDefaultItemLayout();
-    EXPECT_EQ(row.item(ChequeItemKind::Vajh).width, 160);
+    EXPECT_EQ(row.item(ChequeItemKind::Payee).width, 160);
 }
 
 // Layouts that cannot be printed are refused, with the item, its column and
@@ -78,8 +78,8 @@ TEST(ChequeDef, ValidateLayoutRefusesWhatCannotBePrinted)
         {"default layout", [](ChequeDef &) {}, {}},
         {"custom paper", [](ChequeDef &l) { l.paper_type = u"Custom"_qs; }, {}},
         {"box outside the cheque",
-         [](ChequeDef &l) { l.item(ChequeItemKind::Vajh).left = -20, l.item(ChequeItemKind::Vajh).top = 200; }, {}},
-        {"no font text", [](ChequeDef &l) { l.item(ChequeItemKind::Ghalam).font.clear(); }, {}},
+         [](ChequeDef &l) { l.item(ChequeItemKind::Payee).left = -20, l.item(ChequeItemKind::Payee).top = 200; }, {}},
+        {"no font text", [](ChequeDef &l) { l.item(ChequeItemKind::NoErasureSentence).font.clear(); }, {}},
         {"largest font", [](ChequeDef &l) { l.item(ChequeItemKind::Date).font = u"Tahoma,200,y,R,0"_qs; }, {}},
         {"custom paper of zero width",
          [](ChequeDef &l) { l.paper_type = u"Custom"_qs, l.width = 0; },
@@ -88,25 +88,25 @@ TEST(ChequeDef, ValidateLayoutRefusesWhatCannotBePrinted)
         {"height not a number", [](ChequeDef &l) { l.height = nan; }, {u"height"_qs, u"nan"_qs}},
         {"cheque of ten metres", [](ChequeDef &l) { l.width = 10000; }, {u"width"_qs, u"10000"_qs, u"3000"_qs}},
         {"item of zero width",
-         [](ChequeDef &l) { l.item(ChequeItemKind::Mablag2).width = 0; },
+         [](ChequeDef &l) { l.item(ChequeItemKind::AmountDigits).width = 0; },
          {u"مبلغ به عدد"_qs, u"mablag2_width"_qs, u"0 ميليمتر"_qs}},
         {"item of negative height",
-         [](ChequeDef &l) { l.item(ChequeItemKind::Havale).height = -4; },
+         [](ChequeDef &l) { l.item(ChequeItemKind::Slashes).height = -4; },
          {u"حواله کرد"_qs, u"havale_height"_qs, u"-4"_qs}},
         {"item of infinite width",
-         [](ChequeDef &l) { l.item(ChequeItemKind::Mablag).width = inf; },
+         [](ChequeDef &l) { l.item(ChequeItemKind::AmountWords).width = inf; },
          {u"مبلغ به حروف"_qs, u"mablag_width"_qs, u"inf"_qs}},
         {"item place not a number",
          [](ChequeDef &l) { l.item(ChequeItemKind::Date2).left = nan; },
          {u"تاريخ به حروف"_qs, u"date2_left"_qs, u"nan"_qs}},
         {"item far away",
-         [](ChequeDef &l) { l.item(ChequeItemKind::Perfraj).top = 1e7; },
+         [](ChequeDef &l) { l.item(ChequeItemKind::PerforationAmount).top = 1e7; },
          {u"پرفراژ"_qs, u"perfraj_top"_qs, u"1e+07"_qs}},
         {"font size 0",
-         [](ChequeDef &l) { l.item(ChequeItemKind::Vajh).font = u"Tahoma,0,y,R,0"_qs; },
+         [](ChequeDef &l) { l.item(ChequeItemKind::Payee).font = u"Tahoma,0,y,R,0"_qs; },
          {u"در وجه"_qs, u"vajh_font"_qs, u"0"_qs, u"200"_qs}},
         {"font size beyond reason",
-         [](ChequeDef &l) { l.item(ChequeItemKind::Ghalam).font = u"Tahoma,5000,y,R,0"_qs; },
+         [](ChequeDef &l) { l.item(ChequeItemKind::NoErasureSentence).font = u"Tahoma,5000,y,R,0"_qs; },
          {u"فاقد قلم خوردگي"_qs, u"ghalam_font"_qs, u"5000"_qs}},
         {"negative font size",
          [](ChequeDef &l) { l.item(ChequeItemKind::Date).font = u"Tahoma,-8,y,R,0"_qs; },
@@ -127,7 +127,7 @@ TEST(ChequeDef, ValidateLayoutRefusesWhatCannotBePrinted)
     }
     // A font text that does not read fails as the font parser fails.
     ChequeDef layout = ChequeTestFolder::newLayout(1, 11, 175, 80);
-    layout.item(ChequeItemKind::Vajh).font = u"Tahoma,big,y,R,0"_qs;
+    layout.item(ChequeItemKind::Payee).font = u"Tahoma,big,y,R,0"_qs;
     EXPECT_THROW(ValidateLayout(layout), InvalidNumberError);
 }
 
@@ -166,7 +166,7 @@ TEST_F(ChequeDefTableTest, WritesAndReadsEveryColumn)
 {
     EXPECT_EQ(ChequeDefTable::NextId(folder.database()), 1);
     ChequeDef row = ChequeTestFolder::newLayout(7, 11, 175, 80);
-    row.item(ChequeItemKind::Perfraj).left = -3.5; // nothing keeps an item on the cheque
+    row.item(ChequeItemKind::PerforationAmount).left = -3.5; // nothing keeps an item on the cheque
     row.date2_roz = true;
     row.vajh_end = u"-- پايان"_qs;
     ChequeDefTable::Insert(folder.database(), row);
@@ -190,8 +190,8 @@ TEST_F(ChequeDefTableTest, EachWindowWritesOnlyItsOwnColumns)
     ChequeDef definitions = *ChequeDefTable::ReadById(folder.database(), 7);
     ChequeDef designer = *ChequeDefTable::ReadById(folder.database(), 7);
 
-    designer.item(ChequeItemKind::Mablag) = ChequeItem{12, 18, 150, 6, ChequeColor::kNoColor, u"B Nazanin,12,y,L,0"_qs};
-    designer.item(ChequeItemKind::Havale).backcolor = 255;
+    designer.item(ChequeItemKind::AmountWords) = ChequeItem{12, 18, 150, 6, ChequeColor::kNoColor, u"B Nazanin,12,y,L,0"_qs};
+    designer.item(ChequeItemKind::Slashes).backcolor = 255;
     designer.paper_type = u"Custom"_qs;
     designer.paper_orientation = u"p"_qs;
     designer.date2_sal = designer.ghalam_visible = true;
@@ -248,10 +248,10 @@ TEST_F(ChequeDefTableTest, EndTextsAreWrittenOneColumnAtATime)
     ChequeDefTable::Insert(folder.database(), ChequeTestFolder::newLayout(7, 11, 175, 80));
     ChequeDef expected = *ChequeDefTable::ReadById(folder.database(), 7);
     const std::pair<ChequeItemKind, QString ChequeDef::*> cases[] = {
-        {ChequeItemKind::Vajh, &ChequeDef::vajh_end},
-        {ChequeItemKind::Mablag, &ChequeDef::mablag_end},
-        {ChequeItemKind::Mablag2, &ChequeDef::mablag2_end},
-        {ChequeItemKind::Perfraj, &ChequeDef::perfraj_end},
+        {ChequeItemKind::Payee, &ChequeDef::vajh_end},
+        {ChequeItemKind::AmountWords, &ChequeDef::mablag_end},
+        {ChequeItemKind::AmountDigits, &ChequeDef::mablag2_end},
+        {ChequeItemKind::PerforationAmount, &ChequeDef::perfraj_end},
     };
     for (const auto &[kind, member] : cases) {
         const QString text = u"پايان "_qs + ChequeItemNamesOf(kind).prefix.toString();
@@ -286,9 +286,9 @@ TEST_F(ChequeDefTableTest, NullColumnsReadAsNothingAndStayNull)
 
     const std::optional<ChequeDef> read = ChequeDefTable::ReadById(folder.database(), 3);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->item(ChequeItemKind::Vajh), ChequeItem{});
-    EXPECT_EQ(read->item(ChequeItemKind::Vajh).backcolor, ChequeColor::kNoColor);
-    EXPECT_TRUE(read->item(ChequeItemKind::Vajh).font.isEmpty());
+    EXPECT_EQ(read->item(ChequeItemKind::Payee), ChequeItem{});
+    EXPECT_EQ(read->item(ChequeItemKind::Payee).backcolor, ChequeColor::kNoColor);
+    EXPECT_TRUE(read->item(ChequeItemKind::Payee).font.isEmpty());
     EXPECT_EQ(read->image_file, u"خالي.jpg");
     EXPECT_EQ(read->mablag_end, u"تمام/****");
 

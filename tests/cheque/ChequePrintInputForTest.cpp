@@ -6,7 +6,7 @@
 #include "cheque/ChequePrintInputFor.h"
 
 #include "platform/fonts/FontSubstitutions.h"
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 #include "texts/TextError.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +29,12 @@ TEST_F(ChequePrintInputForTest, TakesWhatTheDesignerShows)
 {
     layout.date2_summary = true;
     layout.date2_mah = true;
-    layout.item(ChequeItemKind::Mablag).font = u"B Nazanin,12,n,R,0"_qs;
+    layout.item(ChequeItemKind::AmountWords).font = u"B Nazanin,12,n,R,0"_qs;
     const ChequePrintInput input = ChequePrintInputFor(layout, 2500000, u"14030512"_qs, u"حامل"_qs,
                                                        ChequeOptions::Stored(layout));
     EXPECT_EQ(input.layoutId, 3);
-    EXPECT_EQ(input.amountWords, TBehroof::AmountToWords(u"2500000").trimmed());
-    EXPECT_EQ(input.dateWords, TBehroof::DateToWords(u"030512", false, true, false));
+    EXPECT_EQ(input.amountWords, PersianWords::AmountToWords(u"2500000").trimmed());
+    EXPECT_EQ(input.dateWords, PersianWords::DateToWords(u"030512", false, true, false));
     EXPECT_EQ(input.payee, u"حامل");
     // The stored flags of a new layout, Toman clear.
     EXPECT_FALSE(input.toman);
@@ -55,7 +55,7 @@ TEST_F(ChequePrintInputForTest, TakesWhatTheDesignerShows)
 
 TEST_F(ChequePrintInputForTest, WidensTheAmountBoxToItsText)
 {
-    layout.item(ChequeItemKind::Mablag2).width = 10;
+    layout.item(ChequeItemKind::AmountDigits).width = 10;
     const ChequePrintInput input = ChequePrintInputFor(layout, 1000000000, QString(), QString(), ChequeOptions{});
     const double text = DesignerMetrics::textWidth(DesignerMetrics::font(u"Tahoma"_qs, 8, true), u"1,000,000,000***/"_qs);
     ASSERT_GT(text, DesignerMetrics::pixelsOf(10));
@@ -78,9 +78,9 @@ TEST_F(ChequePrintInputForTest, RefusesTomanAsTheDesignerDoes)
     EXPECT_TRUE(ChequePrintInputFor(layout, 1000000000, QString(), QString(), toman).toman);
 
     // The same Toman text in a narrow box needs three lines; a wider box takes it.
-    layout.item(ChequeItemKind::Mablag).width = 60;
+    layout.item(ChequeItemKind::AmountWords).width = 60;
     EXPECT_EQ(refusal(999999999999990), kTomanNeedsThreeLines);
-    layout.item(ChequeItemKind::Mablag).width = 400;
+    layout.item(ChequeItemKind::AmountWords).width = 400;
     EXPECT_EQ(refusal(999999999999990), QString());
 }
 
@@ -93,7 +93,7 @@ TEST_F(ChequePrintInputForTest, BadInputFails)
         EXPECT_THROW(PrintedRials(amount), InvalidNumberError) << amount;
     EXPECT_EQ(PrintedRials(999999999999999.0), 999999999999999);
     EXPECT_THROW(ChequePrintInputFor(layout, 10, u"1403"_qs, QString(), ChequeOptions{}), InvalidNumberError);
-    layout.item(ChequeItemKind::Mablag2).font = u"Tahoma,8,y,L"_qs;
+    layout.item(ChequeItemKind::AmountDigits).font = u"Tahoma,8,y,L"_qs;
     EXPECT_THROW(ChequePrintInputFor(layout, 10, QString(), QString(), ChequeOptions{}), InvalidNumberError);
 }
 

@@ -30,7 +30,7 @@ public:
         QFile::setPermissions(path(u"cheque.db"_qs), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         copyFolder(delivered.filePath(u"reports"_qs), path(u"reports"_qs));
         qputenv("CHEQUE_PROGRAM_DIR", m_dir.path().toUtf8());
-        m_dm = std::make_unique<TDM>();
+        m_dm = std::make_unique<DataModule>();
         m_dm->OpenDatabase();
         m_dm->setReportsFolder(ProgramFolder() + u"reports/"_qs);
     }
@@ -89,5 +89,5 @@ private:
 
     QTemporaryDir m_dir;
     QByteArray m_previous;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<DataModule> m_dm;
 };

@@ -7,7 +7,7 @@
 #include "cheque/WrapToWidth.h"
 
 #include "platform/fonts/FontSubstitutions.h"
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 #include "texts/TextError.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 QString words(const char16_t *digits)
 {
-    return TBehroof::AmountToWords(QStringView(digits)).trimmed();
+    return PersianWords::AmountToWords(QStringView(digits)).trimmed();
 }
 
 TEST(ChequeTexts, AmountGroupedByThrees)
@@ -107,10 +107,10 @@ TEST(ChequeTexts, WordsAsTheDesignerMakesThem)
 
     EXPECT_EQ(ChequeTexts::DesignerDateWords(QString(), true, true, true, true), QString());
     EXPECT_EQ(ChequeTexts::DesignerDateWords(u"13920514"_qs, false, true, true, true),
-              TBehroof::DateToWords(u"13920514", true, true, true));
+              PersianWords::DateToWords(u"13920514", true, true, true));
     // The summary leaves out the century.
     EXPECT_EQ(ChequeTexts::DesignerDateWords(u"13920514"_qs, true, false, false, true),
-              TBehroof::DateToWords(u"920514", false, false, true));
+              PersianWords::DateToWords(u"920514", false, false, true));
     EXPECT_THROW(ChequeTexts::DesignerDateWords(u"1392051"_qs, false, false, false, false), InvalidNumberError);
 }
 

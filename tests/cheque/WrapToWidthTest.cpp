@@ -2,7 +2,7 @@
 #include "cheque/WrapToWidth.h"
 
 #include "platform/fonts/FontSubstitutions.h"
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST_F(WrapToWidthFont, LinesFitTheWidthInTheFont)
     const QStringList amounts = {u"1500000"_qs, u"999999999999999"_qs, u"1234567890"_qs, u"2000000"_qs,
                                  u"302000205"_qs};
     for (const QString &amount : amounts) {
-        const QString text = TBehroof::AmountToWords(amount).trimmed() + u" ريال تمام/****"_qs;
+        const QString text = PersianWords::AmountToWords(amount).trimmed() + u" ريال تمام/****"_qs;
         for (double width : {60.0, 120.0, 250.0, 600.0}) {
             SCOPED_TRACE(amount.toStdString() + " at " + std::to_string(width));
             const WrappedText wrapped = WrapToWidth(text, width, font);
@@ -111,7 +111,7 @@ TEST_F(WrapToWidthFont, MeasuresInDesignerPixels)
     QFont points(u"Tahoma"_qs);
     points.setPointSize(8);
     points.setBold(true);
-    const QString text = TBehroof::AmountToWords(u"999999999999999").trimmed();
+    const QString text = PersianWords::AmountToWords(u"999999999999999").trimmed();
     EXPECT_EQ(WrapToWidth(text, 200, points), WrapToWidth(text, 200, DesignerMetrics::font(u"Tahoma"_qs, 8, true)));
 }
 

@@ -1,4 +1,4 @@
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QProcess>
 
@@ -65,7 +65,7 @@ TEST(Cheque_cli, ConvertsEveryOperandToOneLine)
 
     const CliRun today = runCli({u"today"_qs});
     EXPECT_EQ(today.exitCode, 0);
-    EXPECT_EQ(today.out, QStringList{TStoM::TodayShamsi()});
+    EXPECT_EQ(today.out, QStringList{SolarHijri::TodayShamsi()});
 }
 
 TEST(Cheque_cli, AFailedOperandLeavesAnEmptyLineAndExitsWithOne)

@@ -6,7 +6,7 @@
 #include "data/safety/ProgramLock.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -218,7 +218,7 @@ TEST(DatabaseCommandsCli, DueListsTheComingChequesAsTabSeparatedLines)
     TempProgramFolder folder;
     ASSERT_TRUE(folder.isValid());
     const QDate today = QDate::currentDate();
-    const auto day = [&](int from) { return TStoM::ShamsiFromDate(today.addDays(from)); };
+    const auto day = [&](int from) { return SolarHijri::ShamsiFromDate(today.addDays(from)); };
     {
         SqlDatabase connection;
         connection.open(folder.path(u"cheque.db"_qs));
@@ -246,8 +246,8 @@ TEST(DatabaseCommandsCli, DueListsTheComingChequesAsTabSeparatedLines)
     const QStringList at{u"--program-dir"_qs, folder.folder()};
     const CliRun week = runCli(QStringList{u"due"_qs} + at);
     ASSERT_EQ(week.exitCode, 0) << week.err.toStdString();
-    EXPECT_EQ(week.out, u"1\tب/N1\t"_qs + TStoM::SlashDate(day(0)) + u"\t1500000\tآقاي الف\tملت\n"_qs
-                            + u"2\tب/N2\t"_qs + TStoM::SlashDate(day(6)) + u"\t20\tب\tملت\n"_qs);
+    EXPECT_EQ(week.out, u"1\tب/N1\t"_qs + SolarHijri::SlashDate(day(0)) + u"\t1500000\tآقاي الف\tملت\n"_qs
+                            + u"2\tب/N2\t"_qs + SolarHijri::SlashDate(day(6)) + u"\t20\tب\tملت\n"_qs);
     const CliRun longer = runCli(QStringList{u"due"_qs, u"--days"_qs, u"8"_qs} + at);
     EXPECT_EQ(longer.out.count(u'\n'), 3);
     EXPECT_EQ(runCli(QStringList{u"due"_qs, u"--days"_qs, u"0"_qs} + at).exitCode, 2);

@@ -10,7 +10,7 @@
 #include "cheque/ChequePrintInputFor.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "printing/PrinterOffsets.h"
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +104,7 @@ protected:
         folder.addBank(11, u"ملي"_qs);
         layout = ChequeTestFolder::newLayout(4, 11, 175, 80);
         layout.paper_orientation = u"l"_qs;
-        layout.item(ChequeItemKind::Mablag2) = ChequeItem{100, 40, 10, 6, kAmountFill, u"Tahoma,9,y,L,0"_qs};
+        layout.item(ChequeItemKind::AmountDigits) = ChequeItem{100, 40, 10, 6, kAmountFill, u"Tahoma,9,y,L,0"_qs};
         layout.date2_summary = layout.date2_roz = layout.date2_sal = true;
         layout.havale_visible = false;
         // pdftotext gives a run of neutral signs after Persian words in its
@@ -147,11 +147,11 @@ TEST_F(PrintChequeCli, PrintsAsTheDesignerShowsTheCheque)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const QStringList lines = PdfReadBack::lines(pdf());
-    const QString words = TBehroof::AmountToWords(u"1500000").trimmed();
+    const QString words = PersianWords::AmountToWords(u"1500000").trimmed();
     EXPECT_TRUE(lines.contains(words + u" ريال تمام"_qs)) << lines.join(u'|').toStdString();
     EXPECT_TRUE(lines.contains(u"علي رضايي***/"_qs));
     EXPECT_TRUE(lines.contains(u"1403/05/12"_qs)) << lines.join(u'|').toStdString();
-    EXPECT_TRUE(lines.contains(TBehroof::DateToWords(u"030512", true, false, true)));
+    EXPECT_TRUE(lines.contains(PersianWords::DateToWords(u"030512", true, false, true)));
     EXPECT_TRUE(lines.contains(u"1,500,000***/"_qs));
     EXPECT_TRUE(lines.contains(u"1,500,000 RLS"_qs));
     EXPECT_TRUE(lines.contains(ChequeTexts::kNoErasureSentence));
@@ -181,8 +181,8 @@ TEST_F(PrintChequeCli, OptionsAsTicked)
 
     const QStringList lines = PdfReadBack::lines(pdf());
     const QString all = lines.join(u'\n');
-    const QString toman = TBehroof::AmountToWords(u"1500000").trimmed() + u" ريال معادل "_qs
-        + TBehroof::AmountToWords(u"150000").trimmed() + u" تومان تمام"_qs;
+    const QString toman = PersianWords::AmountToWords(u"1500000").trimmed() + u" ريال معادل "_qs
+        + PersianWords::AmountToWords(u"150000").trimmed() + u" تومان تمام"_qs;
     EXPECT_TRUE(lines.contains(toman)) << all.toStdString();
     EXPECT_TRUE(all.contains(u"////////"));
     EXPECT_FALSE(all.contains(u"RLS"));
@@ -201,7 +201,7 @@ TEST_F(PrintChequeCli, OptionsAsTicked)
 TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
 {
     ChequeDef badFont = ChequeTestFolder::newLayout(5, 12, 175, 80);
-    badFont.item(ChequeItemKind::Ghalam).font = u"Tahoma,10,y,R"_qs;
+    badFont.item(ChequeItemKind::NoErasureSentence).font = u"Tahoma,10,y,R"_qs;
     folder.addBank(12, u"صادرات"_qs);
     ChequeDefTable::Insert(folder.database(), badFont);
     ChequeDef zeroPaper = ChequeTestFolder::newLayout(6, 13, 0, 80);
@@ -209,7 +209,7 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
     folder.addBank(13, u"ملت"_qs);
     ChequeDefTable::Insert(folder.database(), zeroPaper);
     ChequeDef noFontSize = ChequeTestFolder::newLayout(7, 14, 175, 80);
-    noFontSize.item(ChequeItemKind::Vajh).font = u"Tahoma,0,y,R,0"_qs;
+    noFontSize.item(ChequeItemKind::Payee).font = u"Tahoma,0,y,R,0"_qs;
     folder.addBank(14, u"تجارت"_qs);
     ChequeDefTable::Insert(folder.database(), noFontSize);
 
@@ -475,7 +475,7 @@ TEST_F(PrintChequeCli, ABatchFileIsCheckedWholeBeforeItPrintsIntoOnePdf)
     run = runCommand(u"print-batch"_qs, {u"--csv"_qs, csv, u"--options"_qs, u"slashes"_qs, u"--pdf"_qs, pdf()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(PdfReadBack::pageCount(pdf()), 5);
-    EXPECT_TRUE(PdfReadBack::lines(pdf(), 3).join(u'|').contains(TBehroof::AmountToWords(u"3000").trimmed()));
+    EXPECT_TRUE(PdfReadBack::lines(pdf(), 3).join(u'|').contains(PersianWords::AmountToWords(u"3000").trimmed()));
 
     run = runCommand(u"print-batch"_qs, {u"--pdf"_qs, pdf()});
     EXPECT_EQ(run.exitCode, 2);

@@ -5,7 +5,7 @@
 #include "PdfReadBack.h"
 
 #include "platform/fonts/FontSubstitutions.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,10 +187,10 @@ QList<ReceiptBox> receiptBoxes(const QString &today)
 // on which the payee writes a name.
 TEST_F(PrintReceiptCli, PrintsTheReceiptWhereThePagePutsIt)
 {
-    const QString before = TStoM::SlashDate(TStoM::TodayShamsi());
+    const QString before = SolarHijri::SlashDate(SolarHijri::TodayShamsi());
     const CliRun run = runReceipt({u"--id"_qs, u"25"_qs, u"--pdf"_qs, pdf()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QString after = TStoM::SlashDate(TStoM::TodayShamsi());
+    const QString after = SolarHijri::SlashDate(SolarHijri::TodayShamsi());
 
     const PdfReadBack::Page page = PdfReadBack::readText(pdf());
     EXPECT_NEAR(page.mm.width(), 210, 0.5);

@@ -38,7 +38,7 @@ protected:
         Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
         MsgDlgTesting::reset();
         setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
-        m_dm.emplace([](TDM &dm) {
+        m_dm.emplace([](DataModule &dm) {
             dm.OpenDatabase();
             dm.setCurrentUser(u"admin"_qs);
         });
@@ -89,7 +89,7 @@ protected:
     }
 
     TempProgramFolder m_folder;
-    std::optional<TDM> m_dm;
+    std::optional<DataModule> m_dm;
     std::unique_ptr<Window> m_window;
     QStringList m_plainMessages;
 };

@@ -29,7 +29,7 @@ protected:
     void TearDown() override { setPlainMessageHandler(previous); }
 
     TempProgramFolder folder;
-    TDM dm;
+    DataModule dm;
     QStringList messages;
     PlainMessageHandler previous;
 };
@@ -159,10 +159,10 @@ TEST_F(DataModuleTest, AMissingDatabaseIsAnErrorAndIsNeverCreated)
     EXPECT_FALSE(dm.Connection().isOpen());
 }
 
-TEST(TTxtFile, WritesAtEitherEndAndRefusesAMissingName)
+TEST(TextFile, WritesAtEitherEndAndRefusesAMissingName)
 {
     QTemporaryDir dir;
-    TTxtFile file;
+    TextFile file;
     try {
         file.WriteText(u"x"_qs, true);
         ADD_FAILURE() << "no error";

@@ -27,7 +27,7 @@ protected:
     }
 
     TempProgramFolder folder;
-    TDM dm;
+    DataModule dm;
 };
 
 TEST_F(DeliveredDatabaseTest, HoldsTheRowsTheProgramReliesOn)

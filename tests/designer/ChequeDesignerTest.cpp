@@ -1,5 +1,5 @@
 #include "designer/DesignerGeometry.h"
-#include "ui/designer/TfrmChqDesign.h"
+#include "ui/designer/ChequeDesigner.h"
 
 #include "ChequeTestFolder.h"
 #include "PdfReadBack.h"
@@ -8,14 +8,14 @@
 #include "cheque/ChequePrintInputFor.h"
 #include "cheque/WrapToWidth.h"
 #include "platform/db/SqlQuery.h"
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 #include "cheque/ChequeColor.h"
 #include "cheque/DesignerMetrics.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 #include "desktop/KeyCommandEvent.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,9 +78,9 @@ protected:
         MsgDlgTesting::reset();
     }
 
-    TfrmChqDesign *openDesigner(bool printMode = false)
+    ChequeDesigner *openDesigner(bool printMode = false)
     {
-        m_window = new TfrmChqDesign;
+        m_window = new ChequeDesigner;
         m_window->OpenDefinition(kLayoutId);
         m_window->PrepareCanvas(printMode);
         if (printMode) {
@@ -97,9 +97,9 @@ protected:
     }
 
     // The designer with the host's test data given before it is shown.
-    TfrmChqDesign *openWithTestData(double amount, const QString &payee, const QString &date)
+    ChequeDesigner *openWithTestData(double amount, const QString &payee, const QString &date)
     {
-        m_window = new TfrmChqDesign;
+        m_window = new ChequeDesigner;
         m_window->OpenDefinition(kLayoutId);
         m_window->PrepareCanvas(false);
         m_window->SetTestAmount(amount);
@@ -153,12 +153,12 @@ protected:
     }
 
     ChequeTestFolder m_folder;
-    QPointer<TfrmChqDesign> m_window;
+    QPointer<ChequeDesigner> m_window;
 };
 
 TEST_F(DesignerTest, OpensAtThePapersSizeWithThePictureAndTheStoredLayout)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     EXPECT_EQ(window->size(), QSize(694, 429));
     EXPECT_EQ(window->canvasRect(), QRect(24, 106, 567, 302));
     EXPECT_EQ(window->picture().size(), QSize(300, 160));
@@ -173,10 +173,10 @@ TEST_F(DesignerTest, OpensAtThePapersSizeWithThePictureAndTheStoredLayout)
         EXPECT_EQ(item->backColor(), layout.item(names.kind).backcolor);
         EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
     }
-    EXPECT_EQ(window->item(ChequeItemKind::Mablag2)->itemFont().alignment, VisualSide::Left);
-    EXPECT_EQ(window->item(ChequeItemKind::Mablag2)->itemFont().color, 16777215);
-    EXPECT_EQ(window->item(ChequeItemKind::Perfraj)->layoutDirection(), Qt::LeftToRight);
-    EXPECT_EQ(window->item(ChequeItemKind::Vajh)->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window->item(ChequeItemKind::AmountDigits)->itemFont().alignment, VisualSide::Left);
+    EXPECT_EQ(window->item(ChequeItemKind::AmountDigits)->itemFont().color, 16777215);
+    EXPECT_EQ(window->item(ChequeItemKind::PerforationAmount)->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(window->item(ChequeItemKind::Payee)->layoutDirection(), Qt::RightToLeft);
 
     // The window's own colour: red 62, green 109, blue 185.
     const QImage shot = window->grab().toImage();
@@ -191,7 +191,7 @@ TEST_F(DesignerTest, AMissingPictureIsToldAndTheBlankPictureTakesItsPlace)
     query.bindValue(u":id"_qs, kLayoutId);
     query.exec();
     MsgDlgTesting::setNextAnswer(mrOk);
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     const auto shown = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, u"فايل "_qs + Isolated(m_folder.folder() + u"ChequePic/gone.jpg"_qs)
@@ -210,7 +210,7 @@ TEST_F(DesignerTest, AChosenPictureShowsAtOnceAndIsStoredBySaving)
     QImage scan(200, 90, QImage::Format_RGB32);
     scan.fill(Qt::cyan);
     ASSERT_TRUE(scan.save(elsewhere.filePath(u"scan.BMP"_qs), "BMP"));
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     ChequePictureChooserTesting::setNextChoice(elsewhere.filePath(u"scan.BMP"_qs));
     window->findChild<QLineEdit *>(u"pictureBox"_qs)->findChild<QAction *>(u"pictureBoxEllipsis"_qs)->trigger();
     ChequePictureChooserTesting::reset();
@@ -224,7 +224,7 @@ TEST_F(DesignerTest, AChosenPictureShowsAtOnceAndIsStoredBySaving)
 
 TEST_F(DesignerTest, AMissingLayoutOrTestDataBeforeLoadingAreRefused)
 {
-    TfrmChqDesign window;
+    ChequeDesigner window;
     try {
         window.OpenDefinition(999);
         FAIL() << "no error";
@@ -250,7 +250,7 @@ TEST_F(DesignerTest, SavingUntouchedWritesTheSameLayoutAndNoOtherColumn)
     query.bindValue(u":id"_qs, kLayoutId);
     query.exec();
     const ChequeDef before = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     QTest::mouseClick(window->findChild<QPushButton *>(u"saveButton"_qs), Qt::LeftButton);
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
     ChequeDef after = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
@@ -262,8 +262,8 @@ TEST_F(DesignerTest, SavingUntouchedWritesTheSameLayoutAndNoOtherColumn)
 
 TEST_F(DesignerTest, DraggingMovesAndResizesAnItemInWholePixels)
 {
-    TfrmChqDesign *window = openDesigner();
-    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    ChequeDesigner *window = openDesigner();
+    DesignerItem *payee = window->item(ChequeItemKind::Payee);
     const QRect loaded = payee->geometry();
     drag(payee, payee->rect().center(), QPoint(38, 19));
     EXPECT_EQ(window->SelectedItem(), u"Vajh"_qs);
@@ -271,7 +271,7 @@ TEST_F(DesignerTest, DraggingMovesAndResizesAnItemInWholePixels)
     EXPECT_EQ(payee->geometry(), loaded.translated(38, 19));
 
     // The bottom-right corner widens and heightens the box; its corner stays.
-    DesignerItem *amount = window->item(ChequeItemKind::Mablag2);
+    DesignerItem *amount = window->item(ChequeItemKind::AmountDigits);
     const QRect before = amount->geometry();
     drag(amount, QPoint(amount->width() - 1, amount->height() - 1), QPoint(19, 8));
     EXPECT_EQ(amount->geometry(), QRect(before.topLeft(), before.size() + QSize(19, 8)));
@@ -286,18 +286,18 @@ TEST_F(DesignerTest, DraggingMovesAndResizesAnItemInWholePixels)
     EXPECT_EQ(date->geometry(), dateBox.adjusted(19, 0, 0, 0));
 
     window->SaveLayout();
-    EXPECT_EQ(stored(ChequeItemKind::Vajh).left, 20);   // 10 mm + 38 px
-    EXPECT_EQ(stored(ChequeItemKind::Vajh).top, 28);    // 23 mm + 19 px
-    EXPECT_EQ(stored(ChequeItemKind::Vajh).width, 130); // unchanged
-    EXPECT_EQ(stored(ChequeItemKind::Mablag2).width, 65);
-    EXPECT_EQ(stored(ChequeItemKind::Mablag2).height, 7);
+    EXPECT_EQ(stored(ChequeItemKind::Payee).left, 20);   // 10 mm + 38 px
+    EXPECT_EQ(stored(ChequeItemKind::Payee).top, 28);    // 23 mm + 19 px
+    EXPECT_EQ(stored(ChequeItemKind::Payee).width, 130); // unchanged
+    EXPECT_EQ(stored(ChequeItemKind::AmountDigits).width, 65);
+    EXPECT_EQ(stored(ChequeItemKind::AmountDigits).height, 7);
     EXPECT_EQ(stored(ChequeItemKind::Date).left, 15);
     EXPECT_EQ(stored(ChequeItemKind::Date).width, 20);
 }
 
 TEST_F(DesignerTest, AnItemDraggedLeftOfTheOriginSavesANegativeLeft)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     DesignerItem *date = window->item(ChequeItemKind::Date);
     drag(date, date->rect().center(), QPoint(-60, -30));
     window->SaveLayout();
@@ -307,8 +307,8 @@ TEST_F(DesignerTest, AnItemDraggedLeftOfTheOriginSavesANegativeLeft)
 
 TEST_F(DesignerTest, CtrlArrowsMoveAndShiftArrowsResizeAsKeysAndAsForwardedNames)
 {
-    TfrmChqDesign *window = openDesigner();
-    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    ChequeDesigner *window = openDesigner();
+    DesignerItem *payee = window->item(ChequeItemKind::Payee);
     const QRect loaded = payee->geometry();
 
     // Without a selected item the strokes are taken and nothing moves.
@@ -338,7 +338,7 @@ TEST_F(DesignerTest, CtrlArrowsMoveAndShiftArrowsResizeAsKeysAndAsForwardedNames
     EXPECT_EQ(payee->geometry(), QRect(loaded.topLeft() + QPoint(1, 2), loaded.size() + QSize(1, 3)));
 
     window->SaveLayout();
-    const ChequeItem saved = stored(ChequeItemKind::Vajh);
+    const ChequeItem saved = stored(ChequeItemKind::Payee);
     EXPECT_EQ(saved.left, 10);   // one pixel: the same millimetre
     EXPECT_EQ(saved.top, 24);    // 87 + 2 px = 89 px
     EXPECT_EQ(saved.width, 130); // 491 + 1 px
@@ -347,7 +347,7 @@ TEST_F(DesignerTest, CtrlArrowsMoveAndShiftArrowsResizeAsKeysAndAsForwardedNames
 
 TEST_F(DesignerTest, OptionBoxesFollowTheRowAndAreSaved)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     auto *perforation = window->findChild<QCheckBox *>(u"perfrajBox"_qs);
     auto *slashes = window->findChild<QCheckBox *>(u"havaleBox"_qs);
     EXPECT_TRUE(perforation->isChecked());
@@ -358,7 +358,7 @@ TEST_F(DesignerTest, OptionBoxesFollowTheRowAndAreSaved)
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
     };
     tick(perforation);
-    EXPECT_FALSE(window->item(ChequeItemKind::Perfraj)->isVisible());
+    EXPECT_FALSE(window->item(ChequeItemKind::PerforationAmount)->isVisible());
     tick(window->findChild<QCheckBox *>(u"monthBox"_qs));
     EXPECT_TRUE(slashes->isChecked());
     window->SaveLayout();
@@ -371,8 +371,8 @@ TEST_F(DesignerTest, OptionBoxesFollowTheRowAndAreSaved)
 
 TEST_F(DesignerTest, TheExitButtonClosesAndDestroysTheWindowAndTellsTheHost)
 {
-    TfrmChqDesign *window = openDesigner();
-    QSignalSpy closed(window, &TfrmChqDesign::formClosed);
+    ChequeDesigner *window = openDesigner();
+    QSignalSpy closed(window, &ChequeDesigner::formClosed);
     QTest::mouseClick(window->findChild<QPushButton *>(u"exitButton"_qs), Qt::LeftButton);
     EXPECT_EQ(closed.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -381,7 +381,7 @@ TEST_F(DesignerTest, TheExitButtonClosesAndDestroysTheWindowAndTellsTheHost)
 
 TEST_F(DesignerTest, RulersAndTheStatusPaneFollowThePointerAndTheSelectedItem)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     auto *status = window->findChild<QLabel *>(u"StatusPane"_qs);
     EXPECT_EQ(status->text(), u"0.0 , 0.0"_qs);
     const DesignerRuler *across = window->horizontalRuler();
@@ -399,7 +399,7 @@ TEST_F(DesignerTest, RulersAndTheStatusPaneFollowThePointerAndTheSelectedItem)
     EXPECT_NEAR(*down->marker(), 19 / 37.7953, 1e-9);
 
     // Over an item: the item's corner, wherever the pointer is on it.
-    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    DesignerItem *payee = window->item(ChequeItemKind::Payee);
     QTest::mouseMove(payee, payee->rect().center());
     EXPECT_EQ(status->text(), u"23.0 , 10.1"_qs); // 87 px and 38 px
 
@@ -417,12 +417,12 @@ TEST_F(DesignerTest, ANewPaperSizeResizesHostAndWindowAndReloadsTheStoredLayout)
     QWidget outer;
     outer.resize(1001, 700);
     auto *host = new QWidget(&outer);
-    m_window = new TfrmChqDesign(host);
+    m_window = new ChequeDesigner(host);
     m_window->OpenDefinition(kLayoutId);
     m_window->PrepareCanvas(false);
     m_window->show();
     outer.show();
-    DesignerItem *payee = m_window->item(ChequeItemKind::Vajh);
+    DesignerItem *payee = m_window->item(ChequeItemKind::Payee);
     const QRect stored = payee->geometry();
     drag(payee, payee->rect().center(), QPoint(40, 20));
     auto *toman = m_window->findChild<QCheckBox *>(u"tomanBox"_qs);
@@ -451,7 +451,7 @@ TEST_F(DesignerTest, ANewPaperSizeResizesHostAndWindowAndReloadsTheStoredLayout)
 
 TEST_F(DesignerTest, SelectingAnItemShowsItsPropertiesAndAddsColoursNotInTheLists)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     auto *back = window->findChild<QComboBox *>(u"backColor"_qs);
     auto *text = window->findChild<QComboBox *>(u"textColor"_qs);
     auto *endText = window->findChild<QLineEdit *>(u"endText"_qs);
@@ -460,7 +460,7 @@ TEST_F(DesignerTest, SelectingAnItemShowsItsPropertiesAndAddsColoursNotInTheList
     ASSERT_EQ(text->count(), 2);
 
     // The amount in words: grey 5987163 is no entry of the back colours.
-    click(window->item(ChequeItemKind::Mablag));
+    click(window->item(ChequeItemKind::AmountWords));
     EXPECT_EQ(back->count(), backEntries + 1);
     EXPECT_EQ(back->currentText(), u"دلخواه"_qs);
     EXPECT_EQ(back->currentData().toLongLong(), 5987163);
@@ -472,7 +472,7 @@ TEST_F(DesignerTest, SelectingAnItemShowsItsPropertiesAndAddsColoursNotInTheList
     EXPECT_EQ(endText->text(), ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->mablag_end);
 
     // The amount in digits has the same grey: the entry is there now.
-    click(window->item(ChequeItemKind::Mablag2));
+    click(window->item(ChequeItemKind::AmountDigits));
     EXPECT_EQ(back->count(), backEntries + 1);
     EXPECT_EQ(back->currentData().toLongLong(), 5987163);
     EXPECT_TRUE(window->findChild<QToolButton *>(u"alignLeft"_qs)->isChecked());
@@ -488,8 +488,8 @@ TEST_F(DesignerTest, SelectingAnItemShowsItsPropertiesAndAddsColoursNotInTheList
 // «دلخواه» whole; the font list offers only fonts that write Persian.
 TEST_F(DesignerTest, TheItemPageNamesItsColoursShowsThemWholeAndOffersPersianFonts)
 {
-    TfrmChqDesign *window = openDesigner();
-    click(window->item(ChequeItemKind::Mablag));
+    ChequeDesigner *window = openDesigner();
+    click(window->item(ChequeItemKind::AmountWords));
     const struct
     {
         const char16_t *list;
@@ -539,16 +539,16 @@ TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
     {
         const char *what;
         ChequeItemKind kind;
-        std::function<void(TfrmChqDesign *)> change;
+        std::function<void(ChequeDesigner *)> change;
         QString font;
     };
     auto button = [](const char16_t *name) {
-        return [name](TfrmChqDesign *window) {
+        return [name](ChequeDesigner *window) {
             QTest::mouseClick(window->findChild<QToolButton *>(QString::fromUtf16(name)), Qt::LeftButton);
         };
     };
     auto typeSize = [](const QString &size) {
-        return [size](TfrmChqDesign *window) {
+        return [size](ChequeDesigner *window) {
             QLineEdit *edit = window->findChild<QComboBox *>(u"fontSize"_qs)->lineEdit();
             edit->selectAll();
             QTest::keyClicks(edit, size);
@@ -556,14 +556,14 @@ TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
         };
     };
     const Case cases[] = {
-        {"size typed, not in the list", ChequeItemKind::Mablag, typeSize(u"13"_qs), u"Tahoma,13,y,R,16777215"_qs},
-        {"size picked from the list", ChequeItemKind::Vajh,
-         [](TfrmChqDesign *window) {
+        {"size typed, not in the list", ChequeItemKind::AmountWords, typeSize(u"13"_qs), u"Tahoma,13,y,R,16777215"_qs},
+        {"size picked from the list", ChequeItemKind::Payee,
+         [](ChequeDesigner *window) {
              QTest::keyClick(window->findChild<QComboBox *>(u"fontSize"_qs), Qt::Key_Down);
          },
          u"Tahoma,9,y,R,536870911"_qs},
-        {"size that is no whole number", ChequeItemKind::Vajh,
-         [&](TfrmChqDesign *window) {
+        {"size that is no whole number", ChequeItemKind::Payee,
+         [&](ChequeDesigner *window) {
              MsgDlgTesting::setNextAnswer(mrOk);
              typeSize(u"9.5"_qs)(window);
              const auto shown = MsgDlgTesting::takeShownMessages();
@@ -573,18 +573,18 @@ TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
          },
          u"Tahoma,8,y,R,536870911"_qs},
         {"bold released", ChequeItemKind::Date, button(u"boldButton"), u"Tahoma,8,n,R,536870911"_qs},
-        {"left", ChequeItemKind::Mablag, button(u"alignLeft"), u"Tahoma,8,y,L,16777215"_qs},
-        {"centre", ChequeItemKind::Perfraj, button(u"alignCenter"), u"Tahoma,8,y,C,16777215"_qs},
-        {"right", ChequeItemKind::Mablag2, button(u"alignRight"), u"Tahoma,8,y,R,16777215"_qs},
-        {"text colour black", ChequeItemKind::Mablag2,
-         [](TfrmChqDesign *window) {
+        {"left", ChequeItemKind::AmountWords, button(u"alignLeft"), u"Tahoma,8,y,L,16777215"_qs},
+        {"centre", ChequeItemKind::PerforationAmount, button(u"alignCenter"), u"Tahoma,8,y,C,16777215"_qs},
+        {"right", ChequeItemKind::AmountDigits, button(u"alignRight"), u"Tahoma,8,y,R,16777215"_qs},
+        {"text colour black", ChequeItemKind::AmountDigits,
+         [](ChequeDesigner *window) {
              QTest::keyClick(window->findChild<QComboBox *>(u"textColor"_qs), Qt::Key_Up);
          },
          u"Tahoma,8,y,L,0"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        TfrmChqDesign *window = openDesigner();
+        ChequeDesigner *window = openDesigner();
         DesignerItem *item = window->item(c.kind);
         click(item);
         c.change(window);
@@ -599,8 +599,8 @@ TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
 
 TEST_F(DesignerTest, TheAlignmentButtonsPlaceTheTextOnTheSideSeenOnTheScreen)
 {
-    TfrmChqDesign *window = openDesigner();
-    DesignerItem *digits = window->item(ChequeItemKind::Mablag2); // right to left, its text is not
+    ChequeDesigner *window = openDesigner();
+    DesignerItem *digits = window->item(ChequeItemKind::AmountDigits); // right to left, its text is not
     click(digits);
     const struct
     {
@@ -623,7 +623,7 @@ TEST_F(DesignerTest, TheAlignmentButtonsPlaceTheTextOnTheSideSeenOnTheScreen)
 
 TEST_F(DesignerTest, ColoursFromTheListsAndTheColourDialogReachTheItem)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     QList<QColor> offered;
     QColor answer = QColor(10, 20, 30);
     window->setColorPicker([&](const QColor &current) {
@@ -631,7 +631,7 @@ TEST_F(DesignerTest, ColoursFromTheListsAndTheColourDialogReachTheItem)
         return answer;
     });
     auto *back = window->findChild<QComboBox *>(u"backColor"_qs);
-    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    DesignerItem *payee = window->item(ChequeItemKind::Payee);
     click(payee);
 
     QTest::mouseClick(window->findChild<QToolButton *>(u"backColorCustom"_qs), Qt::LeftButton);
@@ -651,16 +651,16 @@ TEST_F(DesignerTest, ColoursFromTheListsAndTheColourDialogReachTheItem)
     QTest::keyClick(back, Qt::Key_Up); // the entry above, "خاکستري"
     EXPECT_EQ(payee->backColor(), 8421504);
     window->SaveLayout();
-    EXPECT_EQ(stored(ChequeItemKind::Vajh).backcolor, 8421504);
+    EXPECT_EQ(stored(ChequeItemKind::Payee).backcolor, 8421504);
 }
 
 TEST_F(DesignerTest, TypingAnEndTextWritesItsColumnAtOnce)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     window->SetTestPayee(u"علي"_qs);
     const QString before = ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->vajh_end;
     const QString amountEnd = ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->mablag_end;
-    DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+    DesignerItem *payee = window->item(ChequeItemKind::Payee);
     click(payee);
     auto *endText = window->findChild<QLineEdit *>(u"endText"_qs);
     endText->setFocus();
@@ -685,12 +685,12 @@ TEST_F(DesignerTest, TypingAnEndTextWritesItsColumnAtOnce)
 TEST_F(DesignerTest, LeavingWithUnsavedChangesAsksInLayoutModeOnly)
 {
     const QString question = u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs;
-    const double storedLeft = stored(ChequeItemKind::Vajh).left;
+    const double storedLeft = stored(ChequeItemKind::Payee).left;
     const struct
     {
         const char *what;
         bool printMode;
-        std::optional<TModalResult> answer;
+        std::optional<ModalResult> answer;
         bool closed;
         double savedLeft;
     } cases[] = {
@@ -701,11 +701,11 @@ TEST_F(DesignerTest, LeavingWithUnsavedChangesAsksInLayoutModeOnly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        TfrmChqDesign *window = openDesigner(c.printMode);
-        DesignerItem *payee = window->item(ChequeItemKind::Vajh);
+        ChequeDesigner *window = openDesigner(c.printMode);
+        DesignerItem *payee = window->item(ChequeItemKind::Payee);
         drag(payee, payee->rect().center(), QPoint(pixelsOf(11), 0));
         ASSERT_TRUE(window->HasUnsavedLayout());
-        QSignalSpy closedSpy(window, &TfrmChqDesign::formClosed);
+        QSignalSpy closedSpy(window, &ChequeDesigner::formClosed);
         if (c.answer)
             MsgDlgTesting::setNextAnswer(*c.answer);
         QTest::mouseClick(window->findChild<QPushButton *>(u"exitButton"_qs), Qt::LeftButton);
@@ -713,25 +713,25 @@ TEST_F(DesignerTest, LeavingWithUnsavedChangesAsksInLayoutModeOnly)
         if (c.answer) {
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].text, question);
-            EXPECT_EQ(shown[0].buttons, (TMsgDlgButtons{mbYes, mbNo, mbCancel}));
+            EXPECT_EQ(shown[0].buttons, (MsgDlgButtons{mbYes, mbNo, mbCancel}));
         } else {
             EXPECT_TRUE(shown.isEmpty());
         }
         EXPECT_EQ(closedSpy.count(), c.closed ? 1 : 0);
         EXPECT_EQ(window->isVisible(), !c.closed);
-        EXPECT_EQ(stored(ChequeItemKind::Vajh).left, c.savedLeft);
+        EXPECT_EQ(stored(ChequeItemKind::Payee).left, c.savedLeft);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(m_window.isNull(), c.closed);
         delete m_window.data();
         ChequeDef row = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
-        row.item(ChequeItemKind::Vajh).left = storedLeft;
+        row.item(ChequeItemKind::Payee).left = storedLeft;
         ChequeDefTable::UpdateLayout(DM->Connection(), row);
     }
 }
 
 TEST_F(DesignerTest, AnUnsavedPaperSizeAsksAndASavedLayoutDoesNot)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     auto *width = window->findChild<QSpinBox *>(u"paperWidth"_qs);
     width->selectAll();
     QTest::keyClicks(width, u"160"_qs);
@@ -749,11 +749,11 @@ TEST_F(DesignerTest, AnUnsavedPaperSizeAsksAndASavedLayoutDoesNot)
 TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
 {
     {
-        TfrmChqDesign *window = openDesigner(true);
+        ChequeDesigner *window = openDesigner(true);
         EXPECT_FALSE(window->findChild<QTabWidget *>(u"PageControl"_qs)->isTabVisible(2));
         delete window;
     }
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     auto *pages = window->findChild<QTabWidget *>(u"PageControl"_qs);
     EXPECT_TRUE(pages->isTabVisible(2));
     EXPECT_EQ(pages->tabText(2), u"اطلاعات تستي"_qs);
@@ -762,11 +762,11 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
     typeTestData(u"testAmount"_qs, u"2500000"_qs);
     EXPECT_EQ(window->findChild<QLineEdit *>(u"testAmount"_qs)->text(), u"2,500,000"_qs);
     EXPECT_EQ(window->TestAmount(), 2500000);
-    const QString words = TBehroof::AmountToWords(u"2500000").trimmed();
+    const QString words = PersianWords::AmountToWords(u"2500000").trimmed();
     EXPECT_EQ(window->AmountWords(), words);
-    EXPECT_EQ(window->item(ChequeItemKind::Mablag2)->text(), u"2,500,000"_qs + row.mablag2_end);
-    EXPECT_EQ(window->item(ChequeItemKind::Perfraj)->text(), u"2,500,000"_qs + row.perfraj_end);
-    const DesignerItem *amountWords = window->item(ChequeItemKind::Mablag);
+    EXPECT_EQ(window->item(ChequeItemKind::AmountDigits)->text(), u"2,500,000"_qs + row.mablag2_end);
+    EXPECT_EQ(window->item(ChequeItemKind::PerforationAmount)->text(), u"2,500,000"_qs + row.perfraj_end);
+    const DesignerItem *amountWords = window->item(ChequeItemKind::AmountWords);
     EXPECT_EQ(amountWords->text(),
               WrapToWidth(words + u" ريال "_qs + row.mablag_end.trimmed(), amountWords->width(), amountWords->font()).text);
 
@@ -804,14 +804,14 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
     payee->setFocus();
     QTest::keyClicks(payee, u"Ali"_qs);
     EXPECT_EQ(window->TestPayee(), u"Ali"_qs);
-    EXPECT_EQ(window->item(ChequeItemKind::Vajh)->text(), u"Ali"_qs + row.vajh_end);
+    EXPECT_EQ(window->item(ChequeItemKind::Payee)->text(), u"Ali"_qs + row.vajh_end);
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
 }
 
 // The test amount takes at most the fifteen digits the words spell.
 TEST_F(DesignerTest, TheTestAmountRefusesASixteenthDigit)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     // An answer ready, should a message come.
     MsgDlgTesting::setNextAnswer(mrOk);
     typeTestData(u"testAmount"_qs, u"9999999999999999"_qs);
@@ -819,16 +819,16 @@ TEST_F(DesignerTest, TheTestAmountRefusesASixteenthDigit)
     MsgDlgTesting::reset();
     EXPECT_EQ(window->findChild<QLineEdit *>(u"testAmount"_qs)->text(), u"999,999,999,999,999"_qs);
     EXPECT_EQ(window->TestAmount(), 999999999999999.0);
-    EXPECT_EQ(window->AmountWords(), TBehroof::AmountToWords(u"999999999999999").trimmed());
+    EXPECT_EQ(window->AmountWords(), PersianWords::AmountToWords(u"999999999999999").trimmed());
 }
 
 TEST_F(DesignerTest, TheTomanBoxRefusesAnAmountNotInTensAndAThreeLineText)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     const QString end = ChequeDefTable::ReadById(DM->Connection(), kLayoutId)->mablag_end.trimmed();
     auto *toman = window->findChild<QCheckBox *>(u"tomanBox"_qs);
     ASSERT_FALSE(toman->isChecked());
-    DesignerItem *amountWords = window->item(ChequeItemKind::Mablag);
+    DesignerItem *amountWords = window->item(ChequeItemKind::AmountWords);
     const auto tick = [&] {
         QTest::mouseClick(toman, Qt::LeftButton, {}, QPoint(toman->width() - 8, toman->height() / 2));
     };
@@ -843,14 +843,14 @@ TEST_F(DesignerTest, TheTomanBoxRefusesAnAmountNotInTensAndAThreeLineText)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text, u"معادل تومان براي مبلغ زماني عمل ميکند که آخرين رقم مبلغ صفر باشد"_qs);
     EXPECT_FALSE(toman->isChecked());
-    EXPECT_EQ(amountWords->text(), wrapped(TBehroof::AmountToWords(u"1000000005").trimmed() + u" ريال "_qs + end));
+    EXPECT_EQ(amountWords->text(), wrapped(PersianWords::AmountToWords(u"1000000005").trimmed() + u" ريال "_qs + end));
 
     typeTestData(u"testAmount"_qs, u"1000000000"_qs);
     tick();
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
     EXPECT_TRUE(toman->isChecked());
-    const QString tomanText = TBehroof::AmountToWords(u"1000000000").trimmed() + u" ريال معادل "_qs
-                              + TBehroof::AmountToWords(u"100000000").trimmed() + u" تومان "_qs + end;
+    const QString tomanText = PersianWords::AmountToWords(u"1000000000").trimmed() + u" ريال معادل "_qs
+                              + PersianWords::AmountToWords(u"100000000").trimmed() + u" تومان "_qs + end;
     EXPECT_EQ(amountWords->text(), wrapped(tomanText));
     tick();
     EXPECT_FALSE(toman->isChecked());
@@ -865,7 +865,7 @@ TEST_F(DesignerTest, TheTomanBoxRefusesAnAmountNotInTensAndAThreeLineText)
     EXPECT_EQ(shown[0].text,
               u"عدد بزرگ بوده و با تبديل به تومان فضاي سه خطي نياز دارد ، تبديل به تومان ممکن نيست"_qs);
     EXPECT_FALSE(toman->isChecked());
-    EXPECT_EQ(amountWords->text(), wrapped(TBehroof::AmountToWords(u"1000000000").trimmed() + u" ريال "_qs + end));
+    EXPECT_EQ(amountWords->text(), wrapped(PersianWords::AmountToWords(u"1000000000").trimmed() + u" ريال "_qs + end));
 }
 
 TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
@@ -875,15 +875,15 @@ TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
     query.bindValue(u":id"_qs, kLayoutId);
     query.exec();
     MsgDlgTesting::setNextAnswer(mrOk);
-    TfrmChqDesign *window = openWithTestData(1000000000, u"Ali"_qs, u"14030512"_qs);
+    ChequeDesigner *window = openWithTestData(1000000000, u"Ali"_qs, u"14030512"_qs);
     const auto shown = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text,
               u"طول محل پيش بيني شده براي مبلغ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
-    const DesignerItem *digits = window->item(ChequeItemKind::Mablag2);
+    const DesignerItem *digits = window->item(ChequeItemKind::AmountDigits);
     const double text = DesignerMetrics::textWidth(digits->font(), digits->text());
     EXPECT_EQ(digits->width(), int(std::ceil(text)));
-    EXPECT_EQ(digits->x(), ScreenRect(stored(ChequeItemKind::Mablag2)).x());
+    EXPECT_EQ(digits->x(), ScreenRect(stored(ChequeItemKind::AmountDigits)).x());
     // The previews show the host's data.
     EXPECT_EQ(window->findChild<QLineEdit *>(u"testAmount"_qs)->text(), u"1,000,000,000"_qs);
     EXPECT_EQ(window->findChild<QPlainTextEdit *>(u"testPayee"_qs)->toPlainText(), u"Ali"_qs);
@@ -897,7 +897,7 @@ TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
     EXPECT_EQ(window->PrintInput().dateWords, window->DateWords());
 
     window->SaveLayout();
-    EXPECT_GT(stored(ChequeItemKind::Mablag2).width, 10);
+    EXPECT_GT(stored(ChequeItemKind::AmountDigits).width, 10);
 }
 
 TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)
@@ -910,7 +910,7 @@ TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)
     constexpr qint64 kDateFill = 0xC0E0FF;
     row.item(ChequeItemKind::Date).backcolor = kDateFill;
     ChequeDefTable::UpdateLayout(DM->Connection(), row);
-    TfrmChqDesign *window = openWithTestData(2500000, u"Ali"_qs, u"14030512"_qs);
+    ChequeDesigner *window = openWithTestData(2500000, u"Ali"_qs, u"14030512"_qs);
     // The date moved and saved, the test date edited.
     DesignerItem *date = window->item(ChequeItemKind::Date);
     drag(date, date->rect().center(), QPoint(37, -7));
@@ -955,7 +955,7 @@ TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)
 
 TEST_F(DesignerTest, TheTestPayeeSwitchesTheKeyboardToPersian)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     Lang().setFarsiLang(false);
     auto *payee = window->findChild<QPlainTextEdit *>(u"testPayee"_qs);
     ASSERT_NE(payee, nullptr);
@@ -969,7 +969,7 @@ TEST_F(DesignerTest, TheTestPayeeSwitchesTheKeyboardToPersian)
 // the alignment buttons keep the sides they stand for.
 TEST_F(DesignerTest, ThePagesAboveTheCanvasReadFromTheRight)
 {
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     auto *descr = window->findChild<QLineEdit *>(u"descr"_qs);
     ASSERT_NE(descr, nullptr);
     const QLabel *descrLabel = nullptr;
@@ -998,7 +998,7 @@ TEST_F(DesignerTest, LabelsInAWideFontOverlapNothing)
     QFont wide = previous;
     wide.setPointSizeF(previous.pointSizeF() * 1.4);
     QApplication::setFont(wide);
-    TfrmChqDesign *window = openDesigner();
+    ChequeDesigner *window = openDesigner();
     QApplication::setFont(previous);
     auto *pages = window->findChild<QTabWidget *>(u"PageControl"_qs);
     for (int index = 0; index < pages->count(); ++index) {

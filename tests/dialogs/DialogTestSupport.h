@@ -25,7 +25,7 @@ protected:
 
     void TearDown() override
     {
-        MsgDlgSettings() = TMsgDlgSettings{};
+        MsgDlgSettings() = MessageDialogSettings{};
         setMsgDlgHelpHandler({});
         MsgDlgTesting::reset();
     }
@@ -34,13 +34,13 @@ protected:
 // Runs `action` on the message window once it is shown modally, the way a
 // person would answer it. Polling, not a fixed delay: the window appears when
 // the event loop of the modal call starts.
-inline void whenShown(std::function<void(TMessageForm &form)> action)
+inline void whenShown(std::function<void(MessageForm &form)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
     auto polls = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, polls, action] {
-        auto *form = qobject_cast<TMessageForm *>(QApplication::activeModalWidget());
+        auto *form = qobject_cast<MessageForm *>(QApplication::activeModalWidget());
         if (form && form->isVisible()) {
             timer->stop();
             timer->deleteLater();
@@ -64,7 +64,7 @@ inline constexpr int kStillOpen = -1;
 
 // Closes a window the answer left open, so that a failing test ends instead of
 // waiting for a person.
-inline void closeIfStillOpen(TMessageForm &form)
+inline void closeIfStillOpen(MessageForm &form)
 {
     if (form.isVisible())
         form.done(kStillOpen);

@@ -20,16 +20,16 @@ namespace {
 class MessageFormTest : public DialogTest
 {
 protected:
-    static std::unique_ptr<TMessageForm> build(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons)
+    static std::unique_ptr<MessageForm> build(const QString &text, MsgDlgType kind, MsgDlgButtons buttons)
     {
         return createMessageDialog(text, kind, buttons, MsgDlgSettings().language);
     }
 
-    static QLabel *message(const TMessageForm &form) { return form.findChild<QLabel *>(QStringLiteral("Message")); }
-    static QLabel *image(const TMessageForm &form) { return form.findChild<QLabel *>(QStringLiteral("Image")); }
+    static QLabel *message(const MessageForm &form) { return form.findChild<QLabel *>(QStringLiteral("Message")); }
+    static QLabel *image(const MessageForm &form) { return form.findChild<QLabel *>(QStringLiteral("Image")); }
 
     // The buttons from left to right.
-    static QList<QPushButton *> buttons(const TMessageForm &form)
+    static QList<QPushButton *> buttons(const MessageForm &form)
     {
         QList<QPushButton *> list = form.findChildren<QPushButton *>();
         std::sort(list.begin(), list.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
@@ -45,7 +45,7 @@ TEST_F(MessageFormTest, KindChoosesTheSystemIconAndTheTitle)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Cheque writer"));
     struct Case
     {
-        TMsgDlgType kind;
+        MsgDlgType kind;
         std::optional<QStyle::StandardPixmap> icon;
         QString title;
     };
@@ -121,7 +121,7 @@ TEST_F(MessageFormTest, DefaultAndCancelButtonsFollowTheSet)
 {
     struct Case
     {
-        TMsgDlgButtons set;
+        MsgDlgButtons set;
         const char *defaultButton; // nullptr: none
         const char *cancelButton;
     };

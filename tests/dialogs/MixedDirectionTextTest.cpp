@@ -1,6 +1,6 @@
 #include "DialogTestSupport.h"
 
-#include "data/TxtFile.h"
+#include "data/TextFile.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/notify/UserError.h"
@@ -77,7 +77,7 @@ TEST_F(MixedDirectionTextTest, PathsInMessagesKeepTheirOwnOrderInTheMessageWindo
         {"not a database", notADatabase, [&] { SqlDatabase().open(notADatabase); }},
         {"trace file that cannot be written", u"/missing/folder/sql_log.txt"_qs,
          [] {
-             TTxtFile file;
+             TextFile file;
              file.FileName = u"/missing/folder/sql_log.txt"_qs;
              file.WriteText(u"select 1"_qs, true);
          }},

@@ -4,13 +4,13 @@
 
 namespace {
 
-QStringList rowTexts(const TInternationalRec &row)
+QStringList rowTexts(const InternationalTexts &row)
 {
     QStringList texts{QString::fromUtf16(row.text)};
     for (int kind = mtWarning; kind < mtCustom; ++kind)
-        texts << row.title(TMsgDlgType(kind));
+        texts << row.title(MsgDlgType(kind));
     for (int button = 0; button < kMsgDlgButtonCount; ++button)
-        texts << row.caption(TMsgDlgBtn(button));
+        texts << row.caption(MsgDlgButton(button));
     return texts;
 }
 
@@ -41,7 +41,7 @@ TEST(MsgDlgLanguages, EveryRowIsCompleteAndCustomHasNoTitle)
 {
     for (int language = 0; language < kMsgDlgLanguageCount; ++language) {
         SCOPED_TRACE(language);
-        const TInternationalRec &row = InternationalTable[language];
+        const InternationalTexts &row = InternationalTable[language];
         for (const QString &text : rowTexts(row))
             EXPECT_FALSE(text.isEmpty());
         EXPECT_TRUE(row.title(mtCustom).isEmpty());

@@ -18,17 +18,17 @@ protected:
     // with, and the program's look with its styled buttons and no default.
     static void useLook(bool programLook)
     {
-        MsgDlgSettings() = TMsgDlgSettings{};
+        MsgDlgSettings() = MessageDialogSettings{};
         if (programLook)
             setProgramMsgDlgSettings();
     }
 
     // Where a person's key press lands: the control that has the focus.
-    static QWidget *keyTarget(TMessageForm &form) { return form.focusWidget() ? form.focusWidget() : &form; }
+    static QWidget *keyTarget(MessageForm &form) { return form.focusWidget() ? form.focusWidget() : &form; }
 
     // Clicks the middle of the named button the way a person does: on the
     // window at that point, so that whatever lies on top takes the click.
-    static void clickButton(TMessageForm &form, const QString &name)
+    static void clickButton(MessageForm &form, const QString &name)
     {
         auto *button = form.findChild<QPushButton *>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
@@ -40,7 +40,7 @@ TEST_F(MsgDlgTest, EscapePressesTheCancelButton)
 {
     struct Case
     {
-        TMsgDlgButtons set;
+        MsgDlgButtons set;
         int expected;
     };
     const Case cases[] = {
@@ -56,7 +56,7 @@ TEST_F(MsgDlgTest, EscapePressesTheCancelButton)
         useLook(programLook);
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << (programLook ? "program look " : "plain ") << c.set.bits());
-            whenShown([](TMessageForm &form) {
+            whenShown([](MessageForm &form) {
                 QTest::keyClick(keyTarget(form), Qt::Key_Escape);
                 closeIfStillOpen(form);
             });
@@ -67,10 +67,10 @@ TEST_F(MsgDlgTest, EscapePressesTheCancelButton)
 
 TEST_F(MsgDlgTest, ClosingTheWindowOtherwiseGivesCancel)
 {
-    const TMsgDlgButtons sets[] = {{mbYes, mbNo}, {mbOK}, {mbAbort, mbRetry}};
-    for (const TMsgDlgButtons set : sets) {
+    const MsgDlgButtons sets[] = {{mbYes, mbNo}, {mbOK}, {mbAbort, mbRetry}};
+    for (const MsgDlgButtons set : sets) {
         SCOPED_TRACE(set.bits());
-        whenShown([](TMessageForm &form) {
+        whenShown([](MessageForm &form) {
             form.close();
             closeIfStillOpen(form);
         });
@@ -82,7 +82,7 @@ TEST_F(MsgDlgTest, EnterPressesTheDefaultPlainButtonWhereverTheFocusIs)
 {
     struct Case
     {
-        TMsgDlgButtons set;
+        MsgDlgButtons set;
         int expected;
     };
     const Case cases[] = {
@@ -94,7 +94,7 @@ TEST_F(MsgDlgTest, EnterPressesTheDefaultPlainButtonWhereverTheFocusIs)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.set.bits());
-        whenShown([](TMessageForm &form) {
+        whenShown([](MessageForm &form) {
             // Sent to the window itself, not to a button: only the default
             // button can answer it.
             QTest::keyClick(&form, Qt::Key_Return);
@@ -112,22 +112,22 @@ TEST_F(MsgDlgTest, ARiskyStepIsTakenOnlyByPressingYes)
     const struct
     {
         const char *how;
-        std::function<void(TMessageForm &)> answer;
+        std::function<void(MessageForm &)> answer;
         bool taken;
     } cases[] = {
-        {"Enter where the focus is", [](TMessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Return); },
+        {"Enter where the focus is", [](MessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Return); },
          false},
-        {"Enter on the keypad", [](TMessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Enter); }, false},
-        {"Enter sent to the window", [](TMessageForm &form) { QTest::keyClick(&form, Qt::Key_Return); }, false},
-        {"Escape", [](TMessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Escape); }, false},
-        {"a click on Yes", [](TMessageForm &form) { clickButton(form, QStringLiteral("Yes")); }, true},
+        {"Enter on the keypad", [](MessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Enter); }, false},
+        {"Enter sent to the window", [](MessageForm &form) { QTest::keyClick(&form, Qt::Key_Return); }, false},
+        {"Escape", [](MessageForm &form) { QTest::keyClick(keyTarget(form), Qt::Key_Escape); }, false},
+        {"a click on Yes", [](MessageForm &form) { clickButton(form, QStringLiteral("Yes")); }, true},
     };
     for (const bool programLook : {false, true}) {
         useLook(programLook);
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << (programLook ? "program look, " : "plain, ") << c.how);
             bool answered = false;
-            whenShown([&](TMessageForm &form) {
+            whenShown([&](MessageForm &form) {
                 ASSERT_EQ(form.findChildren<QPushButton *>().size(), 2);
                 EXPECT_EQ(keyTarget(form)->objectName(), QStringLiteral("No"));
                 answered = true;
@@ -146,15 +146,15 @@ TEST_F(MsgDlgTest, ARiskyStepIsTakenOnlyByPressingYes)
     const auto shown = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].defaultButton, mbNo);
-    EXPECT_EQ(shown[0].buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    EXPECT_EQ(shown[0].buttons, (MsgDlgButtons{mbYes, mbNo}));
     EXPECT_EQ(shown[1].defaultButton, mbYes) << "other questions keep their default";
 }
 
 TEST_F(MsgDlgTest, ShowMsgInTheProgramLookIsAnsweredWithEnter)
 {
     useLook(true);
-    QPointer<TMessageForm> shown;
-    whenShown([&shown](TMessageForm &form) {
+    QPointer<MessageForm> shown;
+    whenShown([&shown](MessageForm &form) {
         shown = &form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("اطلاعات"));
         const QList<QPushButton *> buttons = form.findChildren<QPushButton *>();
@@ -182,11 +182,11 @@ TEST_F(MsgDlgTest, ClickingHelpHandsOverTheContextAndKeepsTheWindow)
         u"سطر اول پيام\r\nسطر دوم پيام\r\nسطر سوم پيام\r\nسطر چهارم پيام"_qs,
     };
     for (const QString &text : texts) {
-        for (const TMsgDlgType kind : {mtWarning, mtCustom}) {
+        for (const MsgDlgType kind : {mtWarning, mtCustom}) {
             SCOPED_TRACE(text.toStdString() + " kind " + std::to_string(kind));
             QList<int> asked;
             setMsgDlgHelpHandler([&asked](int context) { asked.append(context); });
-            whenShown([&asked](TMessageForm &form) {
+            whenShown([&asked](MessageForm &form) {
                 ASSERT_NE(form.findChild<StyledButton *>(QStringLiteral("Help")), nullptr);
                 clickButton(form, QStringLiteral("Help"));
                 EXPECT_TRUE(form.isVisible());
@@ -202,7 +202,7 @@ TEST_F(MsgDlgTest, ClickingHelpHandsOverTheContextAndKeepsTheWindow)
 
     // Without a handler the button still keeps the window open.
     setMsgDlgHelpHandler({});
-    whenShown([](TMessageForm &form) {
+    whenShown([](MessageForm &form) {
         clickButton(form, QStringLiteral("Help"));
         closeIfStillOpen(form);
     });
@@ -228,7 +228,7 @@ TEST_F(MsgDlgTest, ClickingHelpOpensTheTopicOfTheContext)
         SCOPED_TRACE(c.context);
         QStringList opened;
         setMsgDlgHelpTopicHandler([&opened](const QString &topic) { opened.append(topic); });
-        whenShown([&opened, &c](TMessageForm &form) {
+        whenShown([&opened, &c](MessageForm &form) {
             clickButton(form, QStringLiteral("Help"));
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(opened, QStringList{c.topic});
@@ -243,9 +243,9 @@ TEST_F(MsgDlgTest, ShowingStepTakesAPositionAndFreesTheWindow)
 {
     auto created = createMessageDialog(QStringLiteral("Text"), mtInformation, {mbOK}, langEnglish);
     const QPoint centred = created->pos();
-    QPointer<TMessageForm> form = created.get();
+    QPointer<MessageForm> form = created.get();
     QPoint shownAt;
-    whenShown([&shownAt](TMessageForm &shown) {
+    whenShown([&shownAt](MessageForm &shown) {
         shownAt = shown.pos();
         shown.findChild<QPushButton *>(QStringLiteral("OK"))->click();
     });
@@ -266,15 +266,15 @@ TEST_F(MsgDlgTest, QueuedAnswersReplaceTheWindowAndRecordWhatWasAsked)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].text, QStringLiteral("Delete?"));
     EXPECT_EQ(shown[0].kind, mtConfirmation);
-    EXPECT_EQ(shown[0].buttons, (TMsgDlgButtons{mbYes, mbNo}));
+    EXPECT_EQ(shown[0].buttons, (MsgDlgButtons{mbYes, mbNo}));
     EXPECT_EQ(shown[1].text, QStringLiteral("Deleted."));
     EXPECT_EQ(shown[1].kind, mtInformation);
-    EXPECT_EQ(shown[1].buttons, TMsgDlgButtons{mbOK});
+    EXPECT_EQ(shown[1].buttons, MsgDlgButtons{mbOK});
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
 
     // With the queue empty the real window is back.
     bool windowShown = false;
-    whenShown([&windowShown](TMessageForm &form) {
+    whenShown([&windowShown](MessageForm &form) {
         windowShown = true;
         form.close();
     });

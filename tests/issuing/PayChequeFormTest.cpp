@@ -16,18 +16,18 @@
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
-#include "ui/designer/TfrmChqDesign.h"
+#include "ui/designer/ChequeDesigner.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "issuing/IssuedChequeRules.h"
-#include "ui/issuing/PayChequeForm.h"
+#include "ui/issuing/IssuedChequesWindow.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
 #include "desktop/KeyCommandEvent.h"
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 #include "texts/AmountDigits.h"
 #include "texts/Clock.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,7 +51,7 @@
 
 namespace {
 
-class PayChequeFormTest : public RegisterWindowTest<TfrmPay_chq>
+class PayChequeFormTest : public RegisterWindowTest<IssuedChequesWindow>
 {
 protected:
     void SetUp() override
@@ -99,7 +99,7 @@ protected:
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(letter), Qt::NoModifier);
     }
     // A cheque entered as a person would, on the edit page of a new row.
-    void enter(TfrmPay_chq &window, const QString &bank, const QString &number, const QString &amount,
+    void enter(IssuedChequesWindow &window, const QString &bank, const QString &number, const QString &amount,
                const QString &payee)
     {
         type(window.bankEditor(), bank);
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(PayChequeFormTest, ANewChequeIsDatedTodayNumberedAndCountedInTheFooter)
 {
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     EXPECT_EQ(window.NumberingMode(), u"system"_qs);
     command(u"insert"_qs);
     EXPECT_EQ(window.mode(), u'i');
@@ -154,7 +154,7 @@ TEST_F(PayChequeFormTest, ANewChequeIsDatedTodayNumberedAndCountedInTheFooter)
 // Each refusal: its message, the box that gets the focus, nothing written.
 TEST_F(PayChequeFormTest, TheChecksRefuseAMissingBankAnUnknownBankAndAZeroAmount)
 {
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     command(u"insert"_qs);
     const struct
     {
@@ -179,7 +179,7 @@ TEST_F(PayChequeFormTest, TheChecksRefuseAMissingBankAnUnknownBankAndAZeroAmount
 
 TEST_F(PayChequeFormTest, APastDateAsksAndAnUndatedChequeSavesNoDateAndAsksNothing)
 {
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     command(u"insert"_qs);
     enter(window, u"1"_qs, u"10"_qs, u"1000"_qs, u"x"_qs);
     type(window.chequeDateEditor(), u"14030511"_qs);
@@ -204,7 +204,7 @@ TEST_F(PayChequeFormTest, ARepeatedChequeNumberNamesTheOtherRegisterNumber)
 {
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id)"
          " values ('140300007', '', '900', '14030512', '14030512', 10, 'a', 1)"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     command(u"insert"_qs);
     enter(window, u"1"_qs, u"900"_qs, u"1000"_qs, u"x"_qs);
     MsgDlgTesting::setNextAnswer(mrNo);
@@ -243,7 +243,7 @@ TEST_F(PayChequeFormTest, ARepeatedChequeNumberNamesTheOtherRegisterNumber)
 
 TEST_F(PayChequeFormTest, TheBearerBoxRemembersThePayeeAndATypedBearerWarnsAndSaves)
 {
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     command(u"insert"_qs);
     enter(window, u"1"_qs, u"31"_qs, u"1000"_qs, u"محمد"_qs);
     QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
@@ -264,7 +264,7 @@ TEST_F(PayChequeFormTest, TheBearerBoxRemembersThePayeeAndATypedBearerWarnsAndSa
 // be saved) is refused until the two agree.
 TEST_F(PayChequeFormTest, ABearerChequesPayeeIsNotTypedOverAndAMismatchIsRefused)
 {
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     command(u"insert"_qs);
     enter(window, u"1"_qs, u"32"_qs, u"1000"_qs, u""_qs);
     QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
@@ -320,7 +320,7 @@ TEST_F(PayChequeFormTest, TheAmountBoxRefusesASixteenthDigitAndStoresFifteenExac
 {
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, with_date)"
          " values ('140300070', '', '36', '14030512', '14030512', 12345678901234567, 'علي', 1, 1)"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     command(u"insert"_qs);
     enter(window, u"1"_qs, u"34"_qs, u"9876543210987654321"_qs, u"x"_qs);
     EXPECT_EQ(window.amountEditor()->text(), u"987,654,321,098,765"_qs);
@@ -360,7 +360,7 @@ TEST_F(PayChequeFormTest, APastDateIsAskedAboutAgainOnlyWhenTheDateChanges)
 {
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, with_date)"
          " values ('140300060', '', '35', '14030401', '14030410', 10, 'علي', 1, 1)"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     ASSERT_TRUE(window.grid()->setCurrentKey(u"140300060"_qs));
     command(u"f2"_qs);
     window.statusBox()->setFocus();
@@ -384,7 +384,7 @@ TEST_F(PayChequeFormTest, APastDateIsAskedAboutAgainOnlyWhenTheDateChanges)
 
 TEST_F(PayChequeFormTest, ClosingWithAnUnsavedChequeAsks)
 {
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     command(u"insert"_qs);
     enter(window, u"1"_qs, u"44"_qs, u"1000"_qs, u"x"_qs);
     MsgDlgTesting::setNextAnswer(mrCancel);
@@ -404,7 +404,7 @@ TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
          " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, 0),"
          " ('140300002', '', '13', '14030512', '14030521', 3000000, 'حامل', 1, 1),"
          " ('140300003', '', '14', '14030512', '14030521', 3000000, 'x', 2, 0)"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
 
     // A bank without an active layout has nothing to print on.
     ASSERT_TRUE(window.grid()->setCurrentKey(u"140300003"_qs));
@@ -415,10 +415,10 @@ TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
     for (const QString &id : {u"140300001"_qs, u"140300002"_qs}) {
         ASSERT_TRUE(window.grid()->setCurrentKey(id));
         QTest::mouseClick(window.button(RegisterCommand::PrintCheque), Qt::LeftButton);
-        TfrmChqDesign *designer = window.designer();
+        ChequeDesigner *designer = window.designer();
         ASSERT_NE(designer, nullptr);
         EXPECT_TRUE(designer->PrintMode());
-        EXPECT_EQ(window.currentPage(), TfrmPay_chq::PrintPage);
+        EXPECT_EQ(window.currentPage(), IssuedChequesWindow::PrintPage);
         EXPECT_FALSE(window.toolbar()->isVisible());
         EXPECT_EQ(window.printHost()->y(), 20);
         const QWidget *page = window.printHost()->parentWidget();
@@ -431,8 +431,8 @@ TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
         const QString text = lines.join(u'|');
         const QVariantMap row = cheque(u"id = '"_qs + id + u"'"_qs);
         const QString amountWords =
-            TBehroof::AmountToWords(QString::number(row.value(u"amount"_qs).toLongLong())).trimmed();
-        EXPECT_TRUE(lines.contains(TStoM::SlashDate(row.value(u"chq_date"_qs).toString()))) << text.toStdString();
+            PersianWords::AmountToWords(QString::number(row.value(u"amount"_qs).toLongLong())).trimmed();
+        EXPECT_TRUE(lines.contains(SolarHijri::SlashDate(row.value(u"chq_date"_qs).toString()))) << text.toStdString();
         EXPECT_TRUE(lines.contains(row.value(u"vajh"_qs).toString() + u"***/"_qs)) << text.toStdString();
         EXPECT_TRUE(lines.contains(GroupedAmount(row.value(u"amount"_qs).toDouble()) + u"***/"_qs)) << text.toStdString();
         EXPECT_TRUE(text.contains(amountWords)) << text.toStdString();
@@ -456,10 +456,10 @@ TEST_F(PayChequeFormTest, TheRegisterPrintsAChequeAsABatchDoesWithoutTheDesigner
     insertLayoutOfBank1();
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, hamel)"
          " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, 0)"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     ASSERT_TRUE(window.grid()->setCurrentKey(u"140300001"_qs));
     QTest::mouseClick(window.button(RegisterCommand::PrintCheque), Qt::LeftButton);
-    TfrmChqDesign *designer = window.designer();
+    ChequeDesigner *designer = window.designer();
     ASSERT_NE(designer, nullptr);
     designer->SetTestAmount(7000);
     designer->SetTestPayee(u"رضا"_qs);
@@ -497,7 +497,7 @@ TEST_F(PayChequeFormTest, TheReceiptButtonPreviewsTheReceiptOfTheCurrentCheque)
 {
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id)"
          " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1)"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     EXPECT_TRUE(opensPreview([&] { QTest::mouseClick(window.button(RegisterCommand::Receipt), Qt::LeftButton); }));
     EXPECT_TRUE(m_plainMessages.isEmpty());
 }
@@ -510,7 +510,7 @@ TEST_F(PayChequeFormTest, AChequeFromAnAccountTakesTheNextLeafOfItsBookWithItsSa
     exec(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1);"
          u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 10, 'الف', 101, 103);"
          u"insert into leaf_mark (book_id, leaf_no, mark, mark_date) values (1, 101, 'spoiled', '14030501')"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     const auto chooseAccount = [&] {
         window.accountBox()->setFocus();
         QTest::keyClick(window.accountBox(), Qt::Key_Down);
@@ -625,7 +625,7 @@ TEST_F(PayChequeFormTest, AStatusChangeIsKeptTheListFiltersByItAndAVoidedChequeD
          " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, null),"
          " ('140300002', '', '13', '14030512', '14030521', 3000000, 'رضا', 1, 'delivered')"_qs);
     insertLayoutOfBank1();
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
 
     ASSERT_TRUE(window.grid()->setCurrentKey(u"140300001"_qs));
     command(u"f2"_qs);
@@ -697,9 +697,9 @@ TEST_F(PayChequeFormTest, PrintingAChequeTwiceAsksTheSecondTimeAndTheLogHoldsEac
     insertLayoutOfBank1();
     exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id)"
          " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1)"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     command(u"ctrl_p"_qs);
-    TfrmChqDesign *designer = window.designer();
+    ChequeDesigner *designer = window.designer();
     ASSERT_NE(designer, nullptr);
     designer->setPrintOutput(ChequeOutput::toPdf(m_folder.path(u"once.pdf"_qs)));
     auto *print = designer->findChild<QPushButton *>(u"printButton"_qs);
@@ -734,14 +734,14 @@ TEST_F(PayChequeFormTest, TheChosenRowsPrintAsOneBatchAndTheVoidedOneIsListedNot
          " ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, null),"
          " ('140300002', '', '13', '14030512', '14030521', 3000000, 'رضا', 1, 'voided'),"
          " ('140300003', '', '14', '14030512', '14030522', 4000000, 'حسن', 1, 'delivered')"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     window.grid()->selectAll();
     const QString pdf = m_folder.path(u"batch.pdf"_qs);
     QStringList skipped;
     MsgDlgTesting::setNextAnswer(mrOk); // the outcome
-    const bool opened = whileModal<TfrmBatchPrint>(
+    const bool opened = whileModal<BatchPrintDialog>(
         [&] { QTest::mouseClick(window.batchPrintButton(), Qt::LeftButton); },
-        [&](TfrmBatchPrint &dialog) {
+        [&](BatchPrintDialog &dialog) {
             for (int i = 0; i < dialog.skippedList()->count(); ++i)
                 skipped.append(dialog.skippedList()->item(i)->text());
             dialog.outputBox()->setCurrentIndex(dialog.pdfChoice());
@@ -774,12 +774,12 @@ TEST_F(PayChequeFormTest, InstalmentsAreWrittenFromTheAccountsBookAndShowInTheLi
 {
     exec(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1);"
          u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 10, 'الف', 101, 150)"_qs);
-    TfrmPay_chq &window = open();
+    IssuedChequesWindow &window = open();
     QStringList dates;
     MsgDlgTesting::setNextAnswer(mrNo); // not printed now
-    const bool opened = whileModal<TfrmInstalments>(
+    const bool opened = whileModal<InstalmentDialog>(
         [&] { QTest::mouseClick(window.instalmentsButton(), Qt::LeftButton); },
-        [&](TfrmInstalments &dialog) {
+        [&](InstalmentDialog &dialog) {
             dialog.accountBox()->setCurrentIndex(1);
             dialog.firstDateEditor()->setText(u"1403/06/31"_qs);
             dialog.countBox()->setValue(3);

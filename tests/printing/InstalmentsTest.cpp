@@ -5,6 +5,7 @@
 
 #include "accounts/ChequeStatus.h"
 #include "printing/Instalments.h"
+#include "texts/SolarHijri.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
     // The instalments' writer as the instalment window hands it over.
     static IssuedChequeContext context()
     {
-        return {DM->Connection(), u"admin"_qs, TStoM::TodayShamsi(), [](const QVariantMap &row) {
+        return {DM->Connection(), u"admin"_qs, SolarHijri::TodayShamsi(), [](const QVariantMap &row) {
                     return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), row);
                 }};
     }

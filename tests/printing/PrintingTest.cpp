@@ -16,7 +16,7 @@
 #include "printing/ChequeBatch.h"
 #include "printing/PrintLog.h"
 #include "printing/PrinterOffsets.h"
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,7 +230,7 @@ TEST_F(PrintingTest, ACsvOfFiftyChequesGivesFiftyPagesWithTheirAmountsInWords)
     ASSERT_EQ(PdfReadBack::pageCount(pdf), 50);
     for (int page = 1; page <= 50; ++page) {
         const QString text = PdfReadBack::lines(pdf, page).join(u'|');
-        const QString words = TBehroof::AmountToWords(QString::number(page * 1000)).trimmed();
+        const QString words = PersianWords::AmountToWords(QString::number(page * 1000)).trimmed();
         EXPECT_TRUE(text.contains(words)) << page << ": " << text.toStdString();
     }
     EXPECT_EQ(scalar(u"select count(*) from print_log where source = 'cli' and cheque_id is null and layout_id = 5"_qs), 50);

@@ -10,9 +10,9 @@
 #include "printing/CalibrationPage.h"
 #include "printing/PrintLog.h"
 #include "printing/PrinterOffsets.h"
-#include "ui/printing/CalibrationForm.h"
+#include "ui/printing/PrinterCalibrationWindow.h"
 #include "ui/printing/InstalmentDialog.h"
-#include "ui/printing/PrintLogForm.h"
+#include "ui/printing/PrintLogWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(PrintingWindowsTest, TheCalibrationWindowShowsTheTypedOffsetAndKeepsItForThePrinter)
 {
-    TfrmPrinterCalibration window;
+    PrinterCalibrationWindow window;
     show(window);
     QComboBox *printers = window.printerBox();
     ASSERT_GE(printers->count(), 1);
@@ -112,7 +112,7 @@ TEST_F(PrintingWindowsTest, TheCalibrationWindowShowsTheTypedOffsetAndKeepsItFor
 // "چاپ صفحه تنظيم" says in the window's status line where the page went.
 TEST_F(PrintingWindowsTest, TheCalibrationPageSaysWhereItWent)
 {
-    TfrmPrinterCalibration window;
+    PrinterCalibrationWindow window;
     show(window);
     window.printerBox()->setCurrentIndex(window.printerBox()->findData(kPdfOutput));
     ASSERT_EQ(window.device(), kPdfOutput);
@@ -141,7 +141,7 @@ TEST_F(PrintingWindowsTest, TheCalibrationPageSaysWhereItWent)
 // typed with or without grouping, and is split to the Rial.
 TEST_F(PrintingWindowsTest, TheInstalmentTotalRefusesASixteenthDigit)
 {
-    TfrmInstalments dialog;
+    InstalmentDialog dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.countBox()->setValue(3);
@@ -176,9 +176,9 @@ TEST_F(PrintingWindowsTest, ThePrintLogListsEveryPrintNewestFirst)
                                    QString(), u"14030513"_qs, u"09:00:00"_qs});
     RecordPrint(DM->Connection(), {QString(), 5, 3000, u"پ"_qs, u"HP"_qs, {true, false, true, false}, {},
                                    PrintSource::Batch, QString(), u"14030513"_qs, u"09:30:00"_qs});
-    TfrmPrintLog window;
+    PrintLogWindow window;
     show(window);
-    TDataGrid *grid = window.grid();
+    DataGrid *grid = window.grid();
     ASSERT_EQ(grid->gridModel()->rowCount(), 3);
     EXPECT_EQ(grid->gridModel()->keyAt(0).toInt(), 3);
     ASSERT_TRUE(grid->setCurrentKey(1));

@@ -36,7 +36,7 @@ protected:
         qputenv("PATH", m_path);
         ShellFixture::TearDown();
     }
-    void pressCalculator(TfrmMain &window)
+    void pressCalculator(MainWindow &window)
     {
         QTest::mouseClick(window.findChild<QPushButton *>(u"calculatorButton"_qs), Qt::LeftButton);
     }
@@ -55,7 +55,7 @@ TEST_F(CalculatorTest, TheFirstDesktopCalculatorFoundIsStartedWithoutWaiting)
     writeFakeProgram(m_bin.path(), u"galculator"_qs, marker());
     EXPECT_EQ(FindCalculator(QString()), QStringList{m_bin.filePath(u"galculator"_qs)});
 
-    TfrmMain window;
+    MainWindow window;
     EXPECT_EQ(window.findChild<QPushButton *>(u"calculatorButton"_qs)->text(), u"ماشين حساب"_qs);
     pressCalculator(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return markerWritten(); }, 5000));
@@ -68,7 +68,7 @@ TEST_F(CalculatorTest, ASettingNamesAnotherCalculatorWithItsArguments)
     writeFakeProgram(m_bin.path(), u"my-calc"_qs, marker());
     setSetting(u"calculator/program"_qs, u"my-calc --mode \"scientific view\""_qs);
 
-    TfrmMain window;
+    MainWindow window;
     pressCalculator(window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return markerWritten(); }, 5000));
     QFile written(marker());
@@ -78,7 +78,7 @@ TEST_F(CalculatorTest, ASettingNamesAnotherCalculatorWithItsArguments)
 
 TEST_F(CalculatorTest, NoCalculatorGivesAPersianMessage)
 {
-    TfrmMain window;
+    MainWindow window;
     MsgDlgTesting::setNextAnswer(mrOk);
     pressCalculator(window);
     QStringList shown = takeShownTexts();

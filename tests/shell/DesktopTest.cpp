@@ -7,7 +7,7 @@
 
 #include "app/MainWindow.h"
 #include "app/WindowManager.h"
-#include "ui/users/PassChangeForm.h"
+#include "ui/users/PasswordChangeDialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -58,9 +58,9 @@ protected:
     }
 
     // Starts the main window as the program does and waits for the tip.
-    TfrmMain &startMain()
+    MainWindow &startMain()
     {
-        m_window = std::make_unique<TfrmMain>();
+        m_window = std::make_unique<MainWindow>();
         m_window->showMaximisedOnScreen();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         return *m_window;
@@ -87,13 +87,13 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(DesktopTest, TheTipHasTheKeyboardAndStaysBelowTheModalWindows)
 {
-    TfrmMain &main = startMain();
-    QPointer<TfrmTip> tip = main.tipWindow();
+    MainWindow &main = startMain();
+    QPointer<TipWindow> tip = main.tipWindow();
     ASSERT_FALSE(tip.isNull());
 
     // After the start the tip is above the main window and has the keyboard.
@@ -119,7 +119,7 @@ TEST_F(DesktopTest, TheTipHasTheKeyboardAndStaysBelowTheModalWindows)
 
 TEST_F(DesktopTest, UnMaximisedTheMainWindowFitsTheScreenCentred)
 {
-    TfrmMain &main = startMain();
+    MainWindow &main = startMain();
     const QRect available = main.screen()->availableGeometry();
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.frameGeometry().width() >= available.width() - 2; }, 15000));
 
@@ -137,7 +137,7 @@ TEST_F(DesktopTest, WithoutAWindowManagerTheMainWindowFillsTheScreen)
     desktop().stopWindowManager();
     ASSERT_TRUE(QTest::qWaitFor([] { return !WindowManagerRunning(); }, 15000));
 
-    TfrmMain &main = startMain();
+    MainWindow &main = startMain();
     const QRect available = main.screen()->availableGeometry();
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.geometry() == available; }, 15000))
         << main.geometry().width() << "x" << main.geometry().height();

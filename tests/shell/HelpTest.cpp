@@ -84,7 +84,7 @@ protected:
         return ink;
     }
 
-    THelpBrowser browser;
+    HelpBrowser browser;
 };
 
 } // namespace
@@ -100,7 +100,7 @@ TEST(HelpTest, TopicsNameTheirPages)
 
 TEST(HelpTest, TheHelpFileHoldsEveryTopicAsAPersianPage)
 {
-    TChmArchive archive;
+    ChmArchive archive;
     ASSERT_TRUE(archive.open(deliveredHelpFile()));
     for (const char *page : {"/index.htm", "/bank.htm", "/chq_design.htm", "/chq_create.htm"}) {
         const QString text = QString::fromUtf8(archive.read(QString::fromLatin1(page)));
@@ -111,13 +111,13 @@ TEST(HelpTest, TheHelpFileHoldsEveryTopicAsAPersianPage)
     EXPECT_TRUE(archive.read(u"/nothing.htm"_qs).isEmpty());
     EXPECT_FALSE(archive.contains(u"/nothing.htm"_qs));
 
-    TChmArchive missing;
+    ChmArchive missing;
     EXPECT_FALSE(missing.open(deliveredHelpFile() + u".missing"_qs));
 }
 
 TEST(HelpTest, EveryLinkAndPictureOfThePagesIsInsideTheFile)
 {
-    TChmArchive archive;
+    ChmArchive archive;
     ASSERT_TRUE(archive.open(deliveredHelpFile()));
     const QRegularExpression reference(u"(?:href|src)=\"([^\"#]+)"_qs);
     int pages = 0;
@@ -138,7 +138,7 @@ TEST(HelpTest, EveryLinkAndPictureOfThePagesIsInsideTheFile)
 
 TEST(HelpTest, TheViewerFollowsLinksAndLoadsPicturesFromTheFile)
 {
-    THelpBrowser browser;
+    HelpBrowser browser;
     ASSERT_TRUE(browser.openHelpFile(deliveredHelpFile()));
     browser.showPage(QString());
     EXPECT_EQ(browser.currentPage(), u"/index.htm"_qs);
@@ -160,7 +160,7 @@ TEST(HelpTest, TheViewerFollowsLinksAndLoadsPicturesFromTheFile)
 
 TEST(HelpTest, AMissingHelpFileIsSaidInTheViewer)
 {
-    THelpBrowser browser;
+    HelpBrowser browser;
     EXPECT_FALSE(browser.openHelpFile(u"/nonexistent/Delvan_cheque.chm"_qs));
     EXPECT_TRUE(browser.toPlainText().contains(u"Delvan_cheque.chm"_qs));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/hosting/HostedForm.h"
+#include "ui/kit/hosting/HostedWindow.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
 
 #include <QAction>
@@ -18,7 +18,7 @@
 // exit button, a show step, a close query that can refuse, a Ctrl+S shortcut
 // of its own, and a key handler reached through the key names. Each of its
 // steps can be made to fail with an error.
-class HostedTestWindow : public THostedForm
+class HostedTestWindow : public HostedWindow
 {
 public:
     explicit HostedTestWindow(const QString &caption)
@@ -47,7 +47,7 @@ public:
         addAction(saveAction);
         connect(saveAction, &QAction::triggered, this, [this] { ++shortcutHits; });
 
-        auto *receiver = new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+        auto *receiver = new KeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
         receiver->setPassOn([this](const QString &name) {
             names.append(name);
             return false;

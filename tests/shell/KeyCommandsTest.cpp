@@ -131,7 +131,7 @@ TEST(KeyCommandsTest, AReceiverReportsEveryNameHandledAndAnUnwatchedObjectNone)
 {
     KeyLog window;
     QList<QKeyCombination> handled;
-    new TKeyCommandReceiver(&window, [&](QKeyEvent *key) { handled.append(key->keyCombination()); });
+    new KeyCommandReceiver(&window, [&](QKeyEvent *key) { handled.append(key->keyCombination()); });
     EXPECT_TRUE(SendKeyCommand(&window, u"ctrl_s"_qs));
     EXPECT_TRUE(SendKeyCommand(&window, u"return"_qs)); // received, nothing to do
     EXPECT_EQ(handled, QList<QKeyCombination>{QKeyCombination(Ctrl, Qt::Key_S)});
@@ -145,7 +145,7 @@ TEST(KeyCommandsTest, AReceiverReportsEveryNameHandledAndAnUnwatchedObjectNone)
 TEST(KeyCommandsTest, WithoutAHandlerTheStrokeIsSentToTheWindowAndPassOnComesFirst)
 {
     KeyLog designer;
-    auto *receiver = new TKeyCommandReceiver(&designer, {}, &DesignerKeyStroke);
+    auto *receiver = new KeyCommandReceiver(&designer, {}, &DesignerKeyStroke);
     EXPECT_TRUE(SendKeyCommand(&designer, u"ctrl_right"_qs));
     EXPECT_EQ(designer.strokes, QList<QKeyCombination>{QKeyCombination(Ctrl, Qt::Key_Right)});
 
@@ -163,7 +163,7 @@ TEST(KeyCommandsTest, AWindowCanActOnANameAndThenPassItOn)
 {
     KeyLog host;
     QStringList order;
-    auto *receiver = new TKeyCommandReceiver(&host, [&](QKeyEvent *key) {
+    auto *receiver = new KeyCommandReceiver(&host, [&](QKeyEvent *key) {
         order.append(u"own "_qs + QKeySequence(key->keyCombination()).toString());
     });
     receiver->setPassOn(
@@ -171,7 +171,7 @@ TEST(KeyCommandsTest, AWindowCanActOnANameAndThenPassItOn)
             order.append(u"on "_qs + name);
             return true; // not looked at after the own handler
         },
-        TKeyCommandReceiver::PassOnOrder::AfterOwnHandler);
+        KeyCommandReceiver::PassOnOrder::AfterOwnHandler);
     EXPECT_TRUE(SendKeyCommand(&host, u"ctrl_s"_qs));
     EXPECT_TRUE(SendKeyCommand(&host, u"ctrl_right"_qs)); // none of the window's: passed on alone
     EXPECT_EQ(order, (QStringList{u"own Ctrl+S"_qs, u"on ctrl_s"_qs, u"on ctrl_right"_qs}));

@@ -5,14 +5,14 @@
 #include "HostedTestWindow.h"
 #include "ShellTestSupport.h"
 
-#include "ui/accounts/BankAccForm.h"
-#include "ui/accounts/DueListForm.h"
-#include "ui/accounts/LeafBookForm.h"
-#include "ui/safety/BackupsForm.h"
+#include "ui/accounts/BankAccountsWindow.h"
+#include "ui/accounts/DueChequesWindow.h"
+#include "ui/accounts/ChequeBooksWindow.h"
+#include "ui/safety/BackupsWindow.h"
 #include "ui/printing/BatchPrintDialog.h"
-#include "ui/printing/CalibrationForm.h"
+#include "ui/printing/PrinterCalibrationWindow.h"
 #include "ui/printing/InstalmentDialog.h"
-#include "ui/printing/PrintLogForm.h"
+#include "ui/printing/PrintLogWindow.h"
 #include "desktop/ChmArchive.h"
 #include "app/HelpBrowser.h"
 #include "desktop/HelpTopics.h"
@@ -20,8 +20,8 @@
 #include "app/MainWindow.h"
 #include "app/PageControl.h"
 #include "app/TabSheet.h"
-#include "ui/update/ProgressForm.h"
-#include "ui/users/PassChangeForm.h"
+#include "ui/update/ProgressWindow.h"
+#include "ui/users/PasswordChangeDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,10 +80,10 @@ protected:
         ShellFixture::TearDown();
     }
 
-    TfrmMain &window()
+    MainWindow &window()
     {
         if (!m_window)
-            m_window = std::make_unique<TfrmMain>();
+            m_window = std::make_unique<MainWindow>();
         return *m_window;
     }
 
@@ -147,7 +147,7 @@ protected:
 
     void activate(const QString &name) { ASSERT_TRUE(window().ActivateTabByName(name)); }
 
-    std::unique_ptr<TfrmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
     QList<QPointer<QWidget>> m_created;
 };
 
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, StartCountsTheRunSetsTheFoldersAndShowsTheTip)
     EXPECT_TRUE(window().windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(window().layoutDirection(), Qt::RightToLeft);
 
-    TfrmTip *tip = window().tipWindow();
+    TipWindow *tip = window().tipWindow();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->isVisible());
     // Above the main window only, not above every other program.
@@ -515,10 +515,10 @@ TEST_F(MainWindowTest, HelpLabelOpensOneHelpPageWithTheViewerInset)
     EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"myhelp"_qs}));
     EXPECT_EQ(activePageName(), u"myhelp"_qs);
     EXPECT_EQ(window().pageControl()->tabText(1), u"راهنماي نرم افزار"_qs);
-    THelpBrowser *browser = window().helpBrowser();
+    HelpBrowser *browser = window().helpBrowser();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->currentPage(), u"/index.htm"_qs);
-    const TTabSheet *page = window().pageByName(u"myhelp"_qs);
+    const TabSheet *page = window().pageByName(u"myhelp"_qs);
     EXPECT_TRUE(QTest::qWaitFor([&] { return browser->isVisible() && page->width() > 100; }, 2000));
     EXPECT_EQ(browser->geometry(), page->rect().adjusted(5, 5, -5, -5));
 
@@ -562,7 +562,7 @@ TEST_F(MainWindowTest, PasswordButtonShowsThePasswordChangeModally)
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *form = qobject_cast<TfrmPassChange *>(QApplication::activeModalWidget())) {
+        if (auto *form = qobject_cast<PasswordChangeDialog *>(QApplication::activeModalWidget())) {
             seen = form->windowTitle();
             form->CancelClick();
         }
@@ -571,7 +571,7 @@ TEST_F(MainWindowTest, PasswordButtonShowsThePasswordChangeModally)
     QTest::mouseClick(window().findChild<QPushButton *>(u"passwordButton"_qs), Qt::LeftButton);
     poll.stop();
     EXPECT_EQ(seen, u"تغيير رمز ورود"_qs);
-    EXPECT_EQ(window().findChild<TfrmPassChange *>(), nullptr);
+    EXPECT_EQ(window().findChild<PasswordChangeDialog *>(), nullptr);
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowAsksTheWorkingWindowsFirst)
@@ -593,7 +593,7 @@ TEST_F(MainWindowTest, TipWindowClosesThroughTheCloseHandler)
     open(u"frmBank"_qs);
     open(u"frmChequeDef"_qs, u"معرفي چک"_qs);
     activate(u"main"_qs);
-    QPointer<TfrmTip> tip = window().tipWindow();
+    QPointer<TipWindow> tip = window().tipWindow();
     ASSERT_FALSE(tip.isNull());
     QTest::mouseClick(tip->findChild<QPushButton *>(u"exitButton"_qs), Qt::LeftButton);
     EXPECT_FALSE(tip->isVisible());
@@ -606,7 +606,7 @@ TEST_F(MainWindowTest, TheTipOfTheDayTakesTheKeyboardAfterTheStart)
 {
     window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
-    QPointer<TfrmTip> tip = window().tipWindow();
+    QPointer<TipWindow> tip = window().tipWindow();
     ASSERT_FALSE(tip.isNull());
     ASSERT_TRUE(QTest::qWaitForWindowActive(tip));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tip.data(), Qt::Key_Escape);
@@ -793,8 +793,8 @@ TEST_F(MainWindowTest, EveryWindowAddedSinceTheHelpWasWrittenHasAPageOfItsOwn)
 {
     // The windows on tabs name their topic; the dialogs over the main window
     // carry theirs.
-    const auto hostedTopic = [](THostedForm *form) {
-        const std::unique_ptr<THostedForm> owned(form);
+    const auto hostedTopic = [](HostedWindow *form) {
+        const std::unique_ptr<HostedWindow> owned(form);
         return owned->helpTopic();
     };
     const auto dialogTopic = [](QDialog *dialog) {
@@ -806,17 +806,17 @@ TEST_F(MainWindowTest, EveryWindowAddedSinceTheHelpWasWrittenHasAPageOfItsOwn)
         const char *window;
         QString topic;
     } windows[] = {
-        {"accounts", hostedTopic(new TfrmBankAcc)},
-        {"cheque books", hostedTopic(new TfrmLeafBook)},
-        {"due list", hostedTopic(new TfrmDueList)},
-        {"calibration", hostedTopic(new TfrmPrinterCalibration)},
-        {"print log", hostedTopic(new TfrmPrintLog)},
-        {"batch", dialogTopic(new TfrmBatchPrint(BatchPlan{}))},
-        {"instalments", dialogTopic(new TfrmInstalments)},
-        {"backups", dialogTopic(new TfrmBackups({}))},
-        {"update", dialogTopic(new TfrmProgress)},
+        {"accounts", hostedTopic(new BankAccountsWindow)},
+        {"cheque books", hostedTopic(new ChequeBooksWindow)},
+        {"due list", hostedTopic(new DueChequesWindow)},
+        {"calibration", hostedTopic(new PrinterCalibrationWindow)},
+        {"print log", hostedTopic(new PrintLogWindow)},
+        {"batch", dialogTopic(new BatchPrintDialog(BatchPlan{}))},
+        {"instalments", dialogTopic(new InstalmentDialog)},
+        {"backups", dialogTopic(new BackupsWindow({}))},
+        {"update", dialogTopic(new ProgressWindow)},
     };
-    TChmArchive help;
+    ChmArchive help;
     ASSERT_TRUE(help.open(path(u"Delvan_cheque.chm"_qs)));
     // The pages the help had before these windows came.
     QStringList taken{u"index"_qs, u"bank"_qs, u"chq_design"_qs, u"chq_create"_qs, u"print"_qs, u"keys"_qs, u"users"_qs};
@@ -834,7 +834,7 @@ TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfTheWindowItIsTypedIn)
 {
     start();
     // A window on a tab: the help tab at its page.
-    window().setWorkingWindowFactory(u"frmDueList"_qs, [] { return new TfrmDueList; });
+    window().setWorkingWindowFactory(u"frmDueList"_qs, [] { return new DueChequesWindow; });
     QTest::mouseClick(window().navigationItem(u"frmDueList"_qs), Qt::LeftButton);
     QWidget *dueList = window().keyReceiver();
     ASSERT_NE(dueList, nullptr);
@@ -846,7 +846,7 @@ TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfTheWindowItIsTypedIn)
 
     // A dialog over the main window: the help in a window of the dialog's
     // own, which a modal dialog lets the user read.
-    TfrmBackups backups({}, &window());
+    BackupsWindow backups({}, &window());
     backups.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&backups));
     QWidget *inside = backups.focusWidget() ? backups.focusWidget() : &backups;
@@ -854,7 +854,7 @@ TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfTheWindowItIsTypedIn)
     auto *helpWindow = backups.findChild<QDialog *>(u"helpWindow"_qs);
     ASSERT_NE(helpWindow, nullptr);
     EXPECT_TRUE(helpWindow->isVisible());
-    auto *browser = helpWindow->findChild<THelpBrowser *>();
+    auto *browser = helpWindow->findChild<HelpBrowser *>();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->currentPage(), u"/backups.htm"_qs);
     EXPECT_EQ(activePageName(), u"myhelp"_qs);

@@ -8,7 +8,7 @@
 #include "ui/kit/dialogs/MsgDlgSettings.h"
 #include "app/MainWindow.h"
 #include "app/ProgramStart.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 #include "ui/users/LoginWindow.h"
 
 #include <QAbstractButton>
@@ -28,7 +28,7 @@ namespace {
 bool mainWindowExists()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<TfrmMain *>(widget))
+        if (qobject_cast<MainWindow *>(widget))
             return true;
     }
     return false;
@@ -60,9 +60,9 @@ protected:
     }
 
     // The program started as main starts it, logged in as admin.
-    TRunningProgram startLoggedIn()
+    RunningProgram startLoggedIn()
     {
-        return StartProgram([](TfrmLogin &login) {
+        return StartProgram([](LoginWindow &login) {
             MsgDlgTesting::setNextAnswer(mrOk); // the first-run notice
             login.show();
             login.edtUser->setText(u"admin"_qs);
@@ -77,8 +77,8 @@ protected:
 
 TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
 {
-    QPointer<TfrmLogin> loginWindow;
-    TRunningProgram program = StartProgram([&](TfrmLogin &login) {
+    QPointer<LoginWindow> loginWindow;
+    RunningProgram program = StartProgram([&](LoginWindow &login) {
         loginWindow = &login;
         EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
         EXPECT_EQ(MsgDlgSettings().language, langPersian);
@@ -109,7 +109,7 @@ TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
 
 TEST_F(ProgramStartTest, QtsOwnDialogsSpeakPersianAndShowPathsLeftToRight)
 {
-    const TRunningProgram program = startLoggedIn();
+    const RunningProgram program = startLoggedIn();
     ASSERT_NE(program.mainWindow, nullptr);
 
     // Texts of the print preview, the print dialog and the file dialog.

@@ -86,7 +86,7 @@ protected:
         MsgDlgTesting::reset();
         setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
         setEndProcessHandler([this](int code) { m_endRequests.append(code); });
-        m_dm.emplace([](TDM &dm) {
+        m_dm.emplace([](DataModule &dm) {
             dm.OpenDatabase();
             dm.setCurrentUser(u"admin"_qs);
         });
@@ -138,7 +138,7 @@ protected:
     QTemporaryDir m_program;
     QTemporaryDir m_config;
     LocalHttpServer m_site;
-    std::optional<TDM> m_dm;
+    std::optional<DataModule> m_dm;
     QStringList m_plainMessages;
     QList<int> m_endRequests;
 };

@@ -19,10 +19,10 @@ TEST(SingleInstanceTest, ASecondStartBringsTheRunningProgramForwardAndOpensNoDat
     // message that the file is missing, and never end by itself.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    TSingleInstance running(folder.path() + u'/');
+    SingleInstance running(folder.path() + u'/');
     ASSERT_TRUE(running.start());
     int activations = 0;
-    QObject::connect(&running, &TSingleInstance::activationRequested, [&] { ++activations; });
+    QObject::connect(&running, &SingleInstance::activationRequested, [&] { ++activations; });
 
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -43,13 +43,13 @@ TEST(SingleInstanceTest, ASecondStartBringsTheRunningProgramForwardAndOpensNoDat
 TEST(SingleInstanceTest, AFolderNobodyRunsOnIsTakenAndAnotherFolderIsFree)
 {
     QTemporaryDir one, other;
-    TSingleInstance first(one.path() + u'/');
-    TSingleInstance second(one.path() + u'/');
-    TSingleInstance elsewhere(other.path() + u'/');
+    SingleInstance first(one.path() + u'/');
+    SingleInstance second(one.path() + u'/');
+    SingleInstance elsewhere(other.path() + u'/');
     EXPECT_TRUE(first.start());
     EXPECT_FALSE(second.start());
     EXPECT_TRUE(elsewhere.start());
-    EXPECT_FALSE(TSingleInstance(other.path() + u"/missing/"_qs).activateRunning(200)) << "nobody listens there";
+    EXPECT_FALSE(SingleInstance(other.path() + u"/missing/"_qs).activateRunning(200)) << "nobody listens there";
 }
 
 } // namespace

@@ -14,9 +14,9 @@ namespace {
 // Runs one asynchronous check and returns its answer.
 bool checkOnce(const QUrl &base, int timeoutMs = 2000)
 {
-    TSiteCheck check(base);
+    SiteCheck check(base);
     check.setTimeout(timeoutMs);
-    QSignalSpy finished(&check, &TSiteCheck::finished);
+    QSignalSpy finished(&check, &SiteCheck::finished);
     check.start();
     EXPECT_TRUE(check.isRunning() || finished.count() == 1 || base.scheme() != u"http"_qs);
     EXPECT_TRUE(finished.wait(timeoutMs + 3000));

@@ -14,13 +14,13 @@ protected:
     {
         return selectValue(u"select tip from tip where id = %1"_qs.arg(id)).toString();
     }
-    void next(TfrmTip &tip) { QTest::mouseClick(tip.findChild<QPushButton *>(u"nextButton"_qs), Qt::LeftButton); }
+    void next(TipWindow &tip) { QTest::mouseClick(tip.findChild<QPushButton *>(u"nextButton"_qs), Qt::LeftButton); }
 };
 
 TEST_F(TipWindowTest, EveryNextShowsATipOtherThanTheOneOnScreen)
 {
     ASSERT_GT(selectValue(u"select count(*) from tip"_qs).toInt(), 2);
-    TfrmTip tip;
+    TipWindow tip;
     tip.show();
     EXPECT_EQ(tip.windowTitle(), u"راهنمايي روز"_qs);
     EXPECT_EQ(tip.findChild<QPushButton *>(u"nextButton"_qs)->text(), u"بعدي"_qs);
@@ -42,7 +42,7 @@ TEST_F(TipWindowTest, WithOneTipNextShowsNothingAndThenTheTipAgain)
 {
     const int kept = selectValue(u"select min(id) from tip"_qs).toInt();
     execSql(u"delete from tip where id <> %1"_qs.arg(kept));
-    TfrmTip tip;
+    TipWindow tip;
     tip.show();
     EXPECT_EQ(tip.shownTipId(), kept);
     EXPECT_EQ(tip.shownTip(), tipText(kept));
@@ -56,7 +56,7 @@ TEST_F(TipWindowTest, WithOneTipNextShowsNothingAndThenTheTipAgain)
 TEST_F(TipWindowTest, AnEmptyTableGivesAnEmptyTipAndEscCloses)
 {
     execSql(u"delete from tip"_qs);
-    TfrmTip tip;
+    TipWindow tip;
     tip.show();
     EXPECT_TRUE(tip.shownTip().isEmpty());
     QTest::keyClick(&tip, Qt::Key_Escape);

@@ -1,4 +1,4 @@
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 #include "texts/TextError.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(AmountToWords, WritesTheExactWordsOfEveryTableRow)
 {
     for (const WordsCase &c : kWordsCases) {
         SCOPED_TRACE(c.digits);
-        EXPECT_EQ(TBehroof::AmountToWords(QString::fromLatin1(c.digits)), QString::fromUtf16(c.words));
+        EXPECT_EQ(PersianWords::AmountToWords(QString::fromLatin1(c.digits)), QString::fromUtf16(c.words));
     }
 }
 
@@ -62,35 +62,35 @@ TEST(AmountToWords, RefusesSignsPointsAndExponents)
 {
     for (const char *text : {"-5", "12.5", "1E+15", "1e15", "12a", "1,000", "۱۲"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(TBehroof::AmountToWords(QString::fromUtf8(text)), InvalidNumberError);
+        EXPECT_THROW(PersianWords::AmountToWords(QString::fromUtf8(text)), InvalidNumberError);
     }
 }
 
 TEST(AmountDigits, GivesPlainDigitsOnlyForWholeAmountsBelowTenToTheFifteen)
 {
-    EXPECT_EQ(TBehroof::AmountDigits(0), u"0");
-    EXPECT_EQ(TBehroof::AmountDigits(-0.0), u"0");
-    EXPECT_EQ(TBehroof::AmountDigits(23356487930.0), u"23356487930");
-    EXPECT_EQ(TBehroof::AmountDigits(999999999999999.0), u"999999999999999");
+    EXPECT_EQ(PersianWords::AmountDigits(0), u"0");
+    EXPECT_EQ(PersianWords::AmountDigits(-0.0), u"0");
+    EXPECT_EQ(PersianWords::AmountDigits(23356487930.0), u"23356487930");
+    EXPECT_EQ(PersianWords::AmountDigits(999999999999999.0), u"999999999999999");
 
     // Everything else keeps a character that the words refuse.
     for (double amount : {-5.0, 12.5, 1e15, 1e20, std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(amount);
-        EXPECT_THROW(TBehroof::AmountToWords(TBehroof::AmountDigits(amount)), InvalidNumberError);
+        EXPECT_THROW(PersianWords::AmountToWords(PersianWords::AmountDigits(amount)), InvalidNumberError);
     }
 }
 
 TEST(ReceiptAmountText, SpellsOneWithKafAndReadsTheAbsoluteAmount)
 {
     const QString prefix = u"مبلغ به حروف (ريال ) : "_qs;
-    EXPECT_EQ(TBehroof::ReceiptAmountText(1000), prefix + u"يك هزار"_qs);
-    EXPECT_EQ(TBehroof::ReceiptAmountText(1001001), prefix + u"يك ميليون ويك هزارويك "_qs);
-    EXPECT_EQ(TBehroof::ReceiptAmountText(-5), prefix + u"پنج "_qs);
-    EXPECT_EQ(TBehroof::ReceiptAmountText(0), prefix);
-    EXPECT_EQ(TBehroof::ReceiptAmountText(23356487930.0),
+    EXPECT_EQ(PersianWords::ReceiptAmountText(1000), prefix + u"يك هزار"_qs);
+    EXPECT_EQ(PersianWords::ReceiptAmountText(1001001), prefix + u"يك ميليون ويك هزارويك "_qs);
+    EXPECT_EQ(PersianWords::ReceiptAmountText(-5), prefix + u"پنج "_qs);
+    EXPECT_EQ(PersianWords::ReceiptAmountText(0), prefix);
+    EXPECT_EQ(PersianWords::ReceiptAmountText(23356487930.0),
               prefix + u"بيست وسه ميلياردوسيصدوپنجاه وشش ميليون وچهار صدوهشتادوهفت هزارونهصدوسي "_qs);
-    EXPECT_THROW(TBehroof::ReceiptAmountText(12.5), InvalidNumberError);
-    EXPECT_THROW(TBehroof::ReceiptAmountText(1e15), InvalidNumberError);
+    EXPECT_THROW(PersianWords::ReceiptAmountText(12.5), InvalidNumberError);
+    EXPECT_THROW(PersianWords::ReceiptAmountText(1e15), InvalidNumberError);
 }
 
 } // namespace

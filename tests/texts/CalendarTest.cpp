@@ -1,5 +1,5 @@
 #include "texts/Clock.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 #include "texts/TextError.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ TEST(ShamsiFromGregorian, ConvertsTheKnownDates)
     };
     for (const auto &[gregorian, shamsi] : cases) {
         SCOPED_TRACE(gregorian);
-        EXPECT_EQ(TStoM::ShamsiFromGregorian(QString::fromLatin1(gregorian)), QString::fromLatin1(shamsi));
+        EXPECT_EQ(SolarHijri::ShamsiFromGregorian(QString::fromLatin1(gregorian)), QString::fromLatin1(shamsi));
     }
 }
 
@@ -65,7 +65,7 @@ TEST(ShamsiFromGregorian, AgreesWithThePublishedNowruzDatesOnEveryDayOf1901To209
                                      .arg(year, 4, 10, QChar(u'0'))
                                      .arg(month, 2, 10, QChar(u'0'))
                                      .arg(dayOfMonth, 2, 10, QChar(u'0'));
-        const QString actual = TStoM::ShamsiFromGregorian(gregorianText(day));
+        const QString actual = SolarHijri::ShamsiFromGregorian(gregorianText(day));
         if (actual != expected && ++mismatches <= 10)
             ADD_FAILURE() << gregorianText(day).toStdString() << " gave " << actual.toStdString()
                           << ", expected " << expected.toStdString();
@@ -78,28 +78,28 @@ TEST(ShamsiFromGregorian, RefusesWhatIsNotAGregorianDate)
     for (const char *text : {"", "2013/8/5", "2013/08/5 ", "2013/02/29", "2013/13/01", "20a3/01/01",
                              "2013/00/10", "0500/01/01", "2700/01/01"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(TStoM::ShamsiFromGregorian(QString::fromLatin1(text)), InvalidNumberError);
+        EXPECT_THROW(SolarHijri::ShamsiFromGregorian(QString::fromLatin1(text)), InvalidNumberError);
     }
 }
 
 TEST(TodayShamsi, ReadsTheProgramClock)
 {
     Clock::setFixedToday(QDate(2013, 8, 5));
-    EXPECT_EQ(TStoM::TodayShamsi(), u"13920514");
+    EXPECT_EQ(SolarHijri::TodayShamsi(), u"13920514");
     Clock::setFixedToday(QDate(2029, 3, 20));
-    EXPECT_EQ(TStoM::TodayShamsi(), u"14080101");
+    EXPECT_EQ(SolarHijri::TodayShamsi(), u"14080101");
     Clock::setFixedToday(QDate());
-    EXPECT_EQ(TStoM::TodayShamsi(), TStoM::ShamsiFromGregorian(gregorianText(QDate::currentDate())));
+    EXPECT_EQ(SolarHijri::TodayShamsi(), SolarHijri::ShamsiFromGregorian(gregorianText(QDate::currentDate())));
 }
 
 TEST(SlashDate, SlashesTheLongAndShortFormsOnly)
 {
-    EXPECT_EQ(TStoM::SlashDate(u"13920514"), u"1392/05/14");
-    EXPECT_EQ(TStoM::SlashDate(u"920514"), u"92/05/14");
-    EXPECT_EQ(TStoM::SlashDate(u"abcdefgh"), u"abcd/ef/gh");
-    EXPECT_EQ(TStoM::SlashDate(u""), QString());
-    EXPECT_EQ(TStoM::SlashDate(u"1392/05/14"), QString());
-    EXPECT_EQ(TStoM::SlashDate(u"1392051"), QString());
+    EXPECT_EQ(SolarHijri::SlashDate(u"13920514"), u"1392/05/14");
+    EXPECT_EQ(SolarHijri::SlashDate(u"920514"), u"92/05/14");
+    EXPECT_EQ(SolarHijri::SlashDate(u"abcdefgh"), u"abcd/ef/gh");
+    EXPECT_EQ(SolarHijri::SlashDate(u""), QString());
+    EXPECT_EQ(SolarHijri::SlashDate(u"1392/05/14"), QString());
+    EXPECT_EQ(SolarHijri::SlashDate(u"1392051"), QString());
 }
 
 TEST(DeleteFilesByMask, DeletesMatchingFilesAndLeavesFoldersAndOthers)
@@ -116,12 +116,12 @@ TEST(DeleteFilesByMask, DeletesMatchingFilesAndLeavesFoldersAndOthers)
     }
     QFile::setPermissions(dir.filePath(u"temp/a.txt"_qs), QFileDevice::ReadOwner);
 
-    TStoM::DeleteFilesByMask(dir.filePath(u"temp/*.tmp"_qs));
+    SolarHijri::DeleteFilesByMask(dir.filePath(u"temp/*.tmp"_qs));
     EXPECT_FALSE(dir.exists(u"temp/b.TMP"_qs));
     EXPECT_TRUE(dir.exists(u"temp/a.txt"_qs));
 
     // The folder may be written with backslashes, as the stored masks are.
-    TStoM::DeleteFilesByMask(QDir::toNativeSeparators(dir.path()) + u"\\temp\\*.*"_qs);
+    SolarHijri::DeleteFilesByMask(QDir::toNativeSeparators(dir.path()) + u"\\temp\\*.*"_qs);
     EXPECT_FALSE(dir.exists(u"temp/a.txt"_qs));
     EXPECT_FALSE(dir.exists(u"temp/noext"_qs));
     EXPECT_FALSE(dir.exists(u"temp/.hidden"_qs));
@@ -129,7 +129,7 @@ TEST(DeleteFilesByMask, DeletesMatchingFilesAndLeavesFoldersAndOthers)
     EXPECT_TRUE(dir.exists(u"keep.txt"_qs));
 
     // A missing folder is not an error.
-    TStoM::DeleteFilesByMask(dir.filePath(u"absent/*.*"_qs));
+    SolarHijri::DeleteFilesByMask(dir.filePath(u"absent/*.*"_qs));
 }
 
 } // namespace

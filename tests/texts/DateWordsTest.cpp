@@ -1,4 +1,4 @@
-#include "texts/Behroof.h"
+#include "texts/PersianWords.h"
 #include "texts/TextError.h"
 #include "platform/notify/PlainMessage.h"
 
@@ -35,7 +35,7 @@ TEST(DateToWords, WritesEveryTableRow)
 {
     for (const DateWordsCase &c : kDateWordsCases) {
         SCOPED_TRACE(c.date);
-        EXPECT_EQ(TBehroof::DateToWords(QString::fromLatin1(c.date), c.day, c.month, c.year),
+        EXPECT_EQ(PersianWords::DateToWords(QString::fromLatin1(c.date), c.day, c.month, c.year),
                   QString::fromUtf16(c.words));
     }
 }
@@ -58,7 +58,7 @@ TEST_F(DateToWordsMessages, AWrongNumberOfSlashesShowsTheMessageAndGivesTheMarke
     for (const char *date : {"1392/0514", "1/3/9/2", "92/0514x"}) {
         SCOPED_TRACE(date);
         messages.clear();
-        EXPECT_EQ(TBehroof::DateToWords(QString::fromLatin1(date), true, true, true), u"فرمت اشتباه !!!");
+        EXPECT_EQ(PersianWords::DateToWords(QString::fromLatin1(date), true, true, true), u"فرمت اشتباه !!!");
         EXPECT_EQ(messages, QStringList{u"فرمت تاريخ اشتباه است"_qs});
     }
 }
@@ -67,7 +67,7 @@ TEST_F(DateToWordsMessages, AnUnreadableDateFailsWithoutTheMessage)
 {
     for (const char *date : {"1392051", "139205140", "", "1392ab14", "92/ab/14", "13920x14"}) {
         SCOPED_TRACE(date);
-        EXPECT_THROW(TBehroof::DateToWords(QString::fromLatin1(date), false, false, false), InvalidNumberError);
+        EXPECT_THROW(PersianWords::DateToWords(QString::fromLatin1(date), false, false, false), InvalidNumberError);
     }
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -77,9 +77,9 @@ TEST(MonthName, NamesTheTwelveMonthsAndNothingElse)
     const char16_t *names[] = {u"فروردين", u"ارديبهشت", u"خرداد", u"تير", u"مرداد", u"شهريور",
                                u"مهر", u"آبان", u"آذر", u"دي", u"بهمن", u"اسفند"};
     for (int month = 1; month <= 12; ++month)
-        EXPECT_EQ(TBehroof::MonthName(month), QString::fromUtf16(names[month - 1])) << month;
-    EXPECT_EQ(TBehroof::MonthName(0), QString());
-    EXPECT_EQ(TBehroof::MonthName(13), QString());
+        EXPECT_EQ(PersianWords::MonthName(month), QString::fromUtf16(names[month - 1])) << month;
+    EXPECT_EQ(PersianWords::MonthName(0), QString());
+    EXPECT_EQ(PersianWords::MonthName(13), QString());
 }
 
 } // namespace

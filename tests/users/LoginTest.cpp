@@ -29,7 +29,7 @@ protected:
         dm.reset();
         LoginFixture::TearDown();
     }
-    std::optional<TDM> dm;
+    std::optional<DataModule> dm;
 };
 
 TEST_F(LoginCheckTest, TheDeliveredAdminLogsInWithTheDeliveredPassword)

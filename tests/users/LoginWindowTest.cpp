@@ -58,7 +58,7 @@ protected:
 
     // Shows the window as the data module does and makes it the active one,
     // answering one message box if the show step asks.
-    void showLogin(TfrmLogin &login)
+    void showLogin(LoginWindow &login)
     {
         MsgDlgTesting::setNextAnswer(mrOk);
         login.show();
@@ -75,7 +75,7 @@ protected:
         return texts;
     }
 
-    void typeLogin(TfrmLogin &login, const QString &user, const QString &password)
+    void typeLogin(LoginWindow &login, const QString &user, const QString &password)
     {
         login.edtUser->setText(user);
         login.edtPass->setText(password);
@@ -86,12 +86,12 @@ protected:
         return QSettings(CredentialStore::settingsFilePath(), QSettings::IniFormat).value(name).toString();
     }
 
-    std::optional<TDM> dm;
+    std::optional<DataModule> dm;
 };
 
 TEST_F(LoginWindowTest, LooksAsTheProgramWantsIt)
 {
-    TfrmLogin login;
+    LoginWindow login;
     EXPECT_EQ(login.windowTitle(), u"ورود به نرم افزار"_qs);
     EXPECT_EQ(login.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(login.edtUser->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -107,7 +107,7 @@ TEST_F(LoginWindowTest, LooksAsTheProgramWantsIt)
 
 TEST_F(LoginWindowTest, TheCorrectPairSetsTheCurrentUserAndClosesTheWindow)
 {
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     EXPECT_EQ(QApplication::focusWidget(), login.edtUser);
     typeLogin(login, u"admin"_qs, kPassword);
@@ -134,7 +134,7 @@ TEST_F(LoginWindowTest, AWrongPairIsToldAndEndsTheProcessWithoutWritingAnything)
         {u"nobody"_qs, kPassword},
     };
     for (const auto &pair : wrong) {
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         shownMessages();
         typeLogin(login, pair.user, pair.password);
@@ -154,7 +154,7 @@ TEST_F(LoginWindowTest, AWrongPairIsToldAndEndsTheProcessWithoutWritingAnything)
 TEST_F(LoginWindowTest, AWrongPairEndsTheRealProcessWithCodeZero)
 {
     if (inChild()) {
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         typeLogin(login, u"Admin"_qs, kPassword);
         login.chkUser->setChecked(true);
@@ -177,7 +177,7 @@ TEST_F(LoginWindowTest, AWrongPairEndsTheRealProcessWithCodeZero)
 TEST_F(LoginWindowTest, CancelEndsTheRealProcessWithCodeZero)
 {
     if (inChild()) {
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         typeLogin(login, u"admin"_qs, kPassword);
         login.chkUser->setChecked(true);
@@ -198,7 +198,7 @@ TEST_F(LoginWindowTest, CancelEndsTheRealProcessWithCodeZero)
 
 TEST_F(LoginWindowTest, EscapeIsCancel)
 {
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     QTest::keyClick(login.edtUser, Qt::Key_Escape);
     EXPECT_EQ(endRequests(), QList<int>{0});
@@ -218,7 +218,7 @@ TEST_F(LoginWindowTest, TheNoticeIsShownOnTheFirstThreeRunsOnly)
     } cases[] = {{u"0", true}, {u"1", true}, {u"2", true}, {u"3", false}, {u"17", false}};
     for (const auto &c : cases) {
         setRunNum(QString::fromUtf16(c.runNum));
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         EXPECT_EQ(shownMessages(), c.shown ? QStringList{notice} : QStringList())
             << "run_num " << QString::fromUtf16(c.runNum).toStdString();
@@ -232,7 +232,7 @@ TEST_F(LoginWindowTest, TheNoticeIsNotShownOnceTheInitialPasswordWasChanged)
 {
     execSql(u"update users set pass = ? where userid = 'admin'"_qs, {PasswordDigest(u"changed-7"_qs)});
     setRunNum(u"0"_qs);
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     EXPECT_EQ(shownMessages(), QStringList());
     EXPECT_TRUE(takePlainMessages().isEmpty());
@@ -246,7 +246,7 @@ TEST_F(LoginWindowTest, ARunNumberThatIsNotAWholeNumberSkipsTheNoticeAndTheRemem
             execSql(u"delete from parameter where var_name = 'run_num'"_qs);
         else
             setRunNum(runNum);
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         EXPECT_EQ(shownMessages(), QStringList()) << runNum.toStdString();
         EXPECT_EQ(takePlainMessages().size(), 1) << runNum.toStdString();
@@ -267,7 +267,7 @@ TEST_F(LoginWindowTest, WithoutTheDatabaseOnlyCancelLeaves)
     CredentialStore().write(u"admin"_qs, kPassword);
     setRunNum(u"0"_qs);
     ASSERT_TRUE(QFile::remove(databasePath()));
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     EXPECT_EQ(shownMessages(), QStringList()) << "no notice";
     const QStringList opening = takePlainMessages();
@@ -289,7 +289,7 @@ TEST_F(LoginWindowTest, WithoutTheDatabaseOnlyCancelLeaves)
 
 TEST_F(LoginWindowTest, AnErrorWhileOkRunsIsShownAndTheWindowStays)
 {
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
 
     typeLogin(login, u"admin"_qs, u"密码"_qs);
@@ -323,7 +323,7 @@ TEST_F(LoginWindowTest, ALoginThatCannotBeRememberedStillGoesThroughWithOneMessa
         bool password;
     } ticks[] = {{true, true}, {true, false}, {false, false}};
     for (const auto &tick : ticks) {
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         typeLogin(login, u"admin"_qs, kPassword);
         login.chkUser->setChecked(tick.user);
@@ -335,7 +335,7 @@ TEST_F(LoginWindowTest, ALoginThatCannotBeRememberedStillGoesThroughWithOneMessa
         EXPECT_EQ(login.result(), QDialog::Accepted);
         const QStringList shown = takePlainMessages();
         ASSERT_EQ(shown.size(), 1) << tick.user << tick.password;
-        EXPECT_TRUE(shown[0].startsWith(TfrmLogin::NotRememberedMessage())) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].startsWith(LoginWindow::NotRememberedMessage())) << shown[0].toStdString();
         EXPECT_TRUE(shown[0].contains(configDir())) << "says which file: " << shown[0].toStdString();
         EXPECT_TRUE(endRequests().isEmpty());
         DM->setCurrentUser(QString());
@@ -360,7 +360,7 @@ TEST_F(LoginWindowTest, AKeyringThatNeverAnswersDoesNotHoldTheLoginUp)
                                 },
                                 std::chrono::milliseconds(5));
     {
-        TfrmLogin login(nullptr, store);
+        LoginWindow login(nullptr, store);
         showLogin(login);
         EXPECT_EQ(QApplication::focusWidget(), login.edtUser) << "the show step ran to its end";
         EXPECT_EQ(login.edtUser->text(), u"admin"_qs);
@@ -383,7 +383,7 @@ TEST_F(LoginWindowTest, APasswordUnderAKeyOthersCouldReadIsDroppedAndToldOnce)
     ASSERT_TRUE(QFile::setPermissions(CredentialStore::keyFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     {
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         EXPECT_EQ(login.edtUser->text(), u"admin"_qs);
         EXPECT_TRUE(login.chkUser->isChecked());
@@ -394,7 +394,7 @@ TEST_F(LoginWindowTest, APasswordUnderAKeyOthersCouldReadIsDroppedAndToldOnce)
         EXPECT_TRUE(told[0].contains(CredentialStore::keyFilePath())) << told[0].toStdString();
         EXPECT_EQ(QApplication::focusWidget(), login.edtUser) << "the show step ran to its end";
     }
-    TfrmLogin next;
+    LoginWindow next;
     showLogin(next);
     EXPECT_TRUE(takePlainMessages().isEmpty()) << "told once";
     EXPECT_EQ(next.edtPass->text(), QString());
@@ -404,7 +404,7 @@ TEST_F(LoginWindowTest, ARememberedPasswordThatDoesNotOpenLeavesTheBoxEmpty)
 {
     CredentialStore().write(u"admin"_qs, kPassword);
     ASSERT_TRUE(QFile::remove(CredentialStore::keyFilePath()));
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     EXPECT_EQ(login.edtUser->text(), u"admin"_qs);
     EXPECT_EQ(login.edtPass->text(), QString()) << "never the sealed text";
@@ -425,7 +425,7 @@ TEST_F(LoginWindowTest, ADatabaseAnotherProgramHoldsIsOpenedAgainByOk)
     other->open(databasePath());
     other->execute(u"begin exclusive"_qs);
 
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     const QStringList opening = takePlainMessages();
     ASSERT_EQ(opening.size(), 1);
@@ -452,7 +452,7 @@ TEST_F(LoginWindowTest, TickingOnlyTheUserBoxRemembersTheNameAndEmptiesThePasswo
 {
     CredentialStore().write(u"someone"_qs, u"old"_qs);
     {
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         login.chkUser->setChecked(true);
         login.chkPass->setChecked(false);
@@ -463,7 +463,7 @@ TEST_F(LoginWindowTest, TickingOnlyTheUserBoxRemembersTheNameAndEmptiesThePasswo
     EXPECT_EQ(storedValue(u"user"_qs), u"admin"_qs);
     EXPECT_EQ(storedValue(u"pass"_qs), QString());
 
-    TfrmLogin next;
+    LoginWindow next;
     showLogin(next);
     EXPECT_EQ(next.edtUser->text(), u"admin"_qs);
     EXPECT_EQ(next.edtPass->text(), QString());
@@ -475,7 +475,7 @@ TEST_F(LoginWindowTest, TickingOnlyTheUserBoxRemembersTheNameAndEmptiesThePasswo
 TEST_F(LoginWindowTest, BothBoxesRememberThePairProtected)
 {
     {
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         login.chkUser->setChecked(true);
         login.chkPass->setChecked(true);
@@ -485,7 +485,7 @@ TEST_F(LoginWindowTest, BothBoxesRememberThePairProtected)
     EXPECT_TRUE(storedValue(u"pass"_qs).startsWith(CredentialStore::sealedPrefix));
     EXPECT_EQ(filesHolding(kPassword), QStringList());
 
-    TfrmLogin next;
+    LoginWindow next;
     showLogin(next);
     EXPECT_EQ(next.edtUser->text(), u"admin"_qs);
     EXPECT_EQ(next.edtPass->text(), kPassword);
@@ -507,7 +507,7 @@ TEST_F(LoginWindowTest, APlainPasswordOfAnEarlierInstallationIsReadAndStoredProt
         earlier.setValue(u"user"_qs, u"admin"_qs);
         earlier.setValue(u"pass"_qs, kPassword);
     }
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     EXPECT_EQ(login.edtPass->text(), kPassword);
     EXPECT_TRUE(login.chkPass->isChecked());
@@ -519,7 +519,7 @@ TEST_F(LoginWindowTest, APlainPasswordOfAnEarlierInstallationIsReadAndStoredProt
 
 TEST_F(LoginWindowTest, TheWindowRefusesToCloseWhileItWaits)
 {
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     EXPECT_FALSE(login.close());
     EXPECT_TRUE(login.isVisible());
@@ -534,7 +534,7 @@ TEST_F(LoginWindowTest, TheWindowRefusesToCloseWhileItWaits)
 
 TEST_F(LoginWindowTest, EnterMovesOnAsTabDoesAndTabPassesTheBoxesBy)
 {
-    TfrmLogin login;
+    LoginWindow login;
     showLogin(login);
     ASSERT_EQ(QApplication::focusWidget(), login.edtUser);
     QTest::keyClicks(login.edtUser, u"admin"_qs);
@@ -565,7 +565,7 @@ TEST_F(LoginWindowTest, EnterMovesOnAsTabDoesAndTabPassesTheBoxesBy)
 TEST_F(LoginWindowTest, TheOkButtonShowsItsFocusWhenEnterMovesToIt)
 {
     const auto okLook = [this](const QList<Qt::Key> &keys) {
-        TfrmLogin login;
+        LoginWindow login;
         showLogin(login);
         for (const Qt::Key key : keys)
             QTest::keyClick(QApplication::focusWidget(), key);
@@ -606,7 +606,7 @@ TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)
     // No: nothing is written into the file, and no login.
     {
         MsgDlgTesting::setNextAnswer(mrNo);
-        TfrmLogin login;
+        LoginWindow login;
         login.show();
         const QList<MsgDlgTesting::ShownMessage> shown = MsgDlgTesting::takeShownMessages();
         ASSERT_EQ(shown.size(), 1);
@@ -629,7 +629,7 @@ TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)
     // Yes: the backup takes its place, the damaged file is kept, the login goes on.
     MsgDlgTesting::setNextAnswer(mrYes);
     MsgDlgTesting::setNextAnswer(mrOk);
-    TfrmLogin login;
+    LoginWindow login;
     login.show();
     EXPECT_EQ(MsgDlgTesting::takeShownMessages().size(), 2);
     EXPECT_TRUE(takePlainMessages().isEmpty());

@@ -5,7 +5,7 @@
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "users/Login.h"
 #include "users/PassChange.h"
-#include "ui/users/PassChangeForm.h"
+#include "ui/users/PasswordChangeDialog.h"
 #include "users/PasswordDigest.h"
 #include "platform/notify/PlainMessage.h"
 
@@ -34,7 +34,7 @@ protected:
         qputenv("CHEQUE_PROGRAM_DIR", m_program.path().toLocal8Bit());
         MsgDlgTesting::reset();
         setPlainMessageHandler([this](const QString &message) { m_plainMessages.append(message); });
-        m_dm.emplace([](TDM &dm) {
+        m_dm.emplace([](DataModule &dm) {
             dm.OpenDatabase();
             dm.setCurrentUser(u"admin"_qs);
         });
@@ -89,8 +89,8 @@ protected:
     }
 
     QTemporaryDir m_program;
-    std::optional<TDM> m_dm;
-    std::optional<TfrmPassChange> m_form;
+    std::optional<DataModule> m_dm;
+    std::optional<PasswordChangeDialog> m_form;
     QString m_initial;
     QStringList m_plainMessages;
 };
@@ -157,9 +157,9 @@ TEST_F(PassChangeTest, TheNewPasswordAsTypedReplacesTheOldOneForTheLogin)
 TEST_F(PassChangeTest, TheNewPasswordMayEqualTheOldOne)
 {
     SqlDatabase &database = m_dm->Connection();
-    EXPECT_EQ(ChangePassword(database, u"admin"_qs, m_initial, m_initial, m_initial), TPassChangeCheck::Changed);
+    EXPECT_EQ(ChangePassword(database, u"admin"_qs, m_initial, m_initial, m_initial), PasswordChangeCheck::Changed);
     EXPECT_TRUE(CheckLogin(database, u"admin"_qs, m_initial));
-    EXPECT_EQ(ChangePassword(database, u"nobody"_qs, m_initial, u"x"_qs, u"x"_qs), TPassChangeCheck::WrongOldPassword);
+    EXPECT_EQ(ChangePassword(database, u"nobody"_qs, m_initial, u"x"_qs, u"x"_qs), PasswordChangeCheck::WrongOldPassword);
 }
 
 TEST_F(PassChangeTest, APasswordTheDatabaseCannotHoldIsRefusedInPersian)

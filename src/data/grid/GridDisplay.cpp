@@ -1,7 +1,7 @@
 #include "GridDisplay.h"
 
 #include "texts/AmountDigits.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <cmath>
 
@@ -24,7 +24,7 @@ QString GridDisplayText(const GridColumn &column, const QVariant &value)
     }
     case GridColumnKind::Date: {
         const QString stored = value.toString();
-        return stored.size() == 8 ? TStoM::SlashDate(stored) : stored;
+        return stored.size() == 8 ? SolarHijri::SlashDate(stored) : stored;
     }
     case GridColumnKind::Flag:
     case GridColumnKind::Blob:

@@ -16,7 +16,7 @@ class SqlDatabase;
 // filter, read at reload, never from the loaded rows.
 //
 // Columns are the declared ones in their order; the view shows column 0 at
-// its right edge. With a filler column (TDataGrid's fit to width) one more,
+// its right edge. With a filler column (DataGrid's fit to width) one more,
 // empty column follows the declared ones.
 class GridTableModel : public QAbstractTableModel
 {

@@ -44,7 +44,7 @@ namespace {
 
 QString conditionSql(const LookupCondition &condition, const QString &parameter)
 {
-    const QString field = TLookupList::columnField(condition.field);
+    const QString field = LookupList::columnField(condition.field);
     switch (condition.op) {
     case LookupOperator::Equal:
         return field + u" = "_qs + parameter;
@@ -100,7 +100,7 @@ QString LookupCriteriaText(const LookupCriteria &criteria, const QStringList &ca
 
 GridFilter LookupSearchFilter(int field, const QString &text)
 {
-    return {u"lookup_like("_qs + TLookupList::columnField(field) + u", :lookup_search) = 1"_qs,
+    return {u"lookup_like("_qs + LookupList::columnField(field) + u", :lookup_search) = 1"_qs,
             {{u":lookup_search"_qs, QVariant(u'%' + text + u'%')}}};
 }
 

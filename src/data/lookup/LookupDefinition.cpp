@@ -2,7 +2,7 @@
 
 #include "platform/db/SqlQuery.h"
 
-std::optional<TPopupDefinition> ReadPopupDefinition(SqlDatabase &database, const QString &fieldName,
+std::optional<LookupDefinition> ReadLookupDefinition(SqlDatabase &database, const QString &fieldName,
                                                     const QString &formName)
 {
     SqlQuery query(database);
@@ -13,7 +13,7 @@ std::optional<TPopupDefinition> ReadPopupDefinition(SqlDatabase &database, const
     query.bindValue(u":form_name"_qs, formName);
     if (!query.next())
         return std::nullopt;
-    TPopupDefinition row;
+    LookupDefinition row;
     row.fieldName = query.value(0).toString();
     row.formName = query.value(1).toString();
     row.popupSql = query.value(2).toString();

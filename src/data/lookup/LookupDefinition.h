@@ -8,7 +8,7 @@ class SqlDatabase;
 
 // One row of the popup table: how the lookup of one field looks and what it
 // lists.
-struct TPopupDefinition
+struct LookupDefinition
 {
     QString fieldName;
     QString formName;
@@ -25,5 +25,5 @@ struct TPopupDefinition
 
 // The first popup row of `fieldName` and `formName` (both bound) in
 // `database`; none when there is no such row.
-std::optional<TPopupDefinition> ReadPopupDefinition(SqlDatabase &database, const QString &fieldName,
+std::optional<LookupDefinition> ReadLookupDefinition(SqlDatabase &database, const QString &fieldName,
                                                     const QString &formName);

@@ -150,12 +150,12 @@ void RegisterLookupFunctions(SqlDatabase &database)
                                nullptr, nullptr, nullptr);
 }
 
-QString TLookupList::columnField(int field)
+QString LookupList::columnField(int field)
 {
     return u'f' + QString::number(field + 1);
 }
 
-TLookupList::TLookupList(SqlDatabase &database, const QString &sql, const QVariant &parameters)
+LookupList::LookupList(SqlDatabase &database, const QString &sql, const QVariant &parameters)
     : m_database(database)
 {
     const QString statement = bareStatement(sql);
@@ -194,7 +194,7 @@ TLookupList::TLookupList(SqlDatabase &database, const QString &sql, const QVaria
     }
 }
 
-TLookupList::~TLookupList()
+LookupList::~LookupList()
 {
     try {
         if (m_database.isOpen())
@@ -204,7 +204,7 @@ TLookupList::~TLookupList()
     }
 }
 
-QStringList TLookupList::captions() const
+QStringList LookupList::captions() const
 {
     QStringList result;
     for (const QString &name : m_fieldNames)
@@ -212,7 +212,7 @@ QStringList TLookupList::captions() const
     return result;
 }
 
-GridSource TLookupList::gridSource() const
+GridSource LookupList::gridSource() const
 {
     GridSource source;
     source.from = u"temp."_qs + m_table;

@@ -19,19 +19,19 @@ class SqlDatabase;
 // so that a code compares as a number and a name as text; the captions are
 // the Persian names of the query's columns (LookupFieldCaption).
 //
-//   TLookupList list(database, definition.popupSql, parameterValues);
-//   TDataGrid grid(database, list.gridSource());
-class TLookupList
+//   LookupList list(database, definition.popupSql, parameterValues);
+//   DataGrid grid(database, list.gridSource());
+class LookupList
 {
 public:
     // `parameters`: a QVariantList gives parameter i its element i and must
     // have one element a parameter (LookupError with the Persian message
     // otherwise); any other value goes to the first parameter. A query the
     // engine refuses throws DatabaseError.
-    TLookupList(SqlDatabase &database, const QString &sql, const QVariant &parameters);
-    ~TLookupList();
-    TLookupList(const TLookupList &) = delete;
-    TLookupList &operator=(const TLookupList &) = delete;
+    LookupList(SqlDatabase &database, const QString &sql, const QVariant &parameters);
+    ~LookupList();
+    LookupList(const LookupList &) = delete;
+    LookupList &operator=(const LookupList &) = delete;
 
     // The query's column names, in select-list order.
     const QStringList &fieldNames() const { return m_fieldNames; }

@@ -6,7 +6,7 @@
 
 #include "platform/db/SqlDatabase.h"
 #include "platform/notify/BidiText.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +98,7 @@ QString newBackupPath(const QString &programFolder, BackupKind kind, const QDate
     const QString folder = BackupFolder(programFolder);
     if (!QDir().mkpath(folder))
         throw BackupError(QStringLiteral("پوشه پشتيبان «%1» ساخته نشد.").arg(Isolated(folder)));
-    const QString date = TStoM::ShamsiFromDate(now.date());
+    const QString date = SolarHijri::ShamsiFromDate(now.date());
     for (int sequence = 1;; ++sequence) {
         const QString path = folder + nameFor(date, now.time(), kind, sequence);
         if (!QFileInfo::exists(path))
@@ -205,7 +205,7 @@ void RemoveUnfinishedBackups(const QString &programFolder)
 std::optional<QString> TakeStartBackup(SqlDatabase &database, const QString &programFolder, int keep,
                                        const QDateTime &now)
 {
-    const QString today = TStoM::ShamsiFromDate(now.date());
+    const QString today = SolarHijri::ShamsiFromDate(now.date());
     const QList<BackupFile> backups = ListBackups(programFolder);
     const bool takenToday = std::any_of(backups.begin(), backups.end(), [&](const BackupFile &backup) {
         return backup.kind == BackupKind::Start && backup.shamsiDate == today;

@@ -1,4 +1,4 @@
-#include "BankAccForm.h"
+#include "BankAccountsWindow.h"
 
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
@@ -6,8 +6,8 @@
 #include "data/register/RegisterModeTables.h"
 #include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
-#include "ui/kit/hosting/ErrorGuard.h"
-#include "desktop/Tlang.h"
+#include "ui/kit/hosting/GuardedApplication.h"
+#include "desktop/KeyboardLayout.h"
 #include "texts/IdentityNumbers.h"
 
 #include <QAction>
@@ -43,8 +43,8 @@ RegisterDeclaration accountDeclaration()
 
 } // namespace
 
-TfrmBankAcc::TfrmBankAcc(QWidget *parent)
-    : TRegisterForm(accountDeclaration(), parent)
+BankAccountsWindow::BankAccountsWindow(QWidget *parent)
+    : RegisterWindow(accountDeclaration(), parent)
     , m_code(new QLineEdit(editPage()))
     , m_descr(new QLineEdit(editPage()))
     , m_accountNo(new QLineEdit(editPage()))
@@ -98,12 +98,12 @@ TfrmBankAcc::TfrmBankAcc(QWidget *parent)
     bindText(m_bank, u"bank_code"_qs);
 }
 
-QWidget *TfrmBankAcc::firstEditor() const
+QWidget *BankAccountsWindow::firstEditor() const
 {
     return m_descr;
 }
 
-void TfrmBankAcc::BankLookupClick()
+void BankAccountsWindow::BankLookupClick()
 {
     if (!isEditingRow())
         return;
@@ -114,7 +114,7 @@ void TfrmBankAcc::BankLookupClick()
     m_bank->setText(code.toString());
 }
 
-void TfrmBankAcc::RefreshBank()
+void BankAccountsWindow::RefreshBank()
 {
     const QString code = m_bank->text().trimmed();
     const QVariantMap bound{{u":code"_qs, code}};
@@ -133,7 +133,7 @@ void TfrmBankAcc::RefreshBank()
         m_layout->setText(u"نوع چک : "_qs + layoutName);
 }
 
-bool TfrmBankAcc::BeforePost(RegisterRow &row)
+bool BankAccountsWindow::BeforePost(RegisterRow &row)
 {
     if (row.value(u"descr"_qs).toString().trimmed().isEmpty())
         return refuseSave(u"شرح حساب را وارد کنيد"_qs, m_descr);
@@ -163,7 +163,7 @@ bool TfrmBankAcc::BeforePost(RegisterRow &row)
     return true;
 }
 
-bool TfrmBankAcc::CanDelete(const QVariantMap &current)
+bool BankAccountsWindow::CanDelete(const QVariantMap &current)
 {
     const QVariant code = current.value(u"bank_acc"_qs);
     const QVariantMap bound{{u":account"_qs, code}};
@@ -180,7 +180,7 @@ bool TfrmBankAcc::CanDelete(const QVariantMap &current)
     return false;
 }
 
-QString TfrmBankAcc::DeleteQuestion(const QVariantMap &current) const
+QString BankAccountsWindow::DeleteQuestion(const QVariantMap &current) const
 {
     return u"حساب "_qs + current.value(u"descr"_qs).toString() + u" با کد "_qs
            + current.value(u"bank_acc"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/register/RegisterForm.h"
+#include "ui/kit/register/RegisterWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,12 +12,12 @@ class QLineEdit;
 // its bank's cheque definition, shown beside the bank. An account that
 // issued cheques or cheque books use is not deleted. Runs on its tab of the
 // main window as "frmBankAcc".
-class TfrmBankAcc : public TRegisterForm
+class BankAccountsWindow : public RegisterWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmBankAcc(QWidget *parent = nullptr);
+    explicit BankAccountsWindow(QWidget *parent = nullptr);
 
     QLineEdit *codeEditor() const { return m_code; }
     QLineEdit *descrEditor() const { return m_descr; }

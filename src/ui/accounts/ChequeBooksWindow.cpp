@@ -1,4 +1,4 @@
-#include "LeafBookForm.h"
+#include "ChequeBooksWindow.h"
 
 #include "accounts/ChequeLeaves.h"
 #include "data/DataModule.h"
@@ -6,8 +6,8 @@
 #include "data/register/RegisterModeTables.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
-#include "desktop/Tlang.h"
-#include "texts/StoM.h"
+#include "desktop/KeyboardLayout.h"
+#include "texts/SolarHijri.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -77,8 +77,8 @@ std::optional<qint64> wholeNumber(const QVariant &value)
 
 } // namespace
 
-TfrmLeafBook::TfrmLeafBook(QWidget *parent)
-    : TRegisterForm(bookDeclaration(), parent)
+ChequeBooksWindow::ChequeBooksWindow(QWidget *parent)
+    : RegisterWindow(bookDeclaration(), parent)
     , m_account(new QLineEdit(editPage()))
     , m_accountName(new QLabel(editPage()))
     , m_prefix(new QLineEdit(editPage()))
@@ -115,7 +115,7 @@ TfrmLeafBook::TfrmLeafBook(QWidget *parent)
     for (QLineEdit *box : {m_account, m_prefix, m_first, m_last, m_received, m_leaf, m_reason})
         FollowKeyboard(box, box == m_prefix || box == m_reason);
     connect(m_account, &QLineEdit::textChanged, this, [this] { RefreshAccount(); });
-    connect(m_markButton, &QPushButton::clicked, this, &TfrmLeafBook::MarkLeafClick);
+    connect(m_markButton, &QPushButton::clicked, this, &ChequeBooksWindow::MarkLeafClick);
 
     auto *layout = new QGridLayout(editPage());
     layout->setContentsMargins(24, 24, 24, 24);
@@ -147,12 +147,12 @@ TfrmLeafBook::TfrmLeafBook(QWidget *parent)
     bindDate(m_received, u"received_date"_qs);
 }
 
-QWidget *TfrmLeafBook::firstEditor() const
+QWidget *ChequeBooksWindow::firstEditor() const
 {
     return m_account;
 }
 
-void TfrmLeafBook::RefreshAccount()
+void ChequeBooksWindow::RefreshAccount()
 {
     const QString code = m_account->text().trimmed();
     QString name;
@@ -166,7 +166,7 @@ void TfrmLeafBook::RefreshAccount()
     refreshCounts();
 }
 
-void TfrmLeafBook::refreshCounts()
+void ChequeBooksWindow::refreshCounts()
 {
     const QVariant book = row().value(u"book_id"_qs);
     if (!isEditingRow() || row().inserting || book.isNull()) {
@@ -181,7 +181,7 @@ void TfrmLeafBook::refreshCounts()
                           .arg(counts.blank));
 }
 
-bool TfrmLeafBook::BeforePost(RegisterRow &row)
+bool ChequeBooksWindow::BeforePost(RegisterRow &row)
 {
     const std::optional<qint64> account = wholeNumber(row.value(u"bank_acc"_qs));
     if (!account
@@ -194,7 +194,7 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
     if (!last || *last < *first)
         return refuseSave(u"شماره آخرين برگ بايد از شماره نخستين برگ کمتر نباشد"_qs, m_last);
     const QString received = row.value(u"received_date"_qs).toString();
-    if (!received.isEmpty() && !TStoM::IsShamsiDate(received))
+    if (!received.isEmpty() && !SolarHijri::IsShamsiDate(received))
         return refuseSave(u"تاريخ دريافت را درست و کامل وارد کنيد"_qs, m_received);
     const QString prefix = row.value(u"perfix"_qs).toString().trimmed();
     const QVariant self = row.inserting ? QVariant(-1) : row.value(u"book_id"_qs);
@@ -232,7 +232,7 @@ bool TfrmLeafBook::BeforePost(RegisterRow &row)
     return true;
 }
 
-void TfrmLeafBook::MarkLeafClick()
+void ChequeBooksWindow::MarkLeafClick()
 {
     if (!isEditingRow() || row().inserting) {
         ShowMsg(u"براي علامت زدن برگ، دسته چک ثبت شده را با «ويرايش» باز کنيد"_qs);
@@ -247,7 +247,7 @@ void TfrmLeafBook::MarkLeafClick()
     try {
         MarkLeaf(DM->Connection(), row().value(u"book_id"_qs).toLongLong(), *leaf,
                  m_mark->currentIndex() == 0 ? LeafMark::Spoiled : LeafMark::Voided, m_reason->text().trimmed(),
-                 TStoM::TodayShamsi(), DM->CurrentUser());
+                 SolarHijri::TodayShamsi(), DM->CurrentUser());
     } catch (const std::exception &error) {
         ShowMsg(ErrorText(error));
         return;
@@ -259,7 +259,7 @@ void TfrmLeafBook::MarkLeafClick()
     refreshList();
 }
 
-bool TfrmLeafBook::CanDelete(const QVariantMap &current)
+bool ChequeBooksWindow::CanDelete(const QVariantMap &current)
 {
     const QVariantMap bound{{u":b"_qs, current.value(u"book_id"_qs)}};
     const int cheques = DM->SelectValue(u"select count(*) from cheque_book where book_id = :b"_qs, bound).toInt();
@@ -270,7 +270,7 @@ bool TfrmLeafBook::CanDelete(const QVariantMap &current)
     return false;
 }
 
-QString TfrmLeafBook::DeleteQuestion(const QVariantMap &current) const
+QString ChequeBooksWindow::DeleteQuestion(const QVariantMap &current) const
 {
     return u"دسته چک با کد "_qs + current.value(u"book_id"_qs).toString()
            + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;

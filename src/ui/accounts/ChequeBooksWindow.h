@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/register/RegisterForm.h"
+#include "ui/kit/register/RegisterWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -16,12 +16,12 @@ class QPushButton;
 // leaf of it can be marked spoiled or voided with a reason (written at once,
 // dated today). A book with cheques or marked leaves is not deleted. Runs on
 // its tab of the main window as "frmLeafBook".
-class TfrmLeafBook : public TRegisterForm
+class ChequeBooksWindow : public RegisterWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmLeafBook(QWidget *parent = nullptr);
+    explicit ChequeBooksWindow(QWidget *parent = nullptr);
 
     QLineEdit *accountEditor() const { return m_account; }
     QLabel *accountLabel() const { return m_accountName; }

@@ -1,4 +1,4 @@
-#include "DueListForm.h"
+#include "DueChequesWindow.h"
 
 #include "accounts/ChequeStatus.h"
 #include "accounts/DueCheques.h"
@@ -10,7 +10,7 @@
 #include "platform/notify/ErrorText.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "texts/Clock.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -50,14 +50,14 @@ GridSource dueSource()
 
 } // namespace
 
-TfrmDueList::TfrmDueList(QWidget *parent)
-    : THostedForm(parent)
+DueChequesWindow::DueChequesWindow(QWidget *parent)
+    : HostedWindow(parent)
     , m_days(new QSpinBox(this))
     , m_range(new QLabel(this))
     , m_print(new QPushButton(u"چاپ"_qs, this))
     , m_excel(new QPushButton(u"Excel"_qs, this))
     , m_exit(new QPushButton(u"خروج"_qs, this))
-    , m_grid(new TDataGrid(dueSource(), this))
+    , m_grid(new DataGrid(dueSource(), this))
 {
     setObjectName(u"frmDueList"_qs);
     setWindowTitle(u"چک هاي سررسيد"_qs);
@@ -82,19 +82,19 @@ TfrmDueList::TfrmDueList(QWidget *parent)
     layout->addWidget(m_grid, 1);
 
     connect(m_days, &QSpinBox::valueChanged, this, [this](int days) { setDays(days); });
-    connect(m_print, &QPushButton::clicked, this, &TfrmDueList::PrintClick);
-    connect(m_excel, &QPushButton::clicked, this, &TfrmDueList::ExcelClick);
+    connect(m_print, &QPushButton::clicked, this, &DueChequesWindow::PrintClick);
+    connect(m_excel, &QPushButton::clicked, this, &DueChequesWindow::ExcelClick);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
-    new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+    new KeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
 }
 
-void TfrmDueList::FormShow()
+void DueChequesWindow::FormShow()
 {
     setDays(m_days->value());
     m_grid->setFocus();
 }
 
-void TfrmDueList::setDays(int days)
+void DueChequesWindow::setDays(int days)
 {
     {
         // The box's own change comes here too; the list is read once.
@@ -103,15 +103,15 @@ void TfrmDueList::setDays(int days)
     }
     const DueDays range = DueDaysFrom(Clock::today(), m_days->value());
     m_grid->setFilter({DueCondition(), {{u":due_from"_qs, range.from}, {u":due_to"_qs, range.to}}});
-    m_range->setText(u"از "_qs + TStoM::SlashDate(range.from) + u" تا "_qs + TStoM::SlashDate(range.to));
+    m_range->setText(u"از "_qs + SolarHijri::SlashDate(range.from) + u" تا "_qs + SolarHijri::SlashDate(range.to));
 }
 
-int TfrmDueList::days() const
+int DueChequesWindow::days() const
 {
     return m_days->value();
 }
 
-void TfrmDueList::PrintClick()
+void DueChequesWindow::PrintClick()
 {
     try {
         ShowDueList(ReadDueCheques(DM->Connection(), Clock::today(), days()), this);
@@ -120,7 +120,7 @@ void TfrmDueList::PrintClick()
     }
 }
 
-void TfrmDueList::ExcelClick()
+void DueChequesWindow::ExcelClick()
 {
     try {
         ExportGridToExcel(*m_grid, u"چک هاي سررسيد"_qs);
@@ -129,7 +129,7 @@ void TfrmDueList::ExcelClick()
     }
 }
 
-void TfrmDueList::FormKeyDown(QKeyEvent *key)
+void DueChequesWindow::FormKeyDown(QKeyEvent *key)
 {
     if (key->key() == Qt::Key_Escape) {
         close();

@@ -1,30 +1,30 @@
 #pragma once
 
-#include "ui/kit/hosting/HostedForm.h"
+#include "ui/kit/hosting/HostedWindow.h"
 
 class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class TDataGrid;
+class DataGrid;
 
 // "چک هاي سررسيد": the cheques falling due in the coming days (seven unless
 // the user asks for more or fewer), earliest first, with their count and
 // total in the footer; printed as a list report (Ctrl+P, "چاپ"), exported to
 // a spreadsheet ("Excel"), closed with Escape or "خروج". A working window on
 // a page of the main window.
-class TfrmDueList : public THostedForm
+class DueChequesWindow : public HostedWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmDueList(QWidget *parent = nullptr);
+    explicit DueChequesWindow(QWidget *parent = nullptr);
 
     // Shows the cheques of the `days` days from today.
     void setDays(int days);
     int days() const;
 
-    TDataGrid *grid() const { return m_grid; }
+    DataGrid *grid() const { return m_grid; }
     QSpinBox *daysBox() const { return m_days; }
     QLabel *rangeLabel() const { return m_range; }
     QPushButton *printButton() const { return m_print; }
@@ -48,5 +48,5 @@ private:
     QPushButton *m_print;
     QPushButton *m_excel;
     QPushButton *m_exit;
-    TDataGrid *m_grid;
+    DataGrid *m_grid;
 };

@@ -1,11 +1,11 @@
-#include "BankForm.h"
+#include "BanksWindow.h"
 
 #include "ui/cheque/ListReportPreview.h"
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "data/register/RegisterModeTables.h"
 #include "ui/kit/dialogs/MessDlgs.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -38,8 +38,8 @@ RegisterDeclaration bankDeclaration()
 
 } // namespace
 
-TfrmBank::TfrmBank(QWidget *parent)
-    : TRegisterForm(bankDeclaration(), parent)
+BanksWindow::BanksWindow(QWidget *parent)
+    : RegisterWindow(bankDeclaration(), parent)
     , m_code(new QLineEdit(editPage()))
     , m_name(new QLineEdit(editPage()))
     , m_active(new QCheckBox(u"فعال"_qs, editPage()))
@@ -70,17 +70,17 @@ TfrmBank::TfrmBank(QWidget *parent)
     bindFlag(m_active, u"active"_qs);
 }
 
-QWidget *TfrmBank::firstEditor() const
+QWidget *BanksWindow::firstEditor() const
 {
     return m_name;
 }
 
-void TfrmBank::AfterInsert(RegisterRow &row)
+void BanksWindow::AfterInsert(RegisterRow &row)
 {
     row.setValue(u"active"_qs, 1);
 }
 
-bool TfrmBank::BeforePost(RegisterRow &row)
+bool BanksWindow::BeforePost(RegisterRow &row)
 {
     if (row.value(u"bank_name"_qs).toString().isEmpty())
         return refuseSave(u"نام بانک را وارد کنيد"_qs, m_name);
@@ -91,7 +91,7 @@ bool TfrmBank::BeforePost(RegisterRow &row)
     return true;
 }
 
-QString TfrmBank::BankInUseMessage(int accounts, int cheques, int definitions)
+QString BanksWindow::BankInUseMessage(int accounts, int cheques, int definitions)
 {
     if (accounts > 0)
         return u"از اين کد در "_qs + QString::number(accounts)
@@ -106,7 +106,7 @@ QString TfrmBank::BankInUseMessage(int accounts, int cheques, int definitions)
     return u"اين بانک در "_qs + uses.join(u" و "_qs) + u" به کار رفته است ، قابل حذف نمي باشد"_qs;
 }
 
-bool TfrmBank::CanDelete(const QVariantMap &current)
+bool BanksWindow::CanDelete(const QVariantMap &current)
 {
     const QVariantMap code{{u":code"_qs, current.value(u"bank_code"_qs)}};
     const auto count = [&](const QString &sql) { return DM->SelectValue(sql, code).toInt(); };
@@ -121,13 +121,13 @@ bool TfrmBank::CanDelete(const QVariantMap &current)
     return false;
 }
 
-QString TfrmBank::DeleteQuestion(const QVariantMap &current) const
+QString BanksWindow::DeleteQuestion(const QVariantMap &current) const
 {
     return u"بانک "_qs + current.value(u"bank_name"_qs).toString() + u" با کد "_qs
            + current.value(u"bank_code"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
 }
 
-void TfrmBank::Print()
+void BanksWindow::Print()
 {
     ShowBankList(this);
 }

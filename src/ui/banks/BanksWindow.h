@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/register/RegisterForm.h"
+#include "ui/kit/register/RegisterWindow.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -8,12 +8,12 @@ class QLineEdit;
 // The bank register, "بانک": the banks whose cheques the business writes,
 // each with a code the program gives (greatest + 1), a name and an active
 // flag. Runs on its tab of the main window as "frmBank".
-class TfrmBank : public TRegisterForm
+class BanksWindow : public RegisterWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmBank(QWidget *parent = nullptr);
+    explicit BanksWindow(QWidget *parent = nullptr);
 
     QLineEdit *codeEditor() const { return m_code; }
     QLineEdit *nameEditor() const { return m_name; }

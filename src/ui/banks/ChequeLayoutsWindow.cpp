@@ -1,4 +1,4 @@
-#include "ChequeDefForm.h"
+#include "ChequeLayoutsWindow.h"
 
 #include "cheque/ChequeDef.h"
 #include "cheque/ChequeDefTable.h"
@@ -8,14 +8,14 @@
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/lookup/ShowLookup.h"
 #include "data/register/RegisterModeTables.h"
-#include "ui/designer/TfrmChqDesign.h"
+#include "ui/designer/ChequeDesigner.h"
 #include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
-#include "ui/kit/hosting/ErrorGuard.h"
+#include "ui/kit/hosting/GuardedApplication.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
-#include "desktop/Tlang.h"
-#include "texts/StoM.h"
+#include "desktop/KeyboardLayout.h"
+#include "texts/SolarHijri.h"
 
 #include <QAction>
 #include <QEvent>
@@ -97,11 +97,11 @@ QString bankNameOf(const QString &code)
 
 } // namespace
 
-const QString TfrmChequeDef::SamplePayee =
+const QString ChequeLayoutsWindow::SamplePayee =
     u"آقاي محمد حسين عبداللهي فرزند غلامرضا به نمايندگي از شرکت بازرگاني آرمان تجارت پارسيان بابت خريد کالاي تجاري نو"_qs;
 
-TfrmChequeDef::TfrmChequeDef(QWidget *parent)
-    : TRegisterForm(chequeDefDeclaration(), parent)
+ChequeLayoutsWindow::ChequeLayoutsWindow(QWidget *parent)
+    : RegisterWindow(chequeDefDeclaration(), parent)
     , m_bankCode(buttonBox(editPage(), u"cxDBButtonEdit1"_qs, [this] { BankLookupClick(); }))
     , m_bankName(new QLabel(u"نام بانک"_qs, editPage()))
     , m_width(new QLineEdit(editPage()))
@@ -109,7 +109,7 @@ TfrmChequeDef::TfrmChequeDef(QWidget *parent)
     , m_picture(buttonBox(editPage(), u"cxDBButtonEdit2"_qs, [this] { PictureClick(); }))
     , m_descr(new QLineEdit(editPage()))
     , m_designPage(new QWidget(this))
-    , m_host(new TDesignerHost(m_designPage, 5, TDesignerHost::Centring::Designer))
+    , m_host(new DesignerHost(m_designPage, 5, DesignerHost::Centring::Designer))
 {
     setObjectName(u"frmChequeDef"_qs);
     m_bankName->setObjectName(u"bankNameLabel"_qs);
@@ -160,7 +160,7 @@ TfrmChequeDef::TfrmChequeDef(QWidget *parent)
 
     // The designer's page: a bordered panel that holds the designer.
     m_designPage->setObjectName(u"designPage"_qs);
-    connect(m_host, &TDesignerHost::designerClosed, this, &TfrmChequeDef::DesignFormClose);
+    connect(m_host, &DesignerHost::designerClosed, this, &ChequeLayoutsWindow::DesignFormClose);
     const int page = addPage(m_designPage);
     Q_ASSERT(page == DesignPage);
     Q_UNUSED(page);
@@ -174,12 +174,12 @@ TfrmChequeDef::TfrmChequeDef(QWidget *parent)
     keyReceiver()->setPassOn([this](const QString &keyName) { return passKeyName(keyName); });
 }
 
-QWidget *TfrmChequeDef::firstEditor() const
+QWidget *ChequeLayoutsWindow::firstEditor() const
 {
     return m_picture->isEnabled() ? m_picture : m_bankCode;
 }
 
-bool TfrmChequeDef::passKeyName(const QString &keyName)
+bool ChequeLayoutsWindow::passKeyName(const QString &keyName)
 {
     // While the designer shows, every name is its own.
     if (currentPage() == DesignPage) {
@@ -195,17 +195,17 @@ bool TfrmChequeDef::passKeyName(const QString &keyName)
     return false;
 }
 
-bool TfrmChequeDef::eventFilter(QObject *watched, QEvent *event)
+bool ChequeLayoutsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Descriptions are Persian: the keyboard follows.
     if (watched == m_descr && event->type() == QEvent::FocusIn)
         Lang().setFarsiLang(true);
     if (watched == m_bankCode && event->type() == QEvent::FocusOut && isEditingRow())
         RunShowingErrors([this] { BankCodeExit(); });
-    return TRegisterForm::eventFilter(watched, event);
+    return RegisterWindow::eventFilter(watched, event);
 }
 
-void TfrmChequeDef::AfterInsert(RegisterRow &row)
+void ChequeLayoutsWindow::AfterInsert(RegisterRow &row)
 {
     ChequeDef fresh = ChequeDef::NewRow(row.value(u"add_user"_qs).toString(), row.value(u"add_date"_qs).toString());
     fresh.id = ChequeDefTable::NextId(DM->Connection());
@@ -216,7 +216,7 @@ void TfrmChequeDef::AfterInsert(RegisterRow &row)
     m_bankName->setText(u"نام بانک"_qs);
 }
 
-bool TfrmChequeDef::BeforePost(RegisterRow &row)
+bool ChequeLayoutsWindow::BeforePost(RegisterRow &row)
 {
     const QString code = row.value(u"bank_code"_qs).toString().trimmed();
     if (code.isEmpty())
@@ -258,7 +258,7 @@ bool TfrmChequeDef::BeforePost(RegisterRow &row)
     return true;
 }
 
-QString TfrmChequeDef::DefinitionInUseMessage(const QVariant &account, const QVariant &accountNumber,
+QString ChequeLayoutsWindow::DefinitionInUseMessage(const QVariant &account, const QVariant &accountNumber,
                                               const QVariant &description)
 {
     return u"اين نوع چک در حساب بانکي استفاده شده ، قابل حذف نمي باشد"_qs + u'\n' + u"شماره : "_qs
@@ -266,7 +266,7 @@ QString TfrmChequeDef::DefinitionInUseMessage(const QVariant &account, const QVa
            + u"شرح : "_qs + description.toString();
 }
 
-bool TfrmChequeDef::CanDelete(const QVariantMap &current)
+bool ChequeLayoutsWindow::CanDelete(const QVariantMap &current)
 {
     SqlQuery accounts(DM->Connection());
     accounts.prepare(u"select bank_acc, descr, acc_no from bank_acc where chq_id = :id order by bank_acc"_qs);
@@ -277,17 +277,17 @@ bool TfrmChequeDef::CanDelete(const QVariantMap &current)
     return false;
 }
 
-QString TfrmChequeDef::DeleteQuestion(const QVariantMap &) const
+QString ChequeLayoutsWindow::DeleteQuestion(const QVariantMap &) const
 {
     return u"آيا مطمئن هستيد؟"_qs;
 }
 
-void TfrmChequeDef::Print()
+void ChequeLayoutsWindow::Print()
 {
     ShowChequeDefList(this);
 }
 
-void TfrmChequeDef::BankCodeExit()
+void ChequeLayoutsWindow::BankCodeExit()
 {
     const QString code = isEditingRow() ? row().value(u"bank_code"_qs).toString().trimmed()
                                         : grid()->currentValue(u"bank_code"_qs).toString();
@@ -299,7 +299,7 @@ void TfrmChequeDef::BankCodeExit()
         m_descr->setText(u"چک "_qs + name);
 }
 
-void TfrmChequeDef::BankLookupClick()
+void ChequeLayoutsWindow::BankLookupClick()
 {
     QVariant code = row().value(u"bank_code"_qs);
     ShowLookup(u"bank_code"_qs, u"*"_qs, code, QVariant());
@@ -310,7 +310,7 @@ void TfrmChequeDef::BankLookupClick()
     BankCodeExit();
 }
 
-void TfrmChequeDef::PictureClick()
+void ChequeLayoutsWindow::PictureClick()
 {
     if (!isEditingRow())
         return;
@@ -318,7 +318,7 @@ void TfrmChequeDef::PictureClick()
         m_picture->setText(*name);
 }
 
-void TfrmChequeDef::DesignClick()
+void ChequeLayoutsWindow::DesignClick()
 {
     if (designer())
         return;
@@ -327,7 +327,7 @@ void TfrmChequeDef::DesignClick()
     const int page = currentPage();
     showPage(DesignPage);
     try {
-        m_host->Open(id.isValid() ? id.toInt() : 0, SampleAmount, SamplePayee, TStoM::TodayShamsi());
+        m_host->Open(id.isValid() ? id.toInt() : 0, SampleAmount, SamplePayee, SolarHijri::TodayShamsi());
     } catch (...) {
         showPage(page);
         throw;
@@ -335,7 +335,7 @@ void TfrmChequeDef::DesignClick()
     toolbar()->hide();
 }
 
-void TfrmChequeDef::DesignFormClose()
+void ChequeLayoutsWindow::DesignFormClose()
 {
     showPage(kRegisterListPage);
     toolbar()->show();
@@ -345,8 +345,8 @@ void TfrmChequeDef::DesignFormClose()
     grid()->setFocus();
 }
 
-void TfrmChequeDef::resizeEvent(QResizeEvent *event)
+void ChequeLayoutsWindow::resizeEvent(QResizeEvent *event)
 {
-    TRegisterForm::resizeEvent(event);
+    RegisterWindow::resizeEvent(event);
     m_host->Recentre();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/register/RegisterForm.h"
+#include "ui/kit/register/RegisterWindow.h"
 #include "ui/designer/DesignerHost.h"
 
 class QLabel;
@@ -13,12 +13,12 @@ class QLineEdit;
 // definition, hosted on the window's third page, where it takes every key
 // name the main window sends. Runs on its tab of the main window as
 // "frmChequeDef".
-class TfrmChequeDef : public TRegisterForm
+class ChequeLayoutsWindow : public RegisterWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmChequeDef(QWidget *parent = nullptr);
+    explicit ChequeLayoutsWindow(QWidget *parent = nullptr);
 
     QLineEdit *bankCodeEditor() const { return m_bankCode; }
     QLabel *bankNameLabel() const { return m_bankName; }
@@ -27,8 +27,8 @@ public:
     QLineEdit *pictureEditor() const { return m_picture; }
     QLineEdit *descriptionEditor() const { return m_descr; }
     // The designer while it shows on the design page, else null.
-    TfrmChqDesign *designer() const { return m_host->designer(); }
-    TDesignerHost *designHost() const { return m_host; }
+    ChequeDesigner *designer() const { return m_host->designer(); }
+    DesignerHost *designHost() const { return m_host; }
 
     // "تنظيم چک": the designer in layout mode on the focused definition, with
     // the sample test data, on the design page with the toolbar hidden.
@@ -75,5 +75,5 @@ private:
     QLineEdit *m_picture;
     QLineEdit *m_descr;
     QWidget *m_designPage;
-    TDesignerHost *m_host;
+    DesignerHost *m_host;
 };

@@ -1,4 +1,4 @@
-#include "TfrmChqDesign.h"
+#include "ChequeDesigner.h"
 
 #include "designer/DesignerGeometry.h"
 #include "cheque/ChequeColor.h"
@@ -19,9 +19,9 @@
 #include "ui/kit/dialogs/AmountBox.h"
 #include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 #include "desktop/KeyCommands.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 #include "texts/TextError.h"
 
 #include <QAction>
@@ -69,38 +69,38 @@ QString startCaption(ChequeItemKind kind)
         return u"تاريخ به عدد"_qs;
     case ChequeItemKind::Date2:
         return u"تاريخ به حروف"_qs;
-    case ChequeItemKind::Vajh:
+    case ChequeItemKind::Payee:
         return u"در وجه"_qs;
-    case ChequeItemKind::Mablag:
+    case ChequeItemKind::AmountWords:
         return u"مبلغ به حروف"_qs;
-    case ChequeItemKind::Mablag2:
+    case ChequeItemKind::AmountDigits:
         return u"10.000.000/***"_qs;
-    case ChequeItemKind::Perfraj:
+    case ChequeItemKind::PerforationAmount:
         return u"پرفراژ"_qs;
-    case ChequeItemKind::Havale:
+    case ChequeItemKind::Slashes:
         return u"////////"_qs;
-    case ChequeItemKind::Ghalam:
+    case ChequeItemKind::NoErasureSentence:
         return ChequeTexts::kNoErasureSentence;
     }
     return {};
 }
 
 // The order in which the layout is put onto the items.
-constexpr std::array kPlacingOrder = {ChequeItemKind::Date,    ChequeItemKind::Date2,   ChequeItemKind::Vajh,
-                                      ChequeItemKind::Mablag2, ChequeItemKind::Mablag,  ChequeItemKind::Perfraj,
-                                      ChequeItemKind::Ghalam,  ChequeItemKind::Havale};
+constexpr std::array kPlacingOrder = {ChequeItemKind::Date,    ChequeItemKind::Date2,   ChequeItemKind::Payee,
+                                      ChequeItemKind::AmountDigits, ChequeItemKind::AmountWords,  ChequeItemKind::PerforationAmount,
+                                      ChequeItemKind::NoErasureSentence,  ChequeItemKind::Slashes};
 
 // The row's end-text column of an item, none for the items without one.
 QString *endTextOf(ChequeDef &row, ChequeItemKind kind)
 {
     switch (kind) {
-    case ChequeItemKind::Mablag:
+    case ChequeItemKind::AmountWords:
         return &row.mablag_end;
-    case ChequeItemKind::Vajh:
+    case ChequeItemKind::Payee:
         return &row.vajh_end;
-    case ChequeItemKind::Mablag2:
+    case ChequeItemKind::AmountDigits:
         return &row.mablag2_end;
-    case ChequeItemKind::Perfraj:
+    case ChequeItemKind::PerforationAmount:
         return &row.perfraj_end;
     default:
         return nullptr;
@@ -206,7 +206,7 @@ private:
 
 } // namespace
 
-TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
+ChequeDesigner::ChequeDesigner(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"frmChqDesign"_qs);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -259,7 +259,7 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
         auto *item = new DesignerItem(names.kind, this);
         item->setText(startCaption(names.kind));
         item->setGeometry(QRect(kCanvasOrigin, QSize(60, 20)));
-        connect(item, &DesignerItem::pressed, this, &TfrmChqDesign::selectItem);
+        connect(item, &DesignerItem::pressed, this, &ChequeDesigner::selectItem);
         connect(item, &DesignerItem::geometryEdited, this, [this](DesignerItem *edited) {
             if (edited == m_selected)
                 showItemMillimetres();
@@ -269,19 +269,19 @@ TfrmChqDesign::TfrmChqDesign(QWidget *parent) : QWidget(parent)
         m_items[std::size_t(names.kind)] = item;
     }
 
-    new TKeyCommandReceiver(
+    new KeyCommandReceiver(
         this, [this](QKeyEvent *key) { DesignerKeyDown(key); }, &DesignerKeyStroke);
     m_colorPicker = [this](const QColor &current) { return QColorDialog::getColor(current, this); };
     qApp->installEventFilter(this);
     relayout();
 }
 
-TfrmChqDesign::~TfrmChqDesign()
+ChequeDesigner::~ChequeDesigner()
 {
     qApp->removeEventFilter(this);
 }
 
-void TfrmChqDesign::buildPaperPage(QWidget *page)
+void ChequeDesigner::buildPaperPage(QWidget *page)
 {
     m_descr = new QLineEdit(page);
     m_descr->setObjectName(u"descr"_qs);
@@ -291,7 +291,7 @@ void TfrmChqDesign::buildPaperPage(QWidget *page)
     m_pictureBox = new QLineEdit(page);
     m_pictureBox->setObjectName(u"pictureBox"_qs);
     QAction *choosePicture = AddEllipsisButton(m_pictureBox, m_pictureBox->objectName());
-    connect(choosePicture, &QAction::triggered, this, &TfrmChqDesign::ChoosePicture);
+    connect(choosePicture, &QAction::triggered, this, &ChequeDesigner::ChoosePicture);
     m_orientation = new QComboBox(page);
     m_orientation->setObjectName(u"orientation"_qs);
     m_orientation->addItems({u"عمودي"_qs, u"افقي"_qs});
@@ -299,8 +299,8 @@ void TfrmChqDesign::buildPaperPage(QWidget *page)
     m_paperWidth->setObjectName(u"paperWidth"_qs);
     m_paperHeight = millimetreBox(page, false);
     m_paperHeight->setObjectName(u"paperHeight"_qs);
-    connect(m_paperWidth, &QSpinBox::editingFinished, this, &TfrmChqDesign::PaperSizeChanged);
-    connect(m_paperHeight, &QSpinBox::editingFinished, this, &TfrmChqDesign::PaperSizeChanged);
+    connect(m_paperWidth, &QSpinBox::editingFinished, this, &ChequeDesigner::PaperSizeChanged);
+    connect(m_paperHeight, &QSpinBox::editingFinished, this, &ChequeDesigner::PaperSizeChanged);
     m_bankLabel = new QLabel(u"نام بانک"_qs, page);
     m_bankLabel->setObjectName(u"bankName"_qs);
 
@@ -329,7 +329,7 @@ void TfrmChqDesign::buildPaperPage(QWidget *page)
     m_bankLabel->setGeometry(8 + 3 * 190, 6, 120, 22);
 }
 
-void TfrmChqDesign::buildItemPage(QWidget *page)
+void ChequeDesigner::buildItemPage(QWidget *page)
 {
     // First row: font, size, alignment, bold, the text's colour and the end
     // text; second row: the item's box in millimetres and its fill.
@@ -355,8 +355,8 @@ void TfrmChqDesign::buildItemPage(QWidget *page)
     m_sizeList->setMaxVisibleItems(12);
     m_sizeList->setCurrentIndex(m_sizeList->findText(u"8"_qs));
     m_sizeList->setGeometry(224, 4, 46, 22);
-    connect(m_sizeList, &QComboBox::activated, this, &TfrmChqDesign::sizeConfirmed);
-    connect(m_sizeList->lineEdit(), &QLineEdit::returnPressed, this, &TfrmChqDesign::sizeConfirmed);
+    connect(m_sizeList, &QComboBox::activated, this, &ChequeDesigner::sizeConfirmed);
+    connect(m_sizeList->lineEdit(), &QLineEdit::returnPressed, this, &ChequeDesigner::sizeConfirmed);
 
     // The buttons stand as the sides they give: left on the left.
     auto *sides = new QButtonGroup(page);
@@ -442,11 +442,11 @@ void TfrmChqDesign::buildItemPage(QWidget *page)
     m_endText = new QLineEdit(u"***/"_qs, page);
     m_endText->setObjectName(u"endText"_qs);
     m_endText->setGeometry(endTextX + 58, 4, 70, 22);
-    connect(m_endText, &QLineEdit::textEdited, this, &TfrmChqDesign::endTextEdited);
-    connect(m_endText, &QLineEdit::editingFinished, this, &TfrmChqDesign::endTextLeft);
+    connect(m_endText, &QLineEdit::textEdited, this, &ChequeDesigner::endTextEdited);
+    connect(m_endText, &QLineEdit::editingFinished, this, &ChequeDesigner::endTextLeft);
 }
 
-void TfrmChqDesign::buildRightPanel()
+void ChequeDesigner::buildRightPanel()
 {
     m_rightPanel = new QWidget(this);
     m_rightPanel->setObjectName(u"RightPanel"_qs);
@@ -456,17 +456,17 @@ void TfrmChqDesign::buildRightPanel()
         box->setChecked(true);
         return box;
     };
-    m_havaleBox = checkBox(u"حواله کرد"_qs, u"havaleBox"_qs, m_rightPanel);
+    m_slashesBox = checkBox(u"حواله کرد"_qs, u"havaleBox"_qs, m_rightPanel);
     m_tomanBox = checkBox(u"معادل به تومان"_qs, u"tomanBox"_qs, m_rightPanel);
-    m_ghalamBox = checkBox(u"فاقد قلم خوردگي"_qs, u"ghalamBox"_qs, m_rightPanel);
-    m_perfrajBox = checkBox(u"پرفراژ ديده شود"_qs, u"perfrajBox"_qs, m_rightPanel);
+    m_noErasureBox = checkBox(u"فاقد قلم خوردگي"_qs, u"ghalamBox"_qs, m_rightPanel);
+    m_perforationAmountBox = checkBox(u"پرفراژ ديده شود"_qs, u"perfrajBox"_qs, m_rightPanel);
     auto *dateGroup = new QGroupBox(u" تاريخ   "_qs, m_rightPanel);
     m_summaryBox = checkBox(u"خلاصه"_qs, u"summaryBox"_qs, dateGroup);
     m_dayBox = checkBox(u"روز"_qs, u"dayBox"_qs, dateGroup);
     m_monthBox = checkBox(u"ماه "_qs, u"monthBox"_qs, dateGroup);
     m_yearBox = checkBox(u"سال"_qs, u"yearBox"_qs, dateGroup);
     int y = 0;
-    for (QCheckBox *box : {m_havaleBox, m_tomanBox, m_ghalamBox, m_perfrajBox}) {
+    for (QCheckBox *box : {m_slashesBox, m_tomanBox, m_noErasureBox, m_perforationAmountBox}) {
         box->setGeometry(2, y, 97, 20);
         y += 22;
     }
@@ -486,10 +486,10 @@ void TfrmChqDesign::buildRightPanel()
     m_saveButton->setGeometry(2, y, 97, 26);
     m_printButton->setGeometry(2, y + 30, 97, 26);
     m_exitButton->setGeometry(2, y + 60, 97, 26);
-    connect(m_printButton, &QPushButton::clicked, this, &TfrmChqDesign::printClicked);
-    connect(m_tomanBox, &QCheckBox::toggled, this, &TfrmChqDesign::tomanToggled);
+    connect(m_printButton, &QPushButton::clicked, this, &ChequeDesigner::printClicked);
+    connect(m_tomanBox, &QCheckBox::toggled, this, &ChequeDesigner::tomanToggled);
     for (QCheckBox *box : {m_summaryBox, m_dayBox, m_monthBox, m_yearBox})
-        connect(box, &QCheckBox::toggled, this, &TfrmChqDesign::dateOptionChanged);
+        connect(box, &QCheckBox::toggled, this, &ChequeDesigner::dateOptionChanged);
 
     connect(m_saveButton, &QPushButton::clicked, this, [this] {
         try {
@@ -499,20 +499,20 @@ void TfrmChqDesign::buildRightPanel()
         }
     });
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_havaleBox, &QCheckBox::toggled, this,
-            [this](bool on) { item(ChequeItemKind::Havale)->setVisible(on); });
-    connect(m_ghalamBox, &QCheckBox::toggled, this,
-            [this](bool on) { item(ChequeItemKind::Ghalam)->setVisible(on); });
-    connect(m_perfrajBox, &QCheckBox::toggled, this,
-            [this](bool on) { item(ChequeItemKind::Perfraj)->setVisible(on); });
+    connect(m_slashesBox, &QCheckBox::toggled, this,
+            [this](bool on) { item(ChequeItemKind::Slashes)->setVisible(on); });
+    connect(m_noErasureBox, &QCheckBox::toggled, this,
+            [this](bool on) { item(ChequeItemKind::NoErasureSentence)->setVisible(on); });
+    connect(m_perforationAmountBox, &QCheckBox::toggled, this,
+            [this](bool on) { item(ChequeItemKind::PerforationAmount)->setVisible(on); });
 }
 
-QRect TfrmChqDesign::canvasRect() const
+QRect ChequeDesigner::canvasRect() const
 {
     return {kCanvasOrigin, CanvasSize(m_paperWidth->value(), m_paperHeight->value())};
 }
 
-void TfrmChqDesign::relayout()
+void ChequeDesigner::relayout()
 {
     const QSize client = ClientSize(m_paperWidth->value(), m_paperHeight->value());
     const QRect canvas = canvasRect();
@@ -534,13 +534,13 @@ void TfrmChqDesign::relayout()
     setFixedSize(client);
 }
 
-void TfrmChqDesign::requireDefinition() const
+void ChequeDesigner::requireDefinition() const
 {
     if (m_row.id < 1)
         throw UserError(kChequeNotLoaded);
 }
 
-void TfrmChqDesign::OpenDefinition(int id)
+void ChequeDesigner::OpenDefinition(int id)
 {
     std::optional<ChequeDef> row = ChequeDefTable::ReadById(DM->Connection(), id);
     QString bankName;
@@ -565,7 +565,7 @@ void TfrmChqDesign::OpenDefinition(int id)
     m_bankLabel->setText(bankName);
 }
 
-void TfrmChqDesign::PrepareCanvas(bool printMode)
+void ChequeDesigner::PrepareCanvas(bool printMode)
 {
     m_printMode = printMode;
     if (isWindow())
@@ -575,28 +575,28 @@ void TfrmChqDesign::PrepareCanvas(bool printMode)
     m_pages->setTabVisible(2, !printMode);
 }
 
-void TfrmChqDesign::SetCheque(const ChequePrintInput &cheque)
+void ChequeDesigner::SetCheque(const ChequePrintInput &cheque)
 {
     requireDefinition();
     m_input = cheque;
 }
 
-void TfrmChqDesign::SetTestAmount(double amount)
+void ChequeDesigner::SetTestAmount(double amount)
 {
     setTestData(amount, m_testDate, m_testPayee);
 }
 
-void TfrmChqDesign::SetTestPayee(const QString &text)
+void ChequeDesigner::SetTestPayee(const QString &text)
 {
     setTestData(m_testAmount, m_testDate, text);
 }
 
-void TfrmChqDesign::SetTestDate(const QString &date)
+void ChequeDesigner::SetTestDate(const QString &date)
 {
     setTestData(m_testAmount, date, m_testPayee);
 }
 
-void TfrmChqDesign::setTestData(double amount, const QString &date, const QString &payee)
+void ChequeDesigner::setTestData(double amount, const QString &date, const QString &payee)
 {
     requireDefinition();
     // Refused data leave the test data and the cheque shown as they were.
@@ -609,7 +609,7 @@ void TfrmChqDesign::setTestData(double amount, const QString &date, const QStrin
         m_input = std::move(input);
 }
 
-ChequeDef TfrmChqDesign::testLayout() const
+ChequeDef ChequeDesigner::testLayout() const
 {
     ChequeDef layout = m_row;
     // Until the items are placed the date options stand as built, not as
@@ -623,7 +623,7 @@ ChequeDef TfrmChqDesign::testLayout() const
     return layout;
 }
 
-void TfrmChqDesign::LoadPicture(QString path)
+void ChequeDesigner::LoadPicture(QString path)
 {
     if (!QFileInfo::exists(path)) {
         ShowMsg(u"فايل "_qs + Isolated(path) + u"وجود ندارد، فايل خالي جايگزين شد"_qs);
@@ -635,7 +635,7 @@ void TfrmChqDesign::LoadPicture(QString path)
     update();
 }
 
-void TfrmChqDesign::ChoosePicture()
+void ChequeDesigner::ChoosePicture()
 {
     // The row takes the picture only when the layout is saved.
     if (const std::optional<QString> name = ChooseChequePicture(this)) {
@@ -644,7 +644,7 @@ void TfrmChqDesign::ChoosePicture()
     }
 }
 
-void TfrmChqDesign::PlaceItems()
+void ChequeDesigner::PlaceItems()
 {
     if (m_row.paper_orientation == u"p")
         m_orientation->setCurrentIndex(0);
@@ -669,12 +669,12 @@ void TfrmChqDesign::PlaceItems()
     m_tomanBox->setChecked(false);
     composeAmountWords(m_input.amount);
 
-    m_perfrajBox->setChecked(m_row.perfraj_visible);
-    m_ghalamBox->setChecked(m_row.ghalam_visible);
-    m_havaleBox->setChecked(m_row.havale_visible);
-    item(ChequeItemKind::Perfraj)->setVisible(m_row.perfraj_visible);
-    item(ChequeItemKind::Ghalam)->setVisible(m_row.ghalam_visible);
-    item(ChequeItemKind::Havale)->setVisible(m_row.havale_visible);
+    m_perforationAmountBox->setChecked(m_row.perfraj_visible);
+    m_noErasureBox->setChecked(m_row.ghalam_visible);
+    m_slashesBox->setChecked(m_row.havale_visible);
+    item(ChequeItemKind::PerforationAmount)->setVisible(m_row.perfraj_visible);
+    item(ChequeItemKind::NoErasureSentence)->setVisible(m_row.ghalam_visible);
+    item(ChequeItemKind::Slashes)->setVisible(m_row.havale_visible);
 
     m_descr->setText(m_row.descr);
     m_paperType->setCurrentIndex(m_row.paper_type == u"A4" ? 0 : 1);
@@ -686,9 +686,9 @@ void TfrmChqDesign::PlaceItems()
     m_placed->height = DesignerMetrics::nearest(m_row.height);
 }
 
-int TfrmChqDesign::composeAmountWords(double amount)
+int ChequeDesigner::composeAmountWords(double amount)
 {
-    DesignerItem *amountBox = item(ChequeItemKind::Mablag);
+    DesignerItem *amountBox = item(ChequeItemKind::AmountWords);
     const QString words = amount == m_input.amount ? m_input.amountWords : ChequeTexts::DesignerAmountWords(amount);
     const QString text = ChequeTexts::AmountInWordsText(amount, words, m_tomanBox->isChecked(), m_row.mablag_end);
     const auto wrapped = WrapToWidth(text, amountBox->width(), amountBox->font());
@@ -696,7 +696,7 @@ int TfrmChqDesign::composeAmountWords(double amount)
     return wrapped.lines;
 }
 
-ChequeDef TfrmChqDesign::shownLayout() const
+ChequeDef ChequeDesigner::shownLayout() const
 {
     ChequeDef row = m_row;
     row.width = m_paperWidth->value();
@@ -715,13 +715,13 @@ ChequeDef TfrmChqDesign::shownLayout() const
     row.date2_roz = m_dayBox->isChecked();
     row.date2_mah = m_monthBox->isChecked();
     row.date2_sal = m_yearBox->isChecked();
-    row.perfraj_visible = m_perfrajBox->isChecked();
-    row.ghalam_visible = m_ghalamBox->isChecked();
-    row.havale_visible = m_havaleBox->isChecked();
+    row.perfraj_visible = m_perforationAmountBox->isChecked();
+    row.ghalam_visible = m_noErasureBox->isChecked();
+    row.havale_visible = m_slashesBox->isChecked();
     return row;
 }
 
-void TfrmChqDesign::SaveLayout()
+void ChequeDesigner::SaveLayout()
 {
     const ChequeDef row = shownLayout();
     ValidateLayout(row);
@@ -730,12 +730,12 @@ void TfrmChqDesign::SaveLayout()
     m_placed = row;
 }
 
-bool TfrmChqDesign::HasUnsavedLayout() const
+bool ChequeDesigner::HasUnsavedLayout() const
 {
     return m_placed && shownLayout() != *m_placed;
 }
 
-void TfrmChqDesign::selectItem(DesignerItem *clicked)
+void ChequeDesigner::selectItem(DesignerItem *clicked)
 {
     m_pages->setCurrentIndex(1);
     if (m_selected)
@@ -746,7 +746,7 @@ void TfrmChqDesign::selectItem(DesignerItem *clicked)
     m_pages->setFocus();
 }
 
-void TfrmChqDesign::loadItemProperties()
+void ChequeDesigner::loadItemProperties()
 {
     const ItemFont &font = m_selected->itemFont();
     m_fontList->setCurrentFont(QFont(font.name));
@@ -770,12 +770,12 @@ void TfrmChqDesign::loadItemProperties()
         m_endText->setText(*endText);
 }
 
-bool TfrmChqDesign::ColorInList(qint64 colour, const QComboBox *list)
+bool ChequeDesigner::ColorInList(qint64 colour, const QComboBox *list)
 {
     return list->findData(QVariant::fromValue(colour)) >= 0;
 }
 
-void TfrmChqDesign::showColor(QComboBox *list, qint64 colour)
+void ChequeDesigner::showColor(QComboBox *list, qint64 colour)
 {
     if (!ColorInList(colour, list)) {
         QPixmap swatch(12, 12);
@@ -786,7 +786,7 @@ void TfrmChqDesign::showColor(QComboBox *list, qint64 colour)
     list->setCurrentIndex(list->findData(QVariant::fromValue(colour)));
 }
 
-void TfrmChqDesign::colorPicked(QComboBox *list)
+void ChequeDesigner::colorPicked(QComboBox *list)
 {
     if (!m_selected)
         return;
@@ -797,7 +797,7 @@ void TfrmChqDesign::colorPicked(QComboBox *list)
         changeItemFont([colour](ItemFont &font) { font.color = colour; });
 }
 
-void TfrmChqDesign::customColor(QComboBox *list)
+void ChequeDesigner::customColor(QComboBox *list)
 {
     const QColor chosen = m_colorPicker(ChequeColor::toQColor(list->currentData().toLongLong()));
     if (!chosen.isValid())
@@ -806,7 +806,7 @@ void TfrmChqDesign::customColor(QComboBox *list)
     colorPicked(list);
 }
 
-void TfrmChqDesign::changeItemFont(const std::function<void(ItemFont &)> &change)
+void ChequeDesigner::changeItemFont(const std::function<void(ItemFont &)> &change)
 {
     if (!m_selected)
         return;
@@ -820,9 +820,9 @@ void TfrmChqDesign::changeItemFont(const std::function<void(ItemFont &)> &change
     }
 }
 
-void TfrmChqDesign::refitAfterFontChange()
+void ChequeDesigner::refitAfterFontChange()
 {
-    if (m_selected->kind() == ChequeItemKind::Mablag) {
+    if (m_selected->kind() == ChequeItemKind::AmountWords) {
         composeAmountWords(m_input.amount);
     } else if (m_selected->kind() == ChequeItemKind::Date2 && !m_input.date.trimmed().isEmpty()) {
         DesignerItem *dateBox = item(ChequeItemKind::Date2);
@@ -830,7 +830,7 @@ void TfrmChqDesign::refitAfterFontChange()
     }
 }
 
-void TfrmChqDesign::sizeConfirmed()
+void ChequeDesigner::sizeConfirmed()
 {
     if (!m_selected)
         return;
@@ -845,7 +845,7 @@ void TfrmChqDesign::sizeConfirmed()
     changeItemFont([size](ItemFont &font) { font.size = size; });
 }
 
-void TfrmChqDesign::endTextEdited(const QString &text)
+void ChequeDesigner::endTextEdited(const QString &text)
 {
     if (!m_selected)
         return;
@@ -864,22 +864,22 @@ void TfrmChqDesign::endTextEdited(const QString &text)
         *endTextOf(*m_placed, m_selected->kind()) = text;
 }
 
-void TfrmChqDesign::endTextLeft()
+void ChequeDesigner::endTextLeft()
 {
     if (!m_selected)
         return;
     try {
         switch (m_selected->kind()) {
-        case ChequeItemKind::Vajh:
+        case ChequeItemKind::Payee:
             m_selected->setText(m_input.payee + m_row.vajh_end);
             break;
-        case ChequeItemKind::Mablag2:
+        case ChequeItemKind::AmountDigits:
             m_selected->setText(ChequeTexts::GroupedAmount(m_input.amount) + m_row.mablag2_end);
             break;
-        case ChequeItemKind::Perfraj:
+        case ChequeItemKind::PerforationAmount:
             m_selected->setText(ChequeTexts::GroupedAmount(m_input.amount) + m_row.perfraj_end);
             break;
-        case ChequeItemKind::Mablag:
+        case ChequeItemKind::AmountWords:
             composeAmountWords(m_input.amount);
             break;
         default:
@@ -890,7 +890,7 @@ void TfrmChqDesign::endTextLeft()
     }
 }
 
-void TfrmChqDesign::showItemMillimetres()
+void ChequeDesigner::showItemMillimetres()
 {
     const QRect box = m_selected->geometry();
     m_itemMm[0]->setValue(MillimetresOf(box.width()));
@@ -899,7 +899,7 @@ void TfrmChqDesign::showItemMillimetres()
     m_itemMm[3]->setValue(MillimetresOf(box.left() - kCanvasOrigin.x()));
 }
 
-bool TfrmChqDesign::DesignerKeyDown(QKeyEvent *key)
+bool ChequeDesigner::DesignerKeyDown(QKeyEvent *key)
 {
     const int code = key->key();
     if (code != Qt::Key_Left && code != Qt::Key_Right && code != Qt::Key_Up && code != Qt::Key_Down)
@@ -930,7 +930,7 @@ bool TfrmChqDesign::DesignerKeyDown(QKeyEvent *key)
     return true;
 }
 
-void TfrmChqDesign::paintEvent(QPaintEvent *)
+void ChequeDesigner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ChequeColor::toQColor(kCanvasColor));
@@ -938,7 +938,7 @@ void TfrmChqDesign::paintEvent(QPaintEvent *)
         painter.drawImage(canvasRect(), m_picture);
 }
 
-void TfrmChqDesign::showEvent(QShowEvent *event)
+void ChequeDesigner::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
@@ -955,7 +955,7 @@ void TfrmChqDesign::showEvent(QShowEvent *event)
     m_pages->setCurrentIndex(0);
 }
 
-void TfrmChqDesign::closeEvent(QCloseEvent *event)
+void ChequeDesigner::closeEvent(QCloseEvent *event)
 {
     if (!m_printMode && HasUnsavedLayout()) {
         switch (MsgDlg(u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs, mtConfirmation,
@@ -981,13 +981,13 @@ void TfrmChqDesign::closeEvent(QCloseEvent *event)
         emit formClosed();
 }
 
-void TfrmChqDesign::mousePressEvent(QMouseEvent *event)
+void ChequeDesigner::mousePressEvent(QMouseEvent *event)
 {
     m_pages->setCurrentIndex(0);
     QWidget::mousePressEvent(event);
 }
 
-bool TfrmChqDesign::eventFilter(QObject *watched, QEvent *event)
+bool ChequeDesigner::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
@@ -1002,7 +1002,7 @@ bool TfrmChqDesign::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmChqDesign::showPosition(QPoint fromOrigin)
+void ChequeDesigner::showPosition(QPoint fromOrigin)
 {
     const double pixelsPerCm = DesignerMetrics::kPixelsPerMm * 10.0;
     const double down = fromOrigin.y() / pixelsPerCm;
@@ -1012,7 +1012,7 @@ void TfrmChqDesign::showPosition(QPoint fromOrigin)
     m_statusPane->setText(QString::number(down * 10.0, 'f', 1) + u" , "_qs + QString::number(across * 10.0, 'f', 1));
 }
 
-void TfrmChqDesign::ResizeHost()
+void ChequeDesigner::ResizeHost()
 {
     QWidget *host = parentWidget();
     if (!host)
@@ -1026,7 +1026,7 @@ void TfrmChqDesign::ResizeHost()
     }
 }
 
-void TfrmChqDesign::PaperSizeChanged()
+void ChequeDesigner::PaperSizeChanged()
 {
     const bool widthBox = sender() != m_paperHeight;
     const int value = widthBox ? m_paperWidth->value() : m_paperHeight->value();
@@ -1045,12 +1045,12 @@ void TfrmChqDesign::PaperSizeChanged()
     last = value;
 }
 
-void TfrmChqDesign::reportError(const std::exception &error)
+void ChequeDesigner::reportError(const std::exception &error)
 {
     MsgDlg(ErrorText(error), mtError, {mbOK});
 }
 
-void TfrmChqDesign::buildTestPage(QWidget *page)
+void ChequeDesigner::buildTestPage(QWidget *page)
 {
     auto *amountLabel = new QLabel(u"مبلغ :"_qs, page);
     amountLabel->setGeometry(8, 4, 50, 22);
@@ -1058,7 +1058,7 @@ void TfrmChqDesign::buildTestPage(QWidget *page)
     m_amountBox->setObjectName(u"testAmount"_qs);
     MakeAmountBox(m_amountBox);
     m_amountBox->setGeometry(60, 4, 140, 22);
-    connect(m_amountBox, &QLineEdit::editingFinished, this, &TfrmChqDesign::amountConfirmed);
+    connect(m_amountBox, &QLineEdit::editingFinished, this, &ChequeDesigner::amountConfirmed);
 
     auto *dateLabel = new QLabel(u"تاريخ :"_qs, page);
     dateLabel->setGeometry(8, 30, 50, 22);
@@ -1068,23 +1068,23 @@ void TfrmChqDesign::buildTestPage(QWidget *page)
     m_dateBox->setAlignment(Qt::AlignCenter);
     m_dateBox->setLayoutDirection(Qt::LeftToRight);
     m_dateBox->setGeometry(60, 30, 140, 22);
-    connect(m_dateBox, &QLineEdit::editingFinished, this, &TfrmChqDesign::dateConfirmed);
+    connect(m_dateBox, &QLineEdit::editingFinished, this, &ChequeDesigner::dateConfirmed);
 
     auto *payeeLabel = new QLabel(u"در وجه :"_qs, page);
     payeeLabel->setGeometry(220, 4, 50, 22);
     m_payeeBox = new QPlainTextEdit(page);
     m_payeeBox->setObjectName(u"testPayee"_qs);
     m_payeeBox->setGeometry(272, 4, 300, 48);
-    connect(m_payeeBox, &QPlainTextEdit::textChanged, this, &TfrmChqDesign::payeeChanged);
+    connect(m_payeeBox, &QPlainTextEdit::textChanged, this, &ChequeDesigner::payeeChanged);
 }
 
-double TfrmChqDesign::amountBoxValue() const
+double ChequeDesigner::amountBoxValue() const
 {
     // At most fifteen digits: the double holds them exactly.
     return double(AmountInBox(m_amountBox->text()).value_or(0));
 }
 
-QString TfrmChqDesign::dateBoxDigits() const
+QString ChequeDesigner::dateBoxDigits() const
 {
     QString digits;
     for (const QChar c : m_dateBox->text()) {
@@ -1094,7 +1094,7 @@ QString TfrmChqDesign::dateBoxDigits() const
     return digits;
 }
 
-void TfrmChqDesign::widenToText(ChequeItemKind kind, double storedMm, bool keepRight, const QString &message)
+void ChequeDesigner::widenToText(ChequeItemKind kind, double storedMm, bool keepRight, const QString &message)
 {
     DesignerItem *box = item(kind);
     const double text = DesignerMetrics::textWidth(box->font(), box->text());
@@ -1112,25 +1112,25 @@ void TfrmChqDesign::widenToText(ChequeItemKind kind, double storedMm, bool keepR
     ShowMsg(message);
 }
 
-void TfrmChqDesign::showOptions()
+void ChequeDesigner::showOptions()
 {
     // Toman first: ticking it composes the words as the amount box stands.
     m_tomanBox->setChecked(m_input.toman);
-    m_havaleBox->setChecked(m_input.slashes);
-    m_perfrajBox->setChecked(m_input.perforation);
-    m_ghalamBox->setChecked(m_input.noErasure);
+    m_slashesBox->setChecked(m_input.slashes);
+    m_perforationAmountBox->setChecked(m_input.perforation);
+    m_noErasureBox->setChecked(m_input.noErasure);
 }
 
-void TfrmChqDesign::showPreviews()
+void ChequeDesigner::showPreviews()
 {
     const QString digits = ChequeTexts::GroupedAmount(m_input.amount);
     m_amountBox->setText(digits);
-    DesignerItem *digitsBox = item(ChequeItemKind::Mablag2);
+    DesignerItem *digitsBox = item(ChequeItemKind::AmountDigits);
     digitsBox->setText(digits + m_row.mablag2_end);
-    item(ChequeItemKind::Perfraj)->setText(digits + m_row.perfraj_end);
+    item(ChequeItemKind::PerforationAmount)->setText(digits + m_row.perfraj_end);
     // The cheque's input holds the width its digits need: the box takes it
     // when it is more than the stored width.
-    if (m_input.amountDigitsWidth > DesignerMetrics::pixelsOf(m_row.item(ChequeItemKind::Mablag2).width)) {
+    if (m_input.amountDigitsWidth > DesignerMetrics::pixelsOf(m_row.item(ChequeItemKind::AmountDigits).width)) {
         digitsBox->resize(int(m_input.amountDigitsWidth), digitsBox->height());
         ShowMsg(u"طول محل پيش بيني شده براي مبلغ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
     }
@@ -1140,7 +1140,7 @@ void TfrmChqDesign::showPreviews()
         const QSignalBlocker quiet(m_payeeBox);
         m_payeeBox->setPlainText(m_input.payee);
     }
-    item(ChequeItemKind::Vajh)->setText(m_input.payee + m_row.vajh_end);
+    item(ChequeItemKind::Payee)->setText(m_input.payee + m_row.vajh_end);
 
     composeAmountWords(m_input.amount);
 
@@ -1148,19 +1148,19 @@ void TfrmChqDesign::showPreviews()
     widenToText(ChequeItemKind::Date2, m_row.item(ChequeItemKind::Date2).width, true,
                 u"محل پيش بيني شده براي تاريخ به حروف کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
 
-    item(ChequeItemKind::Date)->setText(TStoM::SlashDate(m_input.date));
+    item(ChequeItemKind::Date)->setText(SolarHijri::SlashDate(m_input.date));
     widenToText(ChequeItemKind::Date, m_row.item(ChequeItemKind::Date).width, false,
                 u"محل پيش بيني شده براي تاريخ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
 }
 
-void TfrmChqDesign::amountConfirmed()
+void ChequeDesigner::amountConfirmed()
 {
     try {
         const double amount = amountBoxValue();
         const QString digits = ChequeTexts::GroupedAmount(amount);
         m_amountBox->setText(digits);
-        item(ChequeItemKind::Mablag2)->setText(digits + m_row.mablag2_end);
-        item(ChequeItemKind::Perfraj)->setText(digits + m_row.perfraj_end);
+        item(ChequeItemKind::AmountDigits)->setText(digits + m_row.mablag2_end);
+        item(ChequeItemKind::PerforationAmount)->setText(digits + m_row.perfraj_end);
         composeAmountWords(amount);
         SetTestAmount(amount);
     } catch (const std::exception &error) {
@@ -1168,7 +1168,7 @@ void TfrmChqDesign::amountConfirmed()
     }
 }
 
-void TfrmChqDesign::dateConfirmed()
+void ChequeDesigner::dateConfirmed()
 {
     try {
         const QString digits = dateBoxDigits();
@@ -1186,10 +1186,10 @@ void TfrmChqDesign::dateConfirmed()
     }
 }
 
-void TfrmChqDesign::payeeChanged()
+void ChequeDesigner::payeeChanged()
 {
     const QString text = m_payeeBox->toPlainText();
-    item(ChequeItemKind::Vajh)->setText(text + m_row.vajh_end);
+    item(ChequeItemKind::Payee)->setText(text + m_row.vajh_end);
     try {
         SetTestPayee(text);
     } catch (const std::exception &error) {
@@ -1197,7 +1197,7 @@ void TfrmChqDesign::payeeChanged()
     }
 }
 
-void TfrmChqDesign::tomanToggled(bool on)
+void ChequeDesigner::tomanToggled(bool on)
 {
     try {
         if (on && !ChequeTexts::IsTomanConvertible(m_input.amount)) {
@@ -1215,7 +1215,7 @@ void TfrmChqDesign::tomanToggled(bool on)
     }
 }
 
-void TfrmChqDesign::dateOptionChanged()
+void ChequeDesigner::dateOptionChanged()
 {
     if (m_dateBox->text().remove(u'/').remove(u'_').trimmed().isEmpty())
         return;
@@ -1233,21 +1233,21 @@ void TfrmChqDesign::dateOptionChanged()
     }
 }
 
-ChequePrintInput TfrmChqDesign::PrintInput() const
+ChequePrintInput ChequeDesigner::PrintInput() const
 {
     ChequePrintInput input = m_input;
     input.layoutId = m_row.id;
     input.toman = m_tomanBox->isChecked();
-    input.slashes = m_havaleBox->isChecked();
-    input.perforation = m_perfrajBox->isChecked();
-    input.noErasure = m_ghalamBox->isChecked();
-    input.amountDigitsWidth = item(ChequeItemKind::Mablag2)->width();
-    input.amountWordsWidth = item(ChequeItemKind::Mablag)->width();
-    input.amountWordsFont = item(ChequeItemKind::Mablag)->itemFont();
+    input.slashes = m_slashesBox->isChecked();
+    input.perforation = m_perforationAmountBox->isChecked();
+    input.noErasure = m_noErasureBox->isChecked();
+    input.amountDigitsWidth = item(ChequeItemKind::AmountDigits)->width();
+    input.amountWordsWidth = item(ChequeItemKind::AmountWords)->width();
+    input.amountWordsFont = item(ChequeItemKind::AmountWords)->itemFont();
     return input;
 }
 
-void TfrmChqDesign::printClicked()
+void ChequeDesigner::printClicked()
 {
     m_printNotice->clear();
     try {

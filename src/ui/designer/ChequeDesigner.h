@@ -41,13 +41,13 @@ class QTabWidget;
 // taller (Down), shorter (Up), wider (Right) or narrower (Left), whichever
 // control of the designer has the focus; the same strokes arrive as key names
 // ("ctrl_left", "shift_down", ...) forwarded by the host.
-class TfrmChqDesign : public QWidget
+class ChequeDesigner : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TfrmChqDesign(QWidget *parent = nullptr);
-    ~TfrmChqDesign() override;
+    explicit ChequeDesigner(QWidget *parent = nullptr);
+    ~ChequeDesigner() override;
 
     // Loads the layout `id` with its bank's name. Throws UserError "اين نوع
     // چک وجود ندارد" when there is no such layout or its bank is gone.
@@ -253,10 +253,10 @@ private:
     DesignerRuler *m_hRuler = nullptr;
     DesignerRuler *m_vRuler = nullptr;
     QWidget *m_rightPanel = nullptr;
-    QCheckBox *m_havaleBox = nullptr;
+    QCheckBox *m_slashesBox = nullptr;
     QCheckBox *m_tomanBox = nullptr;
-    QCheckBox *m_ghalamBox = nullptr;
-    QCheckBox *m_perfrajBox = nullptr;
+    QCheckBox *m_noErasureBox = nullptr;
+    QCheckBox *m_perforationAmountBox = nullptr;
     QCheckBox *m_summaryBox = nullptr;
     QCheckBox *m_dayBox = nullptr;
     QCheckBox *m_monthBox = nullptr;

@@ -3,7 +3,7 @@
 #include "cheque/DesignerMetrics.h"
 #include "desktop/KeyCommandEvent.h"
 
-TDesignerHost::TDesignerHost(QWidget *page, int top, Centring centring)
+DesignerHost::DesignerHost(QWidget *page, int top, Centring centring)
     : QFrame(page)
     , m_top(top)
     , m_centring(centring)
@@ -14,25 +14,25 @@ TDesignerHost::TDesignerHost(QWidget *page, int top, Centring centring)
     hide();
 }
 
-void TDesignerHost::Open(int id, qint64 amount, const QString &payee, const QString &date)
+void DesignerHost::Open(int id, qint64 amount, const QString &payee, const QString &date)
 {
-    open(id, false, [&](TfrmChqDesign &designer) {
+    open(id, false, [&](ChequeDesigner &designer) {
         designer.SetTestAmount(double(amount));
         designer.SetTestPayee(payee);
         designer.SetTestDate(date);
     });
 }
 
-void TDesignerHost::OpenToPrint(const ChequePrintInput &cheque)
+void DesignerHost::OpenToPrint(const ChequePrintInput &cheque)
 {
-    open(cheque.layoutId, true, [&](TfrmChqDesign &designer) { designer.SetCheque(cheque); });
+    open(cheque.layoutId, true, [&](ChequeDesigner &designer) { designer.SetCheque(cheque); });
 }
 
-void TDesignerHost::open(int id, bool printMode, const std::function<void(TfrmChqDesign &)> &give)
+void DesignerHost::open(int id, bool printMode, const std::function<void(ChequeDesigner &)> &give)
 {
     if (m_designer)
         return;
-    auto *designer = new TfrmChqDesign(this);
+    auto *designer = new ChequeDesigner(this);
     try {
         designer->OpenDefinition(id);
         designer->PrepareCanvas(printMode);
@@ -48,7 +48,7 @@ void TDesignerHost::open(int id, bool printMode, const std::function<void(TfrmCh
     designer->move(3, 3);
     resize(designer->width() + 6, designer->height() + 6);
     Recentre();
-    connect(designer, &TfrmChqDesign::formClosed, this, [this] {
+    connect(designer, &ChequeDesigner::formClosed, this, [this] {
         hide();
         if (m_designer)
             m_designer->deleteLater();
@@ -59,12 +59,12 @@ void TDesignerHost::open(int id, bool printMode, const std::function<void(TfrmCh
     designer->setFocus();
 }
 
-bool TDesignerHost::PassKeyName(const QString &keyName)
+bool DesignerHost::PassKeyName(const QString &keyName)
 {
     return m_designer && SendKeyCommand(m_designer, keyName);
 }
 
-void TDesignerHost::Recentre()
+void DesignerHost::Recentre()
 {
     if (!parentWidget())
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TfrmChqDesign.h"
+#include "ChequeDesigner.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -16,15 +16,15 @@
 // designer's width (Centring::Designer) from the page's left.
 //
 //   showPage(DesignPage);
-//   m_host->Open(id, SampleAmount, SamplePayee, TStoM::TodayShamsi());
-//   connect(m_host, &TDesignerHost::designerClosed, this, &TfrmChequeDef::DesignFormClose);
-class TDesignerHost : public QFrame
+//   m_host->Open(id, SampleAmount, SamplePayee, SolarHijri::TodayShamsi());
+//   connect(m_host, &DesignerHost::designerClosed, this, &ChequeLayoutsWindow::DesignFormClose);
+class DesignerHost : public QFrame
 {
     Q_OBJECT
 
 public:
     enum class Centring { Panel, Designer };
-    TDesignerHost(QWidget *page, int top, Centring centring);
+    DesignerHost(QWidget *page, int top, Centring centring);
 
     // Opens the layout `id` in a new designer in layout mode with the test
     // data, and shows it here. A layout that is not stored, or test data the
@@ -35,7 +35,7 @@ public:
     // printing `cheque` (ChequePrintInputFor); a layout that is not stored
     // throws as above.
     void OpenToPrint(const ChequePrintInput &cheque);
-    TfrmChqDesign *designer() const { return m_designer; }
+    ChequeDesigner *designer() const { return m_designer; }
     // Hands a key name to the designer; false when none shows.
     bool PassKeyName(const QString &keyName);
     // Centred again across the page, after the page's width changed.
@@ -47,9 +47,9 @@ signals:
 
 private:
     // `give` hands the new designer its cheque.
-    void open(int id, bool printMode, const std::function<void(TfrmChqDesign &)> &give);
+    void open(int id, bool printMode, const std::function<void(ChequeDesigner &)> &give);
 
     int m_top;
     Centring m_centring;
-    QPointer<TfrmChqDesign> m_designer;
+    QPointer<ChequeDesigner> m_designer;
 };

@@ -20,8 +20,8 @@ DesignerItem::DesignerItem(ChequeItemKind kind, QWidget *parent)
 {
     setObjectName(name());
     setMouseTracking(true);
-    setWordWrap(kind != ChequeItemKind::Mablag);
-    setLayoutDirection(kind == ChequeItemKind::Perfraj ? Qt::LeftToRight : Qt::RightToLeft);
+    setWordWrap(kind != ChequeItemKind::AmountWords);
+    setLayoutDirection(kind == ChequeItemKind::PerforationAmount ? Qt::LeftToRight : Qt::RightToLeft);
     setAutoFillBackground(false);
     applyLook();
 }
@@ -52,7 +52,7 @@ void DesignerItem::applyLook()
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, ChequeColor::textColor(m_font.color));
     setPalette(colours);
-    const Qt::Alignment vertical = m_kind == ChequeItemKind::Mablag ? Qt::AlignVCenter : Qt::AlignTop;
+    const Qt::Alignment vertical = m_kind == ChequeItemKind::AmountWords ? Qt::AlignVCenter : Qt::AlignTop;
     // The side as seen on the screen, whatever the direction of the text: a
     // label would otherwise take the leading side from its text, so digits in
     // a right-to-left item would stand on the other side.
@@ -92,7 +92,7 @@ Qt::CursorShape DesignerItem::cursorFor(Qt::Edges edges) const
         return Qt::SizeHorCursor;
     if (vertical)
         return Qt::SizeVerCursor;
-    return m_kind == ChequeItemKind::Havale ? Qt::SizeHorCursor : Qt::SizeAllCursor;
+    return m_kind == ChequeItemKind::Slashes ? Qt::SizeHorCursor : Qt::SizeAllCursor;
 }
 
 void DesignerItem::paintEvent(QPaintEvent *event)

@@ -1,4 +1,4 @@
-#include "PayChequeForm.h"
+#include "IssuedChequesWindow.h"
 
 #include "accounts/AccountNames.h"
 #include "accounts/ChequeLeaves.h"
@@ -21,12 +21,12 @@
 #include "printing/PrintLog.h"
 #include "ui/printing/BatchPrintDialog.h"
 #include "ui/printing/InstalmentDialog.h"
-#include "ui/kit/hosting/ErrorGuard.h"
+#include "ui/kit/hosting/GuardedApplication.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 #include "texts/Rials.h"
 #include "texts/IdentityNumbers.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -108,8 +108,8 @@ QVariant bankNameOf(const QVariant &code)
 
 } // namespace
 
-TfrmPay_chq::TfrmPay_chq(QWidget *parent)
-    : TRegisterForm(issuedChequeDeclaration(), parent)
+IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
+    : RegisterWindow(issuedChequeDeclaration(), parent)
     , m_bank(new QLineEdit(editPage()))
     , m_bankName(new QLabel(editPage()))
     , m_chequeNumber(new QLineEdit(editPage()))
@@ -135,7 +135,7 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     , m_batchPrint(new QPushButton(u"چاپ گروهي"_qs, this))
     , m_instalments(new QPushButton(u"اقساط"_qs, this))
     , m_printPage(new QWidget(this))
-    , m_host(new TDesignerHost(m_printPage, 20, TDesignerHost::Centring::Panel))
+    , m_host(new DesignerHost(m_printPage, 20, DesignerHost::Centring::Panel))
 {
     setObjectName(u"frmPay_chq"_qs);
     m_bank->setObjectName(u"bankEditor"_qs);
@@ -253,7 +253,7 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     // Ticking the registration dates it today, unless a date is typed.
     connect(m_sayadRegistered, &QCheckBox::toggled, this, [this](bool on) {
         if (on && !isShowingRow() && isEditingRow() && row().value(u"sayad_date"_qs).toString().isEmpty())
-            m_sayadDate->setText(TStoM::SlashDate(TStoM::TodayShamsi()));
+            m_sayadDate->setText(SolarHijri::SlashDate(SolarHijri::TodayShamsi()));
     });
 
     bindText(m_bank, u"bank_id"_qs);
@@ -308,12 +308,12 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
     connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
             [this] { RunShowingErrors([this] { StatusFilterChange(); }); });
     connect(m_printList, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { PrintListClick(); }); });
-    connect(m_undated, &QCheckBox::toggled, this, &TfrmPay_chq::undatedToggled);
-    connect(m_bearer, &QCheckBox::toggled, this, &TfrmPay_chq::bearerToggled);
+    connect(m_undated, &QCheckBox::toggled, this, &IssuedChequesWindow::undatedToggled);
+    connect(m_bearer, &QCheckBox::toggled, this, &IssuedChequesWindow::bearerToggled);
 
     // The print page: a bordered panel that holds the designer.
     m_printPage->setObjectName(u"printPage"_qs);
-    connect(m_host, &TDesignerHost::designerClosed, this, &TfrmPay_chq::DesignFormClose);
+    connect(m_host, &DesignerHost::designerClosed, this, &IssuedChequesWindow::DesignFormClose);
     const int page = addPage(m_printPage);
     Q_ASSERT(page == PrintPage);
     Q_UNUSED(page);
@@ -334,12 +334,12 @@ TfrmPay_chq::TfrmPay_chq(QWidget *parent)
                 m_host->PassKeyName(keyName);
             return true;
         },
-        TKeyCommandReceiver::PassOnOrder::AfterOwnHandler);
+        KeyCommandReceiver::PassOnOrder::AfterOwnHandler);
 }
 
-void TfrmPay_chq::FormShow()
+void IssuedChequesWindow::FormShow()
 {
-    TRegisterForm::FormShow();
+    RegisterWindow::FormShow();
     QVariant mode;
     DM->LookupValue(u"tran_setup"_qs, u"ref_name="_qs, mode, QString(), u"auto"_qs, u"cheque_book_id_pay"_qs);
     m_numberingMode = mode.toString();
@@ -347,12 +347,12 @@ void TfrmPay_chq::FormShow()
         throw UserError(u"در جدول tran_setup براي cheque_book_id_pay اطلاعاتي ثبت نشده است"_qs);
 }
 
-QWidget *TfrmPay_chq::firstEditor() const
+QWidget *IssuedChequesWindow::firstEditor() const
 {
     return m_bank;
 }
 
-bool TfrmPay_chq::eventFilter(QObject *watched, QEvent *event)
+bool IssuedChequesWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_payee && event->type() == QEvent::FocusIn)
         Lang().setFarsiLang(true);
@@ -364,12 +364,12 @@ bool TfrmPay_chq::eventFilter(QObject *watched, QEvent *event)
         m_chequeDate->clear();
         return true;
     }
-    return TRegisterForm::eventFilter(watched, event);
+    return RegisterWindow::eventFilter(watched, event);
 }
 
-void TfrmPay_chq::AfterInsert(RegisterRow &row)
+void IssuedChequesWindow::AfterInsert(RegisterRow &row)
 {
-    const QString today = TStoM::TodayShamsi();
+    const QString today = SolarHijri::TodayShamsi();
     row.setValue(u"tran_date"_qs, today);
     row.setValue(u"chq_date"_qs, today);
     row.setValue(u"with_date"_qs, 1);
@@ -378,11 +378,11 @@ void TfrmPay_chq::AfterInsert(RegisterRow &row)
     m_bankName->clear();
 }
 
-bool TfrmPay_chq::SaveRow(RegisterRow &row)
+bool IssuedChequesWindow::SaveRow(RegisterRow &row)
 {
     IssuedChequeRow cheque{row.values, row.original, row.inserting, {}};
     cheque.statusNote = cheque.values.take(kStatusNote).toString();
-    IssuedChequeContext context{DM->Connection(), DM->CurrentUser(), TStoM::TodayShamsi()};
+    IssuedChequeContext context{DM->Connection(), DM->CurrentUser(), SolarHijri::TodayShamsi()};
     if (row.inserting && mode() == u'i' && m_numberingMode == u"system")
         context.registerNumber = [](const QVariantMap &values) {
             return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), values);
@@ -411,7 +411,7 @@ bool TfrmPay_chq::SaveRow(RegisterRow &row)
     return true;
 }
 
-QWidget *TfrmPay_chq::editorOf(const QString &field) const
+QWidget *IssuedChequesWindow::editorOf(const QString &field) const
 {
     const QHash<QString, QWidget *> editors{
         {u"bank_id"_qs, m_bank},        {u"amount"_qs, m_amount},     {u"chq_date"_qs, m_chequeDate},
@@ -421,7 +421,7 @@ QWidget *TfrmPay_chq::editorOf(const QString &field) const
     return editors.value(field, m_bank);
 }
 
-void TfrmPay_chq::fillAccounts()
+void IssuedChequesWindow::fillAccounts()
 {
     m_account->clear();
     m_account->addItem(QString());
@@ -429,7 +429,7 @@ void TfrmPay_chq::fillAccounts()
         m_account->addItem(name.text, name.account);
 }
 
-void TfrmPay_chq::AccountChosen()
+void IssuedChequesWindow::AccountChosen()
 {
     if (!isEditingRow())
         return;
@@ -454,13 +454,13 @@ void TfrmPay_chq::AccountChosen()
     }
 }
 
-void TfrmPay_chq::StatusFilterChange()
+void IssuedChequesWindow::StatusFilterChange()
 {
     const QVariant code = m_statusFilter->currentData();
     grid()->setFilter(code.isNull() ? GridFilter() : GridFilter{StatusCondition(), {{u":status"_qs, code}}});
 }
 
-void TfrmPay_chq::PrintListClick()
+void IssuedChequesWindow::PrintListClick()
 {
     const QVariant code = m_statusFilter->currentData();
     ShowIssuedList(ReadIssuedCheques(DM->Connection(), code.isNull() ? std::nullopt
@@ -468,7 +468,7 @@ void TfrmPay_chq::PrintListClick()
                    this);
 }
 
-void TfrmPay_chq::BatchPrintClick()
+void IssuedChequesWindow::BatchPrintClick()
 {
     QStringList ids;
     for (const QVariant &key : grid()->selectedKeys())
@@ -486,14 +486,14 @@ void TfrmPay_chq::BatchPrintClick()
                                  .arg(printedBefore.size())
                                  .arg(printedBefore.join(u"، "_qs))))
         return;
-    TfrmBatchPrint dialog(plan, this);
+    BatchPrintDialog dialog(plan, this);
     dialog.exec();
     refreshList();
 }
 
-void TfrmPay_chq::InstalmentsClick()
+void IssuedChequesWindow::InstalmentsClick()
 {
-    TfrmInstalments dialog(this);
+    InstalmentDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     refreshList();
@@ -501,24 +501,24 @@ void TfrmPay_chq::InstalmentsClick()
     if (MsgDlg(QStringLiteral("%1 چک قسط ثبت شد. همه يکجا چاپ شوند؟").arg(ids.size()), mtConfirmation, {mbYes, mbNo})
         != mrYes)
         return;
-    TfrmBatchPrint batch(PlanRegisterBatch(DM->Connection(), ids), this);
+    BatchPrintDialog batch(PlanRegisterBatch(DM->Connection(), ids), this);
     batch.exec();
     refreshList();
 }
 
-QString TfrmPay_chq::DeleteQuestion(const QVariantMap &current) const
+QString IssuedChequesWindow::DeleteQuestion(const QVariantMap &current) const
 {
     return u"چک شماره "_qs + current.value(u"chq_no"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
 }
 
-void TfrmPay_chq::undatedToggled(bool undated)
+void IssuedChequesWindow::undatedToggled(bool undated)
 {
     for (QWidget *part : {static_cast<QWidget *>(m_chequeDateLabel), static_cast<QWidget *>(m_chequeDateStar),
                           static_cast<QWidget *>(m_chequeDate)})
         part->setVisible(!undated);
 }
 
-void TfrmPay_chq::bearerToggled(bool bearer)
+void IssuedChequesWindow::bearerToggled(bool bearer)
 {
     showBearerPayee(bearer);
     if (isShowingRow() || !isEditingRow())
@@ -531,7 +531,7 @@ void TfrmPay_chq::bearerToggled(bool bearer)
     }
 }
 
-void TfrmPay_chq::showBearerPayee(bool bearer)
+void IssuedChequesWindow::showBearerPayee(bool bearer)
 {
     // A bearer cheque's payee is «حامل»: it is not typed over while the box
     // is ticked.
@@ -539,13 +539,13 @@ void TfrmPay_chq::showBearerPayee(bool bearer)
     m_payee->setToolTip(bearer ? u"براي نوشتن نام گيرنده تيک حامل را برداريد"_qs : QString());
 }
 
-void TfrmPay_chq::RefreshBankName()
+void IssuedChequesWindow::RefreshBankName()
 {
     const QVariant code = isEditingRow() ? row().value(u"bank_id"_qs) : grid()->currentValue(u"bank_id"_qs);
     m_bankName->setText(bankNameOf(code).toString());
 }
 
-void TfrmPay_chq::BankLookupClick()
+void IssuedChequesWindow::BankLookupClick()
 {
     QVariant code = row().value(u"bank_id"_qs);
     ShowLookup(u"bank_code"_qs, u"*"_qs, code, QVariant());
@@ -556,13 +556,13 @@ void TfrmPay_chq::BankLookupClick()
     RefreshBankName();
 }
 
-QVariantMap TfrmPay_chq::shownCheque() const
+QVariantMap IssuedChequesWindow::shownCheque() const
 {
     // The values the window shows: the edited row, or the list's current one.
     return isEditingRow() ? row().values : currentRecord();
 }
 
-void TfrmPay_chq::PrintChequeClick()
+void IssuedChequesWindow::PrintChequeClick()
 {
     if (designer())
         return;
@@ -607,7 +607,7 @@ void TfrmPay_chq::PrintChequeClick()
     toolbar()->hide();
 }
 
-void TfrmPay_chq::DesignFormClose()
+void IssuedChequesWindow::DesignFormClose()
 {
     showPage(isEditingRow() ? kRegisterEditPage : kRegisterListPage);
     toolbar()->show();
@@ -615,7 +615,7 @@ void TfrmPay_chq::DesignFormClose()
         grid()->setFocus();
 }
 
-void TfrmPay_chq::ReceiptClick()
+void IssuedChequesWindow::ReceiptClick()
 {
     const QVariantMap cheque = shownCheque();
     if (cheque.isEmpty())
@@ -623,13 +623,13 @@ void TfrmPay_chq::ReceiptClick()
     ShowChequeReceipt(this, cheque.value(u"id"_qs).toString());
 }
 
-void TfrmPay_chq::Print()
+void IssuedChequesWindow::Print()
 {
     PrintChequeClick();
 }
 
-void TfrmPay_chq::resizeEvent(QResizeEvent *event)
+void IssuedChequesWindow::resizeEvent(QResizeEvent *event)
 {
-    TRegisterForm::resizeEvent(event);
+    RegisterWindow::resizeEvent(event);
     m_host->Recentre();
 }

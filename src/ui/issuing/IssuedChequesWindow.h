@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/register/RegisterForm.h"
+#include "ui/kit/register/RegisterWindow.h"
 #include "ui/designer/DesignerHost.h"
 
 class QCheckBox;
@@ -33,12 +33,12 @@ class QPushButton;
 // Every cheque printed is logged; the list shows how many times each was
 // printed, and printing one printed before asks first. Several rows can be
 // chosen and printed as one batch, and a series of instalments written.
-class TfrmPay_chq : public TRegisterForm
+class IssuedChequesWindow : public RegisterWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmPay_chq(QWidget *parent = nullptr);
+    explicit IssuedChequesWindow(QWidget *parent = nullptr);
 
     QLineEdit *bankEditor() const { return m_bank; }
     QLabel *bankNameLabel() const { return m_bankName; }
@@ -62,8 +62,8 @@ public:
     QPushButton *printListButton() const { return m_printList; }
     QPushButton *batchPrintButton() const { return m_batchPrint; }
     QPushButton *instalmentsButton() const { return m_instalments; }
-    TfrmChqDesign *designer() const { return m_host->designer(); }
-    TDesignerHost *printHost() const { return m_host; }
+    ChequeDesigner *designer() const { return m_host->designer(); }
+    DesignerHost *printHost() const { return m_host; }
     // The numbering mode read when the window opened ("system": NextNumber).
     QString NumberingMode() const { return m_numberingMode; }
 
@@ -84,10 +84,10 @@ public:
     void StatusFilterChange();
     // "چاپ ليست": the cheques of the list, narrowed as it is, printed.
     void PrintListClick();
-    // "چاپ گروهي": the chosen rows printed as one job (TfrmBatchPrint), after
+    // "چاپ گروهي": the chosen rows printed as one job (BatchPrintDialog), after
     // asking when some were printed before.
     void BatchPrintClick();
-    // "اقساط": a series of cheques from an account's book (TfrmInstalments),
+    // "اقساط": a series of cheques from an account's book (InstalmentDialog),
     // then, when the user wishes, printed as one batch.
     void InstalmentsClick();
 
@@ -137,7 +137,7 @@ private:
     QPushButton *m_batchPrint;
     QPushButton *m_instalments;
     QWidget *m_printPage;
-    TDesignerHost *m_host;
+    DesignerHost *m_host;
     QString m_numberingMode;
     // The payee the row had when "حامل" was last ticked.
     QString m_rememberedPayee;

@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmBatchPrint::TfrmBatchPrint(BatchPlan plan, QWidget *parent)
+BatchPrintDialog::BatchPrintDialog(BatchPlan plan, QWidget *parent)
     : QDialog(parent)
     , m_plan(std::move(plan))
     , m_summary(new QLabel(this))
@@ -91,7 +91,7 @@ TfrmBatchPrint::TfrmBatchPrint(BatchPlan plan, QWidget *parent)
     buttons->addButton(m_print, QDialogButtonBox::AcceptRole);
     buttons->addButton(u"انصراف"_qs, QDialogButtonBox::RejectRole);
     m_print->setEnabled(!m_plan.cheques.isEmpty());
-    connect(m_print, &QPushButton::clicked, this, &TfrmBatchPrint::PrintClick);
+    connect(m_print, &QPushButton::clicked, this, &BatchPrintDialog::PrintClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -105,17 +105,17 @@ TfrmBatchPrint::TfrmBatchPrint(BatchPlan plan, QWidget *parent)
     resize(560, sizeHint().height());
 }
 
-int TfrmBatchPrint::pdfChoice() const
+int BatchPrintDialog::pdfChoice() const
 {
     return m_output->findData(kPdfOutput);
 }
 
-ChequeOptions TfrmBatchPrint::options() const
+ChequeOptions BatchPrintDialog::options() const
 {
     return {m_toman->isChecked(), m_slashes->isChecked(), m_perforation->isChecked(), m_noErasure->isChecked()};
 }
 
-void TfrmBatchPrint::PrintClick()
+void BatchPrintDialog::PrintClick()
 {
     BatchRequest request;
     request.options = options();

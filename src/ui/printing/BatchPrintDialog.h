@@ -17,12 +17,12 @@ class QPushButton;
 // printer or a PDF file. "چاپ" prints with a progress window whose
 // "انصراف" cancels the whole job; the outcome is told, naming every cheque
 // skipped.
-class TfrmBatchPrint : public QDialog
+class BatchPrintDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmBatchPrint(BatchPlan plan, QWidget *parent = nullptr);
+    BatchPrintDialog(BatchPlan plan, QWidget *parent = nullptr);
 
     QCheckBox *tomanBox() const { return m_toman; }
     QCheckBox *slashesBox() const { return m_slashes; }

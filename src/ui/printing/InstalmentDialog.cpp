@@ -7,9 +7,9 @@
 #include "issuing/IssuedChequeSave.h"
 #include "platform/notify/ErrorText.h"
 #include "desktop/HelpTopics.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 #include "texts/AmountDigits.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TfrmInstalments::TfrmInstalments(QWidget *parent)
+InstalmentDialog::InstalmentDialog(QWidget *parent)
     : QDialog(parent)
     , m_account(new QComboBox(this))
     , m_firstDate(new QLineEdit(this))
@@ -48,7 +48,7 @@ TfrmInstalments::TfrmInstalments(QWidget *parent)
     m_firstDate->setInputMask(u"0000/00/00;_"_qs);
     m_firstDate->setLayoutDirection(Qt::LeftToRight);
     m_firstDate->setAlignment(Qt::AlignCenter);
-    m_firstDate->setText(TStoM::SlashDate(TStoM::TodayShamsi()));
+    m_firstDate->setText(SolarHijri::SlashDate(SolarHijri::TodayShamsi()));
     m_count->setObjectName(u"countBox"_qs);
     m_count->setRange(1, kMaxInstalments);
     m_count->setValue(12);
@@ -100,7 +100,7 @@ TfrmInstalments::TfrmInstalments(QWidget *parent)
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_save, QDialogButtonBox::AcceptRole);
     buttons->addButton(u"انصراف"_qs, QDialogButtonBox::RejectRole);
-    connect(m_save, &QPushButton::clicked, this, &TfrmInstalments::SaveClick);
+    connect(m_save, &QPushButton::clicked, this, &InstalmentDialog::SaveClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_save->setAutoDefault(false);
 
@@ -112,9 +112,9 @@ TfrmInstalments::TfrmInstalments(QWidget *parent)
     resize(520, 560);
 
     for (QLineEdit *box : {m_firstDate, m_total})
-        connect(box, &QLineEdit::textChanged, this, &TfrmInstalments::RefreshTable);
-    connect(m_count, &QSpinBox::valueChanged, this, &TfrmInstalments::RefreshTable);
-    connect(m_days, &QSpinBox::valueChanged, this, &TfrmInstalments::RefreshTable);
+        connect(box, &QLineEdit::textChanged, this, &InstalmentDialog::RefreshTable);
+    connect(m_count, &QSpinBox::valueChanged, this, &InstalmentDialog::RefreshTable);
+    connect(m_days, &QSpinBox::valueChanged, this, &InstalmentDialog::RefreshTable);
     connect(m_step, &QComboBox::currentIndexChanged, this, [this] {
         m_days->setEnabled(InstalmentStep(m_step->currentData().toInt()) == InstalmentStep::EveryDays);
         RefreshTable();
@@ -127,7 +127,7 @@ TfrmInstalments::TfrmInstalments(QWidget *parent)
     RefreshTable();
 }
 
-InstalmentRequest TfrmInstalments::request() const
+InstalmentRequest InstalmentDialog::request() const
 {
     InstalmentRequest request;
     request.account = m_account->currentData().toLongLong();
@@ -144,7 +144,7 @@ InstalmentRequest TfrmInstalments::request() const
     return request;
 }
 
-void TfrmInstalments::RefreshTable()
+void InstalmentDialog::RefreshTable()
 {
     const InstalmentRequest asked = request();
     m_table->setRowCount(0);
@@ -153,7 +153,7 @@ void TfrmInstalments::RefreshTable()
         const QList<Rials> amounts = SplitAmount(asked.total, asked.count);
         m_table->setRowCount(int(dates.size()));
         for (int i = 0; i < dates.size(); ++i) {
-            const QStringList cells{QString::number(i + 1), TStoM::SlashDate(dates[i]),
+            const QStringList cells{QString::number(i + 1), SolarHijri::SlashDate(dates[i]),
                                     GroupedAmount(amounts[i])};
             for (int column = 0; column < cells.size(); ++column) {
                 auto *item = new QTableWidgetItem(cells[column]);
@@ -167,11 +167,11 @@ void TfrmInstalments::RefreshTable()
     }
 }
 
-void TfrmInstalments::SaveClick()
+void InstalmentDialog::SaveClick()
 {
     try {
         const IssuedChequeContext context{
-            DM->Connection(), DM->CurrentUser(), TStoM::TodayShamsi(), [](const QVariantMap &row) {
+            DM->Connection(), DM->CurrentUser(), SolarHijri::TodayShamsi(), [](const QVariantMap &row) {
                 return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), row);
             }};
         m_created = CreateInstalments(context, request());

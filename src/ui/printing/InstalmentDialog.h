@@ -19,12 +19,12 @@ class QTableWidget;
 // date and amount as they are typed. "ثبت اقساط" writes them all in one
 // transaction (CreateInstalments) and closes, keeping their register numbers
 // for the caller, which may print them as one batch.
-class TfrmInstalments : public QDialog
+class InstalmentDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmInstalments(QWidget *parent = nullptr);
+    explicit InstalmentDialog(QWidget *parent = nullptr);
 
     QComboBox *accountBox() const { return m_account; }
     QLineEdit *firstDateEditor() const { return m_firstDate; }

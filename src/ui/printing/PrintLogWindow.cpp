@@ -1,4 +1,4 @@
-#include "PrintLogForm.h"
+#include "PrintLogWindow.h"
 
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/grid/GridOperations.h"
@@ -63,11 +63,11 @@ GridSource logSource()
 
 } // namespace
 
-TfrmPrintLog::TfrmPrintLog(QWidget *parent)
-    : THostedForm(parent)
+PrintLogWindow::PrintLogWindow(QWidget *parent)
+    : HostedWindow(parent)
     , m_excel(new QPushButton(u"Excel"_qs, this))
     , m_exit(new QPushButton(u"خروج"_qs, this))
-    , m_grid(new TDataGrid(logSource(), this))
+    , m_grid(new DataGrid(logSource(), this))
 {
     setObjectName(u"frmPrintLog"_qs);
     setWindowTitle(u"گزارش چاپ"_qs);
@@ -82,18 +82,18 @@ TfrmPrintLog::TfrmPrintLog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_grid, 1);
-    connect(m_excel, &QPushButton::clicked, this, &TfrmPrintLog::ExcelClick);
+    connect(m_excel, &QPushButton::clicked, this, &PrintLogWindow::ExcelClick);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
-    new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+    new KeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
 }
 
-void TfrmPrintLog::FormShow()
+void PrintLogWindow::FormShow()
 {
     m_grid->reload();
     m_grid->setFocus();
 }
 
-void TfrmPrintLog::ExcelClick()
+void PrintLogWindow::ExcelClick()
 {
     try {
         ExportGridToExcel(*m_grid, u"گزارش چاپ"_qs);
@@ -102,7 +102,7 @@ void TfrmPrintLog::ExcelClick()
     }
 }
 
-void TfrmPrintLog::FormKeyDown(QKeyEvent *key)
+void PrintLogWindow::FormKeyDown(QKeyEvent *key)
 {
     if (key->key() == Qt::Key_Escape)
         close();

@@ -1,25 +1,25 @@
 #pragma once
 
-#include "ui/kit/hosting/HostedForm.h"
+#include "ui/kit/hosting/HostedWindow.h"
 
 class QKeyEvent;
 class QPushButton;
-class TDataGrid;
+class DataGrid;
 
 // "گزارش چاپ": every cheque printed, newest first: when, by whom, from where
 // (the designer, a batch, cheque-cli), the cheque's register number, amount
 // and payee, the printer or file, the option boxes and the offsets.
 // "Excel" exports it; Escape or "خروج" closes it. A working window on a page
 // of the main window, "frmPrintLog".
-class TfrmPrintLog : public THostedForm
+class PrintLogWindow : public HostedWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmPrintLog(QWidget *parent = nullptr);
+    explicit PrintLogWindow(QWidget *parent = nullptr);
     QString helpTopic() const override { return u"print_log"_qs; }
 
-    TDataGrid *grid() const { return m_grid; }
+    DataGrid *grid() const { return m_grid; }
     QPushButton *excelButton() const { return m_excel; }
 
     void ExcelClick();
@@ -32,5 +32,5 @@ private:
 
     QPushButton *m_excel;
     QPushButton *m_exit;
-    TDataGrid *m_grid;
+    DataGrid *m_grid;
 };

@@ -1,4 +1,4 @@
-#include "CalibrationForm.h"
+#include "PrinterCalibrationWindow.h"
 
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeDefTable.h"
@@ -13,7 +13,7 @@
 #include "printing/PrinterOffsets.h"
 #include "PrinterChoices.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -43,8 +43,8 @@ QString millimetres(int tenths)
 
 } // namespace
 
-TfrmPrinterCalibration::TfrmPrinterCalibration(QWidget *parent)
-    : THostedForm(parent)
+PrinterCalibrationWindow::PrinterCalibrationWindow(QWidget *parent)
+    : HostedWindow(parent)
     , m_printer(new QComboBox(this))
     , m_layout(new QComboBox(this))
     , m_x(new QLineEdit(this))
@@ -75,7 +75,7 @@ TfrmPrinterCalibration::TfrmPrinterCalibration(QWidget *parent)
         box->setLayoutDirection(Qt::LeftToRight);
         box->setAlignment(Qt::AlignCenter);
         box->setMaximumWidth(90);
-        connect(box, &QLineEdit::textChanged, this, &TfrmPrinterCalibration::RefreshPreview);
+        connect(box, &QLineEdit::textChanged, this, &PrinterCalibrationWindow::RefreshPreview);
     }
     for (QPushButton *button : {m_print, m_save, m_exit})
         button->setAutoDefault(false);
@@ -104,14 +104,14 @@ TfrmPrinterCalibration::TfrmPrinterCalibration(QWidget *parent)
     layout->addWidget(m_status);
 
     connect(m_printer, &QComboBox::currentIndexChanged, this, [this] { printerChosen(); });
-    connect(m_layout, &QComboBox::currentIndexChanged, this, &TfrmPrinterCalibration::RefreshPreview);
-    connect(m_print, &QPushButton::clicked, this, &TfrmPrinterCalibration::PrintCalibrationClick);
-    connect(m_save, &QPushButton::clicked, this, &TfrmPrinterCalibration::SaveClick);
+    connect(m_layout, &QComboBox::currentIndexChanged, this, &PrinterCalibrationWindow::RefreshPreview);
+    connect(m_print, &QPushButton::clicked, this, &PrinterCalibrationWindow::PrintCalibrationClick);
+    connect(m_save, &QPushButton::clicked, this, &PrinterCalibrationWindow::SaveClick);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
-    new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+    new KeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
 }
 
-void TfrmPrinterCalibration::FormShow()
+void PrinterCalibrationWindow::FormShow()
 {
     {
         const QSignalBlocker quiet(m_printer);
@@ -133,12 +133,12 @@ void TfrmPrinterCalibration::FormShow()
     printerChosen();
 }
 
-QString TfrmPrinterCalibration::device() const
+QString PrinterCalibrationWindow::device() const
 {
     return m_printer->currentData().toString();
 }
 
-void TfrmPrinterCalibration::printerChosen()
+void PrinterCalibrationWindow::printerChosen()
 {
     const PrinterOffset stored = ReadPrinterOffset(DM->Connection(), device());
     {
@@ -152,7 +152,7 @@ void TfrmPrinterCalibration::printerChosen()
     RefreshPreview();
 }
 
-void TfrmPrinterCalibration::RefreshPreview()
+void PrinterCalibrationWindow::RefreshPreview()
 {
     const std::optional<ChequeDef> layout =
         ChequeDefTable::ReadById(DM->Connection(), m_layout->currentData().toInt());
@@ -181,18 +181,18 @@ void TfrmPrinterCalibration::RefreshPreview()
     }
 }
 
-void TfrmPrinterCalibration::resizeEvent(QResizeEvent *event)
+void PrinterCalibrationWindow::resizeEvent(QResizeEvent *event)
 {
-    THostedForm::resizeEvent(event);
+    HostedWindow::resizeEvent(event);
     if (m_layout->count() > 0)
         RefreshPreview();
 }
 
-void TfrmPrinterCalibration::SaveClick()
+void PrinterCalibrationWindow::SaveClick()
 {
     try {
         const PrinterOffset offset = ParseOffset(m_x->text() + u',' + m_y->text());
-        WritePrinterOffset(DM->Connection(), device(), offset, DM->CurrentUser(), TStoM::TodayShamsi());
+        WritePrinterOffset(DM->Connection(), device(), offset, DM->CurrentUser(), SolarHijri::TodayShamsi());
         printerChosen();
         ShowMsg(u"جابجايي اين چاپگر ذخيره شد و در همه چاپ هاي آن به کار مي رود."_qs);
     } catch (const std::exception &error) {
@@ -200,7 +200,7 @@ void TfrmPrinterCalibration::SaveClick()
     }
 }
 
-void TfrmPrinterCalibration::PrintCalibrationClick()
+void PrinterCalibrationWindow::PrintCalibrationClick()
 {
     m_status->clear();
     try {
@@ -226,7 +226,7 @@ void TfrmPrinterCalibration::PrintCalibrationClick()
     }
 }
 
-void TfrmPrinterCalibration::FormKeyDown(QKeyEvent *key)
+void PrinterCalibrationWindow::FormKeyDown(QKeyEvent *key)
 {
     if (key->key() == Qt::Key_Escape)
         close();

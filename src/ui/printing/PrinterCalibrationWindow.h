@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/hosting/HostedForm.h"
+#include "ui/kit/hosting/HostedWindow.h"
 
 class QComboBox;
 class QKeyEvent;
@@ -15,12 +15,12 @@ class QPushButton;
 // page as it will land with them. "ذخيره" keeps them for every page printed
 // on that printer from then on. A working window on a page of the main
 // window, "frmPrinterCalibration".
-class TfrmPrinterCalibration : public THostedForm
+class PrinterCalibrationWindow : public HostedWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmPrinterCalibration(QWidget *parent = nullptr);
+    explicit PrinterCalibrationWindow(QWidget *parent = nullptr);
     QString helpTopic() const override { return u"calibration"_qs; }
 
     QComboBox *printerBox() const { return m_printer; }

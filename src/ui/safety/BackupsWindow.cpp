@@ -1,4 +1,4 @@
-#include "BackupsForm.h"
+#include "BackupsWindow.h"
 
 #include "BackupTexts.h"
 
@@ -10,7 +10,7 @@
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 #include "desktop/HelpTopics.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +41,7 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
-TfrmBackups::TfrmBackups(CloseWorkingWindows closeWorkingWindows, QWidget *parent)
+BackupsWindow::BackupsWindow(CloseWorkingWindows closeWorkingWindows, QWidget *parent)
     : QDialog(parent)
     , lblFolder(new QLabel(this))
     , grdBackups(new QTableWidget(0, ColumnCount, this))
@@ -81,13 +81,13 @@ TfrmBackups::TfrmBackups(CloseWorkingWindows closeWorkingWindows, QWidget *paren
     layout->addLayout(buttons);
     resize(720, 420);
 
-    connect(btnBackup, &QPushButton::clicked, this, &TfrmBackups::btnBackupClick);
-    connect(btnRestore, &QPushButton::clicked, this, &TfrmBackups::btnRestoreClick);
+    connect(btnBackup, &QPushButton::clicked, this, &BackupsWindow::btnBackupClick);
+    connect(btnRestore, &QPushButton::clicked, this, &BackupsWindow::btnRestoreClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     LoadBackups();
 }
 
-void TfrmBackups::LoadBackups()
+void BackupsWindow::LoadBackups()
 {
     const QString folder = BackupFolder(ProgramFolder());
     lblFolder->setText(u"پشتيبان ها در پوشه "_qs + Isolated(QDir::toNativeSeparators(folder))
@@ -97,7 +97,7 @@ void TfrmBackups::LoadBackups()
     grdBackups->setRowCount(int(m_backups.size()));
     for (int row = 0; row < m_backups.size(); ++row) {
         const BackupFile &backup = m_backups[row];
-        grdBackups->setItem(row, DateColumn, cell(TStoM::SlashDate(backup.shamsiDate)));
+        grdBackups->setItem(row, DateColumn, cell(SolarHijri::SlashDate(backup.shamsiDate)));
         grdBackups->setItem(row, TimeColumn, cell(backup.time.toString(u"HH:mm:ss"_qs)));
         grdBackups->setItem(row, KindColumn, cell(BackupKindText(backup.kind)));
         grdBackups->setItem(row, SizeColumn, cell(sizeText(backup.size)));
@@ -109,7 +109,7 @@ void TfrmBackups::LoadBackups()
     btnRestore->setEnabled(!m_backups.isEmpty());
 }
 
-std::optional<BackupFile> TfrmBackups::selectedBackup() const
+std::optional<BackupFile> BackupsWindow::selectedBackup() const
 {
     const int row = grdBackups->currentRow();
     if (row < 0 || row >= m_backups.size())
@@ -117,7 +117,7 @@ std::optional<BackupFile> TfrmBackups::selectedBackup() const
     return m_backups[row];
 }
 
-void TfrmBackups::btnBackupClick()
+void BackupsWindow::btnBackupClick()
 {
     try {
         TakeBackup(DM->Connection(), ProgramFolder(), BackupKind::Manual, BackupsToKeep());
@@ -127,7 +127,7 @@ void TfrmBackups::btnBackupClick()
     LoadBackups();
 }
 
-void TfrmBackups::btnRestoreClick()
+void BackupsWindow::btnRestoreClick()
 {
     const std::optional<BackupFile> backup = selectedBackup();
     if (!backup) {
@@ -153,8 +153,8 @@ void TfrmBackups::btnRestoreClick()
     }
 }
 
-void ShowBackupsWindow(QWidget *parent, TfrmBackups::CloseWorkingWindows closeWorkingWindows)
+void ShowBackupsWindow(QWidget *parent, BackupsWindow::CloseWorkingWindows closeWorkingWindows)
 {
-    TfrmBackups window(std::move(closeWorkingWindows), parent);
+    BackupsWindow window(std::move(closeWorkingWindows), parent);
     window.exec();
 }

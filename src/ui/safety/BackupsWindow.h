@@ -17,13 +17,13 @@ class QTableWidget;
 // working windows first (their close queries may refuse, and then nothing
 // happens), puts the backup in the place of cheque.db through the data
 // module, keeping the replaced database as a backup, and opens it.
-class TfrmBackups : public QDialog
+class BackupsWindow : public QDialog
 {
     Q_OBJECT
 
 public:
     using CloseWorkingWindows = std::function<bool()>;
-    explicit TfrmBackups(CloseWorkingWindows closeWorkingWindows, QWidget *parent = nullptr);
+    explicit BackupsWindow(CloseWorkingWindows closeWorkingWindows, QWidget *parent = nullptr);
 
     // Lists the folder again.
     void LoadBackups();
@@ -48,4 +48,4 @@ private:
 };
 
 // Opens the window modally over `parent`.
-void ShowBackupsWindow(QWidget *parent, TfrmBackups::CloseWorkingWindows closeWorkingWindows);
+void ShowBackupsWindow(QWidget *parent, BackupsWindow::CloseWorkingWindows closeWorkingWindows);

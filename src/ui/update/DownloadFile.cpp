@@ -1,6 +1,6 @@
 #include "DownloadFile.h"
 
-#include "ProgressForm.h"
+#include "ProgressWindow.h"
 
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
@@ -74,7 +74,7 @@ End FailureOf(const QNetworkReply *reply, DownloadResult &result)
 
 } // namespace
 
-DownloadResult DownloadFile(const QString &url, const QString &target, TfrmProgress *progress, int timeoutMs,
+DownloadResult DownloadFile(const QString &url, const QString &target, ProgressWindow *progress, int timeoutMs,
                             qint64 maxBytes)
 {
     QNetworkAccessManager network;
@@ -147,7 +147,7 @@ DownloadResult DownloadFile(const QString &url, const QString &target, TfrmProgr
             progress->operationLabel()->setText(u"در حال دانلود فايل ، لطفا کمي صبر کنيد"_qs);
             if (size > 0) {
                 progress->setBarRange(size);
-                progress->sizeLabel()->setText(TfrmProgress::SizeText(size));
+                progress->sizeLabel()->setText(ProgressWindow::SizeText(size));
             } else {
                 // A bar that only moves: how much is left is not known.
                 progress->progressBar()->setRange(0, 0);
@@ -178,7 +178,7 @@ DownloadResult DownloadFile(const QString &url, const QString &target, TfrmProgr
         }
         total += data.size();
         if (showing) {
-            progress->speedLabel()->setText(TfrmProgress::SpeedText(total, progress->elapsedSeconds()));
+            progress->speedLabel()->setText(ProgressWindow::SpeedText(total, progress->elapsedSeconds()));
             if (size > 0)
                 progress->setBarPosition(total);
         }
@@ -208,9 +208,9 @@ DownloadResult DownloadFile(const QString &url, const QString &target, TfrmProgr
         loop.quit();
     });
     QObject::connect(&silence, &QTimer::timeout, &loop, [&] { finish(End::TimedOut); });
-    QPointer<TfrmProgress> window = progress;
+    QPointer<ProgressWindow> window = progress;
     if (progress) {
-        QObject::connect(progress, &TfrmProgress::cancelRequested, &loop, [&] { finish(End::Stopped); });
+        QObject::connect(progress, &ProgressWindow::cancelRequested, &loop, [&] { finish(End::Stopped); });
     }
 
     silence.start();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TfrmProgress;
+class ProgressWindow;
 
 // No data from the server for this long ends a transfer.
 inline constexpr int DownloadTimeoutMs = 30000;
@@ -48,7 +48,7 @@ struct DownloadResult
 // only once the transfer is complete: whatever else ends it leaves no file of
 // its own. Nothing is told to the user here (the caller knows what the file
 // was for); a target that cannot be written throws UserError.
-DownloadResult DownloadFile(const QString &url, const QString &target, TfrmProgress *progress = nullptr,
+DownloadResult DownloadFile(const QString &url, const QString &target, ProgressWindow *progress = nullptr,
                             int timeoutMs = DownloadTimeoutMs, qint64 maxBytes = 0);
 
 // The sentence that tells the user why `what` (a Persian name of the file,

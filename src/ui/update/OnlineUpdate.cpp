@@ -1,7 +1,7 @@
 #include "OnlineUpdate.h"
 
 #include "DownloadFile.h"
-#include "ProgressForm.h"
+#include "ProgressWindow.h"
 
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
@@ -55,7 +55,7 @@ void PrepareTempFolder(const QString &temp)
 
 } // namespace
 
-void TOnlineUpdate::run() const
+void OnlineUpdate::run() const
 {
     const bool available = siteAvailable ? siteAvailable(siteBaseUrl) : SiteAvailable(siteBaseUrl);
     if (!available) {
@@ -92,7 +92,7 @@ void TOnlineUpdate::run() const
     const QString package = temp + offer.file;
     DownloadResult download;
     {
-        TfrmProgress progress(QApplication::activeWindow());
+        ProgressWindow progress(QApplication::activeWindow());
         download = DownloadFile(
             Under(siteBaseUrl, u"downloads/"_qs + QString::fromUtf8(QUrl::toPercentEncoding(offer.file))).toString(),
             package, &progress, downloadTimeoutMs, MaxPackageBytes());
@@ -170,7 +170,7 @@ void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow)
 
 void RunOnlineUpdate(QWidget *mainWindow)
 {
-    TOnlineUpdate update;
+    OnlineUpdate update;
     update.siteBaseUrl = ShellSettings::SiteBaseUrl();
     update.programFolder = ProgramFolder();
     update.runHiddenAndClose = [mainWindow](const QString &script) { RunHiddenAndClose(script, mainWindow); };

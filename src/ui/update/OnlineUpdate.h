@@ -23,7 +23,7 @@ class QWidget;
 // and leaves the database as it was: errors of the update itself
 // (UpdateError, a file that cannot be written) come out as exceptions for the
 // caller's error box, the one message the user gets.
-struct TOnlineUpdate
+struct OnlineUpdate
 {
     QUrl siteBaseUrl;
     // With its trailing '/'.

@@ -1,4 +1,4 @@
-#include "ProgressForm.h"
+#include "ProgressWindow.h"
 
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "desktop/HelpTopics.h"
@@ -25,7 +25,7 @@ QString GroupedNumber(qint64 value)
 
 } // namespace
 
-TfrmProgress::TfrmProgress(QWidget *parent)
+ProgressWindow::ProgressWindow(QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_operation(new QLabel(u"شرح عمليات"_qs, this))
@@ -67,11 +67,11 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     setMinimumWidth(420);
 
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &TfrmProgress::Timer1Timer);
-    connect(m_stop, &QPushButton::clicked, this, &TfrmProgress::StopClick);
+    connect(m_timer, &QTimer::timeout, this, &ProgressWindow::Timer1Timer);
+    connect(m_stop, &QPushButton::clicked, this, &ProgressWindow::StopClick);
 }
 
-void TfrmProgress::setVisible(bool visible)
+void ProgressWindow::setVisible(bool visible)
 {
     // Placed before it is shown: a window manager keeps the place a window
     // is mapped at, and moving it once it shows left it in the corner with
@@ -87,14 +87,14 @@ void TfrmProgress::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-void TfrmProgress::showEvent(QShowEvent *event)
+void ProgressWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TfrmProgress::closeEvent(QCloseEvent *event)
+void ProgressWindow::closeEvent(QCloseEvent *event)
 {
     // Only the operation ends the window; the window manager's close does not.
     if (m_timer->isActive())
@@ -103,7 +103,7 @@ void TfrmProgress::closeEvent(QCloseEvent *event)
         QDialog::closeEvent(event);
 }
 
-void TfrmProgress::FormShow()
+void ProgressWindow::FormShow()
 {
     // The layout keeps the button centred whatever the window's width.
     m_cancel = false;
@@ -112,14 +112,14 @@ void TfrmProgress::FormShow()
     m_timer->start();
 }
 
-void TfrmProgress::Timer1Timer()
+void ProgressWindow::Timer1Timer()
 {
     m_lastTick = QTime::currentTime();
     const int seconds = elapsedSeconds();
     m_elapsed->setText(u"Time left : %1 %2 %3"_qs.arg(seconds / 3600).arg(seconds / 60 % 60).arg(seconds % 60));
 }
 
-void TfrmProgress::StopClick()
+void ProgressWindow::StopClick()
 {
     if (MsgDlg(u"آيا مطمئن هستيد؟"_qs, mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
@@ -128,7 +128,7 @@ void TfrmProgress::StopClick()
     emit cancelRequested();
 }
 
-int TfrmProgress::elapsedSeconds() const
+int ProgressWindow::elapsedSeconds() const
 {
     if (!m_startTime.isValid() || !m_lastTick.isValid())
         return 0;
@@ -139,7 +139,7 @@ int TfrmProgress::elapsedSeconds() const
     return seconds;
 }
 
-void TfrmProgress::setBarRange(qint64 size)
+void ProgressWindow::setBarRange(qint64 size)
 {
     m_barShift = 0;
     while ((size >> m_barShift) > INT_MAX)
@@ -148,12 +148,12 @@ void TfrmProgress::setBarRange(qint64 size)
     m_bar->setValue(0);
 }
 
-void TfrmProgress::setBarPosition(qint64 done)
+void ProgressWindow::setBarPosition(qint64 done)
 {
     m_bar->setValue(int(qMin<qint64>(done >> m_barShift, m_bar->maximum())));
 }
 
-qint64 TfrmProgress::RoundedKilobytes(qint64 bytes)
+qint64 ProgressWindow::RoundedKilobytes(qint64 bytes)
 {
     const qint64 whole = bytes / 1024;
     const qint64 rest = bytes % 1024;
@@ -162,12 +162,12 @@ qint64 TfrmProgress::RoundedKilobytes(qint64 bytes)
     return whole;
 }
 
-QString TfrmProgress::SizeText(qint64 bytes)
+QString ProgressWindow::SizeText(qint64 bytes)
 {
     return u"File Size: "_qs + GroupedNumber(RoundedKilobytes(bytes)) + u" KB"_qs;
 }
 
-QString TfrmProgress::SpeedText(qint64 total, int elapsed)
+QString ProgressWindow::SpeedText(qint64 total, int elapsed)
 {
     const double speed = elapsed > 0 ? double(total) / elapsed : 0.0;
     if (speed > 1024)

@@ -13,12 +13,12 @@ class QTimer;
 // Modal, centred on the screen, right to left, without title-bar buttons. The
 // stop button asks first; on Yes the cancel flag is set and cancelRequested()
 // tells whoever runs the operation.
-class TfrmProgress : public QDialog
+class ProgressWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmProgress(QWidget *parent = nullptr);
+    explicit ProgressWindow(QWidget *parent = nullptr);
 
     // The show step: the stop button centred, the cancel flag cleared, the
     // timer started, the start time taken.

@@ -36,7 +36,7 @@ QString unexpectedErrorMessage()
 
 } // namespace
 
-TfrmLogin::TfrmLogin(QWidget *parent, CredentialStore store)
+LoginWindow::LoginWindow(QWidget *parent, CredentialStore store)
     : QDialog(parent)
     , m_store(store)
 {
@@ -119,11 +119,11 @@ TfrmLogin::TfrmLogin(QWidget *parent, CredentialStore store)
     setTabOrder(edtPass, btnOK);
     setTabOrder(btnOK, btnCancel);
 
-    connect(btnOK, &QPushButton::clicked, this, &TfrmLogin::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmLogin::btnCancelClick);
+    connect(btnOK, &QPushButton::clicked, this, &LoginWindow::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &LoginWindow::btnCancelClick);
 }
 
-void TfrmLogin::showEvent(QShowEvent *event)
+void LoginWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -133,7 +133,7 @@ void TfrmLogin::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TfrmLogin::FormShow()
+void LoginWindow::FormShow()
 {
     m_reopenDatabase = false;
     try {
@@ -196,7 +196,7 @@ void TfrmLogin::FormShow()
     m_allowClose = false;
 }
 
-void TfrmLogin::btnOKClick()
+void LoginWindow::btnOKClick()
 {
     try {
         if (m_reopenDatabase) {
@@ -224,7 +224,7 @@ void TfrmLogin::btnOKClick()
     }
 }
 
-void TfrmLogin::Remember(const QString &user, const QString &password)
+void LoginWindow::Remember(const QString &user, const QString &password)
 {
     // The login has succeeded: a failure to remember it is told once and
     // does not hold the login back.
@@ -241,12 +241,12 @@ void TfrmLogin::Remember(const QString &user, const QString &password)
     ShowPlainMessage(NotRememberedMessage() + u'\n' + reason);
 }
 
-QString TfrmLogin::NotRememberedMessage()
+QString LoginWindow::NotRememberedMessage()
 {
     return u"ورود انجام شد، ولي نام کاربر و رمز عبور براي ورود بعدي به خاطر سپرده نشد."_qs;
 }
 
-void TfrmLogin::btnCancelClick()
+void LoginWindow::btnCancelClick()
 {
     m_allowClose = true;
     EndProcess(0);
@@ -254,12 +254,12 @@ void TfrmLogin::btnCancelClick()
     done(Rejected);
 }
 
-void TfrmLogin::reject()
+void LoginWindow::reject()
 {
     btnCancelClick();
 }
 
-void TfrmLogin::closeEvent(QCloseEvent *event)
+void LoginWindow::closeEvent(QCloseEvent *event)
 {
     // QDialog would take a close request as Cancel; here it is refused until
     // OK or Cancel has allowed it.
@@ -269,7 +269,7 @@ void TfrmLogin::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void TfrmLogin::paintEvent(QPaintEvent *)
+void LoginWindow::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
     if (m_background.deviceIndependentSize().toSize() != size() || m_background.devicePixelRatio() != ratio)
@@ -277,7 +277,7 @@ void TfrmLogin::paintEvent(QPaintEvent *)
     QPainter(this).drawPixmap(0, 0, m_background);
 }
 
-bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
+bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (EnterMovesOnOrPresses(watched, event, [this] { focusNextChild(); }))
         return true;

@@ -27,12 +27,12 @@ class QPushButton;
 // folder that cannot be written) still goes through, with one plain message.
 // A remembered password dropped because its key file was not trusted is told
 // once, in the plain message box.
-class TfrmLogin : public QDialog
+class LoginWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmLogin(QWidget *parent = nullptr, CredentialStore store = CredentialStore());
+    explicit LoginWindow(QWidget *parent = nullptr, CredentialStore store = CredentialStore());
 
     bool AllowClose() const { return m_allowClose; }
     const CredentialStore &credentialStore() const { return m_store; }

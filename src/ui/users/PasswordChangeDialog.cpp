@@ -1,4 +1,4 @@
-#include "PassChangeForm.h"
+#include "PasswordChangeDialog.h"
 
 #include "users/PassChange.h"
 
@@ -35,7 +35,7 @@ QLineEdit *passwordBox(QWidget *parent, const QString &name)
 
 } // namespace
 
-TfrmPassChange::TfrmPassChange(QWidget *parent)
+PasswordChangeDialog::PasswordChangeDialog(QWidget *parent)
     : QDialog(parent)
     , m_user(new QLineEdit(this))
     , m_oldPassword(passwordBox(this, u"edtOldPass"_qs))
@@ -74,8 +74,8 @@ TfrmPassChange::TfrmPassChange(QWidget *parent)
         button->setDefault(false);
         button->setMinimumWidth(90);
     }
-    connect(m_ok, &QPushButton::clicked, this, &TfrmPassChange::ChangePasswordClick);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmPassChange::CancelClick);
+    connect(m_ok, &QPushButton::clicked, this, &PasswordChangeDialog::ChangePasswordClick);
+    connect(m_cancel, &QPushButton::clicked, this, &PasswordChangeDialog::CancelClick);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -96,7 +96,7 @@ TfrmPassChange::TfrmPassChange(QWidget *parent)
         child->installEventFilter(this);
 }
 
-void TfrmPassChange::showEvent(QShowEvent *event)
+void PasswordChangeDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -107,16 +107,16 @@ void TfrmPassChange::showEvent(QShowEvent *event)
     m_oldPassword->setFocus();
 }
 
-bool TfrmPassChange::eventFilter(QObject *watched, QEvent *event)
+bool PasswordChangeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (EnterMovesOnOrPresses(watched, event, [this] { focusNextChild(); }))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmPassChange::ChangePasswordClick()
+void PasswordChangeDialog::ChangePasswordClick()
 {
-    TPassChangeCheck check;
+    PasswordChangeCheck check;
     try {
         check = ChangePassword(DM->Connection(), DM->CurrentUser(), m_oldPassword->text(), m_newPassword->text(),
                                m_repeatPassword->text());
@@ -136,21 +136,21 @@ void TfrmPassChange::ChangePasswordClick()
     }
     ShowMsg(PassChangeMessage(check));
     switch (check) {
-    case TPassChangeCheck::Changed:
+    case PasswordChangeCheck::Changed:
         accept();
         break;
-    case TPassChangeCheck::WrongOldPassword:
+    case PasswordChangeCheck::WrongOldPassword:
         m_oldPassword->setFocus();
         break;
-    case TPassChangeCheck::EmptyNewPassword:
+    case PasswordChangeCheck::EmptyNewPassword:
         break;
-    case TPassChangeCheck::NewPasswordsDiffer:
+    case PasswordChangeCheck::NewPasswordsDiffer:
         m_newPassword->setFocus();
         break;
     }
 }
 
-void TfrmPassChange::CancelClick()
+void PasswordChangeDialog::CancelClick()
 {
     reject();
 }

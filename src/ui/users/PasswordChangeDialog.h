@@ -11,12 +11,12 @@ class QPushButton;
 // so does an error that is not the user's (shown in the plain message box).
 // The boxes show "*" for each character. Enter moves on from a box as Tab
 // does and presses a focused button.
-class TfrmPassChange : public QDialog
+class PasswordChangeDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmPassChange(QWidget *parent = nullptr);
+    explicit PasswordChangeDialog(QWidget *parent = nullptr);
 
     // "تاييد" and "انصراف".
     void ChangePasswordClick();

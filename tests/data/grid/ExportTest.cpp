@@ -58,7 +58,7 @@ protected:
 
 TEST_F(ExportTest, TheBankGridGoesToARightToLeftSheetWithCodesAsNumbers)
 {
-    TDataGrid grid(dm.Connection(), bankSource());
+    DataGrid grid(dm.Connection(), bankSource());
     grid.resize(600, 300);
     grid.reload();
     FitGridColumns(grid, 600);
@@ -93,7 +93,7 @@ TEST_F(ExportTest, TheBankGridGoesToARightToLeftSheetWithCodesAsNumbers)
 
 TEST_F(ExportTest, EveryRowInTheGridsOrderAndFilterNotOnlyTheLoadedOnes)
 {
-    TDataGrid grid(dm.Connection(), chequeSource());
+    DataGrid grid(dm.Connection(), chequeSource());
     grid.reload();
     grid.setFilter({u"c.bank_id = :bank"_qs, {{u":bank"_qs, 1}}});
     grid.gridModel()->sort(1, Qt::DescendingOrder);
@@ -131,7 +131,7 @@ TEST_F(ExportTest, AnEmptyGridGivesTheHeaderAloneAndBlobsStayEmpty)
     source.condition = u"org_id < 0"_qs;
     source.columns = {GridColumn::text(u"org_id"_qs, {}), GridColumn::blob(u"logo"_qs, {}),
                       GridColumn::text(u"org_name"_qs, {})};
-    TDataGrid grid(dm.Connection(), source);
+    DataGrid grid(dm.Connection(), source);
     grid.reload();
     XlsxSheet sheet = ReadXlsx(ExportGridToExcel(grid, u"سازمان"_qs));
     EXPECT_EQ(sheet.lastRow, 1);
@@ -142,7 +142,7 @@ TEST_F(ExportTest, AnEmptyGridGivesTheHeaderAloneAndBlobsStayEmpty)
     // The delivered organisation row has a logo: its column stays empty.
     grid.gridModel()->setFilter({u"1 = 1"_qs, {}});
     source.condition.clear();
-    TDataGrid all(dm.Connection(), source);
+    DataGrid all(dm.Connection(), source);
     all.reload();
     ASSERT_GE(all.gridModel()->summary().count, 1);
     sheet = ReadXlsx(ExportGridToExcel(all, u"سازمان"_qs));
@@ -157,7 +157,7 @@ TEST_F(ExportTest, ThirtyColumnsRunOnToAD)
     source.keyField = u"bank_code"_qs;
     for (int i = 0; i < 30; ++i)
         source.columns.append(GridColumn::text(u"c"_qs + QString::number(i), {}).from(QString::number(i)));
-    TDataGrid grid(dm.Connection(), source);
+    DataGrid grid(dm.Connection(), source);
     grid.reload();
     const XlsxSheet sheet = ReadXlsx(ExportGridToExcel(grid, u"t"_qs));
     EXPECT_EQ(sheet.text(u"Z1"_qs), u"c25"_qs);
@@ -169,7 +169,7 @@ TEST_F(ExportTest, ThirtyColumnsRunOnToAD)
 
 TEST_F(ExportTest, CancellingTheProgressWindowLeavesNoFile)
 {
-    TDataGrid grid(dm.Connection(), chequeSource());
+    DataGrid grid(dm.Connection(), chequeSource());
     grid.show();
     grid.reload();
     GridExportTesting::setProgressDelay(0);
@@ -249,7 +249,7 @@ TEST_F(ExportTest, AFailedOrCancelledWriteLeavesNothingAndSaysWhy)
 TEST_F(ExportTest, AFileNoProgramOpensStaysAndIsNamed)
 {
     openAnswer = false;
-    TDataGrid grid(dm.Connection(), bankSource());
+    DataGrid grid(dm.Connection(), bankSource());
     grid.reload();
     try {
         ExportGridToExcel(grid, u"بانک"_qs);

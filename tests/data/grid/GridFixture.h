@@ -80,5 +80,5 @@ protected:
     }
 
     TempProgramFolder folder;
-    TDM dm;
+    DataModule dm;
 };

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         GridFixture::SetUp();
-        grid = std::make_unique<TDataGrid>(dm.Connection(), chequeSource());
+        grid = std::make_unique<DataGrid>(dm.Connection(), chequeSource());
         grid->resize(900, 400);
         grid->reload();
         grid->show();
@@ -59,7 +59,7 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 
-    std::unique_ptr<TDataGrid> grid;
+    std::unique_ptr<DataGrid> grid;
 };
 
 TEST_F(GridTest, ReadsPagesAsTheUserScrollsAndTheFooterFromTheAggregate)
@@ -260,7 +260,7 @@ TEST_F(GridTest, AFilterNarrowsRowsAndFooterAndTheCurrentRowIsFoundByKey)
 TEST_F(GridTest, FitGridColumnsAddsAFillerOnlyWhenTheColumnsAreNarrower)
 {
     // 70 + 150 + 90 + 120 + 50 + 100 = 580
-    TDataGrid wide(dm.Connection(), chequeSource());
+    DataGrid wide(dm.Connection(), chequeSource());
     FitGridColumns(wide, 500);
     EXPECT_FALSE(wide.hasFillerColumn());
     EXPECT_FALSE(wide.fitToWidth());
@@ -315,10 +315,10 @@ TEST_F(GridTest, AWrittenRowCorrectsTheFooterWithoutTheAggregate)
     plain.from = u"cheque_book"_qs;
     plain.keyExpression.clear();
     plain.columns = {GridColumn::text(u"id"_qs, u"شماره"_qs), GridColumn::money(u"amount"_qs, u"مبلغ"_qs)};
-    TDataGrid written(dm.Connection(), plain);
+    DataGrid written(dm.Connection(), plain);
     written.reload();
     const auto footerAfresh = [&] {
-        TDataGrid fresh(dm.Connection(), plain);
+        DataGrid fresh(dm.Connection(), plain);
         fresh.reload();
         return fresh.footerText();
     };

@@ -6,7 +6,7 @@
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
-#include "ui/kit/lookup/PopupWindow.h"
+#include "ui/kit/lookup/LookupWindow.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/PlainMessage.h"
 
@@ -40,12 +40,12 @@ protected:
     // Runs `act` on the lookup window once it shows (ShowLookup runs it
     // modally); counts the windows that showed.
     // The returned timer may be deleted to stop waiting.
-    QTimer *whenShown(std::function<void(TfrmPopup &)> act)
+    QTimer *whenShown(std::function<void(LookupWindow &)> act)
     {
         auto *timer = new QTimer;
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, timer, [this, timer, act] {
-            auto *window = qobject_cast<TfrmPopup *>(QApplication::activeModalWidget());
+            auto *window = qobject_cast<LookupWindow *>(QApplication::activeModalWidget());
             if (!window || !window->isVisible())
                 return;
             timer->stop();
@@ -58,7 +58,7 @@ protected:
     }
 
     TempProgramFolder folder;
-    TDM dm;
+    DataModule dm;
     QStringList plainMessages;
     int windowsShown = 0;
 

@@ -8,7 +8,7 @@
 #include "data/lookup/LookupList.h"
 #include "ui/kit/lookup/ShowLookup.h"
 #include "desktop/KeyCommandEvent.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,9 +22,9 @@
 namespace {
 
 // The bank codes the grid lists, top to bottom, reading every page.
-QList<qint64> listedCodes(TfrmPopup &window, int field = 0)
+QList<qint64> listedCodes(LookupWindow &window, int field = 0)
 {
-    TDataGrid *grid = window.grid();
+    DataGrid *grid = window.grid();
     while (grid->model()->canFetchMore({}))
         grid->model()->fetchMore({});
     QList<qint64> codes;
@@ -44,9 +44,9 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
-void clickRowOf(TfrmPopup &window, qint64 code)
+void clickRowOf(LookupWindow &window, qint64 code)
 {
-    TDataGrid *grid = window.grid();
+    DataGrid *grid = window.grid();
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
         const QModelIndex index = grid->model()->index(row, 1);
         if (grid->model()->index(row, 0).data(GridTableModel::StoredValueRole).toLongLong() == code) {
@@ -68,8 +68,8 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() == TKeyCommandEvent::eventType()) {
-            keyNames.append(static_cast<TKeyCommandEvent *>(event)->keyName());
+        if (event->type() == KeyCommandEvent::eventType()) {
+            keyNames.append(static_cast<KeyCommandEvent *>(event)->keyName());
             return true;
         }
         return QWidget::event(event);
@@ -85,11 +85,11 @@ class LookupWindowTest : public LookupFixture
 TEST_F(LookupWindowTest, TheDeliveredBankLookupListsActiveBanksRightToLeftAndReturnsTheChosenCode)
 {
     QVariant result = 99;
-    whenShown([](TfrmPopup &window) {
+    whenShown([](LookupWindow &window) {
         EXPECT_EQ(window.windowTitle(), u"انتخاب بانک"_qs);
         EXPECT_EQ(listedCodes(window), (QList<qint64>{1, 3, 7, 8, 9}));
         // Select-list order from the right edge: bank_code, then bank_name.
-        TDataGrid *grid = window.grid();
+        DataGrid *grid = window.grid();
         EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), u"کد بانک"_qs);
         EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), u"نام بانک"_qs);
         EXPECT_GT(grid->columnViewportPosition(0), grid->columnViewportPosition(1));
@@ -116,39 +116,39 @@ TEST_F(LookupWindowTest, EachWayOutGivesItsValue)
     const struct
     {
         const char *how;
-        std::function<void(TfrmPopup &)> act;
+        std::function<void(LookupWindow &)> act;
         QVariant expected;
     } cases[] = {
         {"typing a name and Enter",
-         [](TfrmPopup &window) {
+         [](LookupWindow &window) {
              typeText(window.searchBox(), u"صادر"_qs);
              QTest::keyClick(window.searchBox(), Qt::Key_Return);
          },
          qint64(3)},
         {"a double-click on a cell",
-         [](TfrmPopup &window) {
-             TDataGrid *grid = window.grid();
+         [](LookupWindow &window) {
+             DataGrid *grid = window.grid();
              const QPoint at = grid->visualRect(grid->model()->index(2, 1)).center();
              QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
              QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
          },
          qint64(7)},
         {"Enter in the grid",
-         [](TfrmPopup &window) {
+         [](LookupWindow &window) {
              window.grid()->setFocus();
              QTest::keyClick(window.grid(), Qt::Key_Down);
              QTest::keyClick(window.grid(), Qt::Key_Return);
          },
          qint64(3)},
-        {"exit", [](TfrmPopup &window) { QTest::mouseClick(window.exitButton(), Qt::LeftButton); }, LookupNull()},
-        {"Esc", [](TfrmPopup &window) { QTest::keyClick(window.searchBox(), Qt::Key_Escape); }, LookupNull()},
+        {"exit", [](LookupWindow &window) { QTest::mouseClick(window.exitButton(), Qt::LeftButton); }, LookupNull()},
+        {"Esc", [](LookupWindow &window) { QTest::keyClick(window.searchBox(), Qt::Key_Escape); }, LookupNull()},
         {"select in an empty list",
-         [](TfrmPopup &window) {
+         [](LookupWindow &window) {
              typeText(window.searchBox(), u"هيچ"_qs);
              QTest::mouseClick(window.selectButton(), Qt::LeftButton);
          },
          LookupNull()},
-        {"new", [](TfrmPopup &window) { QTest::mouseClick(window.newButton(), Qt::LeftButton); }, QVariant()},
+        {"new", [](LookupWindow &window) { QTest::mouseClick(window.newButton(), Qt::LeftButton); }, QVariant()},
     };
     for (const auto &c : cases) {
         QVariant result = u"before"_qs;
@@ -167,7 +167,7 @@ TEST_F(LookupWindowTest, EachWayOutGivesItsValue)
 TEST_F(LookupWindowTest, TypingFiltersTheSearchColumnAndShowsKehehInTheConditionText)
 {
     QVariant result;
-    whenShown([](TfrmPopup &window) {
+    whenShown([](LookupWindow &window) {
         typeText(window.searchBox(), u"ملت"_qs);
         // The engine's own "like" would take صادرات and تجارت for ملت.
         EXPECT_EQ(listedCodes(window), (QList<qint64>{1}));
@@ -187,7 +187,7 @@ TEST_F(LookupWindowTest, TypingFiltersTheSearchColumnAndShowsKehehInTheCondition
         EXPECT_EQ(listedCodes(window), (QList<qint64>{8, 9}));
 
         // A click on the code's header searches the codes.
-        TDataGrid *grid = window.grid();
+        DataGrid *grid = window.grid();
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(grid->columnViewportPosition(0) + 10, 5));
         EXPECT_EQ(window.searchColumnLabel()->text(), u"در کد بانک"_qs);
@@ -205,8 +205,8 @@ TEST_F(LookupWindowTest, TypingFiltersTheSearchColumnAndShowsKehehInTheCondition
 TEST_F(LookupWindowTest, ANameColumnSwitchesTheKeyboardToPersianAndACodeColumnLeavesIt)
 {
     QVariant result;
-    whenShown([](TfrmPopup &window) {
-        TDataGrid *grid = window.grid();
+    whenShown([](LookupWindow &window) {
+        DataGrid *grid = window.grid();
         const auto clickHeader = [grid](int column) {
             QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                               QPoint(grid->columnViewportPosition(column) + 10, 5));
@@ -237,11 +237,11 @@ TEST_F(LookupWindowTest, TheCriteriaEditorFiltersWithTwoConditionsJoinedByAndOrO
     };
     for (const auto &c : cases) {
         QVariant result;
-        whenShown([&c](TfrmPopup &window) {
+        whenShown([&c](LookupWindow &window) {
             QTest::mouseClick(window.advancedSearch(), Qt::LeftButton);
             ASSERT_TRUE(window.criteriaEditor()->isVisible());
             ASSERT_TRUE(window.filterBar()->isVisible());
-            TLookupCriteriaEditor *editor = window.criteriaEditor();
+            LookupCriteriaEditor *editor = window.criteriaEditor();
             auto *add = editor->findChild<QPushButton *>(u"btnAddCondition"_qs);
             QTest::mouseClick(add, Qt::LeftButton);
             QTest::mouseClick(add, Qt::LeftButton);
@@ -296,7 +296,7 @@ TEST_F(LookupWindowTest, CriteriaOperatorsCompareCodesAsNumbersAndNamesAsText)
         {{1, LookupOperator::IsEmpty, {}}, {}},
     };
     QVariant result;
-    whenShown([&cases](TfrmPopup &window) {
+    whenShown([&cases](LookupWindow &window) {
         for (const auto &c : cases) {
             window.criteriaEditor()->clear();
             window.criteriaEditor()->addCondition(c.condition.field, c.condition.op, c.condition.value);
@@ -314,7 +314,7 @@ TEST_F(LookupWindowTest, AParameterCountThatDoesNotMatchShowsItsMessageAndNoWind
     dm.Connection().execute(
         u"insert into popup (field_name, form_name, popup_sql, default_column, default_search_column) values "
         "('bank_code', 'frmRange', 'select bank_code, bank_name from bank where bank_code between :low and :high', 1, 2)"_qs);
-    QTimer *guard = whenShown([](TfrmPopup &window) { window.ExitClick(); });
+    QTimer *guard = whenShown([](LookupWindow &window) { window.ExitClick(); });
     for (const QVariant &parameters : {QVariant(QVariantList{1}), QVariant(QVariantList{1, 2, 3})}) {
         MsgDlgTesting::setNextAnswer(mrOk);
         QVariant result = 5;
@@ -331,12 +331,12 @@ TEST_F(LookupWindowTest, AParameterCountThatDoesNotMatchShowsItsMessageAndNoWind
     // The right number lists the range; a single value goes to the first
     // parameter (the second stays null, so nothing is between).
     QVariant result;
-    whenShown([](TfrmPopup &window) {
+    whenShown([](LookupWindow &window) {
         EXPECT_EQ(listedCodes(window), (QList<qint64>{2, 3, 7}));
         window.ExitClick();
     });
     ShowLookup(u"bank_code"_qs, u"frmRange"_qs, result, QVariantList{2, 7});
-    whenShown([](TfrmPopup &window) {
+    whenShown([](LookupWindow &window) {
         EXPECT_EQ(listedCodes(window), QList<qint64>{});
         window.ExitClick();
     });
@@ -362,11 +362,11 @@ TEST_F(LookupWindowTest, AThreeFieldQueryKeepsItsOrderAndReturnsItsDefaultColumn
         "auto_width, column_widths) values ('bank_code', 'frmThree', "
         "'select bank_name, active, bank_code * 10 as ten_times from bank order by bank_name desc;', 3, 9, 0, '')"_qs);
     QVariant result;
-    whenShown([](TfrmPopup &window) {
+    whenShown([](LookupWindow &window) {
         EXPECT_EQ(window.list()->fieldNames(), (QStringList{u"bank_name"_qs, u"active"_qs, u"ten_times"_qs}));
         // The engine orders the names as stored, by their code page bytes.
         EXPECT_EQ(listedCodes(window, 2), (QList<qint64>{20, 10, 90, 30, 70, 80}));
-        TDataGrid *grid = window.grid();
+        DataGrid *grid = window.grid();
         EXPECT_GT(grid->columnViewportPosition(0), grid->columnViewportPosition(1));
         EXPECT_GT(grid->columnViewportPosition(1), grid->columnViewportPosition(2));
         EXPECT_EQ(window.searchColumnLabel()->text(), u"در ten_times"_qs);
@@ -390,7 +390,7 @@ TEST_F(LookupWindowTest, BrokenDefinitionsFailWithTheirErrorAndReturnNothing)
         {"a width with a point", u"select bank_code, bank_name from bank"_qs, 1, u"80.5,200"_qs},
         {"search column 0", u"select bank_code, bank_name from bank"_qs, 0, QString()},
     };
-    QTimer *guard = whenShown([](TfrmPopup &window) { window.ExitClick(); });
+    QTimer *guard = whenShown([](LookupWindow &window) { window.ExitClick(); });
     int n = 0;
     for (const auto &c : cases) {
         const QString form = u"frmBroken"_qs + QString::number(++n);

@@ -63,7 +63,7 @@ protected:
     }
 
     TempProgramFolder folder;
-    TDM dm;
+    DataModule dm;
 };
 
 QStringList Numbered(const QString &prefix, int from, int to, int width)

@@ -5,7 +5,7 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "ui/safety/BackupsForm.h"
+#include "ui/safety/BackupsWindow.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QPushButton>
@@ -24,7 +24,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         MsgDlgTesting::reset();
-        dm.emplace([](TDM &data) { data.OpenDatabase(); });
+        dm.emplace([](DataModule &data) { data.OpenDatabase(); });
     }
     void TearDown() override
     {
@@ -35,14 +35,14 @@ protected:
     int banks() { return DM->SelectValue(u"select count(*) from bank"_qs).toInt(); }
 
     TempProgramFolder folder;
-    std::optional<TDM> dm;
+    std::optional<DataModule> dm;
 };
 
 TEST_F(BackupsFormTest, ABackupTakenThereIsRestoredAfterTheWorkingWindowsClose)
 {
     int closings = 0;
     bool refuse = true;
-    TfrmBackups window([&] {
+    BackupsWindow window([&] {
         ++closings;
         return !refuse;
     });

@@ -256,7 +256,7 @@ TEST_F(SafetyTest, TheDataModuleRefusesAnUnusableFileWithoutWritingToIt)
         writeBytes(database(), sound);
         spoilt.spoil(database());
         const QByteArray before = fileBytes(database());
-        TDM dm;
+        DataModule dm;
         try {
             dm.OpenDatabase();
             ADD_FAILURE() << "opened";
@@ -283,7 +283,7 @@ TEST_F(SafetyTest, AWriterKilledHalfWayLeavesASoundDatabase)
     EXPECT_TRUE(readOnly[0].contains(u"تراکنش نيمه تمامي دارد"_qs)) << readOnly[0].toStdString();
 
     // The program's next opening rolls the half-written transaction back.
-    TDM dm;
+    DataModule dm;
     dm.OpenDatabase();
     EXPECT_EQ(CheckDatabase(dm.Connection(), CheckDepth::Full), QStringList());
     dm.Connection().close();
@@ -549,7 +549,7 @@ TEST_F(SafetyTest, OnlyTheProgramsOwnDatabaseForItsSchemaStepIsVerifiedRestoredO
         ASSERT_TRUE(QFile::copy(file, database()));
         QFile::setPermissions(database(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         {
-            TDM dm;
+            DataModule dm;
             try {
                 dm.OpenDatabase();
                 EXPECT_TRUE(made.found.isEmpty()) << "opened";

@@ -2,7 +2,7 @@
 
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/update/DownloadFile.h"
-#include "ui/update/ProgressForm.h"
+#include "ui/update/ProgressWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +90,7 @@ TEST_F(DownloadFileTest, WholeFileWithItsSizeShowsTheProgressWindow)
         old.write("an older package that is replaced");
     }
 
-    TfrmProgress progress;
+    ProgressWindow progress;
     ShowCounter counter;
     progress.installEventFilter(&counter);
     const DownloadResult result = DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress);
@@ -125,7 +125,7 @@ TEST_F(DownloadFileTest, WithoutContentLengthTheWholeFileComesWithTheStopButtonS
     answer.contentLength = false;
     m_site.setAnswer(u"/downloads/p.zip"_qs, answer);
 
-    TfrmProgress progress;
+    ProgressWindow progress;
     ShowCounter counter;
     progress.installEventFilter(&counter);
     EXPECT_EQ(DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress).end, DownloadResult::End::Complete);
@@ -143,7 +143,7 @@ TEST_F(DownloadFileTest, StopButtonAnsweredYesLeavesNoFile)
     answer.stallAfter = 100000;
     m_site.setAnswer(u"/downloads/p.zip"_qs, answer);
 
-    TfrmProgress progress;
+    ProgressWindow progress;
     bool pressed = false;
     // The button is pressed once the window shows what has come so far.
     QTimer poll;
@@ -173,7 +173,7 @@ TEST_F(DownloadFileTest, StopAnsweredYesAfterTheLastBytesLeavesNoFile)
 {
     m_site.setAnswer(u"/downloads/p.zip"_qs, UpdateSiteServer::Answer{PackageBytes(200000)});
 
-    TfrmProgress progress;
+    ProgressWindow progress;
     bool pressed = false;
     // The button is pressed as the window shows, and its question stays open
     // (a loop of its own) while the file completes.
@@ -208,7 +208,7 @@ TEST_F(DownloadFileTest, StopAnsweredYesAfterTheLastBytesLeavesNoFile)
 
 TEST_F(DownloadFileTest, StopButtonAnsweredNoGoesOn)
 {
-    TfrmProgress progress;
+    ProgressWindow progress;
     progress.show();
     MsgDlgTesting::setNextAnswer(mrNo);
     QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
@@ -236,7 +236,7 @@ TEST_F(DownloadFileTest, ASilentServerEndsAfterTheTimeOut)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_site.setAnswer(u"/downloads/p.zip"_qs, c.answer);
-        TfrmProgress progress;
+        ProgressWindow progress;
         const DownloadResult result = DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress, 300);
         EXPECT_EQ(result.end, DownloadResult::End::TimedOut);
         EXPECT_EQ(result.opened, c.opened);
@@ -284,7 +284,7 @@ TEST_F(DownloadFileTest, EachFailureIsReportedAndWritesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_site.setAnswer(u"/downloads/p.zip"_qs, c.answer);
-        TfrmProgress progress;
+        ProgressWindow progress;
         const DownloadResult result = DownloadFile(url(u"/downloads/p.zip"_qs), target(), &progress, 5000, c.maxBytes);
         EXPECT_EQ(result.end, c.end);
         EXPECT_EQ(result.httpStatus, c.status);
@@ -335,19 +335,19 @@ TEST(ProgressFormTest, SpeedAndSizeTexts)
         {1500, 2, u"750"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TfrmProgress::SpeedText(c.total, c.elapsed), QString::fromUtf16(c.text)) << c.total;
+        EXPECT_EQ(ProgressWindow::SpeedText(c.total, c.elapsed), QString::fromUtf16(c.text)) << c.total;
 
     // Halves go to the even neighbour.
-    EXPECT_EQ(TfrmProgress::SizeText(512), u"File Size: 0 KB"_qs);
-    EXPECT_EQ(TfrmProgress::SizeText(1536), u"File Size: 2 KB"_qs);
-    EXPECT_EQ(TfrmProgress::SizeText(2560), u"File Size: 2 KB"_qs);
-    EXPECT_EQ(TfrmProgress::SizeText(2561), u"File Size: 3 KB"_qs);
-    EXPECT_EQ(TfrmProgress::SizeText(1234567890), u"File Size: 1,205,633 KB"_qs);
+    EXPECT_EQ(ProgressWindow::SizeText(512), u"File Size: 0 KB"_qs);
+    EXPECT_EQ(ProgressWindow::SizeText(1536), u"File Size: 2 KB"_qs);
+    EXPECT_EQ(ProgressWindow::SizeText(2560), u"File Size: 2 KB"_qs);
+    EXPECT_EQ(ProgressWindow::SizeText(2561), u"File Size: 3 KB"_qs);
+    EXPECT_EQ(ProgressWindow::SizeText(1234567890), u"File Size: 1,205,633 KB"_qs);
 }
 
 TEST(ProgressFormTest, TheWindowAsItOpens)
 {
-    TfrmProgress progress;
+    ProgressWindow progress;
     EXPECT_EQ(progress.windowTitle(), u"عمليات در حال انجام"_qs);
     EXPECT_EQ(progress.layoutDirection(), Qt::RightToLeft);
     EXPECT_FALSE(progress.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint

@@ -15,7 +15,7 @@ class MainWindowUpdateTest : public ShellFixture
 
 TEST_F(MainWindowUpdateTest, TheNavigationItemRunsTheUpdate)
 {
-    TfrmMain window;
+    MainWindow window;
     EXPECT_FALSE(window.onlineUpdateItem()->isEnabled());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -34,7 +34,7 @@ TEST_F(MainWindowUpdateTest, TheNavigationItemRunsTheUpdate)
 
 TEST_F(MainWindowUpdateTest, AFailingUpdateIsShownAndTheProgramGoesOn)
 {
-    TfrmMain window;
+    MainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The update stops with an error of its own (a package that does not

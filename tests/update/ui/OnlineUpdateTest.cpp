@@ -9,7 +9,7 @@
 #include "update/PackageSignature.h"
 #include "update/UpdateError.h"
 #include "ui/update/OnlineUpdate.h"
-#include "ui/update/ProgressForm.h"
+#include "ui/update/ProgressWindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -75,7 +75,7 @@ protected:
         settings.setValue(u"update/public_key"_qs, QString::fromLatin1(m_keys.publicKey));
         settings.sync();
         MsgDlgTesting::reset();
-        m_dm.emplace([](TDM &dm) {
+        m_dm.emplace([](DataModule &dm) {
             dm.OpenDatabase();
             dm.setCurrentUser(u"admin"_qs);
         });
@@ -98,7 +98,7 @@ protected:
     // Runs the update; the script it would start is recorded instead.
     void runUpdate(int timeoutMs = 5000)
     {
-        TOnlineUpdate update;
+        OnlineUpdate update;
         update.siteBaseUrl = QUrl(m_site.baseUrl());
         update.programFolder = m_program.folder();
         update.downloadTimeoutMs = timeoutMs;
@@ -159,7 +159,7 @@ protected:
     TempProgramFolder m_program;
     QTemporaryDir m_config;
     UpdateSiteServer m_site;
-    std::optional<TDM> m_dm;
+    std::optional<DataModule> m_dm;
     UpdateKeyPair m_keys;
     QStringList m_started;
 };
@@ -287,7 +287,7 @@ TEST_F(OnlineUpdateTest, AStoppedDownloadEndsWithoutAMessage)
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *progress = qobject_cast<TfrmProgress *>(window);
+                auto *progress = qobject_cast<ProgressWindow *>(window);
                 if (progress && progress->isVisible() && !progress->cancelled()) {
                     MsgDlgTesting::setNextAnswer(mrYes);
                     QTest::mouseClick(progress->stopButton(), Qt::LeftButton);

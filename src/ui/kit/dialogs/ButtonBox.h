@@ -11,5 +11,5 @@ class QLineEdit;
 // Connect its triggered() signal to what it opens.
 //
 //   QAction *choose = AddEllipsisButton(pictureBox, u"pictureBox"_qs);
-//   connect(choose, &QAction::triggered, this, &TfrmChqDesign::ChoosePicture);
+//   connect(choose, &QAction::triggered, this, &ChequeDesigner::ChoosePicture);
 QAction *AddEllipsisButton(QLineEdit *box, const QString &name);

@@ -9,7 +9,7 @@ namespace {
 
 struct TestHook
 {
-    QQueue<TModalResult> answers;
+    QQueue<ModalResult> answers;
     QList<MsgDlgTesting::ShownMessage> shown;
 };
 
@@ -19,8 +19,8 @@ TestHook &testHook()
     return hook;
 }
 
-std::optional<TModalResult> takeTestAnswer(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                                           TMsgDlgBtn defaultButton)
+std::optional<ModalResult> takeTestAnswer(const QString &text, MsgDlgType kind, MsgDlgButtons buttons,
+                                           MsgDlgButton defaultButton)
 {
     TestHook &hook = testHook();
     if (hook.answers.isEmpty())
@@ -29,10 +29,10 @@ std::optional<TModalResult> takeTestAnswer(const QString &text, TMsgDlgType kind
     return hook.answers.dequeue();
 }
 
-TModalResult askWithDefault(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
+ModalResult askWithDefault(const QString &text, MsgDlgType kind, MsgDlgButtons buttons, MsgDlgButton defaultButton,
                             int helpContext)
 {
-    if (const std::optional<TModalResult> answer = takeTestAnswer(text, kind, buttons, defaultButton))
+    if (const std::optional<ModalResult> answer = takeTestAnswer(text, kind, buttons, defaultButton))
         return *answer;
     return showMessageDialog(createMessageDialog(text, kind, buttons, MsgDlgSettings().language, defaultButton),
                              helpContext);
@@ -40,7 +40,7 @@ TModalResult askWithDefault(const QString &text, TMsgDlgType kind, TMsgDlgButton
 
 } // namespace
 
-TModalResult MsgDlg(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int helpContext)
+ModalResult MsgDlg(const QString &text, MsgDlgType kind, MsgDlgButtons buttons, int helpContext)
 {
     return askWithDefault(text, kind, buttons, msgDlgDefaultButton(buttons), helpContext);
 }
@@ -55,23 +55,23 @@ bool ConfirmRiskyStep(const QString &question)
     return askWithDefault(question, mtConfirmation, {mbYes, mbNo}, mbNo, 0) == mrYes;
 }
 
-std::unique_ptr<TMessageForm> createMessageDialog(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                                                  int language, std::optional<TMsgDlgBtn> defaultButton)
+std::unique_ptr<MessageForm> createMessageDialog(const QString &text, MsgDlgType kind, MsgDlgButtons buttons,
+                                                  int language, std::optional<MsgDlgButton> defaultButton)
 {
-    return std::make_unique<TMessageForm>(text, kind, buttons, language, defaultButton);
+    return std::make_unique<MessageForm>(text, kind, buttons, language, defaultButton);
 }
 
-TModalResult showMessageDialog(std::unique_ptr<TMessageForm> form, int helpContext, int left, int top)
+ModalResult showMessageDialog(std::unique_ptr<MessageForm> form, int helpContext, int left, int top)
 {
     form->setHelpContext(helpContext);
     if (left >= 0)
         form->move(left, form->y());
     if (top >= 0)
         form->move(form->x(), top);
-    return TModalResult(form->exec());
+    return ModalResult(form->exec());
 }
 
-void MsgDlgTesting::setNextAnswer(TModalResult answer)
+void MsgDlgTesting::setNextAnswer(ModalResult answer)
 {
     testHook().answers.enqueue(answer);
 }

@@ -20,7 +20,7 @@
 // settings, and returns the value of the pressed button, or mrCancel when the
 // window is closed in another way. Questions use mtConfirmation with
 // {mbYes, mbNo}, or {mbYes, mbNo, mbCancel} for "save the changes?".
-TModalResult MsgDlg(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int helpContext = 0);
+ModalResult MsgDlg(const QString &text, MsgDlgType kind, MsgDlgButtons buttons, int helpContext = 0);
 
 // An information message with the single button OK.
 void ShowMsg(const QString &text);
@@ -34,10 +34,10 @@ bool ConfirmRiskyStep(const QString &question);
 // The two steps beneath MsgDlg, for the rare caller that needs a position of
 // its own. The window is built centred; a left or top of 0 or more replaces
 // the centred value. Showing frees the window before it returns.
-std::unique_ptr<TMessageForm> createMessageDialog(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
+std::unique_ptr<MessageForm> createMessageDialog(const QString &text, MsgDlgType kind, MsgDlgButtons buttons,
                                                   int language,
-                                                  std::optional<TMsgDlgBtn> defaultButton = std::nullopt);
-TModalResult showMessageDialog(std::unique_ptr<TMessageForm> form, int helpContext, int left = -1, int top = -1);
+                                                  std::optional<MsgDlgButton> defaultButton = std::nullopt);
+ModalResult showMessageDialog(std::unique_ptr<MessageForm> form, int helpContext, int left = -1, int top = -1);
 
 // Test hook: lets a test of any window run a flow that asks questions without
 // a person to answer them.
@@ -61,15 +61,15 @@ namespace MsgDlgTesting {
 struct ShownMessage
 {
     QString text;
-    TMsgDlgType kind;
-    TMsgDlgButtons buttons;
+    MsgDlgType kind;
+    MsgDlgButtons buttons;
     // The button Enter would have pressed.
-    TMsgDlgBtn defaultButton = mbOK;
+    MsgDlgButton defaultButton = mbOK;
 };
 
 // Queues the answer of one more call; ShowMsg ignores the value but consumes
 // it all the same.
-void setNextAnswer(TModalResult answer);
+void setNextAnswer(ModalResult answer);
 
 // Answers not yet taken.
 int pendingAnswers();

@@ -19,7 +19,7 @@
 
 namespace {
 
-QStyle::StandardPixmap iconOf(TMsgDlgType kind)
+QStyle::StandardPixmap iconOf(MsgDlgType kind)
 {
     switch (kind) {
     case mtWarning:
@@ -78,11 +78,11 @@ protected:
 
 } // namespace
 
-TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int language,
-                           std::optional<TMsgDlgBtn> defaultButton)
+MessageForm::MessageForm(const QString &text, MsgDlgType kind, MsgDlgButtons buttons, int language,
+                           std::optional<MsgDlgButton> defaultButton)
 {
-    const TMsgDlgSettings &settings = MsgDlgSettings();
-    const TInternationalRec &row = msgDlgLanguage(language);
+    const MessageDialogSettings &settings = MsgDlgSettings();
+    const InternationalTexts &row = msgDlgLanguage(language);
 
     setModal(true);
     setFont(settings.customFont ? settings.messageFont : QApplication::font("QMessageBoxLabel"));
@@ -154,12 +154,12 @@ TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons
     message->setAttribute(Qt::WA_TransparentForMouseEvents);
     message->raise();
 
-    const TMsgDlgBtn enterButton = defaultButton.value_or(msgDlgDefaultButton(buttons));
-    const TMsgDlgBtn cancelButton = buttons.contains(mbCancel) ? mbCancel : buttons.contains(mbNo) ? mbNo : mbOK;
+    const MsgDlgButton enterButton = defaultButton.value_or(msgDlgDefaultButton(buttons));
+    const MsgDlgButton cancelButton = buttons.contains(mbCancel) ? mbCancel : buttons.contains(mbNo) ? mbNo : mbOK;
 
     int index = 0;
     for (int i = 0; i < kMsgDlgButtonCount; ++i) {
-        const auto b = TMsgDlgBtn(i);
+        const auto b = MsgDlgButton(i);
         if (!buttons.contains(b))
             continue;
         QPushButton *button = settings.styledButtons
@@ -195,14 +195,14 @@ TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons
     }
 }
 
-TMessageForm::~TMessageForm() = default;
+MessageForm::~MessageForm() = default;
 
-void TMessageForm::reject()
+void MessageForm::reject()
 {
     done(mrCancel);
 }
 
-void TMessageForm::keyPressEvent(QKeyEvent *event)
+void MessageForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         // Escape means the cancel button, not "close": with Yes and No it
@@ -215,7 +215,7 @@ void TMessageForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TMessageForm::paintEvent(QPaintEvent *event)
+void MessageForm::paintEvent(QPaintEvent *event)
 {
     if (!m_gradientFill) {
         QDialog::paintEvent(event);
@@ -229,7 +229,7 @@ void TMessageForm::paintEvent(QPaintEvent *event)
     }
 }
 
-void TMessageForm::buttonClicked(TMsgDlgBtn button)
+void MessageForm::buttonClicked(MsgDlgButton button)
 {
     if (button == mbHelp) {
         if (const MsgDlgHelpHandler &handler = msgDlgHelpHandler())

@@ -22,16 +22,16 @@ class QPushButton;
 // Escape presses the cancel button: Cancel, else No, else OK, when it is in
 // the set; without any of them Escape does nothing. Closing the window in any
 // other way gives mrCancel. Help calls the help handler and keeps the window.
-class TMessageForm : public QDialog
+class MessageForm : public QDialog
 {
     Q_OBJECT
 
 public:
     // `text` may break lines with "\r\n", "\r" or "\n". Enter presses
     // `defaultButton` (msgDlgDefaultButton of the set when it is not given).
-    TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int language,
-                 std::optional<TMsgDlgBtn> defaultButton = std::nullopt);
-    ~TMessageForm() override;
+    MessageForm(const QString &text, MsgDlgType kind, MsgDlgButtons buttons, int language,
+                 std::optional<MsgDlgButton> defaultButton = std::nullopt);
+    ~MessageForm() override;
 
     int helpContext() const { return m_helpContext; }
     void setHelpContext(int context) { m_helpContext = context; }
@@ -52,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void buttonClicked(TMsgDlgBtn button);
+    void buttonClicked(MsgDlgButton button);
 
     int m_helpContext = 0;
     QRegion m_region;

@@ -9,7 +9,7 @@
 // The help contexts a window may give MsgDlg, each naming a topic of the
 // help file. 0 (the context ShowMsg and most questions pass) and any number
 // not listed here open the help at its start page.
-enum TMsgDlgHelpContext : int {
+enum MsgDlgHelpContext : int {
     hcNone = 0,
     hcBank = 1,         // "bank": the bank register
     hcChequeDesign = 2, // "chq_design": cheque definitions and the designer

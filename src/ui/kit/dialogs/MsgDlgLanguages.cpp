@@ -2,7 +2,7 @@
 
 // Rows 0 and 1 are the texts the program has always shown. The other rows
 // are ordinary translations of the same words; the program never selects them.
-constinit const std::array<TInternationalRec, kMsgDlgLanguageCount> InternationalTable = {{
+constinit const std::array<InternationalTexts, kMsgDlgLanguageCount> InternationalTable = {{
     // English
     {u"Cancel",
      {u"Warning", u"Error", u"Information", u"Confirm", u""},
@@ -70,7 +70,7 @@ constinit const std::array<TInternationalRec, kMsgDlgLanguageCount> Internationa
       u"Ignorare", u"Toate", u"Nu la toate", u"Da la toate", u"Ajutor"}},
 }};
 
-const TInternationalRec &msgDlgLanguage(int language)
+const InternationalTexts &msgDlgLanguage(int language)
 {
     if (language < 0 || language >= kMsgDlgLanguageCount)
         return InternationalTable[langEnglish];

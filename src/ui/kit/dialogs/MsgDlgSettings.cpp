@@ -2,17 +2,17 @@
 
 #include "MsgDlgLanguages.h"
 
-TMsgDlgSettings &MsgDlgSettings()
+MessageDialogSettings &MsgDlgSettings()
 {
     // Built on first use rather than at load time, so that its font is made
     // after the application object exists.
-    static TMsgDlgSettings settings;
+    static MessageDialogSettings settings;
     return settings;
 }
 
 void setProgramMsgDlgSettings()
 {
-    TMsgDlgSettings &s = MsgDlgSettings();
+    MessageDialogSettings &s = MsgDlgSettings();
     s.language = langPersian;
     s.bordered = false;
     s.panelBody = true;

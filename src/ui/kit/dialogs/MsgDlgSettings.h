@@ -8,7 +8,7 @@
 // record holds the values the dialogs have before the program says otherwise;
 // setProgramMsgDlgSettings() puts in the program's own look. A dialog reads the
 // record once, when it is built.
-struct TMsgDlgSettings
+struct MessageDialogSettings
 {
     // Row of the language table.
     int language = 0;
@@ -43,7 +43,7 @@ struct TMsgDlgSettings
 // The one settings record of the process. It lives until the process ends; the
 // program changes it once at start-up, before any dialog is shown. First use
 // must come after the application object exists, since the record holds a font.
-TMsgDlgSettings &MsgDlgSettings();
+MessageDialogSettings &MsgDlgSettings();
 
 // The program's look: Persian, borderless, the sky panel, styled blue buttons,
 // Tahoma 10 pt bold, right to left. The gradient fill and the curved corners

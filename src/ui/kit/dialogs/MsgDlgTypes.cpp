@@ -7,7 +7,7 @@ namespace {
 struct ButtonEntry
 {
     const char *name;
-    TModalResult result;
+    ModalResult result;
 };
 
 constexpr std::array<ButtonEntry, kMsgDlgButtonCount> kButtons = {{
@@ -26,17 +26,17 @@ constexpr std::array<ButtonEntry, kMsgDlgButtonCount> kButtons = {{
 
 } // namespace
 
-const char *msgDlgButtonName(TMsgDlgBtn button)
+const char *msgDlgButtonName(MsgDlgButton button)
 {
     return kButtons[button].name;
 }
 
-TModalResult msgDlgButtonResult(TMsgDlgBtn button)
+ModalResult msgDlgButtonResult(MsgDlgButton button)
 {
     return kButtons[button].result;
 }
 
-TMsgDlgBtn msgDlgDefaultButton(TMsgDlgButtons buttons)
+MsgDlgButton msgDlgDefaultButton(MsgDlgButtons buttons)
 {
     return buttons.contains(mbOK) ? mbOK : buttons.contains(mbYes) ? mbYes : mbRetry;
 }

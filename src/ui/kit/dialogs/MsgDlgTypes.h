@@ -5,16 +5,16 @@
 #include <initializer_list>
 
 // The kinds of message; the kind chooses the icon and the title.
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum MsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // The buttons, in the order in which a dialog places them from left to right.
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+enum MsgDlgButton { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
 
 inline constexpr int kMsgDlgButtonCount = mbHelp + 1;
 
 // What a dialog returns: the value of the pressed button. mrNone is the help
 // button's value, which never closes a dialog.
-enum TModalResult : int {
+enum ModalResult : int {
     mrNone = 0,
     mrOk = 1,
     mrCancel = 2,
@@ -30,17 +30,17 @@ enum TModalResult : int {
 
 // A set of buttons: bit n stands for the button of value n, so the bits run in
 // the order of placement. Written at the call site as {mbYes, mbNo}.
-class TMsgDlgButtons
+class MsgDlgButtons
 {
 public:
-    constexpr TMsgDlgButtons() = default;
-    constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons)
+    constexpr MsgDlgButtons() = default;
+    constexpr MsgDlgButtons(std::initializer_list<MsgDlgButton> buttons)
     {
-        for (TMsgDlgBtn button : buttons)
+        for (MsgDlgButton button : buttons)
             m_bits |= bit(button);
     }
 
-    constexpr bool contains(TMsgDlgBtn button) const { return m_bits & bit(button); }
+    constexpr bool contains(MsgDlgButton button) const { return m_bits & bit(button); }
     constexpr bool isEmpty() const { return m_bits == 0; }
     constexpr quint16 bits() const { return m_bits; }
 
@@ -52,27 +52,27 @@ public:
         return n;
     }
 
-    constexpr TMsgDlgButtons &operator|=(TMsgDlgButtons other)
+    constexpr MsgDlgButtons &operator|=(MsgDlgButtons other)
     {
         m_bits |= other.m_bits;
         return *this;
     }
-    friend constexpr TMsgDlgButtons operator|(TMsgDlgButtons a, TMsgDlgButtons b) { return a |= b; }
-    constexpr bool operator==(const TMsgDlgButtons &) const = default;
+    friend constexpr MsgDlgButtons operator|(MsgDlgButtons a, MsgDlgButtons b) { return a |= b; }
+    constexpr bool operator==(const MsgDlgButtons &) const = default;
 
 private:
-    static constexpr quint16 bit(TMsgDlgBtn button) { return quint16(1u << button); }
+    static constexpr quint16 bit(MsgDlgButton button) { return quint16(1u << button); }
 
     quint16 m_bits = 0;
 };
 
 // The component name of a button ("Yes", "NoToAll", ...), which is also the
 // object name of its widget.
-const char *msgDlgButtonName(TMsgDlgBtn button);
+const char *msgDlgButtonName(MsgDlgButton button);
 
 // The value a button returns; mrNone for mbHelp.
-TModalResult msgDlgButtonResult(TMsgDlgBtn button);
+ModalResult msgDlgButtonResult(MsgDlgButton button);
 
 // The button Enter presses in a set unless the caller names another: OK, else
 // Yes, else Retry.
-TMsgDlgBtn msgDlgDefaultButton(TMsgDlgButtons buttons);
+MsgDlgButton msgDlgDefaultButton(MsgDlgButtons buttons);

@@ -11,12 +11,12 @@
 
 #include <algorithm>
 
-TDataGrid::TDataGrid(GridSource source, QWidget *parent)
-    : TDataGrid(DM->Connection(), std::move(source), parent)
+DataGrid::DataGrid(GridSource source, QWidget *parent)
+    : DataGrid(DM->Connection(), std::move(source), parent)
 {
 }
 
-TDataGrid::TDataGrid(SqlDatabase &database, GridSource source, QWidget *parent)
+DataGrid::DataGrid(SqlDatabase &database, GridSource source, QWidget *parent)
     : QTableView(parent)
     , m_model(new GridTableModel(database, std::move(source), this))
     , m_footer(new QLabel(this))
@@ -49,18 +49,18 @@ TDataGrid::TDataGrid(SqlDatabase &database, GridSource source, QWidget *parent)
     m_footer->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_footer->setContentsMargins(6, 0, 6, 0);
 
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDataGrid::headerClicked);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDataGrid::columnResized);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::columnResized);
     connect(m_model, &GridTableModel::summaryChanged, this, [this] { m_footer->setText(footerText()); });
     placeFooter();
 }
 
-QString TDataGrid::footerText() const
+QString DataGrid::footerText() const
 {
     return GridFooterText(m_model->source(), m_model->summary());
 }
 
-void TDataGrid::afterReset(const QVariant &keepKey)
+void DataGrid::afterReset(const QVariant &keepKey)
 {
     m_search.reset();
     if (!(keepKey.isValid() && setCurrentKey(keepKey)) && m_model->rowCount() > 0)
@@ -68,7 +68,7 @@ void TDataGrid::afterReset(const QVariant &keepKey)
     emit rowsReloaded();
 }
 
-void TDataGrid::reload()
+void DataGrid::reload()
 {
     const QVariant key = currentKey();
     const int column = currentIndex().column();
@@ -78,7 +78,7 @@ void TDataGrid::reload()
     afterReset(key);
 }
 
-void TDataGrid::reloadAfterWrite(const QVariantMap &before, const QVariantMap &after, const QVariant &key)
+void DataGrid::reloadAfterWrite(const QVariantMap &before, const QVariantMap &after, const QVariant &key)
 {
     const int column = currentIndex().column();
     m_model->reloadAfterWrite(before, after);
@@ -87,14 +87,14 @@ void TDataGrid::reloadAfterWrite(const QVariantMap &before, const QVariantMap &a
     afterReset(key);
 }
 
-void TDataGrid::setFilter(const GridFilter &filter)
+void DataGrid::setFilter(const GridFilter &filter)
 {
     const QVariant key = currentKey();
     m_model->setFilter(filter);
     afterReset(key);
 }
 
-void TDataGrid::headerClicked(int section)
+void DataGrid::headerClicked(int section)
 {
     // The header has turned its indicator already: the other direction on the
     // sorted column, ascending on another.
@@ -114,18 +114,18 @@ void TDataGrid::headerClicked(int section)
     afterReset(QVariant());
 }
 
-QVariant TDataGrid::currentKey() const
+QVariant DataGrid::currentKey() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() ? m_model->keyAt(index.row()) : QVariant();
 }
 
-void TDataGrid::setSeveralRows(bool on)
+void DataGrid::setSeveralRows(bool on)
 {
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
-QVariantList TDataGrid::selectedKeys() const
+QVariantList DataGrid::selectedKeys() const
 {
     QList<int> rows;
     for (const QModelIndex &index : selectionModel()->selectedRows())
@@ -139,7 +139,7 @@ QVariantList TDataGrid::selectedKeys() const
     return keys;
 }
 
-bool TDataGrid::setCurrentKey(const QVariant &key)
+bool DataGrid::setCurrentKey(const QVariant &key)
 {
     const int row = m_model->rowOfKey(key);
     if (row < 0)
@@ -150,7 +150,7 @@ bool TDataGrid::setCurrentKey(const QVariant &key)
     return true;
 }
 
-QVariant TDataGrid::currentValue(const QString &field) const
+QVariant DataGrid::currentValue(const QString &field) const
 {
     const QModelIndex index = currentIndex();
     if (!index.isValid())
@@ -162,7 +162,7 @@ QVariant TDataGrid::currentValue(const QString &field) const
     return {};
 }
 
-void TDataGrid::searchFor(const QString &text)
+void DataGrid::searchFor(const QString &text)
 {
     const QModelIndex current = currentIndex();
     const int column = current.isValid() ? current.column() : 0;
@@ -175,7 +175,7 @@ void TDataGrid::searchFor(const QString &text)
     scrollTo(currentIndex());
 }
 
-void TDataGrid::keyPressEvent(QKeyEvent *event)
+void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const qint64 at = qint64(event->timestamp());
@@ -195,7 +195,7 @@ void TDataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
-void TDataGrid::placeFooter()
+void DataGrid::placeFooter()
 {
     // The footer takes a strip of the scroll area's margin below the rows,
     // so the rows never run under it. The table sets the other margins for
@@ -209,20 +209,20 @@ void TDataGrid::placeFooter()
     m_footer->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), height);
 }
 
-void TDataGrid::updateGeometries()
+void DataGrid::updateGeometries()
 {
     QTableView::updateGeometries();
     placeFooter();
 }
 
-void TDataGrid::resizeEvent(QResizeEvent *event)
+void DataGrid::resizeEvent(QResizeEvent *event)
 {
     // The table lays itself out again here, which places the footer.
     QTableView::resizeEvent(event);
     stretchColumns();
 }
 
-void TDataGrid::setFitToWidth(bool on)
+void DataGrid::setFitToWidth(bool on)
 {
     m_fitToWidth = on;
     if (!on)
@@ -233,7 +233,7 @@ void TDataGrid::setFitToWidth(bool on)
     stretchColumns();
 }
 
-void TDataGrid::showFillerColumn(int width)
+void DataGrid::showFillerColumn(int width)
 {
     m_model->setFillerColumn(true);
     setColumnWidth(fillerColumn(), width);
@@ -241,7 +241,7 @@ void TDataGrid::showFillerColumn(int width)
         setFitToWidth(true);
 }
 
-void TDataGrid::stretchColumns()
+void DataGrid::stretchColumns()
 {
     if (!m_fitToWidth || m_baseWidths.size() != m_model->columnCount())
         return;
@@ -254,7 +254,7 @@ void TDataGrid::stretchColumns()
     m_stretching = false;
 }
 
-void TDataGrid::columnResized(int section, int, int newSize)
+void DataGrid::columnResized(int section, int, int newSize)
 {
     // A width the user dragged is the column's share from now on.
     if (m_stretching || !m_fitToWidth || section >= m_baseWidths.size())

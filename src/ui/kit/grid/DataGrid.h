@@ -18,19 +18,19 @@ class SqlDatabase;
 // the current column starts with what was typed; Backspace shortens it and a
 // pause starts it anew.
 //
-//   auto *grid = new TDataGrid(DM->Connection(), bankSource, this);
+//   auto *grid = new DataGrid(DM->Connection(), bankSource, this);
 //   grid->reload();                   // also the register's F5
 //   QVariant code = grid->currentKey();
 //   grid->setCurrentKey(7);
 //   grid->setFilter({u"bank_name like :name"_qs, {{u":name"_qs, u"%ملت%"_qs}}});
-class TDataGrid : public QTableView
+class DataGrid : public QTableView
 {
     Q_OBJECT
 
 public:
-    TDataGrid(SqlDatabase &database, GridSource source, QWidget *parent = nullptr);
+    DataGrid(SqlDatabase &database, GridSource source, QWidget *parent = nullptr);
     // Over the data module's connection.
-    explicit TDataGrid(GridSource source, QWidget *parent = nullptr);
+    explicit DataGrid(GridSource source, QWidget *parent = nullptr);
 
     GridTableModel *gridModel() const { return m_model; }
     const GridSource &source() const { return m_model->source(); }

@@ -59,7 +59,7 @@ void GridExportTesting::setProgressDelay(int milliseconds)
     progressDelay() = milliseconds;
 }
 
-void FitGridColumns(TDataGrid &grid, int width)
+void FitGridColumns(DataGrid &grid, int width)
 {
     if (grid.fitToWidth())
         return;
@@ -79,7 +79,7 @@ void FitGridColumns(TDataGrid &grid, int width)
     grid.setFitToWidth(true);
 }
 
-QString ExportGridToExcel(TDataGrid &grid, const QString &title)
+QString ExportGridToExcel(DataGrid &grid, const QString &title)
 {
     GridTableModel &model = *grid.gridModel();
     // The columns as the grid shows them from its right edge on.

@@ -4,14 +4,14 @@
 
 #include <functional>
 
-class TDataGrid;
+class DataGrid;
 
 // Makes the grid's columns fill `width` (the window's client width): when
 // they add up to less, a filler column with no field takes the rest less 20
 // at the grid's left edge and the grid turns fit to width on, after which
 // its columns share the viewport's width whatever its size and this call
 // changes nothing. Columns wider than the window get no filler.
-void FitGridColumns(TDataGrid &grid, int width);
+void FitGridColumns(DataGrid &grid, int width);
 
 // Writes what the grid shows into a new .xlsx file in a folder of its own
 // under the system's temporary folder, the sheet named after `title`, and
@@ -27,7 +27,7 @@ void FitGridColumns(TDataGrid &grid, int width);
 // Throws GridExportCancelled when the user cancels and GridExportError when
 // the file cannot be written or opened, with the Persian reason; neither
 // leaves a file behind. Returns the file's path.
-QString ExportGridToExcel(TDataGrid &grid, const QString &title);
+QString ExportGridToExcel(DataGrid &grid, const QString &title);
 
 // How a finished export is shown: by default the desktop's program for
 // .xlsx files (false when none takes it). Tests replace it to take the file.

@@ -6,14 +6,14 @@
 #include <QScopeGuard>
 #include <QWidget>
 
-TFormCloseHook::TFormCloseHook(QWidget *window)
+FormCloseHook::FormCloseHook(QWidget *window)
     : QObject(window)
     , m_window(window)
 {
     window->installEventFilter(this);
 }
 
-bool TFormCloseHook::eventFilter(QObject *watched, QEvent *event)
+bool FormCloseHook::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::Close || m_delivering || !handler)
         return QObject::eventFilter(watched, event);
@@ -24,7 +24,7 @@ bool TFormCloseHook::eventFilter(QObject *watched, QEvent *event)
     {
         // Reset even when the close query throws, or the hook would let
         // every later close pass without its handler.
-        const QPointer<TFormCloseHook> self = this;
+        const QPointer<FormCloseHook> self = this;
         m_delivering = true;
         const auto reset = qScopeGuard([&] {
             if (self)
@@ -35,8 +35,8 @@ bool TFormCloseHook::eventFilter(QObject *watched, QEvent *event)
     if (!window || !event->isAccepted())
         return true;
 
-    TCloseAction action = caHide;
-    const TCloseEvent run = handler; // the handler may replace itself
+    CloseAction action = caHide;
+    const CloseEvent run = handler; // the handler may replace itself
     run(window, action);
     if (!window)
         return true;
@@ -49,16 +49,16 @@ bool TFormCloseHook::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-void SetCloseHandler(QWidget *window, TCloseEvent handler)
+void SetCloseHandler(QWidget *window, CloseEvent handler)
 {
-    auto *hook = window->findChild<TFormCloseHook *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *hook = window->findChild<FormCloseHook *>(QString(), Qt::FindDirectChildrenOnly);
     if (!hook)
-        hook = new TFormCloseHook(window);
+        hook = new FormCloseHook(window);
     hook->handler = std::move(handler);
 }
 
-TCloseEvent CloseHandler(QWidget *window)
+CloseEvent CloseHandler(QWidget *window)
 {
-    const auto *hook = window->findChild<TFormCloseHook *>(QString(), Qt::FindDirectChildrenOnly);
-    return hook ? hook->handler : TCloseEvent();
+    const auto *hook = window->findChild<FormCloseHook *>(QString(), Qt::FindDirectChildrenOnly);
+    return hook ? hook->handler : CloseEvent();
 }

@@ -8,11 +8,11 @@ class QWidget;
 
 // What becomes of a window that has agreed to close: nothing (it stays open),
 // hidden, or destroyed once its close handler has returned.
-enum TCloseAction { caNone, caHide, caFree };
+enum CloseAction { caNone, caHide, caFree };
 
 // A window's close handler: runs after the window's own close query agreed,
 // and may change the action.
-using TCloseEvent = std::function<void(QWidget *sender, TCloseAction &action)>;
+using CloseEvent = std::function<void(QWidget *sender, CloseAction &action)>;
 
 // Gives any widget a replaceable close handler, so that the window that hosts
 // it (the main window for its working windows and the tip of the day) learns
@@ -20,17 +20,17 @@ using TCloseEvent = std::function<void(QWidget *sender, TCloseAction &action)>;
 // widget's own closeEvent runs first and may refuse; the handler runs only
 // when it agreed.
 //
-//   SetCloseHandler(window, [this](QWidget *w, TCloseAction &a) { TabFormClose(w, a); });
-//   const TCloseEvent kept = CloseHandler(window);
+//   SetCloseHandler(window, [this](QWidget *w, CloseAction &a) { TabFormClose(w, a); });
+//   const CloseEvent kept = CloseHandler(window);
 //   SetCloseHandler(window, {});   // closes without the handler
-class TFormCloseHook : public QObject
+class FormCloseHook : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TFormCloseHook(QWidget *window);
+    explicit FormCloseHook(QWidget *window);
 
-    TCloseEvent handler;
+    CloseEvent handler;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,6 +42,6 @@ private:
 
 // Installs `handler` as the close handler of `window`; an empty handler
 // removes it.
-void SetCloseHandler(QWidget *window, TCloseEvent handler);
+void SetCloseHandler(QWidget *window, CloseEvent handler);
 // The close handler of `window`; empty when it has none.
-TCloseEvent CloseHandler(QWidget *window);
+CloseEvent CloseHandler(QWidget *window);

@@ -1,4 +1,4 @@
-#include "ErrorGuard.h"
+#include "GuardedApplication.h"
 
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
@@ -37,12 +37,12 @@ QString UnexpectedErrorMessage()
     return u"خطاي پيش بيني نشده اي رخ داد ؛ کار نيمه تمام ماند"_qs;
 }
 
-TApplication::TApplication(int &argc, char **argv)
+GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
 }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
     // Every event passes here: a plain try costs nothing until something
     // throws, where wrapping each event in a function object would not.

@@ -22,12 +22,12 @@ QString UnexpectedErrorMessage();
 // error thrown from any event handler (a button's slot, a timer) is shown in
 // the plain error box, and the event loop goes on, where Qt would end the
 // program.
-class TApplication : public QApplication
+class GuardedApplication : public QApplication
 {
     Q_OBJECT
 
 public:
-    TApplication(int &argc, char **argv);
+    GuardedApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
 };

@@ -1,11 +1,11 @@
-#include "HostedForm.h"
+#include "HostedWindow.h"
 
-THostedForm::THostedForm(QWidget *parent)
+HostedWindow::HostedWindow(QWidget *parent)
     : QWidget(parent)
 {
 }
 
-void THostedForm::runShowStep()
+void HostedWindow::runShowStep()
 {
     if (m_showStepDone)
         return;

@@ -6,12 +6,12 @@
 // (FormShow: reading its list, setting its mode) runs once, when the main
 // window docks it, not each time its page comes to the front again: switching
 // tabs hides and shows the page with everything on it.
-class THostedForm : public QWidget
+class HostedWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit THostedForm(QWidget *parent = nullptr);
+    explicit HostedWindow(QWidget *parent = nullptr);
 
     // Runs the show step unless it has run; the main window calls it once the
     // window is visible on its page.

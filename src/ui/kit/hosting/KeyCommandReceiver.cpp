@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-TKeyCommandReceiver::TKeyCommandReceiver(QObject *window, KeyHandler handler, StrokeMap map)
+KeyCommandReceiver::KeyCommandReceiver(QObject *window, KeyHandler handler, StrokeMap map)
     : QObject(window)
     , m_window(window)
     , m_handler(std::move(handler))
@@ -15,20 +15,20 @@ TKeyCommandReceiver::TKeyCommandReceiver(QObject *window, KeyHandler handler, St
     window->installEventFilter(this);
 }
 
-bool TKeyCommandReceiver::eventFilter(QObject *watched, QEvent *event)
+bool KeyCommandReceiver::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != TKeyCommandEvent::eventType())
+    if (watched != m_window || event->type() != KeyCommandEvent::eventType())
         return QObject::eventFilter(watched, event);
-    auto *command = static_cast<TKeyCommandEvent *>(event);
+    auto *command = static_cast<KeyCommandEvent *>(event);
     receive(command->keyName());
     command->accept();
     return true;
 }
 
-void TKeyCommandReceiver::receive(const QString &keyName)
+void KeyCommandReceiver::receive(const QString &keyName)
 {
     // The pass-on may close the window and with it this receiver.
-    const QPointer<TKeyCommandReceiver> alive = this;
+    const QPointer<KeyCommandReceiver> alive = this;
     const PassOn passOn = m_passOn;
     if (passOn && m_passOnOrder == PassOnOrder::BeforeOwnHandler && passOn(keyName))
         return;
@@ -39,7 +39,7 @@ void TKeyCommandReceiver::receive(const QString &keyName)
         passOn(keyName);
 }
 
-void TKeyCommandReceiver::runOwnHandler(const QString &keyName)
+void KeyCommandReceiver::runOwnHandler(const QString &keyName)
 {
     const std::optional<QKeyCombination> stroke = m_map(keyName);
     if (!stroke)

@@ -17,12 +17,12 @@ class QKeyEvent;
 // through the main window. Every name is reported handled.
 //
 //   // in the bank register's constructor
-//   new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+//   new KeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
 //
 // Without a key handler the stroke is sent to the window as an ordinary key
 // press (not marked as typed by the user, so the main window does not take it
 // for a new command key).
-class TKeyCommandReceiver : public QObject
+class KeyCommandReceiver : public QObject
 {
     Q_OBJECT
 
@@ -41,7 +41,7 @@ public:
     // Watches `window` and lives as its child. `map` chooses the stroke table:
     // RegisterKeyStroke for the register windows, DesignerKeyStroke for the
     // designer.
-    TKeyCommandReceiver(QObject *window, KeyHandler handler = {}, StrokeMap map = nullptr);
+    KeyCommandReceiver(QObject *window, KeyHandler handler = {}, StrokeMap map = nullptr);
 
     void setPassOn(PassOn passOn, PassOnOrder order = PassOnOrder::BeforeOwnHandler)
     {

@@ -19,7 +19,7 @@ QPushButton *plainButton(const QString &text, QWidget *parent)
 
 } // namespace
 
-TLookupCriteriaEditor::TLookupCriteriaEditor(QWidget *parent)
+LookupCriteriaEditor::LookupCriteriaEditor(QWidget *parent)
     : QWidget(parent)
     , m_join(new QComboBox(this))
     , m_rows(new QVBoxLayout)
@@ -44,13 +44,13 @@ TLookupCriteriaEditor::TLookupCriteriaEditor(QWidget *parent)
     layout->addLayout(m_rows);
 }
 
-void TLookupCriteriaEditor::setColumns(const QStringList &captions)
+void LookupCriteriaEditor::setColumns(const QStringList &captions)
 {
     clear();
     m_captions = captions;
 }
 
-int TLookupCriteriaEditor::addCondition(int field, LookupOperator op, const QString &value)
+int LookupCriteriaEditor::addCondition(int field, LookupOperator op, const QString &value)
 {
     auto *row = new QWidget(this);
     row->setObjectName(u"condition"_qs);
@@ -87,7 +87,7 @@ int TLookupCriteriaEditor::addCondition(int field, LookupOperator op, const QStr
     return int(m_rowWidgets.size()) - 1;
 }
 
-void TLookupCriteriaEditor::removeCondition(int row)
+void LookupCriteriaEditor::removeCondition(int row)
 {
     if (row < 0 || row >= m_rowWidgets.size())
         return;
@@ -96,23 +96,23 @@ void TLookupCriteriaEditor::removeCondition(int row)
     widget->deleteLater();
 }
 
-int TLookupCriteriaEditor::conditionCount() const
+int LookupCriteriaEditor::conditionCount() const
 {
     return int(m_rowWidgets.size());
 }
 
-void TLookupCriteriaEditor::clear()
+void LookupCriteriaEditor::clear()
 {
     while (!m_rowWidgets.isEmpty())
         removeCondition(0);
 }
 
-void TLookupCriteriaEditor::setJoin(LookupJoin join)
+void LookupCriteriaEditor::setJoin(LookupJoin join)
 {
     m_join->setCurrentIndex(m_join->findData(int(join)));
 }
 
-LookupCriteria TLookupCriteriaEditor::criteria() const
+LookupCriteria LookupCriteriaEditor::criteria() const
 {
     LookupCriteria result;
     result.join = LookupJoin(m_join->currentData().toInt());

@@ -11,12 +11,12 @@ class QVBoxLayout;
 // The criteria editor of the lookup window's advanced search: rows of
 // "column, operator, value", added with "افزودن شرط" and taken away with the
 // row's "حذف", joined by "و" (all must hold) or "يا" (any one).
-class TLookupCriteriaEditor : public QWidget
+class LookupCriteriaEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TLookupCriteriaEditor(QWidget *parent = nullptr);
+    explicit LookupCriteriaEditor(QWidget *parent = nullptr);
 
     // The columns a condition may name, as their captions in select-list order.
     void setColumns(const QStringList &captions);

@@ -1,4 +1,4 @@
-#include "PopupWindow.h"
+#include "LookupWindow.h"
 
 #include "LookupCriteriaEditor.h"
 #include "data/lookup/LookupResult.h"
@@ -9,7 +9,7 @@
 #include "ui/kit/grid/GridOperations.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "desktop/KeyCommandEvent.h"
-#include "desktop/Tlang.h"
+#include "desktop/KeyboardLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,10 +43,10 @@ QObject *LookupCommandTarget()
     return nullptr;
 }
 
-TfrmPopup::TfrmPopup(QWidget *parent)
+LookupWindow::LookupWindow(QWidget *parent)
     : QDialog(parent)
     , m_gridPlace(new QVBoxLayout)
-    , m_criteria(new TLookupCriteriaEditor(this))
+    , m_criteria(new LookupCriteriaEditor(this))
     , m_filterBar(new QWidget(this))
     , m_filterText(new QLabel(m_filterBar))
     , m_search(new QLineEdit(this))
@@ -76,8 +76,8 @@ TfrmPopup::TfrmPopup(QWidget *parent)
     filterLayout->addWidget(removeFilter);
     filterLayout->addWidget(m_filterText, 1);
     m_filterBar->hide();
-    connect(filter, &QPushButton::clicked, this, &TfrmPopup::FilterClick);
-    connect(removeFilter, &QPushButton::clicked, this, &TfrmPopup::RemoveFilterClick);
+    connect(filter, &QPushButton::clicked, this, &LookupWindow::FilterClick);
+    connect(removeFilter, &QPushButton::clicked, this, &LookupWindow::RemoveFilterClick);
 
     m_search->setObjectName(u"edtSearch"_qs);
     m_searchColumnLabel->setObjectName(u"lblSearchColumn"_qs);
@@ -87,7 +87,7 @@ TfrmPopup::TfrmPopup(QWidget *parent)
     searchBar->addWidget(searchFor);
     searchBar->addWidget(m_search, 1);
     searchBar->addWidget(m_searchColumnLabel);
-    connect(m_search, &QLineEdit::textChanged, this, &TfrmPopup::SearchChange);
+    connect(m_search, &QLineEdit::textChanged, this, &LookupWindow::SearchChange);
 
     m_advanced->setObjectName(u"chkAdvancedSearch"_qs);
     m_select->setDefault(true);
@@ -97,10 +97,10 @@ TfrmPopup::TfrmPopup(QWidget *parent)
     bottom->addWidget(m_new);
     bottom->addWidget(m_select);
     bottom->addWidget(m_exit);
-    connect(m_advanced, &QCheckBox::toggled, this, &TfrmPopup::AdvancedSearchClick);
-    connect(m_new, &QPushButton::clicked, this, &TfrmPopup::NewClick);
-    connect(m_select, &QPushButton::clicked, this, &TfrmPopup::SelectClick);
-    connect(m_exit, &QPushButton::clicked, this, &TfrmPopup::ExitClick);
+    connect(m_advanced, &QCheckBox::toggled, this, &LookupWindow::AdvancedSearchClick);
+    connect(m_new, &QPushButton::clicked, this, &LookupWindow::NewClick);
+    connect(m_select, &QPushButton::clicked, this, &LookupWindow::SelectClick);
+    connect(m_exit, &QPushButton::clicked, this, &LookupWindow::ExitClick);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_criteria);
@@ -110,14 +110,14 @@ TfrmPopup::TfrmPopup(QWidget *parent)
     layout->addLayout(bottom);
 }
 
-TfrmPopup::~TfrmPopup()
+LookupWindow::~LookupWindow()
 {
     // The grid reads the list's table: it goes first.
     delete m_grid;
     m_grid = nullptr;
 }
 
-void TfrmPopup::setDefinition(const TPopupDefinition &definition, const QVariant &parameterValues)
+void LookupWindow::setDefinition(const LookupDefinition &definition, const QVariant &parameterValues)
 {
     m_definition = definition;
     m_parameters = parameterValues;
@@ -126,11 +126,11 @@ void TfrmPopup::setDefinition(const TPopupDefinition &definition, const QVariant
            definition.windowHeight != 0 ? definition.windowHeight : height());
 }
 
-bool TfrmPopup::LoadList()
+bool LookupWindow::LoadList()
 {
-    std::unique_ptr<TLookupList> list;
+    std::unique_ptr<LookupList> list;
     try {
-        list = std::make_unique<TLookupList>(DM->Connection(), m_definition.popupSql, m_parameters);
+        list = std::make_unique<LookupList>(DM->Connection(), m_definition.popupSql, m_parameters);
     } catch (const LookupError &error) {
         if (error.message() != LookupParameterCountMessage())
             throw;
@@ -144,7 +144,7 @@ bool TfrmPopup::LoadList()
     delete m_grid;
     m_grid = nullptr;
     m_list = std::move(list);
-    m_grid = new TDataGrid(DM->Connection(), m_list->gridSource(), this);
+    m_grid = new DataGrid(DM->Connection(), m_list->gridSource(), this);
     m_grid->setFitToWidth(m_definition.autoWidth);
     m_gridPlace->addWidget(m_grid);
     m_grid->reload();
@@ -157,7 +157,7 @@ bool TfrmPopup::LoadList()
     // The first field, at the right edge, has the focus.
     if (m_grid->model()->rowCount() > 0)
         m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmPopup::ColumnHeaderClick);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &LookupWindow::ColumnHeaderClick);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             SelectClick();
@@ -170,7 +170,7 @@ bool TfrmPopup::LoadList()
     return true;
 }
 
-void TfrmPopup::showEvent(QShowEvent *event)
+void LookupWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_shown)
@@ -183,7 +183,7 @@ void TfrmPopup::showEvent(QShowEvent *event)
         ColumnHeaderClick(SearchColumn);
 }
 
-void TfrmPopup::ColumnHeaderClick(int field)
+void LookupWindow::ColumnHeaderClick(int field)
 {
     if (!m_list || field < 0 || field >= m_list->fieldCount())
         return;
@@ -195,7 +195,7 @@ void TfrmPopup::ColumnHeaderClick(int field)
         Lang().setFarsiLang(true);
 }
 
-void TfrmPopup::SearchChange(const QString &text)
+void LookupWindow::SearchChange(const QString &text)
 {
     if (!m_grid)
         return;
@@ -203,13 +203,13 @@ void TfrmPopup::SearchChange(const QString &text)
     setConditionText(LookupSearchText(m_list->captions()[SearchColumn], text));
 }
 
-void TfrmPopup::AdvancedSearchClick(bool on)
+void LookupWindow::AdvancedSearchClick(bool on)
 {
     m_criteria->setVisible(on);
     m_filterBar->setVisible(on);
 }
 
-void TfrmPopup::FilterClick()
+void LookupWindow::FilterClick()
 {
     if (!m_grid)
         return;
@@ -218,7 +218,7 @@ void TfrmPopup::FilterClick()
     setConditionText(LookupCriteriaText(criteria, m_list->captions()));
 }
 
-void TfrmPopup::RemoveFilterClick()
+void LookupWindow::RemoveFilterClick()
 {
     if (!m_grid)
         return;
@@ -226,33 +226,33 @@ void TfrmPopup::RemoveFilterClick()
     setConditionText({});
 }
 
-void TfrmPopup::setConditionText(const QString &text)
+void LookupWindow::setConditionText(const QString &text)
 {
     m_conditionText = text;
     m_filterText->setText(text);
 }
 
-void TfrmPopup::SelectClick()
+void LookupWindow::SelectClick()
 {
     QVariant value;
     if (m_grid && m_list && ValueField >= 0 && ValueField < m_list->fieldCount())
-        value = m_grid->currentValue(TLookupList::columnField(ValueField));
+        value = m_grid->currentValue(LookupList::columnField(ValueField));
     ReturnValue = value.isValid() ? value : LookupNull();
     accept();
 }
 
-void TfrmPopup::ExitClick()
+void LookupWindow::ExitClick()
 {
     ReturnValue = LookupNull();
     QDialog::reject();
 }
 
-void TfrmPopup::reject()
+void LookupWindow::reject()
 {
     ExitClick();
 }
 
-void TfrmPopup::NewClick()
+void LookupWindow::NewClick()
 {
     SendKeyCommand(LookupCommandTarget(), FormLink + u"_new"_qs);
     QDialog::reject();

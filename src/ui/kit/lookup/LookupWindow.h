@@ -16,8 +16,8 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
-class TDataGrid;
-class TLookupCriteriaEditor;
+class DataGrid;
+class LookupCriteriaEditor;
 
 // The window "جديد" sends its command to: the program's main window, the
 // top-level window named "frmMain" (which takes no action on it); null when
@@ -30,18 +30,18 @@ QObject *LookupCommandTarget();
 // hands back the value of the row's ValueField, "خروج" or Esc null, and
 // "جديد" sends FormLink + "_new" to the main window. ShowLookup creates,
 // loads and runs it; tests reach its controls through the accessors.
-class TfrmPopup : public QDialog
+class LookupWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmPopup(QWidget *parent = nullptr);
-    ~TfrmPopup() override;
+    explicit LookupWindow(QWidget *parent = nullptr);
+    ~LookupWindow() override;
 
     // Takes what ShowLookup gives the window before loading: the query, the
     // parameter values, ValueField, the size, fit to width and the column
     // widths text.
-    void setDefinition(const TPopupDefinition &definition, const QVariant &parameterValues);
+    void setDefinition(const LookupDefinition &definition, const QVariant &parameterValues);
     // Reads the list and builds its grid. A parameter count that does not
     // match shows its message and gives false; a query the engine refuses, a
     // column width with a point and a search column of 0 throw.
@@ -54,12 +54,12 @@ public:
     int SearchColumn = 0;
     QString FormLink;
 
-    TDataGrid *grid() const { return m_grid; }
-    const TLookupList *list() const { return m_list.get(); }
+    DataGrid *grid() const { return m_grid; }
+    const LookupList *list() const { return m_list.get(); }
     QLineEdit *searchBox() const { return m_search; }
     QLabel *searchColumnLabel() const { return m_searchColumnLabel; }
     QCheckBox *advancedSearch() const { return m_advanced; }
-    TLookupCriteriaEditor *criteriaEditor() const { return m_criteria; }
+    LookupCriteriaEditor *criteriaEditor() const { return m_criteria; }
     QWidget *filterBar() const { return m_filterBar; }
     QPushButton *newButton() const { return m_new; }
     QPushButton *selectButton() const { return m_select; }
@@ -85,12 +85,12 @@ private:
     void AdvancedSearchClick(bool on);
     void setConditionText(const QString &text);
 
-    TPopupDefinition m_definition;
+    LookupDefinition m_definition;
     QVariant m_parameters;
-    std::unique_ptr<TLookupList> m_list;
-    TDataGrid *m_grid = nullptr;
+    std::unique_ptr<LookupList> m_list;
+    DataGrid *m_grid = nullptr;
     QVBoxLayout *m_gridPlace;
-    TLookupCriteriaEditor *m_criteria;
+    LookupCriteriaEditor *m_criteria;
     QWidget *m_filterBar;
     QLabel *m_filterText;
     QLineEdit *m_search;

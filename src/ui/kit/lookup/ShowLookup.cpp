@@ -1,7 +1,7 @@
 #include "ShowLookup.h"
 
 #include "data/lookup/LookupDefinition.h"
-#include "PopupWindow.h"
+#include "LookupWindow.h"
 
 #include "data/DataModule.h"
 #include "platform/notify/PlainMessage.h"
@@ -11,12 +11,12 @@
 void ShowLookup(const QString &fieldName, const QString &formName, QVariant &result,
                 const QVariant &parameterValues)
 {
-    const std::optional<TPopupDefinition> definition = ReadPopupDefinition(DM->Connection(), fieldName, formName);
+    const std::optional<LookupDefinition> definition = ReadLookupDefinition(DM->Connection(), fieldName, formName);
     if (!definition) {
         ShowPlainMessage(u"براي فيلد مورد نظر منوي انتخابي تعريف نشده است"_qs);
         return;
     }
-    TfrmPopup window(qobject_cast<QWidget *>(LookupCommandTarget()));
+    LookupWindow window(qobject_cast<QWidget *>(LookupCommandTarget()));
     window.setDefinition(*definition, parameterValues);
     if (!window.LoadList())
         return;

@@ -1,4 +1,4 @@
-#include "RegisterForm.h"
+#include "RegisterWindow.h"
 
 #include "data/DataModule.h"
 #include "ui/kit/grid/DataGrid.h"
@@ -8,11 +8,11 @@
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/ErrorText.h"
-#include "ui/kit/hosting/ErrorGuard.h"
+#include "ui/kit/hosting/GuardedApplication.h"
 #include "desktop/HelpTopics.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "texts/AmountDigits.h"
-#include "texts/StoM.h"
+#include "texts/SolarHijri.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,8 +37,8 @@ QList<RegisterButton> PlainRegisterToolbar()
     };
 }
 
-TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
-    : THostedForm(parent)
+RegisterWindow::RegisterWindow(RegisterDeclaration declaration, QWidget *parent)
+    : HostedWindow(parent)
     , m_declaration(std::move(declaration))
     , m_modes(m_declaration.modes)
 {
@@ -55,7 +55,7 @@ TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
 
     // Two pages whose tabs are hidden: the window's commands switch them.
     m_pages = new QStackedWidget(this);
-    m_grid = new TDataGrid(m_declaration.list, m_pages);
+    m_grid = new DataGrid(m_declaration.list, m_pages);
     m_grid->setObjectName(u"cxGrid1"_qs);
     // The columns fill the window at every resize (FitGridColumns).
     m_grid->setFitToWidth(true);
@@ -73,12 +73,12 @@ TRegisterForm::TRegisterForm(RegisterDeclaration declaration, QWidget *parent)
     m_pages->insertWidget(kRegisterEditPage, m_editPage);
     layout->addWidget(m_pages, 1);
 
-    m_keyReceiver = new TKeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
+    m_keyReceiver = new KeyCommandReceiver(this, [this](QKeyEvent *key) { FormKeyDown(key); });
 }
 
-TRegisterForm::~TRegisterForm() = default;
+RegisterWindow::~RegisterWindow() = default;
 
-void TRegisterForm::buildToolbar(QWidget *bar)
+void RegisterWindow::buildToolbar(QWidget *bar)
 {
     bar->setStyleSheet(u"QWidget#RzToolbar1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                        " stop:0 #f4f7fc, stop:1 #d6e2f3); border-bottom: 1px solid #9db4da; }"_qs);
@@ -98,17 +98,17 @@ void TRegisterForm::buildToolbar(QWidget *bar)
         button->setToolTip(declared.tooltip);
         m_buttons.insert(declared.command, button);
         layout->addWidget(button);
-        void (TRegisterForm::*command)() = nullptr;
+        void (RegisterWindow::*command)() = nullptr;
         switch (declared.command) {
-        case RegisterCommand::New: command = &TRegisterForm::NewClick; break;
-        case RegisterCommand::Edit: command = &TRegisterForm::EditClick; break;
-        case RegisterCommand::Delete: command = &TRegisterForm::DeleteClick; break;
-        case RegisterCommand::Save: command = &TRegisterForm::SaveClick; break;
-        case RegisterCommand::Cancel: command = &TRegisterForm::CancelClick; break;
-        case RegisterCommand::Print: command = &TRegisterForm::PrintClick; break;
-        case RegisterCommand::Excel: command = &TRegisterForm::ExcelClick; break;
-        case RegisterCommand::Help: command = &TRegisterForm::HelpClick; break;
-        case RegisterCommand::Exit: command = &TRegisterForm::ExitClick; break;
+        case RegisterCommand::New: command = &RegisterWindow::NewClick; break;
+        case RegisterCommand::Edit: command = &RegisterWindow::EditClick; break;
+        case RegisterCommand::Delete: command = &RegisterWindow::DeleteClick; break;
+        case RegisterCommand::Save: command = &RegisterWindow::SaveClick; break;
+        case RegisterCommand::Cancel: command = &RegisterWindow::CancelClick; break;
+        case RegisterCommand::Print: command = &RegisterWindow::PrintClick; break;
+        case RegisterCommand::Excel: command = &RegisterWindow::ExcelClick; break;
+        case RegisterCommand::Help: command = &RegisterWindow::HelpClick; break;
+        case RegisterCommand::Exit: command = &RegisterWindow::ExitClick; break;
         default: break;
         }
         if (command)
@@ -117,24 +117,24 @@ void TRegisterForm::buildToolbar(QWidget *bar)
     layout->addStretch(1);
 }
 
-void TRegisterForm::run(void (TRegisterForm::*command)())
+void RegisterWindow::run(void (RegisterWindow::*command)())
 {
     RunShowingErrors([&] { (this->*command)(); });
 }
 
-int TRegisterForm::currentPage() const
+int RegisterWindow::currentPage() const
 {
     return m_pages->currentIndex();
 }
 
-QLabel *TRegisterForm::requiredMark() const
+QLabel *RegisterWindow::requiredMark() const
 {
     auto *mark = new QLabel(u"*"_qs, m_editPage);
     mark->setStyleSheet(u"color: red; font-weight: bold;"_qs);
     return mark;
 }
 
-void TRegisterForm::addEditorRow(QGridLayout *layout, int row, const QString &caption, QWidget *editor,
+void RegisterWindow::addEditorRow(QGridLayout *layout, int row, const QString &caption, QWidget *editor,
                                  bool required) const
 {
     layout->addWidget(new QLabel(caption, m_editPage), row, 0);
@@ -143,35 +143,35 @@ void TRegisterForm::addEditorRow(QGridLayout *layout, int row, const QString &ca
         layout->addWidget(requiredMark(), row, 2);
 }
 
-bool TRegisterForm::refuseSave(const QString &message, QWidget *box)
+bool RegisterWindow::refuseSave(const QString &message, QWidget *box)
 {
     ShowMsg(message);
     box->setFocus();
     return false;
 }
 
-int TRegisterForm::addPage(QWidget *page)
+int RegisterWindow::addPage(QWidget *page)
 {
     return m_pages->addWidget(page);
 }
 
-void TRegisterForm::addListBar(QWidget *bar)
+void RegisterWindow::addListBar(QWidget *bar)
 {
     bar->setParent(m_listPage);
     static_cast<QVBoxLayout *>(m_listPage->layout())->insertWidget(0, bar);
 }
 
-void TRegisterForm::showPage(int index)
+void RegisterWindow::showPage(int index)
 {
     m_pages->setCurrentIndex(index);
 }
 
-void TRegisterForm::refreshList()
+void RegisterWindow::refreshList()
 {
     reloadList(m_grid->currentKey());
 }
 
-void TRegisterForm::FormShow()
+void RegisterWindow::FormShow()
 {
     reloadList();
     SetFormMode(u'g');
@@ -186,14 +186,14 @@ void TRegisterForm::FormShow()
     m_grid->setFocus();
 }
 
-void TRegisterForm::reloadList(const QVariant &key)
+void RegisterWindow::reloadList(const QVariant &key)
 {
     m_grid->reload();
     if (key.isValid())
         m_grid->setCurrentKey(key);
 }
 
-void TRegisterForm::SetFormMode(QChar letter)
+void RegisterWindow::SetFormMode(QChar letter)
 {
     const RegisterModeRow &step = m_modes.SetFormMode(letter);
     m_pages->setCurrentIndex(step.page);
@@ -206,26 +206,26 @@ void TRegisterForm::SetFormMode(QChar letter)
     applyButtonStates();
 }
 
-void TRegisterForm::applyButtonStates()
+void RegisterWindow::applyButtonStates()
 {
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
         it.value()->setEnabled(m_modes.isEnabled(it.key()));
 }
 
-void TRegisterForm::appendRow()
+void RegisterWindow::appendRow()
 {
     m_row = RegisterRow();
     m_row.inserting = true;
     if (m_declaration.audited) {
         m_row.setValue(u"add_user"_qs, DM->CurrentUser());
-        m_row.setValue(u"add_date"_qs, TStoM::TodayShamsi());
+        m_row.setValue(u"add_date"_qs, SolarHijri::TodayShamsi());
     }
     AfterInsert(m_row);
     m_editing = true;
     showRow();
 }
 
-void TRegisterForm::editCurrentRow()
+void RegisterWindow::editCurrentRow()
 {
     m_row = RegisterRow();
     m_row.values = currentRecord();
@@ -234,7 +234,7 @@ void TRegisterForm::editCurrentRow()
     showRow();
 }
 
-QVariantMap TRegisterForm::currentRecord() const
+QVariantMap RegisterWindow::currentRecord() const
 {
     const QVariant key = m_grid->currentKey();
     if (!key.isValid())
@@ -246,7 +246,7 @@ QVariantMap TRegisterForm::currentRecord() const
     return query.next() ? query.record() : QVariantMap();
 }
 
-void TRegisterForm::bindText(QLineEdit *editor, const QString &field)
+void RegisterWindow::bindText(QLineEdit *editor, const QString &field)
 {
     m_bindings.append({field, [editor](const QVariant &value) { editor->setText(value.toString()); }});
     connect(editor, &QLineEdit::textChanged, this, [this, field](const QString &text) {
@@ -255,7 +255,7 @@ void TRegisterForm::bindText(QLineEdit *editor, const QString &field)
     });
 }
 
-void TRegisterForm::bindText(QPlainTextEdit *editor, const QString &field)
+void RegisterWindow::bindText(QPlainTextEdit *editor, const QString &field)
 {
     m_bindings.append({field, [editor](const QVariant &value) { editor->setPlainText(value.toString()); }});
     connect(editor, &QPlainTextEdit::textChanged, this, [this, editor, field] {
@@ -264,7 +264,7 @@ void TRegisterForm::bindText(QPlainTextEdit *editor, const QString &field)
     });
 }
 
-void TRegisterForm::bindChoice(QComboBox *editor, const QString &field, std::function<void()> refill)
+void RegisterWindow::bindChoice(QComboBox *editor, const QString &field, std::function<void()> refill)
 {
     m_bindings.append({field, [editor, refill](const QVariant &value) {
                            if (refill)
@@ -278,12 +278,12 @@ void TRegisterForm::bindChoice(QComboBox *editor, const QString &field, std::fun
     });
 }
 
-void TRegisterForm::bindDisplay(const QString &field, std::function<void(const QVariant &)> show)
+void RegisterWindow::bindDisplay(const QString &field, std::function<void(const QVariant &)> show)
 {
     m_bindings.append({field, std::move(show)});
 }
 
-void TRegisterForm::bindFlag(QCheckBox *editor, const QString &field, bool inverted)
+void RegisterWindow::bindFlag(QCheckBox *editor, const QString &field, bool inverted)
 {
     m_bindings.append(
         {field, [editor, inverted](const QVariant &value) { editor->setChecked((value.toInt() == 1) != inverted); }});
@@ -293,14 +293,14 @@ void TRegisterForm::bindFlag(QCheckBox *editor, const QString &field, bool inver
     });
 }
 
-void TRegisterForm::bindDate(QLineEdit *editor, const QString &field)
+void RegisterWindow::bindDate(QLineEdit *editor, const QString &field)
 {
     editor->setInputMask(u"0000/00/00;_"_qs);
     editor->setLayoutDirection(Qt::LeftToRight);
     editor->setAlignment(Qt::AlignCenter);
     m_bindings.append({field, [editor](const QVariant &value) {
                            const QString digits = value.toString();
-                           editor->setText(digits.size() == 8 ? TStoM::SlashDate(digits) : digits);
+                           editor->setText(digits.size() == 8 ? SolarHijri::SlashDate(digits) : digits);
                        }});
     connect(editor, &QLineEdit::textChanged, this, [this, editor, field] {
         if (!m_showingRow && m_editing) {
@@ -311,7 +311,7 @@ void TRegisterForm::bindDate(QLineEdit *editor, const QString &field)
     });
 }
 
-void TRegisterForm::bindAmount(QLineEdit *editor, const QString &field)
+void RegisterWindow::bindAmount(QLineEdit *editor, const QString &field)
 {
     MakeAmountBox(editor);
     const auto show = [editor](const QVariant &value) {
@@ -333,7 +333,7 @@ void TRegisterForm::bindAmount(QLineEdit *editor, const QString &field)
     });
 }
 
-void TRegisterForm::showRow()
+void RegisterWindow::showRow()
 {
     m_showingRow = true;
     for (const auto &[field, show] : std::as_const(m_bindings))
@@ -341,7 +341,7 @@ void TRegisterForm::showRow()
     m_showingRow = false;
 }
 
-bool TRegisterForm::Post()
+bool RegisterWindow::Post()
 {
     if (!m_editing)
         return true;
@@ -351,7 +351,7 @@ bool TRegisterForm::Post()
     const auto save = [&] {
         if (!m_row.inserting && m_declaration.audited && m_row.isModified()) {
             m_row.setValue(u"chg_user"_qs, DM->CurrentUser());
-            m_row.setValue(u"chg_date"_qs, TStoM::TodayShamsi());
+            m_row.setValue(u"chg_date"_qs, SolarHijri::TodayShamsi());
         }
         stopped = !SaveRow(m_row);
     };
@@ -382,7 +382,7 @@ bool TRegisterForm::Post()
     return true;
 }
 
-bool TRegisterForm::SaveRow(RegisterRow &row)
+bool RegisterWindow::SaveRow(RegisterRow &row)
 {
     if (!BeforePost(row))
         return false;
@@ -392,25 +392,25 @@ bool TRegisterForm::SaveRow(RegisterRow &row)
     return true;
 }
 
-void TRegisterForm::CancelRow()
+void RegisterWindow::CancelRow()
 {
     m_editing = false;
     m_row = RegisterRow();
 }
 
-void TRegisterForm::NewClick()
+void RegisterWindow::NewClick()
 {
     SetFormMode(u'i');
 }
 
-void TRegisterForm::EditClick()
+void RegisterWindow::EditClick()
 {
     // A register without editing (the cheque definitions) ignores F2.
     if (m_modes.hasMode(u'e') && m_grid->model()->rowCount() > 0 && m_grid->currentKey().isValid())
         SetFormMode(u'e');
 }
 
-void TRegisterForm::DeleteClick()
+void RegisterWindow::DeleteClick()
 {
     const QVariantMap current = currentRecord();
     if (current.isEmpty() || !CanDelete(current))
@@ -425,7 +425,7 @@ void TRegisterForm::DeleteClick()
     m_grid->reloadAfterWrite(current, QVariantMap(), QVariant());
 }
 
-void TRegisterForm::SaveClick()
+void RegisterWindow::SaveClick()
 {
     if (m_editing) {
         if (m_row.isModified()) {
@@ -438,19 +438,19 @@ void TRegisterForm::SaveClick()
     SetFormMode(u'g');
 }
 
-void TRegisterForm::CancelClick()
+void RegisterWindow::CancelClick()
 {
     if (m_editing)
         CancelRow();
     SetFormMode(u'g');
 }
 
-void TRegisterForm::PrintClick()
+void RegisterWindow::PrintClick()
 {
     Print();
 }
 
-void TRegisterForm::ExcelClick()
+void RegisterWindow::ExcelClick()
 {
     try {
         ExportGridToExcel(*m_grid, m_declaration.exportTitle);
@@ -460,45 +460,45 @@ void TRegisterForm::ExcelClick()
     }
 }
 
-void TRegisterForm::HelpClick()
+void RegisterWindow::HelpClick()
 {
     OpenHelpTopic(m_declaration.helpTopic);
 }
 
-void TRegisterForm::ExitClick()
+void RegisterWindow::ExitClick()
 {
     close();
 }
 
-void TRegisterForm::FormKeyDown(QKeyEvent *key)
+void RegisterWindow::FormKeyDown(QKeyEvent *key)
 {
     const bool listPage = m_pages->currentIndex() == kRegisterListPage;
     const QKeyCombination stroke = key->keyCombination();
     const auto is = [&](Qt::KeyboardModifiers modifiers, Qt::Key k) { return stroke == QKeyCombination(modifiers, k); };
     if (listPage && is(Qt::NoModifier, Qt::Key_F2))
-        run(&TRegisterForm::EditClick);
+        run(&RegisterWindow::EditClick);
     else if (listPage && is(Qt::NoModifier, Qt::Key_F5))
         RunShowingErrors([&] { refreshList(); });
     else if (is(Qt::ControlModifier, Qt::Key_F4))
-        run(&TRegisterForm::ExitClick);
+        run(&RegisterWindow::ExitClick);
     else if (is(Qt::ControlModifier, Qt::Key_P))
-        run(&TRegisterForm::PrintClick);
+        run(&RegisterWindow::PrintClick);
     else if (is(Qt::ControlModifier, Qt::Key_S) && m_modes.isEnabled(RegisterCommand::Save))
-        run(&TRegisterForm::SaveClick);
+        run(&RegisterWindow::SaveClick);
     else if (listPage && is(Qt::ControlModifier, Qt::Key_Delete) && m_modes.isEnabled(RegisterCommand::Delete))
-        run(&TRegisterForm::DeleteClick);
+        run(&RegisterWindow::DeleteClick);
     else if (listPage && is(Qt::NoModifier, Qt::Key_Insert) && m_modes.isEnabled(RegisterCommand::New))
-        run(&TRegisterForm::NewClick);
+        run(&RegisterWindow::NewClick);
 }
 
-void TRegisterForm::keyPressEvent(QKeyEvent *event)
+void RegisterWindow::keyPressEvent(QKeyEvent *event)
 {
     // Keys typed into the window itself, when it runs on its own.
     FormKeyDown(event);
-    THostedForm::keyPressEvent(event);
+    HostedWindow::keyPressEvent(event);
 }
 
-void TRegisterForm::closeEvent(QCloseEvent *event)
+void RegisterWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_editing || !m_row.isModified()) {
         event->accept();

@@ -2,7 +2,7 @@
 
 #include "data/grid/GridColumn.h"
 #include "data/register/RegisterModeMachine.h"
-#include "ui/kit/hosting/HostedForm.h"
+#include "ui/kit/hosting/HostedWindow.h"
 
 #include <QHash>
 #include <QMap>
@@ -21,8 +21,8 @@ class QPlainTextEdit;
 class QGridLayout;
 class QStackedWidget;
 class QToolButton;
-class TDataGrid;
-class TKeyCommandReceiver;
+class DataGrid;
+class KeyCommandReceiver;
 
 // One toolbar button of a register: its command, caption, whether it shows
 // (the print button is hidden; Ctrl+P still prints) and its tooltip, a text
@@ -84,16 +84,16 @@ struct RegisterRow
 // Yes/No/Cancel, the key names of the main window replayed onto the window's
 // own key handler, and every command's errors shown in the plain error box.
 // A register supplies its declaration, its edit page and its rules.
-class TRegisterForm : public THostedForm
+class RegisterWindow : public HostedWindow
 {
     Q_OBJECT
 
 public:
-    ~TRegisterForm() override;
+    ~RegisterWindow() override;
 
     QChar mode() const { return m_modes.mode(); }
     int currentPage() const;
-    TDataGrid *grid() const { return m_grid; }
+    DataGrid *grid() const { return m_grid; }
     QWidget *toolbar() const { return m_toolbar; }
     QToolButton *button(RegisterCommand command) const { return m_buttons.value(command); }
     const RegisterRow &row() const { return m_row; }
@@ -118,7 +118,7 @@ public:
     void FormKeyDown(QKeyEvent *key);
 
 protected:
-    TRegisterForm(RegisterDeclaration declaration, QWidget *parent = nullptr);
+    RegisterWindow(RegisterDeclaration declaration, QWidget *parent = nullptr);
 
     // The page the register puts its editors on, in its constructor
     // (bindText/bindFlag tie them to fields).
@@ -131,7 +131,7 @@ protected:
     void showPage(int index);
     // The receiver of the main window's key names; a register that hosts a
     // window hands names on through it.
-    TKeyCommandReceiver *keyReceiver() const { return m_keyReceiver; }
+    KeyCommandReceiver *keyReceiver() const { return m_keyReceiver; }
     // Reads the list again, keeping the current row.
     void refreshList();
 
@@ -212,16 +212,16 @@ private:
     void appendRow();
     void editCurrentRow();
     void reloadList(const QVariant &key = {});
-    void run(void (TRegisterForm::*command)());
+    void run(void (RegisterWindow::*command)());
 
     RegisterDeclaration m_declaration;
     RegisterModeMachine m_modes;
     QWidget *m_toolbar = nullptr;
-    TKeyCommandReceiver *m_keyReceiver = nullptr;
+    KeyCommandReceiver *m_keyReceiver = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_listPage = nullptr;
     QWidget *m_editPage = nullptr;
-    TDataGrid *m_grid = nullptr;
+    DataGrid *m_grid = nullptr;
     QMap<RegisterCommand, QToolButton *> m_buttons;
     // How each bound editor shows its field's value.
     QList<std::pair<QString, std::function<void(const QVariant &)>>> m_bindings;
