@@ -18,11 +18,14 @@ struct BenchChequeDatabase
         QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         database.open(copy);
         database.execute(QStringLiteral("insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي')"));
-        database.execute(QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-            "insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, hamel, bank_id) "
-            "select printf('%07d', i), 'ب' || (i % 50), 'A' || i, '14030101', '140305' || printf('%02d', 1 + i % 30), "
-            "i * 1000.0, 'پرداخت به آقاي ' || (i % 977), i % 2, 1 + i % 2 from n").arg(rows));
+        database.execute(
+            QStringLiteral(
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                "insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, hamel, bank_id) "
+                "select printf('%07d', i), 'ب' || (i % 50), 'A' || i, '14030101', '140305' || printf('%02d', 1 + i % "
+                "30), "
+                "i * 1000.0, 'پرداخت به آقاي ' || (i % 977), i % 2, 1 + i % 2 from n")
+                .arg(rows));
     }
 
     QTemporaryDir folder;

@@ -21,7 +21,8 @@ struct BenchLayoutFolder
     {
         const QDir delivered(QStringLiteral(CHEQUE_PROGRAM_DIR));
         QFile::copy(delivered.filePath(QStringLiteral("cheque.db")), dir.filePath(QStringLiteral("cheque.db")));
-        QFile::setPermissions(dir.filePath(QStringLiteral("cheque.db")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(dir.filePath(QStringLiteral("cheque.db")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QDir().mkpath(dir.filePath(QStringLiteral("reports")));
         QFile::copy(delivered.filePath(QStringLiteral("reports/cheque_print.fr3")),
                     dir.filePath(QStringLiteral("reports/cheque_print.fr3")));

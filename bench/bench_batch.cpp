@@ -41,8 +41,12 @@ void BM_BatchIntoOnePdf(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const BatchPlan plan = planOf(count);
-    const BatchRequest request{ChequeOptions{false, true, true, true}, ChequeOutput::toPdf(g_pdf), PrintSource::Cli,
-                               PrinterOffset{}, u"bench"_qs, g_folder->reportsFolder()};
+    const BatchRequest request{ChequeOptions{false, true, true, true},
+                               ChequeOutput::toPdf(g_pdf),
+                               PrintSource::Cli,
+                               PrinterOffset{},
+                               u"bench"_qs,
+                               g_folder->reportsFolder()};
     PrintBatch(g_folder->database(), planOf(1), request); // the first loads the fonts
     double at100 = 0;
     double atEnd = 0;
@@ -60,8 +64,8 @@ void BM_BatchIntoOnePdf(benchmark::State &state)
         at100 = double(peak100) / 1024.0;
         atEnd = double(peakEnd) / 1024.0;
     }
-    state.counters["cheques_per_s"] = benchmark::Counter(double(count) * double(state.iterations()),
-                                                         benchmark::Counter::kIsRate);
+    state.counters["cheques_per_s"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["heap_at_100_KiB"] = at100;
     state.counters["heap_at_end_KiB"] = atEnd;
 }

@@ -3,9 +3,9 @@
 
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
-#include "ui/designer/ChequeDesigner.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/fonts/FontSubstitutions.h"
+#include "ui/designer/ChequeDesigner.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // memory. The heap the export holds beyond what it held at its start is
 // reported as heap_growth_KiB: it must not grow with the row count.
 
+#include "BenchChequeDatabase.h"
 #include "data/grid/GridStatement.h"
 #include "data/grid/GridWorkbook.h"
-#include "BenchChequeDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -48,11 +48,10 @@ void BM_ExportGridToXlsx(benchmark::State &state)
     for (auto _ : state) {
         const size_t start = heapInUse();
         size_t peak = start;
-        WriteGridWorkbook(path, QStringLiteral("ليست چک ها"), columns, data.database, statement,
-                          [&peak](qint64) {
-                              peak = std::max(peak, heapInUse());
-                              return true;
-                          });
+        WriteGridWorkbook(path, QStringLiteral("ليست چک ها"), columns, data.database, statement, [&peak](qint64) {
+            peak = std::max(peak, heapInUse());
+            return true;
+        });
         growth = std::max(growth, peak - start);
     }
     state.counters["heap_growth_KiB"] = double(growth) / 1024.0;

@@ -1,8 +1,8 @@
 // Opening a register's grid over a million issued cheques: the first page of
 // rows and the footer (count and sum of the amounts from one aggregate).
 
-#include "ui/kit/grid/DataGrid.h"
 #include "BenchChequeDatabase.h"
+#include "ui/kit/grid/DataGrid.h"
 
 #include <QApplication>
 #include <QLabel>

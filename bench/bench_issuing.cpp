@@ -5,9 +5,9 @@
 #include "BenchChequeDatabase.h"
 
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/issuing/IssuedChequesWindow.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
 
 #include <QApplication>
 #include <QLabel>

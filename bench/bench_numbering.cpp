@@ -2,9 +2,9 @@
 // ten years of the delivered rule (year, width 5), the last one past its
 // width, searched through the delivered database's index.
 
+#include "BenchChequeDatabase.h"
 #include "data/DataModule.h"
 #include "texts/Clock.h"
-#include "BenchChequeDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +21,13 @@ struct NumberingDatabase
         : data(1)
     {
         data.database.execute(u"delete from cheque_book"_qs);
-        data.database.execute(QStringLiteral(
-            "with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
-            "insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, hamel, bank_id) "
-            "select (1394 + i / 100000) || printf('%05d', i % 100000 + 1), 'ب', 'A' || i, '14030101', "
-            "'14030501', i * 1000.0 + 1000, 'پرداخت به آقاي ' || (i % 977), i % 2, 1 + i % 2 from n")
-                                  .arg(RowCount - 1));
+        data.database.execute(
+            QStringLiteral(
+                "with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
+                "insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, hamel, bank_id) "
+                "select (1394 + i / 100000) || printf('%05d', i % 100000 + 1), 'ب', 'A' || i, '14030101', "
+                "'14030501', i * 1000.0 + 1000, 'پرداخت به آقاي ' || (i % 977), i % 2, 1 + i % 2 from n")
+                .arg(RowCount - 1));
         qputenv("CHEQUE_PROGRAM_DIR", data.folder.path().toUtf8());
         Clock::setFixedToday(QDate(2024, 8, 2)); // 1403/05/12
         dm.OpenDatabase();

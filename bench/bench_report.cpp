@@ -47,8 +47,8 @@ void composeCheque(ReportEngine &engine)
                        QStringLiteral("perfraj")});
     row.addRow({QStringLiteral("14030105"), QStringLiteral("1,500,000***/"), QStringLiteral("علي رضايي***/"),
                 QStringLiteral("يک ميليون و پانصد هزار ريال معادل يکصد و پنجاه هزار تومان\r\nتمام/****"),
-                QStringLiteral("پنجم فروردين يک هزار و چهارصد و سه"),
-                QStringLiteral("چک فاقد هر گونه قلم خوردگي است"), QStringLiteral("1,500,000 RLS")});
+                QStringLiteral("پنجم فروردين يک هزار و چهارصد و سه"), QStringLiteral("چک فاقد هر گونه قلم خوردگي است"),
+                QStringLiteral("1,500,000 RLS")});
     engine.setDataSet(row);
 }
 

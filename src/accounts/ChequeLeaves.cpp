@@ -133,11 +133,11 @@ LeafCounts CountLeaves(SqlDatabase &database, qint64 bookId)
     const QString cheques = u"select count(*) from cheque_book b join leaf_book k on k.book_id = b.book_id "
                             u"where b.book_id = :book and b.leaf_no between k.first_no and k.last_no "_qs;
     counts.used = count(database, cheques + u"and coalesce(b.status, '') <> 'voided'"_qs, bookId);
-    counts.spoiled = count(database, u"select count(*) from leaf_mark where book_id = :book and mark = 'spoiled'"_qs,
-                           bookId);
-    counts.voided = count(database, u"select count(*) from leaf_mark where book_id = :book and mark = 'voided'"_qs,
-                          bookId)
-                    + count(database, cheques + u"and b.status = 'voided'"_qs, bookId);
+    counts.spoiled =
+        count(database, u"select count(*) from leaf_mark where book_id = :book and mark = 'spoiled'"_qs, bookId);
+    counts.voided =
+        count(database, u"select count(*) from leaf_mark where book_id = :book and mark = 'voided'"_qs, bookId)
+        + count(database, cheques + u"and b.status = 'voided'"_qs, bookId);
     counts.blank = book.last - book.first + 1 - counts.used - counts.spoiled - counts.voided;
     return counts;
 }

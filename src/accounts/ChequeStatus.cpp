@@ -100,8 +100,8 @@ QList<StatusChange> ReadStatusHistory(SqlDatabase &database, const QString &cheq
     query.bindValue(u":cheque"_qs, chequeId);
     QList<StatusChange> history;
     while (query.next()) {
-        history.append({StatusFromCode(query.value(0).toString()), query.value(1).toString(),
-                        query.value(2).toString(), query.value(3).toString()});
+        history.append({StatusFromCode(query.value(0).toString()), query.value(1).toString(), query.value(2).toString(),
+                        query.value(3).toString()});
     }
     return history;
 }

@@ -53,5 +53,5 @@ QString DueNotice(const DueList &list)
     if (list.cheques.isEmpty())
         return u"از "_qs + range + u" چکي سررسيد نمي شود."_qs;
     return QString::number(list.cheques.size()) + u" چک به مبلغ "_qs + GroupedAmount(list.total) + u" ريال از "_qs
-           + range + u" سررسيد مي شود."_qs;
+        + range + u" سررسيد مي شود."_qs;
 }

@@ -48,8 +48,8 @@ void BannerWidget::paintEvent(QPaintEvent *)
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(62, 109, 185), 1));
-    painter.drawRect(QRectF(x0, cheque.bottom() - cheque.height() * 0.35, cheque.width() * 0.35,
-                            cheque.height() * 0.22));
+    painter.drawRect(
+        QRectF(x0, cheque.bottom() - cheque.height() * 0.35, cheque.width() * 0.35, cheque.height() * 0.22));
     painter.setPen(QPen(QColor(40, 60, 140), 1.4));
     QPainterPath signature;
     const qreal sy = cheque.bottom() - cheque.height() * 0.2;
@@ -63,6 +63,5 @@ void BannerWidget::paintEvent(QPaintEvent *)
     painter.setFont(title);
     painter.setPen(Qt::white);
     const QRectF textArea(area.left() + 8, area.top(), cheque.left() - area.left() - 16, area.height());
-    painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute,
-                     u"نرم افزار صدور چک"_qs);
+    painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute, u"نرم افزار صدور چک"_qs);
 }

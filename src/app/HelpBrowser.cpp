@@ -87,9 +87,7 @@ QString mirrorTable(const QString &table)
         row.head = text.left(cellStarts.first());
         row.coveredFromAbove = spannedBelow;
         const std::vector<int> &covered = row.coveredFromAbove;
-        const auto isCovered = [&covered](int column) {
-            return column < int(covered.size()) && covered[column] > 0;
-        };
+        const auto isCovered = [&covered](int column) { return column < int(covered.size()) && covered[column] > 0; };
         int column = 0;
         qsizetype cellsEnd = text.size();
         for (qsizetype c = 0; c < cellStarts.size(); ++c) {

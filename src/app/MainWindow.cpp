@@ -1,38 +1,38 @@
 #include "MainWindow.h"
 
 #include "BannerWidget.h"
-#include "desktop/Calculator.h"
-#include "ui/kit/hosting/GuardedApplication.h"
 #include "GridFocus.h"
 #include "HelpBrowser.h"
-#include "desktop/HelpTopics.h"
-#include "ui/kit/hosting/HostedWindow.h"
-#include "desktop/KeyCommandEvent.h"
-#include "desktop/KeyCommands.h"
 #include "NavigationBar.h"
-#include "WorkingWindows.h"
 #include "PageControl.h"
-#include "desktop/ShellSettings.h"
-#include "desktop/SiteCheck.h"
 #include "SlantedTabBar.h"
 #include "StartupSteps.h"
 #include "TabSheet.h"
 #include "TipWindow.h"
-#include "desktop/KeyboardLayout.h"
 #include "WindowManager.h"
+#include "WorkingWindows.h"
+#include "desktop/Calculator.h"
+#include "desktop/HelpTopics.h"
+#include "desktop/KeyCommandEvent.h"
+#include "desktop/KeyCommands.h"
+#include "desktop/KeyboardLayout.h"
+#include "desktop/ShellSettings.h"
+#include "desktop/SiteCheck.h"
+#include "ui/kit/hosting/GuardedApplication.h"
+#include "ui/kit/hosting/HostedWindow.h"
 
 #include "accounts/DueCheques.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
-#include "ui/safety/BackupsWindow.h"
-#include "ui/kit/dialogs/EnterKey.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
 #include "texts/Clock.h"
-#include "users/EndProcess.h"
+#include "ui/kit/dialogs/EnterKey.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/safety/BackupsWindow.h"
 #include "ui/update/OnlineUpdate.h"
 #include "ui/users/PasswordChangeDialog.h"
+#include "users/EndProcess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -117,9 +117,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { ActivePageChanged(); });
     // Tabs may be dragged into another order, but the main page stays first.
-    connect(m_pages->tabBar(), &QTabBar::tabMoved, this, [this] {
-        QTimer::singleShot(0, this, [this] { keepMainPageFirst(); });
-    });
+    connect(m_pages->tabBar(), &QTabBar::tabMoved, this,
+            [this] { QTimer::singleShot(0, this, [this] { keepMainPageFirst(); }); });
     ActivePageChanged();
 
     qApp->installEventFilter(this);
@@ -615,8 +614,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     auto *keyEvent = static_cast<QKeyEvent *>(event);
     // F1 in a dialog with a topic of its own (a batch, the backups) opens
     // the help at that topic above it.
-    if (widget && widget->window() != this && keyEvent->key() == Qt::Key_F1
-        && keyEvent->modifiers() == Qt::NoModifier && !WindowHelpTopic(widget->window()).isEmpty()) {
+    if (widget && widget->window() != this && keyEvent->key() == Qt::Key_F1 && keyEvent->modifiers() == Qt::NoModifier
+        && !WindowHelpTopic(widget->window()).isEmpty()) {
         if (event->type() == QEvent::KeyPress)
             ShowHelpAbove(widget->window(), WindowHelpTopic(widget->window()));
         event->accept();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/kit/hosting/FormCloseHook.h"
 #include "HelpBrowser.h"
-#include "desktop/SiteCheck.h"
 #include "TipWindow.h"
+#include "desktop/SiteCheck.h"
+#include "ui/kit/hosting/FormCloseHook.h"
 
 #include <QHash>
 #include <QMainWindow>

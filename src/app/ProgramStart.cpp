@@ -1,26 +1,26 @@
 #include "ProgramStart.h"
 
-#include "desktop/HelpTopics.h"
 #include "MainWindow.h"
-#include "TextDirectionStyle.h"
 #include "PlainMessageBox.h"
 #include "QtDialogsInPersian.h"
 #include "SingleInstance.h"
+#include "TextDirectionStyle.h"
 #include "WorkingWindows.h"
+#include "desktop/HelpTopics.h"
 #include "desktop/KeyboardLayout.h"
 
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
 #include "data/safety/StartSafeguards.h"
-#include "ui/kit/dialogs/MessDlgs.h"
-#include "ui/kit/dialogs/MsgDlgSettings.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/notify/PlainMessage.h"
 #include "printing/KeptProgramFiles.h"
 #include "printing/PrinterOffsets.h"
-#include "users/CredentialStore.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/dialogs/MsgDlgSettings.h"
 #include "ui/users/LoginWindow.h"
+#include "users/CredentialStore.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 #include "StartupSteps.h"
 
-#include "users/Login.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
 #include "texts/SolarHijri.h"
+#include "users/Login.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,11 +49,11 @@ bool CountProgramStart(SqlDatabase &database)
 QString TempFolderErrorMessage(const QString &programFolder)
 {
     return u"پوشه موقت "_qs + Isolated(QDir::toNativeSeparators(programFolder + u"temp"_qs))
-           + u" پاک نشد ؛ پرونده ها يا پوشه هاي داخل آن را پاک کنيد و نرم افزار را دوباره اجرا کنيد"_qs;
+        + u" پاک نشد ؛ پرونده ها يا پوشه هاي داخل آن را پاک کنيد و نرم افزار را دوباره اجرا کنيد"_qs;
 }
 
 QString RunCounterErrorMessage(const QString &value)
 {
     return u"مقدار « "_qs + Isolated(value) + u" » در پارامتر "_qs + Isolated(u"run_num"_qs)
-           + u" تعداد درستي از اجراهاي نرم افزار نيست ( فقط رقم ، حداکثر ۱۵ رقم )"_qs;
+        + u" تعداد درستي از اجراهاي نرم افزار نيست ( فقط رقم ، حداکثر ۱۵ رقم )"_qs;
 }

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 void TextDirectionStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette,
-                                       bool enabled, const QString &text, QPalette::ColorRole textRole) const
+                                      bool enabled, const QString &text, QPalette::ColorRole textRole) const
 {
     const auto *widget = dynamic_cast<const QWidget *>(painter->device());
     if (const auto *label = qobject_cast<const QLabel *>(widget)) {
@@ -16,7 +16,7 @@ void TextDirectionStyle::drawItemText(QPainter *painter, const QRect &rect, int 
         if (label->layoutDirection() == Qt::RightToLeft && !text.isRightToLeft() && HoldsPersianLetters(text)) {
             const Qt::Alignment side = QStyle::visualAlignment(Qt::RightToLeft, label->alignment());
             flags = (flags & ~int(Qt::AlignHorizontal_Mask | Qt::TextForceLeftToRight))
-                    | int(side & Qt::AlignHorizontal_Mask) | Qt::TextForceRightToLeft;
+                | int(side & Qt::AlignHorizontal_Mask) | Qt::TextForceRightToLeft;
         }
     } else if (widget && widget->layoutDirection() == Qt::LeftToRight
                && QApplication::layoutDirection() == Qt::RightToLeft

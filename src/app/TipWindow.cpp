@@ -49,7 +49,8 @@ TipWindow::TipWindow(QWidget *parent)
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     m_tipText->document()->setDefaultTextOption(option);
     m_tipText->document()->setDocumentMargin(8);
-    m_tipText->setStyleSheet(u"QPlainTextEdit { background: #fffdf0; border: 1px solid #9db4da; border-radius: 4px; }"_qs);
+    m_tipText->setStyleSheet(
+        u"QPlainTextEdit { background: #fffdf0; border: 1px solid #9db4da; border-radius: 4px; }"_qs);
     QFont tipFont = m_tipText->font();
     tipFont.setPointSizeF(tipFont.pointSizeF() * 1.15);
     m_tipText->setFont(tipFont);

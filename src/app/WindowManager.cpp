@@ -30,7 +30,8 @@ bool WindowManagerRunning()
         unsigned char *data = nullptr;
         Window found = None;
         if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &remaining,
-                               &data) == Success
+                               &data)
+                == Success
             && type == XA_WINDOW && format == 32 && count == 1)
             found = *reinterpret_cast<Window *>(data);
         if (data)

@@ -1,13 +1,13 @@
 #include "WorkingWindows.h"
 
 #include "ui/accounts/BankAccountsWindow.h"
-#include "ui/accounts/DueChequesWindow.h"
 #include "ui/accounts/ChequeBooksWindow.h"
+#include "ui/accounts/DueChequesWindow.h"
 #include "ui/banks/BanksWindow.h"
 #include "ui/banks/ChequeLayoutsWindow.h"
 #include "ui/issuing/IssuedChequesWindow.h"
-#include "ui/printing/PrinterCalibrationWindow.h"
 #include "ui/printing/PrintLogWindow.h"
+#include "ui/printing/PrinterCalibrationWindow.h"
 
 const QList<WorkingWindowEntry> &WorkingWindows()
 {

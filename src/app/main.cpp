@@ -2,9 +2,9 @@
 // One program at a time works on a program folder: a second start brings the
 // running one to the front and ends.
 
-#include "ui/kit/hosting/GuardedApplication.h"
 #include "ProgramStart.h"
 #include "SingleInstance.h"
+#include "ui/kit/hosting/GuardedApplication.h"
 
 #include "data/ProgramFolder.h"
 #include "ui/users/LoginWindow.h"

@@ -143,14 +143,14 @@ QString OutputDeviceName(const ChequeOutput &output, const QString &what)
             throw ChequeError(u"هيچ چاپگري در سيستم تعريف نشده است. يک چاپگر نصب کنيد يا "_qs + what
                               + u" را در فايل PDF بنويسيد."_qs);
     } else if (QPrinterInfo::printerInfo(name).isNull()) {
-        throw ChequeError(QStringLiteral("چاپگر «%1» پيدا نشد. نام چاپگر را از فهرست چاپگرهاي سيستم انتخاب کنيد.")
-                              .arg(name));
+        throw ChequeError(
+            QStringLiteral("چاپگر «%1» پيدا نشد. نام چاپگر را از فهرست چاپگرهاي سيستم انتخاب کنيد.").arg(name));
     }
     return name;
 }
 
-void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
-                   const QString &what, const OutputCommit &commit)
+void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName, const QString &what,
+                   const OutputCommit &commit)
 {
     if (output.kind == ChequeOutput::Kind::Pdf) {
         engine.exportToPdf(output.target, commit);
@@ -172,8 +172,7 @@ void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const Cheq
     PrintToOutput(engine, output, u"cheque"_qs, u"چک"_qs, commit);
 }
 
-void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const ChequePrintInput &input,
-                 QPrinter &printer)
+void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const ChequePrintInput &input, QPrinter &printer)
 {
     ReportEngine engine;
     ChequeComposer::Compose(engine, database, reportsFolder, input);

@@ -80,8 +80,8 @@ void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const Cheq
 // Sends prepared sheets to `output`: a PDF file, the named printer or the
 // default one. No printer, or a name the system does not know, throws
 // ChequeError; `what` names the paper in that message ("چک", "رسيد").
-void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName,
-                   const QString &what, const OutputCommit &commit = {});
+void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QString &documentName, const QString &what,
+                   const OutputCommit &commit = {});
 // The device `output` names, as the report engine knows it: the printer's
 // name (the default printer's for an empty one) or ReportEngine::kPdfDevice.
 // No printer, or a name the system does not know, throws ChequeError as
@@ -89,8 +89,7 @@ void PrintToOutput(ReportEngine &engine, const ChequeOutput &output, const QStri
 QString OutputDeviceName(const ChequeOutput &output, const QString &what);
 // Composes the cheque and prints it onto a printer the caller has set up
 // (after a print dialog).
-void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const ChequePrintInput &input,
-                 QPrinter &printer);
+void PrintCheque(SqlDatabase &database, const QString &reportsFolder, const ChequePrintInput &input, QPrinter &printer);
 
 // The message of a layout id without a row.
 inline const QString kChequeLayoutMissing = QStringLiteral("اين نوع چک وجود ندارد");

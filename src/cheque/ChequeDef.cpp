@@ -103,8 +103,10 @@ void ChequeDef::ApplyDefaultItemLayout()
 const QStringList &ChequeDef::ColumnNames()
 {
     static const QStringList names = [] {
-        QStringList list = {u"id"_qs, u"bank_code"_qs, u"descr"_qs, u"width"_qs, u"height"_qs, u"image_file"_qs,
-                            u"active"_qs, u"paper_type"_qs, u"paper_orientation"_qs, u"toman"_qs};
+        QStringList list = {u"id"_qs,     u"bank_code"_qs,  u"descr"_qs,
+                            u"width"_qs,  u"height"_qs,     u"image_file"_qs,
+                            u"active"_qs, u"paper_type"_qs, u"paper_orientation"_qs,
+                            u"toman"_qs};
         for (const ChequeItemNames &names : ChequeItems()) {
             const QString prefix = names.prefix.toString();
             for (const QString &suffix : kGeometrySuffixes)
@@ -112,10 +114,10 @@ const QStringList &ChequeDef::ColumnNames()
             list.append(prefix + u"_backcolor"_qs);
             list.append(prefix + u"_font"_qs);
         }
-        list += {u"date2_summary"_qs, u"date2_roz"_qs, u"date2_mah"_qs, u"date2_sal"_qs,
-                 u"vajh_end"_qs, u"mablag_end"_qs, u"mablag2_end"_qs, u"perfraj_end"_qs,
-                 u"perfraj_visible"_qs, u"havale_visible"_qs, u"ghalam_visible"_qs,
-                 u"add_user"_qs, u"add_date"_qs, u"chg_user"_qs, u"chg_date"_qs};
+        list +=
+            {u"date2_summary"_qs,  u"date2_roz"_qs,   u"date2_mah"_qs,   u"date2_sal"_qs,       u"vajh_end"_qs,
+             u"mablag_end"_qs,     u"mablag2_end"_qs, u"perfraj_end"_qs, u"perfraj_visible"_qs, u"havale_visible"_qs,
+             u"ghalam_visible"_qs, u"add_user"_qs,    u"add_date"_qs,    u"chg_user"_qs,        u"chg_date"_qs};
         return list;
     }();
     return names;
@@ -247,9 +249,8 @@ void checkSize(const QString &what, const QString &column, double value, double 
     const bool inRange = minimum > 0 ? value >= minimum : value > 0;
     if (std::isfinite(value) && inRange && value <= kMaxLayoutMm)
         return;
-    const QString rule = minimum > 0
-        ? QStringLiteral("بايد از %1 تا %2 ميليمتر باشد.").arg(minimum).arg(kMaxLayoutMm)
-        : QStringLiteral("بايد بيشتر از صفر و حداکثر %1 ميليمتر باشد.").arg(kMaxLayoutMm);
+    const QString rule = minimum > 0 ? QStringLiteral("بايد از %1 تا %2 ميليمتر باشد.").arg(minimum).arg(kMaxLayoutMm)
+                                     : QStringLiteral("بايد بيشتر از صفر و حداکثر %1 ميليمتر باشد.").arg(kMaxLayoutMm);
     refuseLayout(what, column, std::isfinite(value) ? millimetres(value) : QString::number(value), rule);
 }
 

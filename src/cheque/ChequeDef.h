@@ -9,7 +9,16 @@
 #include <array>
 
 // The eight printed items of a cheque, in the order the composer sets them.
-enum class ChequeItemKind { Date, Date2, Payee, AmountWords, AmountDigits, Slashes, PerforationAmount, NoErasureSentence };
+enum class ChequeItemKind {
+    Date,
+    Date2,
+    Payee,
+    AmountWords,
+    AmountDigits,
+    Slashes,
+    PerforationAmount,
+    NoErasureSentence
+};
 inline constexpr int kChequeItemCount = 8;
 
 // How an item is known: the prefix of its columns, its box in the designer

@@ -66,20 +66,19 @@ void ChequeDefTable::Insert(SqlDatabase &database, const ChequeDef &row)
     for (const QString &column : columns)
         parameters.append(u':' + column);
     SqlQuery query(database);
-    query.prepare(u"insert into cheque_def ("_qs + columns.join(u", "_qs) + u") values ("_qs
-                  + parameters.join(u", "_qs) + u')');
+    query.prepare(u"insert into cheque_def ("_qs + columns.join(u", "_qs) + u") values ("_qs + parameters.join(u", "_qs)
+                  + u')');
     const QVariantMap record = row.toRecord();
     for (const QString &column : columns)
         query.bindValue(u':' + column, record.value(column));
     query.exec();
 }
 
-void ChequeDefTable::UpdateDefinition(SqlDatabase &database, ChequeDef &row, const QString &user,
-                                      const QString &today)
+void ChequeDefTable::UpdateDefinition(SqlDatabase &database, ChequeDef &row, const QString &user, const QString &today)
 {
     row.chg_user = user;
     row.chg_date = today;
-    static const QStringList columns = {u"descr"_qs,    u"width"_qs,    u"height"_qs,
+    static const QStringList columns = {u"descr"_qs,      u"width"_qs,    u"height"_qs,
                                         u"image_file"_qs, u"chg_user"_qs, u"chg_date"_qs};
     updateColumns(database, row.id, columns, row.toRecord());
 }
@@ -87,16 +86,16 @@ void ChequeDefTable::UpdateDefinition(SqlDatabase &database, ChequeDef &row, con
 void ChequeDefTable::UpdateLayout(SqlDatabase &database, const ChequeDef &row)
 {
     static const QStringList columns = [] {
-        QStringList list = {u"descr"_qs, u"width"_qs, u"height"_qs, u"image_file"_qs, u"paper_type"_qs,
-                            u"paper_orientation"_qs};
+        QStringList list = {u"descr"_qs,      u"width"_qs,      u"height"_qs,
+                            u"image_file"_qs, u"paper_type"_qs, u"paper_orientation"_qs};
         for (const ChequeItemNames &names : ChequeItems()) {
             const QString prefix = names.prefix.toString();
             for (const char16_t *suffix : {u"_left", u"_top", u"_width", u"_height", u"_backcolor", u"_font"})
                 list.append(prefix + QString::fromUtf16(suffix));
         }
-        list += {u"date2_summary"_qs, u"date2_roz"_qs,   u"date2_mah"_qs,      u"date2_sal"_qs,
+        list += {u"date2_summary"_qs,   u"date2_roz"_qs,      u"date2_mah"_qs,      u"date2_sal"_qs,
                  u"perfraj_visible"_qs, u"ghalam_visible"_qs, u"havale_visible"_qs, u"vajh_end"_qs,
-                 u"mablag_end"_qs,    u"mablag2_end"_qs, u"perfraj_end"_qs};
+                 u"mablag_end"_qs,      u"mablag2_end"_qs,    u"perfraj_end"_qs};
         return list;
     }();
     updateColumns(database, row.id, columns, row.toRecord());

@@ -28,8 +28,8 @@ QString extensionOf(const QString &name)
 // without a null character.
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != u"."_qs && name != u".."_qs && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != u"."_qs && name != u".."_qs && !name.contains(u'/') && !name.contains(u'\\')
+        && !name.contains(QChar(0));
 }
 
 QImage readBitmap(const QString &path)
@@ -38,8 +38,8 @@ QImage readBitmap(const QString &path)
     reader.setDecideFormatFromContent(false);
     QImage image = reader.read();
     if (image.isNull())
-        throw ChequePictureError(u"فايل "_qs + Isolated(path) + u" تصوير "_qs + Isolated(u"Bitmap"_qs) +
-                                 u" نيست و خوانده نشد."_qs);
+        throw ChequePictureError(u"فايل "_qs + Isolated(path) + u" تصوير "_qs + Isolated(u"Bitmap"_qs)
+                                 + u" نيست و خوانده نشد."_qs);
     if (image.hasAlphaChannel()) {
         // A JPEG has no transparency: what is see-through lies on white paper.
         QImage opaque(image.size(), QImage::Format_RGB32);
@@ -58,8 +58,8 @@ QByteArray encodeJpeg(const QImage &image, const QString &target)
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "JPEG", 90))
-        throw ChequePictureError(u"تصوير "_qs + Isolated(target) + u" به "_qs + Isolated(u"JPEG"_qs) +
-                                 u" تبديل نشد."_qs);
+        throw ChequePictureError(u"تصوير "_qs + Isolated(target) + u" به "_qs + Isolated(u"JPEG"_qs)
+                                 + u" تبديل نشد."_qs);
     return jpeg;
 }
 
@@ -85,8 +85,8 @@ void copyUnlessThere(const QString &chosenPath, const QString &target)
     // target's name only when complete, never over a file that is there.
     QFile chosen(chosenPath);
     if (!chosen.copy(target))
-        throw ChequePictureError(u"فايل "_qs + Isolated(chosenPath) + u" به پوشه تصاوير چک کپي نشد: "_qs +
-                                 Isolated(chosen.errorString()));
+        throw ChequePictureError(u"فايل "_qs + Isolated(chosenPath) + u" به پوشه تصاوير چک کپي نشد: "_qs
+                                 + Isolated(chosen.errorString()));
 }
 
 } // namespace
@@ -103,8 +103,7 @@ QString ImportChequePicture(const QString &chosenPath, const QString &pictureFol
     const bool bitmap = extension.toLower() == u".bmp"_qs;
     const QString name = bitmap ? QString(chosenName).remove(extension, Qt::CaseSensitive) + u".jpg"_qs : chosenName;
     if (!isPlainFileName(name))
-        throw ChequePictureError(u"نام فايل "_qs + Isolated(chosenPath) +
-                                 u" براي پوشه تصاوير چک پذيرفته نيست."_qs);
+        throw ChequePictureError(u"نام فايل "_qs + Isolated(chosenPath) + u" براي پوشه تصاوير چک پذيرفته نيست."_qs);
 
     const QDir folder(pictureFolder);
     if (pictureFolder.isEmpty() || (!folder.exists() && !QDir().mkpath(folder.absolutePath())))

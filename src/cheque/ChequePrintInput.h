@@ -16,18 +16,18 @@ inline constexpr int kPayeeMaxLength = 200;
 // given here.
 struct ChequePrintInput
 {
-    int layoutId = 0;           // DefinitionId
-    double amount = 0.0;        // TestAmount, in Rials
-    QString amountWords;        // AmountWords, as SetTestAmount left them
-    QString date;               // TestDate: yyyymmdd, empty for an undated cheque
-    QString dateWords;          // DateWords
-    QString payee;              // TestPayee
+    int layoutId = 0;    // DefinitionId
+    double amount = 0.0; // TestAmount, in Rials
+    QString amountWords; // AmountWords, as SetTestAmount left them
+    QString date;        // TestDate: yyyymmdd, empty for an undated cheque
+    QString dateWords;   // DateWords
+    QString payee;       // TestPayee
 
     // The option boxes as they stand on the screen, not the stored flags.
-    bool toman = false;         // "معادل به تومان"
-    bool slashes = false;       // "حواله کرد"
-    bool perforation = false;   // "پرفراژ ديده شود"
-    bool noErasure = false;     // "فاقد قلم خوردگي"
+    bool toman = false;       // "معادل به تومان"
+    bool slashes = false;     // "حواله کرد"
+    bool perforation = false; // "پرفراژ ديده شود"
+    bool noErasure = false;   // "فاقد قلم خوردگي"
 
     // On-screen widths in designer pixels: the amount in digits (AmtNum, which
     // the designer may have widened to its text) and the amount in words

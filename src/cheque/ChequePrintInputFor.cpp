@@ -31,8 +31,8 @@ ChequeOptions ChequeOptions::Stored(const ChequeDef &layout)
     return ChequeOptions{false, layout.havale_visible, layout.perfraj_visible, layout.ghalam_visible};
 }
 
-ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, const QString &date,
-                                     const QString &payee, const ChequeOptions &options)
+ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, const QString &date, const QString &payee,
+                                     const ChequeOptions &options)
 {
     ValidateLayout(layout);
     ChequePrintInput input;
@@ -40,8 +40,8 @@ ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, con
     input.amount = amount;
     input.amountWords = ChequeTexts::DesignerAmountWords(amount);
     input.date = date;
-    input.dateWords = ChequeTexts::DesignerDateWords(date, layout.date2_summary, layout.date2_roz,
-                                                     layout.date2_mah, layout.date2_sal);
+    input.dateWords = ChequeTexts::DesignerDateWords(date, layout.date2_summary, layout.date2_roz, layout.date2_mah,
+                                                     layout.date2_sal);
     input.payee = payee;
     input.toman = options.toman;
     input.slashes = options.slashes;
@@ -49,8 +49,8 @@ ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, con
     input.noErasure = options.noErasure;
 
     const ItemFont digitsFont = designerFont(layout.item(ChequeItemKind::AmountDigits).font);
-    const double digitsText = DesignerMetrics::textWidth(
-        measuringFont(digitsFont), ChequeTexts::GroupedAmount(amount) + layout.mablag2_end);
+    const double digitsText =
+        DesignerMetrics::textWidth(measuringFont(digitsFont), ChequeTexts::GroupedAmount(amount) + layout.mablag2_end);
     const int storedDigitsWidth = DesignerMetrics::pixelsOf(layout.item(ChequeItemKind::AmountDigits).width);
     input.amountDigitsWidth = digitsText > storedDigitsWidth ? std::ceil(digitsText) : storedDigitsWidth;
 

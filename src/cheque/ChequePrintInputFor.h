@@ -35,8 +35,8 @@ struct ChequeOptions
 // Throws ChequeLayoutError for a layout ValidateLayout refuses, and
 // InvalidNumberError for an amount without words, a date DateToWords
 // cannot read, or a font text of the two amount boxes that does not read.
-ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, const QString &date,
-                                     const QString &payee, const ChequeOptions &options);
+ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, const QString &date, const QString &payee,
+                                     const ChequeOptions &options);
 
 // An amount kept as a floating number (the register's amount column) as the
 // whole Rials a cheque prints. Throws InvalidNumberError, as the amount words
@@ -44,5 +44,7 @@ ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, con
 // more; such an amount is never rounded onto a cheque.
 qint64 PrintedRials(double amount);
 
-inline const QString kTomanNeedsWholeTens = QStringLiteral("معادل تومان براي مبلغ زماني عمل ميکند که آخرين رقم مبلغ صفر باشد");
-inline const QString kTomanNeedsThreeLines = QStringLiteral("عدد بزرگ بوده و با تبديل به تومان فضاي سه خطي نياز دارد ، تبديل به تومان ممکن نيست");
+inline const QString kTomanNeedsWholeTens =
+    QStringLiteral("معادل تومان براي مبلغ زماني عمل ميکند که آخرين رقم مبلغ صفر باشد");
+inline const QString kTomanNeedsThreeLines =
+    QStringLiteral("عدد بزرگ بوده و با تبديل به تومان فضاي سه خطي نياز دارد ، تبديل به تومان ممکن نيست");

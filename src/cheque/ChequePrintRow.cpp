@@ -10,7 +10,7 @@
 
 const QStringList &ChequePrintRow::Columns()
 {
-    static const QStringList columns = {u"chq_date"_qs, u"amount"_qs,  u"vajh_str"_qs, u"amt_str"_qs,
+    static const QStringList columns = {u"chq_date"_qs, u"amount"_qs,     u"vajh_str"_qs, u"amt_str"_qs,
                                         u"date_str"_qs, u"ghalam_str"_qs, u"perfraj"_qs};
     return columns;
 }
@@ -23,8 +23,8 @@ QStringList ChequePrintRow::values() const
 ChequePrintRow ChequePrintRow::Build(const ChequeDef &layout, const ChequePrintInput &input)
 {
     const QString grouped = ChequeTexts::GroupedAmount(input.amount);
-    const QFont wordsFont = DesignerMetrics::font(input.amountWordsFont.name, input.amountWordsFont.size,
-                                                  input.amountWordsFont.bold);
+    const QFont wordsFont =
+        DesignerMetrics::font(input.amountWordsFont.name, input.amountWordsFont.size, input.amountWordsFont.bold);
     const QString words =
         ChequeTexts::AmountInWordsText(input.amount, input.amountWords, input.toman, layout.mablag_end);
 

@@ -12,7 +12,6 @@
 #include "texts/PersianWords.h"
 #include "texts/SolarHijri.h"
 
-
 #include <cmath>
 
 namespace {
@@ -32,7 +31,7 @@ std::optional<ChequeReceiptRow> ReadChequeReceiptRow(SqlDatabase &database, cons
     std::optional<ChequeReceiptRow> row;
     if (query.next()) {
         row = ChequeReceiptRow{query.value(0).toString(), query.value(1).toDouble(), query.value(2).toString(),
-                               query.value(3).toString(),  query.value(4).toString(), query.value(5).toString()};
+                               query.value(3).toString(), query.value(4).toString(), query.value(5).toString()};
     }
     return row;
 }
@@ -72,15 +71,15 @@ void PrepareChequeReceipt(ReportEngine &engine, const QString &reportsFolder,
     engine.prepare();
 }
 
-void PrepareChequeReceipt(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
-                          const QString &id)
+void PrepareChequeReceipt(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder, const QString &id)
 {
     PrepareChequeReceipt(engine, reportsFolder, ReadChequeReceiptRow(database, id));
 }
 
 QString ChequeReceiptMissingMessage(const QString &id)
 {
-    return QStringLiteral("چکي با شماره %1 در دفتر چک‌هاي صادر شده نيست.").arg(Isolated(id));
+    return QStringLiteral("چکي با شماره %1 در دفتر چک‌هاي صادر شده نيست.")
+        .arg(Isolated(id));
 }
 
 void PrintChequeReceipt(SqlDatabase &database, const QString &reportsFolder, const QString &id,

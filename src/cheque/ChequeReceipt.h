@@ -22,7 +22,7 @@ struct ChequeReceiptRow
 {
     QString id;
     double amount = 0.0;
-    QString descr;    // the payee, vajh ("حامل" for a bearer cheque, as the register stores it)
+    QString descr; // the payee, vajh ("حامل" for a bearer cheque, as the register stores it)
     QString chq_no;
     QString chq_date; // yyyymmdd; empty for an undated cheque
     QString bank_name;
@@ -57,8 +57,7 @@ void PrepareChequeReceipt(ReportEngine &engine, const QString &reportsFolder,
                           const std::optional<ChequeReceiptRow> &row);
 // The same for the cheque_book row `id` of `database`; a row that is not
 // there gives the page without its band.
-void PrepareChequeReceipt(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
-                          const QString &id);
+void PrepareChequeReceipt(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder, const QString &id);
 
 // Prints the receipt of the cheque `id` without a preview, to a PDF file
 // (written whole or not at all) or a printer. A cheque that is not there

@@ -80,18 +80,24 @@ void ValidateChequeDate(const QString &date)
 {
     if (date.isEmpty())
         return;
-    const bool eightDigits = date.size() == 8
-        && std::all_of(date.cbegin(), date.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool eightDigits =
+        date.size() == 8 && std::all_of(date.cbegin(), date.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!eightDigits) {
         throw InvalidNumberError(
-            QStringLiteral("تاريخ «%1» خوانده نشد. تاريخ را با هشت رقم به صورت yyyymmdd بنويسيد، مثلا 14030512.").arg(date));
+            QStringLiteral("تاريخ «%1» خوانده نشد. تاريخ را با هشت رقم به صورت yyyymmdd بنويسيد، مثلا 14030512.")
+                .arg(date));
     }
     const int year = date.left(4).toInt();
     const int month = date.mid(4, 2).toInt();
     const int day = date.mid(6, 2).toInt();
     if (year < kFirstYear || year > kLastYear) {
-        throw InvalidNumberError(QStringLiteral("تاريخ «%1» درست نيست: سال %2 بيرون از سال‌هاي %3 تا %4 است.")
-                                     .arg(date).arg(year).arg(kFirstYear).arg(kLastYear));
+        throw InvalidNumberError(
+            QStringLiteral(
+                "تاريخ «%1» درست نيست: سال %2 بيرون از سال‌هاي %3 تا %4 است.")
+                .arg(date)
+                .arg(year)
+                .arg(kFirstYear)
+                .arg(kLastYear));
     }
     if (month < 1 || month > 12) {
         throw InvalidNumberError(

@@ -26,9 +26,9 @@ int wholeNumber(const QString &fontText, const QString &field, const QString &wh
     bool ok = false;
     const int value = field.toInt(&ok, 10);
     if (!ok || field.isEmpty() || field.front().isSpace() || field.back().isSpace()) {
-        throw InvalidNumberError(
-            QStringLiteral("مشخصات قلم «%1» معتبر نيست: %2 «%3» عدد صحيح نيست. قلم اين مورد را در طراحي چک دوباره تنظيم و ذخيره کنيد.")
-                .arg(fontText, what, field));
+        throw InvalidNumberError(QStringLiteral("مشخصات قلم «%1» معتبر نيست: %2 «%3» عدد صحيح نيست. قلم اين مورد را در "
+                                                "طراحي چک دوباره تنظيم و ذخيره کنيد.")
+                                     .arg(fontText, what, field));
     }
     return value;
 }
@@ -37,8 +37,8 @@ int wholeNumber(const QString &fontText, const QString &field, const QString &wh
 
 QString FormatFontSpec(const QString &name, int size, bool bold, VisualSide alignment, qint64 color)
 {
-    return name + u',' + QString::number(size) + u',' + (bold ? u'y' : u'n') + u',' + sideLetter(alignment)
-        + u',' + QString::number(color);
+    return name + u',' + QString::number(size) + u',' + (bold ? u'y' : u'n') + u',' + sideLetter(alignment) + u','
+        + QString::number(color);
 }
 
 QString FormatFontSpec(const ItemFont &font)

@@ -29,8 +29,8 @@ struct ListReport
 // Every column of a table and "active_text", its active flag in words.
 ListReport WholeTable(const QString &table, const QString &order, const QString &templateFile)
 {
-    return {u"select *, case when active = 1 then :active else :inactive end as active_text from "_qs + table +
-                u" order by "_qs + order,
+    return {u"select *, case when active = 1 then :active else :inactive end as active_text from "_qs + table
+                + u" order by "_qs + order,
             {{u":active"_qs, u"فعال"_qs}, {u":inactive"_qs, u"غير فعال"_qs}},
             templateFile};
 }
@@ -85,8 +85,9 @@ void PrepareIssuedListReport(ReportEngine &engine, SqlDatabase &database, const 
     for (const IssuedChequeLine &cheque : list.cheques) {
         banks.append(cheque.bank);
         data.addRow({cheque.id, cheque.bank, cheque.chequeNo,
-                     cheque.date.size() == 8 ? SolarHijri::SlashDate(cheque.date) : QString(), GroupedAmount(cheque.amount),
-                     cheque.payee, StatusName(cheque.status), cheque.sayadId, cheque.payeeId});
+                     cheque.date.size() == 8 ? SolarHijri::SlashDate(cheque.date) : QString(),
+                     GroupedAmount(cheque.amount), cheque.payee, StatusName(cheque.status), cheque.sayadId,
+                     cheque.payeeId});
     }
     QString title = u"ليست چک ها"_qs;
     if (list.status)

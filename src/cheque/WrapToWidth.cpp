@@ -5,18 +5,21 @@
 namespace {
 
 constexpr QChar kBlank = u' ';
-constexpr QChar kVav = u'\u0648';   // و
-constexpr QChar kNun = u'\u0646';   // ن
-constexpr QChar kYeh = u'\u064A';   // ي
-constexpr QChar kDal = u'\u062F';   // د
-constexpr QChar kMim = u'\u0645';   // م
-constexpr QChar kTeh = u'\u062A';   // ت
+constexpr QChar kVav = u'\u0648'; // و
+constexpr QChar kNun = u'\u0646'; // ن
+constexpr QChar kYeh = u'\u064A'; // ي
+constexpr QChar kDal = u'\u062F'; // د
+constexpr QChar kMim = u'\u0645'; // م
+constexpr QChar kTeh = u'\u062A'; // ت
 
 // Positions count from 1, as the rule is stated; 0 is "before the text".
 class Breaker
 {
 public:
-    explicit Breaker(const QString &text) : m_text(text) {}
+    explicit Breaker(const QString &text)
+        : m_text(text)
+    {
+    }
 
     qsizetype length() const { return m_text.size(); }
 
@@ -103,7 +106,6 @@ WrappedText WrapToWidth(const QString &text, double maxWidth, const QFont &font)
         measuring = DesignerMetrics::font(font.family(), font.pointSize(), font.bold());
     else
         measuring.setHintingPreference(QFont::PreferNoHinting);
-    return WrapToWidth(text, maxWidth, [&measuring](const QString &line) {
-        return DesignerMetrics::textWidth(measuring, line);
-    });
+    return WrapToWidth(text, maxWidth,
+                       [&measuring](const QString &line) { return DesignerMetrics::textWidth(measuring, line); });
 }

@@ -7,7 +7,7 @@
 
 struct WrappedText
 {
-    QString text;  // lines separated by CR LF
+    QString text; // lines separated by CR LF
     int lines = 1;
 
     friend bool operator==(const WrappedText &, const WrappedText &) = default;

@@ -48,7 +48,7 @@ bool printLine(const QString &line)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
     return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
-           && std::fflush(stdout) == 0;
+        && std::fflush(stdout) == 0;
 }
 
 // "--program-dir DIR" or "--program-dir=DIR" at most once, with `withDays`
@@ -60,7 +60,8 @@ std::optional<Arguments> readArguments(QStringList args, bool withDays = false)
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         if (withDays && (arg == u"--days" || arg.startsWith(u"--days="))) {
-            const QString value = arg.contains(u'=') ? arg.section(u'=', 1) : (args.isEmpty() ? QString() : args.takeFirst());
+            const QString value =
+                arg.contains(u'=') ? arg.section(u'=', 1) : (args.isEmpty() ? QString() : args.takeFirst());
             bool ok = false;
             const int days = value.toInt(&ok);
             if (read.days || !ok || days < 1 || days > 3660)
@@ -123,8 +124,8 @@ int runVerify(const QStringList &args)
     const std::optional<Arguments> arguments = readArguments(args);
     if (!arguments || arguments->operands.size() > 1)
         return usage(u"verify"_qs, u"[--program-dir DIR] [FILE]"_qs);
-    const QString file = arguments->operands.isEmpty() ? arguments->programFolder + u"cheque.db"_qs
-                                                       : arguments->operands.first();
+    const QString file =
+        arguments->operands.isEmpty() ? arguments->programFolder + u"cheque.db"_qs : arguments->operands.first();
     const QStringList problems = CheckDatabaseFile(file, CheckDepth::Full);
     bool written = true;
     for (const QString &problem : problems)
@@ -176,10 +177,15 @@ int runDue(const QStringList &args)
         const DueList due = ReadDueCheques(connection, Clock::today(), arguments->days.value_or(kDefaultDueDays));
         for (const DueCheque &cheque : due.cheques) {
             // Tabs and line ends inside a text would break the columns.
-            const auto field = [](QString text) { return text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' '); };
-            const QStringList fields{field(cheque.id),          field(cheque.chequeNo),
-                                     SolarHijri::SlashDate(cheque.date), QString::number(cheque.amount),
-                                     field(cheque.payee),       field(cheque.bank)};
+            const auto field = [](QString text) {
+                return text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+            };
+            const QStringList fields{field(cheque.id),
+                                     field(cheque.chequeNo),
+                                     SolarHijri::SlashDate(cheque.date),
+                                     QString::number(cheque.amount),
+                                     field(cheque.payee),
+                                     field(cheque.bank)};
             if (!printLine(fields.join(u'\t')))
                 return failure(u"خروجي استاندارد نوشته نشد."_qs);
         }
@@ -197,17 +203,13 @@ QString databaseCommandsUsage()
             text += (i == 0 ? (u"  "_qs + head).leftJustified(44) : QString(44, u' ')) + u' ' + description[i] + u'\n';
         return text;
     };
-    return u"\n"_qs
-           + line(u"backup [--program-dir DIR]"_qs, {u"back up cheque.db into backup/, print its path"_qs})
-           + line(u"verify [--program-dir DIR] [FILE]"_qs,
-                  {u"check cheque.db (or FILE) whole: each problem"_qs, u"a line, or 'ok'; exit 1 on any problem"_qs})
-           + line(u"restore [--program-dir DIR] FILE"_qs,
-                  {u"replace cheque.db with FILE, checked first;"_qs,
-                   u"refused while the program or another restore"_qs,
-                   u"runs on the folder; the replaced database is"_qs,
-                   u"kept in backup/, its path printed"_qs})
-           + line(u"due [--days N] [--program-dir DIR]"_qs,
-                  {u"the cheques falling due in the next N days"_qs,
-                   u"(default 7, today included), earliest first:"_qs,
-                   u"register number, cheque number, date, amount,"_qs, u"payee and bank, tab-separated"_qs});
+    return u"\n"_qs + line(u"backup [--program-dir DIR]"_qs, {u"back up cheque.db into backup/, print its path"_qs})
+        + line(u"verify [--program-dir DIR] [FILE]"_qs,
+               {u"check cheque.db (or FILE) whole: each problem"_qs, u"a line, or 'ok'; exit 1 on any problem"_qs})
+        + line(u"restore [--program-dir DIR] FILE"_qs,
+               {u"replace cheque.db with FILE, checked first;"_qs, u"refused while the program or another restore"_qs,
+                u"runs on the folder; the replaced database is"_qs, u"kept in backup/, its path printed"_qs})
+        + line(u"due [--days N] [--program-dir DIR]"_qs,
+               {u"the cheques falling due in the next N days"_qs, u"(default 7, today included), earliest first:"_qs,
+                u"register number, cheque number, date, amount,"_qs, u"payee and bank, tab-separated"_qs});
 }

@@ -105,10 +105,13 @@ void RefuseUnreadable(const QStringList &options)
         return;
     const QString option = options.first();
     if (option == u"--pdf")
-        throw InputError(u"نام فايل --pdf بايت‌هايي دارد که در UTF-8، رمزگذاري نام فايل‌ها، معتبر نيستند؛ فايل با نام ديگري نوشته نمي‌شود. نام فايل را درست بدهيد."_qs);
+        throw InputError(
+            u"نام فايل --pdf بايت‌هايي دارد که در UTF-8، رمزگذاري نام فايل‌ها، معتبر نيستند؛ فايل با نام ديگري نوشته نمي‌شود. نام فايل را درست بدهيد."_qs);
     if (option == u"--payee")
-        throw InputError(u"نام گيرنده (--payee) بايت‌هايي دارد که UTF-8 معتبر نيستند. نام را با UTF-8 بدهيد."_qs);
-    throw InputError(QStringLiteral("مقدار %1 بايت‌هايي دارد که UTF-8 معتبر نيستند.").arg(option));
+        throw InputError(
+            u"نام گيرنده (--payee) بايت‌هايي دارد که UTF-8 معتبر نيستند. نام را با UTF-8 بدهيد."_qs);
+    throw InputError(
+        QStringLiteral("مقدار %1 بايت‌هايي دارد که UTF-8 معتبر نيستند.").arg(option));
 }
 
 std::unique_ptr<DataModule> OpenProgramDatabase()

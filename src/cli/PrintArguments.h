@@ -38,7 +38,11 @@ public:
 class StoppedBySignal : public UserError
 {
 public:
-    StoppedBySignal(int signal, const QString &message) : UserError(message.arg(signal)), m_signal(signal) {}
+    StoppedBySignal(int signal, const QString &message)
+        : UserError(message.arg(signal))
+        , m_signal(signal)
+    {
+    }
     int signal() const { return m_signal; }
 
 private:
@@ -83,11 +87,12 @@ QString CommandLineUser();
 // substitutions, then `print` runs; a UserError it throws exits with 1, a
 // StoppedBySignal by its signal.
 int RunPrintCommand(const QByteArrayList &args, int &argc, char **argv,
-                    const std::function<QString(const QByteArrayList &args)> &parse, const std::function<void()> &print);
+                    const std::function<QString(const QByteArrayList &args)> &parse,
+                    const std::function<void()> &print);
 
 // The same for a command that reads its arguments into a Request (which
 // holds its programDir) and prints from it.
-template<typename Request>
+template <typename Request>
 int RunPrintRequest(const QByteArrayList &args, int &argc, char **argv, Request (*parse)(const QByteArrayList &),
                     void (*print)(const Request &))
 {

@@ -69,8 +69,8 @@ struct Request
 
 Request parseRequest(const QByteArrayList &rawArgs)
 {
-    static const QStringList valued = {u"--program-dir"_qs, u"--csv"_qs,     u"--options"_qs,
-                                       u"--offset"_qs,      u"--pdf"_qs,     u"--printer"_qs};
+    static const QStringList valued = {u"--program-dir"_qs, u"--csv"_qs, u"--options"_qs,
+                                       u"--offset"_qs,      u"--pdf"_qs, u"--printer"_qs};
     const PrintArguments given = ParsePrintArguments(rawArgs, valued, u"print-batch"_qs);
     if (!given.has(u"--csv"_qs))
         throw UsageError{u"'print-batch' needs --csv FILE"_qs};
@@ -99,21 +99,20 @@ void printBatch(const Request &request)
     BatchResult result;
     {
         const StopSignals stopSignals;
-        const auto stopped = [] {
-            return g_stopSignal ? std::optional<int>(g_stopSignal) : std::nullopt;
-        };
+        const auto stopped = [] { return g_stopSignal ? std::optional<int>(g_stopSignal) : std::nullopt; };
         try {
-            result = PrintBatch(dm->Connection(), plan,
-                                {request.options, request.output, PrintSource::Cli, offset, CommandLineUser(),
-                                 dm->ReportsFolder()},
-                                [](int, int) { return g_stopSignal == 0; });
+            result = PrintBatch(
+                dm->Connection(), plan,
+                {request.options, request.output, PrintSource::Cli, offset, CommandLineUser(), dm->ReportsFolder()},
+                [](int, int) { return g_stopSignal == 0; });
         } catch (const UserError &) {
             // A signal that arrived as the file was finished stops it too.
             if (!stopped())
                 throw;
         }
         if (const std::optional<int> signal = stopped()) {
-            throw StoppedBySignal(*signal, u"چاپ گروهي با سيگنال %1 متوقف شد؛ چيزي چاپ نشد و در گزارش چاپ چيزي ثبت نشد."_qs);
+            throw StoppedBySignal(*signal,
+                                  u"چاپ گروهي با سيگنال %1 متوقف شد؛ چيزي چاپ نشد و در گزارش چاپ چيزي ثبت نشد."_qs);
         }
     }
     // Every line was checked before printing; a cheque the composer still

@@ -6,8 +6,8 @@
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeError.h"
-#include "cheque/ChequeTexts.h"
 #include "cheque/ChequePrintInputFor.h"
+#include "cheque/ChequeTexts.h"
 #include "data/DataModule.h"
 #include "printing/PrintLog.h"
 #include "printing/PrintedAmount.h"
@@ -46,8 +46,9 @@ ChequeOptions ParseOptionBoxes(const QString &list)
         else if (option == u"no-erasure")
             options.noErasure = true;
         else
-            throw UsageError{QStringLiteral("unknown option box '%1' in --options (toman, slashes, perforation, no-erasure)")
-                                 .arg(option)};
+            throw UsageError{
+                QStringLiteral("unknown option box '%1' in --options (toman, slashes, perforation, no-erasure)")
+                    .arg(option)};
     }
     return options;
 }
@@ -56,9 +57,9 @@ namespace {
 
 Request parseRequest(const QByteArrayList &rawArgs)
 {
-    static const QStringList valued = {u"--program-dir"_qs, u"--layout"_qs, u"--amount"_qs, u"--date"_qs,
-                                       u"--payee"_qs,       u"--options"_qs, u"--pdf"_qs,    u"--printer"_qs,
-                                       u"--offset"_qs};
+    static const QStringList valued = {u"--program-dir"_qs, u"--layout"_qs,  u"--amount"_qs,
+                                       u"--date"_qs,        u"--payee"_qs,   u"--options"_qs,
+                                       u"--pdf"_qs,         u"--printer"_qs, u"--offset"_qs};
     const PrintArguments given = ParsePrintArguments(rawArgs, valued, u"print-cheque"_qs);
     Request request;
     request.unreadable = given.unreadable;
@@ -70,7 +71,8 @@ Request parseRequest(const QByteArrayList &rawArgs)
     bool ok = false;
     request.layoutId = withAsciiDigits(given.value(u"--layout"_qs)).toInt(&ok);
     if (!ok)
-        throw UsageError{QStringLiteral("--layout takes the number of a layout, not '%1'").arg(given.value(u"--layout"_qs))};
+        throw UsageError{
+            QStringLiteral("--layout takes the number of a layout, not '%1'").arg(given.value(u"--layout"_qs))};
     request.programDir = given.value(u"--program-dir"_qs);
     request.amount = withAsciiDigits(given.value(u"--amount"_qs)).trimmed();
     request.date = withAsciiDigits(given.value(u"--date"_qs)).trimmed();
@@ -89,8 +91,10 @@ Rials parseAmount(const QString &text)
     if (const QString tooLarge = AmountTooLargeFault(text); !tooLarge.isEmpty())
         throw InputError(tooLarge);
     if (!amount) {
-        throw InputError(QStringLiteral("مبلغ «%1» پذيرفته نيست. مبلغ را به ريال و فقط با رقم بنويسيد، بدون علامت، مميز يا جداکننده.")
-                             .arg(text));
+        throw InputError(
+            QStringLiteral(
+                "مبلغ «%1» پذيرفته نيست. مبلغ را به ريال و فقط با رقم بنويسيد، بدون علامت، مميز يا جداکننده.")
+                .arg(text));
     }
     return *amount;
 }

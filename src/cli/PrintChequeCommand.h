@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QByteArrayList>
+#include <QString>
 #include <QStringList>
 
 // cheque-cli print-cheque: composes one cheque of a layout in a program

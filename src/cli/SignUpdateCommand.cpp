@@ -67,11 +67,12 @@ int runUpdateKeys(const QStringList &args)
     const QByteArray path = QFile::encodeName(keyFile);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return failure(QStringLiteral("فايل کليد خصوصي «%1» ساخته نشد (فايلي که هست بازنويسي نمي‌شود): %2")
+        return failure(QStringLiteral("فايل کليد خصوصي «%1» ساخته نشد (فايلي که هست بازنويسي نمي‌شود): "
+                                      "%2")
                            .arg(Isolated(keyFile), Isolated(QString::fromLocal8Bit(std::strerror(errno)))));
     const QByteArray bytes = pair.secretKey + '\n';
     const bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size()
-                         && ::fsync(fd) == 0;
+        && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written) {
         ::unlink(path.constData());
         return failure(QStringLiteral("فايل کليد خصوصي «%1» نوشته نشد.").arg(Isolated(keyFile)));
@@ -88,8 +89,8 @@ int runSignUpdate(const QStringList &args)
 
     QFile key(keyFile);
     if (!key.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("فايل کليد خصوصي «%1» خوانده نشد: %2")
-                           .arg(Isolated(keyFile), Isolated(key.errorString())));
+        return failure(
+            QStringLiteral("فايل کليد خصوصي «%1» خوانده نشد: %2").arg(Isolated(keyFile), Isolated(key.errorString())));
     const QByteArray secret = key.read(4096).trimmed();
     try {
         return printLine(SignPackage(operands.first(), secret));

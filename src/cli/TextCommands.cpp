@@ -18,40 +18,52 @@ double parseAmount(const QString &text)
 QList<TextCommand> buildCommands()
 {
     QList<TextCommand> commands;
-    commands.append({u"words"_qs, u"DIGITS..."_qs,
+    commands.append({u"words"_qs,
+                     u"DIGITS..."_qs,
                      u"the whole amount of Rials given as digits, in Persian words"_qs,
-                     {}, true,
+                     {},
+                     true,
                      [](const QString &operand, const QStringList &) {
                          return PersianWords::AmountToWords(withAsciiDigits(operand));
                      }});
-    commands.append({u"receipt-words"_qs, u"AMOUNT..."_qs,
+    commands.append({u"receipt-words"_qs,
+                     u"AMOUNT..."_qs,
                      u"the amount line of the receipt page (absolute amount, the receipt's own spelling)"_qs,
-                     {}, true,
+                     {},
+                     true,
                      [](const QString &operand, const QStringList &) {
                          return PersianWords::ReceiptAmountText(parseAmount(withAsciiDigits(operand)));
                      }});
-    commands.append({u"shamsi"_qs, u"YYYY/MM/DD..."_qs,
+    commands.append({u"shamsi"_qs,
+                     u"YYYY/MM/DD..."_qs,
                      u"the Gregorian date as a Solar Hijri date yyyymmdd"_qs,
-                     {}, true,
+                     {},
+                     true,
                      [](const QString &operand, const QStringList &) {
                          return SolarHijri::ShamsiFromGregorian(withAsciiDigits(operand).trimmed());
                      }});
-    commands.append({u"date-words"_qs, u"[--day] [--month] [--year] DATE..."_qs,
+    commands.append({u"date-words"_qs,
+                     u"[--day] [--month] [--year] DATE..."_qs,
                      u"the Solar Hijri date (yyyymmdd, yyyy/mm/dd, yymmdd, yy/mm/dd) in words"_qs,
-                     {u"--day"_qs, u"--month"_qs, u"--year"_qs}, true,
+                     {u"--day"_qs, u"--month"_qs, u"--year"_qs},
+                     true,
                      [](const QString &operand, const QStringList &flags) {
                          return PersianWords::DateToWords(withAsciiDigits(operand).trimmed(),
-                                                      flags.contains(u"--day"_qs),
-                                                      flags.contains(u"--month"_qs),
-                                                      flags.contains(u"--year"_qs));
+                                                          flags.contains(u"--day"_qs), flags.contains(u"--month"_qs),
+                                                          flags.contains(u"--year"_qs));
                      }});
-    commands.append({u"slash"_qs, u"DATE..."_qs,
-                     u"yyyymmdd as yyyy/mm/dd, yymmdd as yy/mm/dd (any other length: an empty line)"_qs,
-                     {}, true,
-                     [](const QString &operand, const QStringList &) {
-                         return SolarHijri::SlashDate(operand.trimmed());
-                     }});
-    commands.append({u"today"_qs, QString(), u"today's Solar Hijri date yyyymmdd"_qs, {}, false,
+    commands.append(
+        {u"slash"_qs,
+         u"DATE..."_qs,
+         u"yyyymmdd as yyyy/mm/dd, yymmdd as yy/mm/dd (any other length: an empty line)"_qs,
+         {},
+         true,
+         [](const QString &operand, const QStringList &) { return SolarHijri::SlashDate(operand.trimmed()); }});
+    commands.append({u"today"_qs,
+                     QString(),
+                     u"today's Solar Hijri date yyyymmdd"_qs,
+                     {},
+                     false,
                      [](const QString &, const QStringList &) { return SolarHijri::TodayShamsi(); }});
     return commands;
 }

@@ -8,10 +8,10 @@
 #include "SignUpdateCommand.h"
 #include "TextCommands.h"
 
-#include "texts/TextError.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/PlainMessage.h"
 #include "platform/notify/UserError.h"
+#include "texts/TextError.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,7 +55,10 @@ void writeError(const QString &message)
 class CheckedOutput
 {
 public:
-    explicit CheckedOutput(bool closed) : m_error(closed ? EBADF : 0) {}
+    explicit CheckedOutput(bool closed)
+        : m_error(closed ? EBADF : 0)
+    {
+    }
 
     bool failed() const { return m_error != 0; }
 
@@ -80,7 +83,8 @@ public:
 
     QString reason() const
     {
-        return QStringLiteral("خروجي استاندارد نوشته نشد: %1. نتيجه‌ها از دست رفتند.")
+        return QStringLiteral(
+                   "خروجي استاندارد نوشته نشد: %1. نتيجه‌ها از دست رفتند.")
             .arg(Isolated(QString::fromLocal8Bit(std::strerror(m_error))));
     }
 
@@ -128,7 +132,8 @@ int usageError(const QString &message)
 
 QString tooLongMessage()
 {
-    return QStringLiteral("ورودي بيش از %1 نويسه دارد و پذيرفته نمي‌شود.").arg(kMaxOperandLength);
+    return QStringLiteral("ورودي بيش از %1 نويسه دارد و پذيرفته نمي‌شود.")
+        .arg(kMaxOperandLength);
 }
 
 // Converts one operand; prints its line (empty on failure). Returns false on

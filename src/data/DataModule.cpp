@@ -40,7 +40,7 @@ void DataModule::DataModuleCreate(const std::function<void(DataModule &)> &onCre
 
 DatabaseUnusableError::DatabaseUnusableError(const QString &path, const QStringList &problems)
     : DatabaseError(QStringLiteral("با فايل پايگاه داده «%1» نمي توان کار کرد:\n").arg(Isolated(path))
-                        + problems.join(u'\n'))
+                    + problems.join(u'\n'))
     , m_path(path)
     , m_problems(problems)
 {
@@ -113,16 +113,17 @@ QString DataModule::GetParam(const QString &name)
     return ReadParameter(m_connection, name);
 }
 
-void DataModule::LookupValue(const QString &table, const QString &keyFields, QVariant &result,
-                      const QString &aggregate, const QString &field, const QVariant &keyValues)
+void DataModule::LookupValue(const QString &table, const QString &keyFields, QVariant &result, const QString &aggregate,
+                             const QString &field, const QVariant &keyValues)
 {
     ::LookupValue(m_connection, table, keyFields, result, aggregate, field, keyValues);
 }
 
 QString DataModule::NextNumber(const QString &accountingPeriod, const QString &documentKind, const QString &siteCode,
-                        const QVariantMap &record)
+                               const QVariantMap &record)
 {
-    return NextDocumentNumber(m_connection, documentKind, {accountingPeriod, siteCode, SolarHijri::TodayShamsi()}, record);
+    return NextDocumentNumber(m_connection, documentKind, {accountingPeriod, siteCode, SolarHijri::TodayShamsi()},
+                              record);
 }
 
 void DataModule::TraceSql(const QString &statement)

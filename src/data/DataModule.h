@@ -55,8 +55,8 @@ public:
     QString GetParam(const QString &name);
 
     // ::LookupValue (LookupValue.h) on the connection.
-    void LookupValue(const QString &table, const QString &keyFields, QVariant &result,
-                     const QString &aggregate, const QString &field, const QVariant &keyValues);
+    void LookupValue(const QString &table, const QString &keyFields, QVariant &result, const QString &aggregate,
+                     const QString &field, const QVariant &keyValues);
 
     // NextDocumentNumber (numbering/NextNumber.h) on the connection with today
     // from the program's clock.

@@ -21,10 +21,10 @@ QImage ReadOrganizationLogo(SqlDatabase &database, const QString &column)
     if (data.startsWith("\xFF\xD8\xFF"))
         decoded = QImage::fromData(data, "JPEG");
     if (decoded.isNull()) {
-        throw OrganizationLogoError(
-            u"لوگوي سازمان تصوير "_qs + Isolated(u"JPEG"_qs) + u" نيست و گزارش ساخته نمي شود. "_qs
-            + u"در ستون "_qs + Isolated(column) + u" جدول "_qs + Isolated(u"organization"_qs)
-            + u" يک تصوير "_qs + Isolated(u"JPEG"_qs) + u" بگذاريد يا آن را خالي کنيد."_qs);
+        throw OrganizationLogoError(u"لوگوي سازمان تصوير "_qs + Isolated(u"JPEG"_qs)
+                                    + u" نيست و گزارش ساخته نمي شود. "_qs + u"در ستون "_qs + Isolated(column)
+                                    + u" جدول "_qs + Isolated(u"organization"_qs) + u" يک تصوير "_qs
+                                    + Isolated(u"JPEG"_qs) + u" بگذاريد يا آن را خالي کنيد."_qs);
     }
     return decoded;
 }

@@ -36,9 +36,10 @@ QString StartCalculator(const QString &configured)
     if (command.isEmpty()) {
         if (!configured.trimmed().isEmpty())
             return u"برنامه ماشين حساب « "_qs + Isolated(configured.trimmed())
-                   + u" » که در تنظيمات نرم افزار نام برده شده پيدا نشد ؛ نام آن را در تنظيمات درست کنيد"_qs;
-        return u"هيچ برنامه ماشين حسابي پيدا نشد ؛ يکي از برنامه هاي "_qs + Isolated(DefaultCalculators().join(u", "_qs))
-               + u" را نصب کنيد يا نام ماشين حساب خود را در تنظيمات نرم افزار بنويسيد"_qs;
+                + u" » که در تنظيمات نرم افزار نام برده شده پيدا نشد ؛ نام آن را در تنظيمات درست کنيد"_qs;
+        return u"هيچ برنامه ماشين حسابي پيدا نشد ؛ يکي از برنامه هاي "_qs
+            + Isolated(DefaultCalculators().join(u", "_qs))
+            + u" را نصب کنيد يا نام ماشين حساب خود را در تنظيمات نرم افزار بنويسيد"_qs;
     }
     if (!QProcess::startDetached(command.first(), command.mid(1)))
         return u"برنامه ماشين حساب اجرا نشد : "_qs + Isolated(command.first());

@@ -56,8 +56,8 @@ QByteArray ChmArchive::read(const QString &entry) const
     if (!m_file || chm_resolve_object(m_file, entryPath(entry).constData(), &unit) != CHM_RESOLVE_SUCCESS)
         return {};
     QByteArray bytes(qsizetype(unit.length), Qt::Uninitialized);
-    const LONGINT64 got = chm_retrieve_object(m_file, &unit, reinterpret_cast<unsigned char *>(bytes.data()), 0,
-                                              LONGINT64(unit.length));
+    const LONGINT64 got =
+        chm_retrieve_object(m_file, &unit, reinterpret_cast<unsigned char *>(bytes.data()), 0, LONGINT64(unit.length));
     bytes.truncate(qsizetype(qMax<LONGINT64>(got, 0)));
     return bytes;
 }

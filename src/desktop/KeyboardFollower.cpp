@@ -12,7 +12,8 @@ class KeyboardFollower : public QObject
 {
 public:
     KeyboardFollower(QObject *editor, bool farsi)
-        : QObject(editor), m_farsi(farsi)
+        : QObject(editor)
+        , m_farsi(farsi)
     {
         editor->installEventFilter(this);
     }
@@ -35,4 +36,3 @@ void FollowKeyboard(QObject *editor, bool farsi)
 {
     new KeyboardFollower(editor, farsi);
 }
-

@@ -38,7 +38,8 @@ void SiteCheck::start()
     const QUrl url = pageUrl();
     if (!url.isValid() || (url.scheme() != u"http"_qs && url.scheme() != u"https"_qs)) {
         // Reported after start() returns, as an answer from the network is.
-        QMetaObject::invokeMethod(this, [this] { emit finished(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit finished(false); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(url);

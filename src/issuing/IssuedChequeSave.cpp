@@ -112,9 +112,9 @@ std::optional<Refusal> checkSayad(const IssuedChequeContext &context, IssuedCheq
     setKeepingNull(values, u"sayad_id"_qs, sayadId.isEmpty() ? QVariant() : QVariant(sayadId));
     setKeepingNull(values, u"payee_id"_qs, payeeId.isEmpty() ? QVariant() : QVariant(payeeId));
     setKeepingNull(values, u"sayad_registered"_qs,
-                   registered                                      ? QVariant(1)
-                   : values.value(u"sayad_registered"_qs).isNull() ? QVariant()
-                                                                   : QVariant(0));
+                   registered                                          ? QVariant(1)
+                       : values.value(u"sayad_registered"_qs).isNull() ? QVariant()
+                                                                       : QVariant(0));
     setKeepingNull(values, u"sayad_date"_qs, sayadDate.isEmpty() ? QVariant() : QVariant(sayadDate));
     return std::nullopt;
 }
@@ -159,8 +159,9 @@ std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow
     if (repeated.next()) {
         const QString other = repeated.value(0).toString();
         repeated.close();
-        if (!asked(IssuedChequeQuestion::RepeatedNumber, u"شماره چک تکراري است "_qs + u'\n' + u"اين چک در شماره "_qs
-                                                             + other + u" ثبت شده است ، آيا ادامه ميدهيد؟"_qs))
+        if (!asked(IssuedChequeQuestion::RepeatedNumber,
+                   u"شماره چک تکراري است "_qs + u'\n' + u"اين چک در شماره "_qs + other
+                       + u" ثبت شده است ، آيا ادامه ميدهيد؟"_qs))
             return Refusal{{}, u"chq_no"_qs};
     }
     const bool bearer = values.value(u"hamel"_qs).toInt() == 1;

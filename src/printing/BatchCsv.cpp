@@ -96,7 +96,8 @@ QString decodedText(const QByteArray &csv)
 {
     const qsizetype lines = csv.count('\n') + (csv.endsWith('\n') || csv.isEmpty() ? 0 : 1);
     if (lines > kBatchCsvMaxLines) {
-        throw BatchFileError(QStringLiteral("فايل %1 سطر دارد و بيش از %2 سطر در يک بار چاپ نمي‌شود؛ آن را به چند فايل بشکنيد.")
+        throw BatchFileError(QStringLiteral("فايل %1 سطر دارد و بيش از %2 سطر در يک بار چاپ نمي‌شود؛ آن را به چند "
+                                            "فايل بشکنيد.")
                                  .arg(lines)
                                  .arg(kBatchCsvMaxLines));
     }
@@ -106,18 +107,21 @@ QString decodedText(const QByteArray &csv)
         const QString valid = QString::fromUtf8(csv);
         const qsizetype bad = valid.indexOf(QChar::ReplacementCharacter);
         const int line = bad < 0 ? 1 : int(valid.left(bad).count(u'\n')) + 1;
-        throw BatchFileError(QStringLiteral("سطر %1: بايت‌هايي دارد که UTF-8 نيستند. فايل را با رمزگذاري UTF-8 ذخيره کنيد.")
+        throw BatchFileError(QStringLiteral("سطر %1: بايت‌هايي دارد که UTF-8 نيستند. فايل را با رمزگذاري UTF-8 ذخيره "
+                                            "کنيد.")
                                  .arg(line));
     }
     if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); bad >= 0) {
-        throw BatchFileError(QStringLiteral("سطر %1: نويسه جايگزين %2 دارد، نشان نويسه‌اي که پيش از اين در تبديل فايل از دست رفته است. متن درست را به جاي آن بنويسيد.")
+        throw BatchFileError(QStringLiteral("سطر %1: نويسه جايگزين %2 دارد، نشان نويسه‌اي که پيش از اين در تبديل "
+                                            "فايل از دست رفته است. متن درست را به جاي آن بنويسيد.")
                                  .arg(int(text.left(bad).count(u'\n')) + 1)
                                  .arg(Isolated(u"U+FFFD"_qs)));
     }
     for (qsizetype i = csv.indexOf('\r'); i >= 0; i = csv.indexOf('\r', i + 1)) {
         if (i + 1 >= csv.size() || csv[i + 1] != '\n') {
-            throw BatchFileError(QStringLiteral("سطر %1: پايان سطر تنها نويسه CR است. فايل را با پايان سطر LF يا CR LF ذخيره کنيد.")
-                                     .arg(lineAt(csv, i)));
+            throw BatchFileError(
+                QStringLiteral("سطر %1: پايان سطر تنها نويسه CR است. فايل را با پايان سطر LF يا CR LF ذخيره کنيد.")
+                    .arg(lineAt(csv, i)));
         }
     }
     if (text.startsWith(QChar(0xFEFF)))
@@ -145,7 +149,8 @@ QByteArray ReadBatchCsvFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw BatchFileError(QStringLiteral("فايل %1 خوانده نشد: %2").arg(shown, file.errorString()));
     const auto tooBig = [&] {
-        return BatchFileError(QStringLiteral("فايل %1 بزرگ‌تر از %2 مگابايت است و خوانده نمي‌شود؛ آن را به چند فايل بشکنيد.")
+        return BatchFileError(QStringLiteral("فايل %1 بزرگ‌تر از %2 مگابايت است و خوانده نمي‌شود؛ آن را به چند "
+                                             "فايل بشکنيد.")
                                   .arg(shown)
                                   .arg(kBatchCsvMaxBytes / (1024 * 1024)));
     };
@@ -173,11 +178,13 @@ BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const std::
         heads.append(head.trimmed().toLower());
     const bool byBank = heads.value(0) == u"bank";
     if (!byBank && heads.value(0) != u"layout")
-        refuse(records.first().line, u"1"_qs, u"سطر نخست بايد نام ستون ها باشد: bank يا layout، amount، date، payee و اگر هست sayad."_qs);
+        refuse(records.first().line, u"1"_qs,
+               u"سطر نخست بايد نام ستون ها باشد: bank يا layout، amount، date، payee و اگر هست sayad."_qs);
     const QStringList expected{u"amount"_qs, u"date"_qs, u"payee"_qs};
     for (int i = 0; i < expected.size(); ++i) {
         if (heads.value(i + 1) != expected[i])
-            refuse(records.first().line, QString::number(i + 2), QStringLiteral("نام ستون بايد %1 باشد.").arg(expected[i]));
+            refuse(records.first().line, QString::number(i + 2),
+                   QStringLiteral("نام ستون بايد %1 باشد.").arg(expected[i]));
     }
     const bool withSayad = heads.size() > 4;
     if (withSayad && (heads[4] != u"sayad" || heads.size() > 5))
@@ -211,15 +218,18 @@ BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const std::
         if (const QString tooLarge = AmountTooLargeFault(amountText); !tooLarge.isEmpty())
             refuse(line, u"amount"_qs, tooLarge);
         if (!amount || *amount <= 0) {
-            refuse(line, u"amount"_qs, QStringLiteral("مبلغ «%1» پذيرفته نيست؛ مبلغ را به ريال و با رقم بنويسيد (جداکننده هزارگان تنها ميان دسته‌هاي سه‌رقمي).")
-                                          .arg(record.fields[1].trimmed()));
+            refuse(line, u"amount"_qs,
+                   QStringLiteral("مبلغ «%1» پذيرفته نيست؛ مبلغ را به ريال و با رقم بنويسيد (جداکننده هزارگان تنها "
+                                  "ميان دسته‌هاي سه‌رقمي).")
+                       .arg(record.fields[1].trimmed()));
         }
 
         static const QRegularExpression dateShape(u"^([0-9]{4}/[0-9]{2}/[0-9]{2}|[0-9]{8})?$"_qs);
         QString date = CompactDigits(record.fields[2]);
         if (!dateShape.match(date).hasMatch())
-            refuse(line, u"date"_qs, QStringLiteral("تاريخ «%1» پذيرفته نيست؛ آن را به شکل yyyy/mm/dd يا yyyymmdd بنويسيد.")
-                                        .arg(record.fields[2].trimmed()));
+            refuse(line, u"date"_qs,
+                   QStringLiteral("تاريخ «%1» پذيرفته نيست؛ آن را به شکل yyyy/mm/dd يا yyyymmdd بنويسيد.")
+                       .arg(record.fields[2].trimmed()));
         date.remove(u'/');
         try {
             ChequeTexts::ValidateChequeDate(date);

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double kInset = 20.0;    // mm from each corner of the cheque
-constexpr double kArm = 3.0;       // half a cross, mm
-constexpr double kLine = 0.6;      // line width, report units (about 0.16 mm)
+constexpr double kInset = 20.0; // mm from each corner of the cheque
+constexpr double kArm = 3.0;    // half a cross, mm
+constexpr double kLine = 0.6;   // line width, report units (about 0.16 mm)
 
 QString number(double value)
 {
@@ -51,7 +51,10 @@ QList<QPointF> chequeMarks(const ChequeDef &layout)
 {
     const double right = std::floor(layout.width - kInset);
     const double bottom = std::floor(layout.height - kInset);
-    return {{kInset, kInset}, {right, kInset}, {kInset, bottom}, {right, bottom},
+    return {{kInset, kInset},
+            {right, kInset},
+            {kInset, bottom},
+            {right, bottom},
             {std::round(layout.width / 2), std::round(layout.height / 2)}};
 }
 
@@ -91,8 +94,8 @@ void PrepareCalibrationPage(ReportEngine &engine, const ChequeDef &layout)
         const double tick = mm % 10 == 0 ? 5.0 : mm % 5 == 0 ? 3.5 : 2.0;
         boxes += line(0, mm, tick, 0);
         if (mm % 10 == 0 && mm > 0)
-            boxes += label(QStringLiteral("left%1").arg(mm), 5.5, mm - 2, 10, QString::number(mm + corner.y()),
-                           6, u"left"_qs);
+            boxes += label(QStringLiteral("left%1").arg(mm), 5.5, mm - 2, 10, QString::number(mm + corner.y()), 6,
+                           u"left"_qs);
     }
     int index = 0;
     for (const QPointF &mark : chequeMarks(layout)) {
@@ -103,12 +106,12 @@ void PrepareCalibrationPage(ReportEngine &engine, const ChequeDef &layout)
                        QStringLiteral("%1, %2").arg(onPaper.x()).arg(onPaper.y()), 6, u"left"_qs);
     }
     const double u = ReportUnits::kUnitsPerMm;
-    boxes += QStringLiteral("      <text name=\"how\" left=\"%1\" top=\"%2\" width=\"%3\" height=\"%4\" font=\"Tahoma\" "
-                            "fontSize=\"8\" hAlign=\"center\" vAlign=\"center\">%5</text>\n")
-                 .arg(number(30 * u), number((layout.height / 2 - 14) * u), number((layout.width - 60) * u),
-                      number(10 * u),
-                      u"فاصله مرکز هر علامت + را از لبه چپ و لبه بالاي کاغذ اندازه بگيريد؛ "
-                      u"تفاوت آن با عددهاي کنار علامت، جابجايي چاپگر است."_qs);
+    boxes +=
+        QStringLiteral("      <text name=\"how\" left=\"%1\" top=\"%2\" width=\"%3\" height=\"%4\" font=\"Tahoma\" "
+                       "fontSize=\"8\" hAlign=\"center\" vAlign=\"center\">%5</text>\n")
+            .arg(number(30 * u), number((layout.height / 2 - 14) * u), number((layout.width - 60) * u), number(10 * u),
+                 u"فاصله مرکز هر علامت + را از لبه چپ و لبه بالاي کاغذ اندازه بگيريد؛ "
+                 u"تفاوت آن با عددهاي کنار علامت، جابجايي چاپگر است."_qs);
 
     const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report>\n"
                                        "  <page name=\"Page1\">\n    <band name=\"Calibration\" kind=\"title\" "

@@ -10,8 +10,8 @@ class ReportEngine;
 // The page that measures a printer's feed error: on a layout's paper, where
 // its cheques print, millimetre rulers along the cheque's top and left edges
 // and crosses at known places, each labelled with where its centre should
-// land, in millimetres from the paper's left and top edges. Printed with no offset, the distance measured with a ruler less the
-// label's is the printer's offset, to be typed into the calibration window.
+// land, in millimetres from the paper's left and top edges. Printed with no offset, the distance measured with a ruler
+// less the label's is the printer's offset, to be typed into the calibration window.
 
 struct CalibrationMark
 {

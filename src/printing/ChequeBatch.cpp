@@ -126,7 +126,7 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
     // The log's amount is a double, exact for every amount of fifteen digits.
     const auto entryOf = [&](const BatchCheque &cheque, const ChequeOptions &options) {
         return PrintLogEntry{cheque.chequeId, cheque.layoutId, double(cheque.amount), cheque.payee, output, options,
-                             offset, request.source, request.user, date, time};
+                             offset,          request.source,  request.user,          date,         time};
     };
     // What the log will hold is checked before anything is printed.
     for (const BatchCheque &cheque : plan.cheques)
@@ -172,8 +172,9 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
             }
             if (printer.printerState() == QPrinter::Error) {
                 logged.runRevoke();
-                throw ReportError(QStringLiteral("چاپگر «%1» کار چاپ را نپذيرفت؛ چاپگر را بررسي کنيد و دوباره چاپ کنيد.")
-                                      .arg(device));
+                throw ReportError(
+                    QStringLiteral("چاپگر «%1» کار چاپ را نپذيرفت؛ چاپگر را بررسي کنيد و دوباره چاپ کنيد.")
+                        .arg(device));
             }
         }
     } catch (const BatchCancelled &) {

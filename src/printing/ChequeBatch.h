@@ -2,8 +2,8 @@
 
 #include "PrintLog.h"
 #include "cheque/ChequeComposer.h"
-#include "texts/Rials.h"
 #include "cheque/ChequePrintInputFor.h"
+#include "texts/Rials.h"
 
 #include <QList>
 #include <QString>
@@ -25,7 +25,7 @@ struct BatchCheque
     QString chequeId; // the register number; empty for a cheque not in the register
     int layoutId = 0;
     Rials amount = 0;
-    QString date;     // yyyymmdd; empty for an undated cheque
+    QString date; // yyyymmdd; empty for an undated cheque
     QString payee;
 };
 

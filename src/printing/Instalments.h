@@ -37,14 +37,14 @@ QList<Rials> SplitAmount(Rials total, int count);
 // What the instalment window asks for.
 struct InstalmentRequest
 {
-    qint64 account = 0;   // bank_acc: its bank, and its cheque book's leaves
-    QString firstDate;    // yyyymmdd
+    qint64 account = 0; // bank_acc: its bank, and its cheque book's leaves
+    QString firstDate;  // yyyymmdd
     int count = 12;
     InstalmentStep step = InstalmentStep::Monthly;
     int everyDays = 30;
     Rials total = 0;
     QString payee;
-    QString payeeId;      // optional: a national code or legal-entity ID
+    QString payeeId; // optional: a national code or legal-entity ID
     bool bearer = false;
 };
 

@@ -85,14 +85,16 @@ void RefuseUnstorable(const PrintLogEntry &entry)
     try {
         Cp1256::encode(entry.output);
     } catch (const EncodingError &error) {
-        throw UserError(QStringLiteral("نام خروجي %1 در گزارش چاپ نگه داشته نمي‌شود: %2 نام ديگري بدهيد.")
+        throw UserError(QStringLiteral("نام خروجي %1 در گزارش چاپ نگه داشته نمي‌شود: %2 نام ديگري "
+                                       "بدهيد.")
                             .arg(Isolated(entry.output), error.message()));
     }
     try {
         Cp1256::encode(entry.user);
     } catch (const EncodingError &error) {
-        throw UserError(QStringLiteral("نام کاربر %1 در گزارش چاپ نگه داشته نمي‌شود: %2")
-                            .arg(Isolated(entry.user), error.message()));
+        throw UserError(
+            QStringLiteral("نام کاربر %1 در گزارش چاپ نگه داشته نمي‌شود: %2")
+                .arg(Isolated(entry.user), error.message()));
     }
 }
 

@@ -24,13 +24,13 @@ struct PrintLogEntry
     int layoutId = 0;
     double amount = 0;
     QString payee;
-    QString output;   // the printer's name, or the PDF file
+    QString output; // the printer's name, or the PDF file
     ChequeOptions options;
     PrinterOffset offset;
     PrintSource source = PrintSource::Designer;
     QString user;
-    QString date;     // yyyymmdd
-    QString time;     // hh:mm:ss
+    QString date; // yyyymmdd
+    QString time; // hh:mm:ss
 };
 
 // The option boxes as the log keeps them: "toman,slashes,perforation,no-erasure"
@@ -57,7 +57,10 @@ QString PayeeFault(const QString &payee);
 class PrintLogRows
 {
 public:
-    explicit PrintLogRows(SqlDatabase &database) : m_database(database) {}
+    explicit PrintLogRows(SqlDatabase &database)
+        : m_database(database)
+    {
+    }
 
     void add(const PrintLogEntry &entry);
     OutputCommit commit();

@@ -12,8 +12,8 @@ namespace {
 void checkRange(const PrinterOffset &offset)
 {
     if (std::abs(offset.dx) > kMaxOffsetTenths || std::abs(offset.dy) > kMaxOffsetTenths)
-        throw OffsetError(QStringLiteral("جابجايي چاپگر بيش از %1 ميليمتر در هر سو پذيرفته نمي شود.")
-                              .arg(kMaxOffsetTenths / 10));
+        throw OffsetError(
+            QStringLiteral("جابجايي چاپگر بيش از %1 ميليمتر در هر سو پذيرفته نمي شود.").arg(kMaxOffsetTenths / 10));
 }
 
 } // namespace
@@ -35,8 +35,8 @@ PrinterOffset ParseOffset(const QString &text)
     static const QRegularExpression shape(u"^(-?\\d+(?:\\.\\d+)?),(-?\\d+(?:\\.\\d+)?)$"_qs);
     const QRegularExpressionMatch match = shape.match(compact);
     if (!match.hasMatch())
-        throw OffsetError(QStringLiteral("جابجايي «%1» خوانده نشد؛ آن را به صورت X,Y به ميليمتر بنويسيد، مانند 1.5,-0.8.")
-                              .arg(text));
+        throw OffsetError(
+            QStringLiteral("جابجايي «%1» خوانده نشد؛ آن را به صورت X,Y به ميليمتر بنويسيد، مانند 1.5,-0.8.").arg(text));
     const PrinterOffset offset{int(std::lround(match.captured(1).toDouble() * 10)),
                                int(std::lround(match.captured(2).toDouble() * 10))};
     checkRange(offset);
@@ -53,8 +53,8 @@ PrinterOffset ReadPrinterOffset(SqlDatabase &database, const QString &printer)
     return {query.value(0).toInt(), query.value(1).toInt()};
 }
 
-void WritePrinterOffset(SqlDatabase &database, const QString &printer, const PrinterOffset &offset,
-                        const QString &user, const QString &date)
+void WritePrinterOffset(SqlDatabase &database, const QString &printer, const PrinterOffset &offset, const QString &user,
+                        const QString &date)
 {
     checkRange(offset);
     SqlQuery query(database);

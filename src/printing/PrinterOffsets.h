@@ -49,8 +49,8 @@ PrinterOffset ParseOffset(const QString &text);
 PrinterOffset ReadPrinterOffset(SqlDatabase &database, const QString &printer);
 // Stores the printer's offset (a zero offset removes its row). Throws
 // OffsetError beyond kMaxOffsetTenths.
-void WritePrinterOffset(SqlDatabase &database, const QString &printer, const PrinterOffset &offset,
-                        const QString &user, const QString &date);
+void WritePrinterOffset(SqlDatabase &database, const QString &printer, const PrinterOffset &offset, const QString &user,
+                        const QString &date);
 
 struct StoredOffset
 {

@@ -84,8 +84,7 @@ QString CheckedPayeeId(const QString &text)
         return CheckedNationalCode(id);
     if (id.size() == 11)
         return CheckedLegalEntityId(id);
-    throw IdentityNumberError(
-        u"شناسه گيرنده بايد کد ملي ده رقمي شخص حقيقي يا شناسه ملي يازده رقمي شخص حقوقي باشد."_qs);
+    throw IdentityNumberError(u"شناسه گيرنده بايد کد ملي ده رقمي شخص حقيقي يا شناسه ملي يازده رقمي شخص حقوقي باشد."_qs);
 }
 
 QString CheckedSheba(const QString &text)

@@ -14,8 +14,7 @@ constexpr QStringView kUnitWords[10] = {
     u"", u"يک ", u"دو ", u"سه ", u"چهار", u"پنج ", u"شش ", u"هفت ", u"هشت ", u"نه ",
 };
 constexpr QStringView kTeenWords[10] = {
-    u"ده ", u"يازده ", u"دوازده ", u"سيزده ", u"چهارده ",
-    u"پانزده ", u"شانزده ", u"هفده ", u"هجده ", u"نوزده ",
+    u"ده ", u"يازده ", u"دوازده ", u"سيزده ", u"چهارده ", u"پانزده ", u"شانزده ", u"هفده ", u"هجده ", u"نوزده ",
 };
 constexpr QStringView kTensWords[10] = {
     u"", u"", u"بيست ", u"سي ", u"چهل ", u"پنجاه ", u"شصت ", u"هفتاد", u"هشتاد", u"نود",
@@ -33,7 +32,7 @@ constexpr QStringView kReceiptOne = u"يك ";
 
 const QString kMonthNames[12] = {
     u"فروردين"_qs, u"ارديبهشت"_qs, u"خرداد"_qs, u"تير"_qs, u"مرداد"_qs, u"شهريور"_qs,
-    u"مهر"_qs, u"آبان"_qs, u"آذر"_qs, u"دي"_qs, u"بهمن"_qs, u"اسفند"_qs,
+    u"مهر"_qs,     u"آبان"_qs,     u"آذر"_qs,   u"دي"_qs,  u"بهمن"_qs,  u"اسفند"_qs,
 };
 
 [[noreturn]] void throwInvalidNumber(QStringView text)
@@ -63,9 +62,7 @@ QString amountWords(QStringView input, QStringView oneWord)
     const qsizetype pad = (3 - text.size() % 3) % 3;
     const qsizetype paddedSize = text.size() + pad;
     const qsizetype groupCount = paddedSize / 3;
-    auto charAt = [&](qsizetype paddedIndex) {
-        return paddedIndex < pad ? QChar(u' ') : text[paddedIndex - pad];
-    };
+    auto charAt = [&](qsizetype paddedIndex) { return paddedIndex < pad ? QChar(u' ') : text[paddedIndex - pad]; };
     auto unitWord = [&](int digit) { return digit == 1 ? oneWord : kUnitWords[digit]; };
 
     QVarLengthArray<QStringView, 64> reversed; // the result, last piece first

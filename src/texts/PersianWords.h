@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringView>
 
-
 // Persian words for amounts and dates, as they are printed on cheques.
 // Stateless: every operation is static, and an instance (the data module owns
 // one) may be used just as well.

@@ -86,8 +86,11 @@ QString shamsiFromJulianDay(qint64 julianDay, QStringView original)
 {
     const NowruzTable &table = nowruzTable();
     if (julianDay < table.firstDay(kFirstYear) || julianDay >= table.firstDay(kLastYear + 1))
-        throw InvalidNumberError(QStringLiteral("تاريخ «%1» بيرون از سال‌هاي %2 تا %3 هجري شمسي است.")
-                                     .arg(original).arg(kFirstYear).arg(kLastYear));
+        throw InvalidNumberError(
+            QStringLiteral("تاريخ «%1» بيرون از سال‌هاي %2 تا %3 هجري شمسي است.")
+                .arg(original)
+                .arg(kFirstYear)
+                .arg(kLastYear));
 
     // The Solar Hijri year begins 621 or 622 years after the Gregorian one.
     const int gregorianYear = QDate::fromJulianDay(julianDay).year();
@@ -123,9 +126,13 @@ QDate SolarHijri::DateFromShamsi(QStringView shamsi)
     const int month = ok ? readDigits(shamsi, 4, 2, &ok) : 0;
     const int day = ok ? readDigits(shamsi, 6, 2, &ok) : 0;
     // Esfand's length is the year's: 336 days precede it.
-    const auto esfandLength = [](int y) { return int(nowruzTable().firstDay(y + 1) - nowruzTable().firstDay(y)) - 336; };
+    const auto esfandLength = [](int y) {
+        return int(nowruzTable().firstDay(y + 1) - nowruzTable().firstDay(y)) - 336;
+    };
     if (!ok || year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1
-        || day > (month <= 6 ? 31 : month <= 11 ? 30 : esfandLength(year)))
+        || day > (month <= 6        ? 31
+                      : month <= 11 ? 30
+                                    : esfandLength(year)))
         throw InvalidNumberError(QStringLiteral("«%1» تاريخ هجري شمسي معتبري به شکل yyyymmdd نيست.").arg(shamsi));
     const int dayOfYear = month <= 7 ? (month - 1) * 31 : 6 * 31 + (month - 7) * 30;
     const qint64 julianDay = nowruzTable().firstDay(year) + dayOfYear + day - 1;
@@ -191,19 +198,18 @@ void SolarHijri::DeleteFilesByMask(const QString &mask)
         return;
 
     // "name.*" also matches "name" itself, so "*.*" matches every file.
-    QString regex = QRegularExpression::wildcardToRegularExpression(
-        pattern, QRegularExpression::UnanchoredWildcardConversion);
+    QString regex =
+        QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion);
     if (pattern.endsWith(u".*"))
         regex = u"(?:"_qs + regex + u")|(?:"_qs
-            + QRegularExpression::wildcardToRegularExpression(
-                pattern.chopped(2), QRegularExpression::UnanchoredWildcardConversion)
+            + QRegularExpression::wildcardToRegularExpression(pattern.chopped(2),
+                                                              QRegularExpression::UnanchoredWildcardConversion)
             + u')';
     const QRegularExpression matcher(QRegularExpression::anchoredPattern(regex),
                                      QRegularExpression::CaseInsensitiveOption);
 
     const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink() || !entry.isFile())
             continue;

@@ -40,7 +40,8 @@ struct Entry
 
 UpdateError unsafeName(const QString &name)
 {
-    return UpdateError(QStringLiteral("بسته بروز رساني نام ناامن «%1» دارد که به بيرون پوشه بروز رساني مي‌رسد؛ "
+    return UpdateError(QStringLiteral("بسته بروز رساني نام ناامن «%1» دارد که به بيرون پوشه بروز رساني "
+                                      "مي‌رسد؛ "
                                       "بسته پذيرفته نشد و چيزي نوشته نشد.")
                            .arg(Isolated(name)));
 }
@@ -132,7 +133,8 @@ void writeEntry(zip_t *archive, const Entry &entry, const QString &folder)
     }
     if (!ok) {
         ::unlink(QFile::encodeName(target).constData());
-        throw UpdateError(QStringLiteral("«%1» از بسته بروز رساني باز نشد: %2").arg(Isolated(entry.relative), Isolated(reason)));
+        throw UpdateError(
+            QStringLiteral("«%1» از بسته بروز رساني باز نشد: %2").arg(Isolated(entry.relative), Isolated(reason)));
     }
 }
 
@@ -169,7 +171,8 @@ CheckedArchive openChecked(const QString &packagePath)
         if (relative.isEmpty())
             throw unsafeName(name);
         if (seen.contains(relative))
-            throw UpdateError(QStringLiteral("بسته بروز رساني «%1» را دو بار دارد؛ بسته پذيرفته نشد.").arg(Isolated(relative)));
+            throw UpdateError(
+                QStringLiteral("بسته بروز رساني «%1» را دو بار دارد؛ بسته پذيرفته نشد.").arg(Isolated(relative)));
         seen.insert(relative);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
@@ -190,10 +193,10 @@ QByteArray readEntry(zip_t *archive, const Entry &entry)
     while (source && (read = zip_fread(source.get(), buffer, sizeof buffer)) > 0)
         bytes.append(buffer, qsizetype(read));
     if (read < 0)
-        throw UpdateError(QStringLiteral("«%1» از بسته بروز رساني خوانده نشد: %2")
-                              .arg(Isolated(entry.relative),
-                                   Isolated(source ? QString::fromLocal8Bit(zip_file_strerror(source.get()))
-                                                   : zipMessage(archive))));
+        throw UpdateError(
+            QStringLiteral("«%1» از بسته بروز رساني خوانده نشد: %2")
+                .arg(Isolated(entry.relative),
+                     Isolated(source ? QString::fromLocal8Bit(zip_file_strerror(source.get())) : zipMessage(archive))));
     return bytes;
 }
 

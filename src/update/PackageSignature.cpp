@@ -30,7 +30,8 @@ bool decodeBase64(const QByteArray &text, qsizetype size, QByteArray &bytes)
 class PackageBytes
 {
 public:
-    explicit PackageBytes(const QString &path) : m_file(path)
+    explicit PackageBytes(const QString &path)
+        : m_file(path)
     {
         if (!m_file.open(QIODevice::ReadOnly))
             throw UpdateError(QStringLiteral("بسته بروز رساني «%1» خوانده نشد: %2")

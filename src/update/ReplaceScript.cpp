@@ -14,9 +14,10 @@ namespace {
 
 UpdateError leavesProgramFolder(const QString &line)
 {
-    return UpdateError(QStringLiteral("سطر «%1» فايل copy_files.txt به بيرون پوشه برنامه مي‌رسد؛ "
-                                      "بروز رساني انجام نشد و چيزي جايگزين نشد.")
-                           .arg(Isolated(line)));
+    return UpdateError(
+        QStringLiteral("سطر «%1» فايل copy_files.txt به بيرون پوشه برنامه مي‌رسد؛ "
+                       "بروز رساني انجام نشد و چيزي جايگزين نشد.")
+            .arg(Isolated(line)));
 }
 
 bool hasControl(const QString &text)
@@ -122,11 +123,14 @@ QList<CopyEntry> ParseCopyFiles(const QByteArray &text, const QString &programFo
         if (real.isNull())
             throw leavesProgramFolder(line);
         if (isKeptByTheProgram(real, name))
-            throw UpdateError(QStringLiteral("سطر «%1» فايل copy_files.txt پايگاه داده برنامه، پشتيبان‌هاي آن يا پوشه "
-                                             "کار بروز رساني را جايگزين مي‌کند؛ بسته پذيرفته نشد و چيزي نوشته نشد.")
+            throw UpdateError(QStringLiteral("سطر «%1» فايل copy_files.txt پايگاه داده برنامه، پشتيبان‌هاي آن يا "
+                                             "پوشه "
+                                             "کار بروز رساني را جايگزين مي‌کند؛ بسته پذيرفته نشد و چيزي نوشته "
+                                             "نشد.")
                                   .arg(Isolated(line)));
         if (!packageFiles.contains(name))
-            throw UpdateError(QStringLiteral("فايل «%1» که copy_files.txt نام مي‌برد در بسته بروز رساني نيست؛ "
+            throw UpdateError(QStringLiteral("فايل «%1» که copy_files.txt نام مي‌برد در بسته بروز رساني "
+                                             "نيست؛ "
                                              "بروز رساني انجام نشد و چيزي جايگزين نشد.")
                                   .arg(Isolated(name)));
         entries.append({folder, name});
@@ -144,8 +148,9 @@ void WriteReplaceScript(const QString &scriptPath, const QList<CopyEntry> &entri
     out << "#!/bin/sh\n"
            "# The program's update: replaces the program's files once the program\n"
            "# has ended, then starts the program again.\n"
-           "SCRIPT=" << quoted(QFileInfo(scriptPath).absoluteFilePath()) << "\nPROGRAM_DIR="
-        << quoted(folder) << "\nPROGRAM=" << quoted(folder + u'/' + programName) << "\nTEMP_DIR=" << quoted(temp)
+           "SCRIPT="
+        << quoted(QFileInfo(scriptPath).absoluteFilePath()) << "\nPROGRAM_DIR=" << quoted(folder)
+        << "\nPROGRAM=" << quoted(folder + u'/' + programName) << "\nTEMP_DIR=" << quoted(temp)
         << "\n"
            "BACKUP_DIR=\"$TEMP_DIR/backup\"\n"
            "LOG=\"$TEMP_DIR/update.log\"\n"
@@ -156,7 +161,8 @@ void WriteReplaceScript(const QString &scriptPath, const QList<CopyEntry> &entri
            "}\n"
            "\n"
            "if [ \"$1\" != --replace ]; then\n"
-           "    nice -n 19 sh \"$SCRIPT\" --replace \"$@\" || echo \"update failed, the old files are back\" >>\"$LOG\"\n"
+           "    nice -n 19 sh \"$SCRIPT\" --replace \"$@\" || echo \"update failed, the old files are back\" "
+           ">>\"$LOG\"\n"
            "    start_program\n"
            "fi\n"
            "shift\n"
@@ -183,8 +189,7 @@ void WriteReplaceScript(const QString &scriptPath, const QList<CopyEntry> &entri
         const QString n = QString::number(i + 1);
         const QString target = quoted(targetPath(folder, entries[i]));
         out << "    if [ -f \"$BACKUP_DIR/" << n << "\" ]; then rm -f " << target << "; cp -p \"$BACKUP_DIR/" << n
-            << "\" " << target << "; elif [ -f \"$BACKUP_DIR/" << n << ".added\" ]; then rm -f " << target
-            << "; fi\n";
+            << "\" " << target << "; elif [ -f \"$BACKUP_DIR/" << n << ".added\" ]; then rm -f " << target << "; fi\n";
     }
     out << "    exit 1\n"
            "}\n"
@@ -196,18 +201,30 @@ void WriteReplaceScript(const QString &scriptPath, const QList<CopyEntry> &entri
         const QString source = quoted(temp + u'/' + entries[i].file);
         const QString backup = u"\"$BACKUP_DIR/"_qs + n + u'"';
         const bool isProgram = entries[i].folder.isEmpty() && entries[i].file == programName;
-        out << "\n# " << n << ": " << (entries[i].folder.isEmpty() ? entries[i].file : entries[i].folder + u'/' + entries[i].file)
+        out << "\n# " << n << ": "
+            << (entries[i].folder.isEmpty() ? entries[i].file : entries[i].folder + u'/' + entries[i].file)
             << "\n"
                "while program_running; do sleep 1; done\n"
-               "if [ -e " << target << " ] || [ -L " << target << " ]; then\n"
-               "    { cp -p " << target << " \"$BACKUP_DIR/" << n << ".part\" && mv \"$BACKUP_DIR/" << n << ".part\" " << backup
-            << "; } || restore \"not kept: \"" << target << "\n"
-               "    rm -f " << target << " || restore \"not removed: \"" << target << "\n"
+               "if [ -e "
+            << target << " ] || [ -L " << target
+            << " ]; then\n"
+               "    { cp -p "
+            << target << " \"$BACKUP_DIR/" << n << ".part\" && mv \"$BACKUP_DIR/" << n << ".part\" " << backup
+            << "; } || restore \"not kept: \"" << target
+            << "\n"
+               "    rm -f "
+            << target << " || restore \"not removed: \"" << target
+            << "\n"
                "else\n"
-               "    : >\"$BACKUP_DIR/" << n << ".added\"\n"
-               "    mkdir -p \"$(dirname " << target << ")\" || restore \"no folder for \"" << target << "\n"
+               "    : >\"$BACKUP_DIR/"
+            << n
+            << ".added\"\n"
+               "    mkdir -p \"$(dirname "
+            << target << ")\" || restore \"no folder for \"" << target
+            << "\n"
                "fi\n"
-               "cp " << source << " " << target << " || restore \"not copied: \"" << target << "\n";
+               "cp "
+            << source << " " << target << " || restore \"not copied: \"" << target << "\n";
         if (isProgram)
             out << "chmod 755 " << target << " || restore \"not executable: \"" << target << "\n";
         else

@@ -53,7 +53,8 @@ int refuseUnsafe(void *data, int action, const char *name, const char *, const c
 class RefusalGuard
 {
 public:
-    explicit RefusalGuard(sqlite3 *handle) : m_handle(handle)
+    explicit RefusalGuard(sqlite3 *handle)
+        : m_handle(handle)
     {
         sqlite3_set_authorizer(m_handle, refuseUnsafe, &m_refusal);
     }
@@ -69,23 +70,28 @@ public:
         const QString end = u" بسته پذيرفته نشد و پايگاه داده تغيير نکرد."_qs;
         switch (m_refusal) {
         case Refusal::Transaction:
-            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني تراکنش را آغاز يا پايان مي‌دهد "
-                                              "(begin، commit، savepoint و مانند آن‌ها)؛ "
-                                              "دستورهاي بسته با هم در يک تراکنش اجرا مي‌شوند.")
-                                   .arg(what)
-                               + end);
+            return UpdateError(
+                QStringLiteral("دستور «%1» بسته بروز رساني تراکنش را آغاز يا پايان "
+                               "مي‌دهد "
+                               "(begin، commit، savepoint و مانند آن‌ها)؛ "
+                               "دستورهاي بسته با هم در يک تراکنش اجرا مي‌شوند.")
+                    .arg(what)
+                + end);
         case Refusal::Attach:
-            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني پايگاه داده ديگري را وصل مي‌کند (attach) که "
+            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني پايگاه داده ديگري را وصل مي‌کند (attach) "
+                                              "که "
                                               "پذيرفته نيست.")
                                    .arg(what)
                                + end);
         case Refusal::Detach:
-            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني پايگاه داده‌اي را جدا مي‌کند (detach) که "
+            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني پايگاه داده‌اي را جدا مي‌کند (detach) "
+                                              "که "
                                               "پذيرفته نيست.")
                                    .arg(what)
                                + end);
         case Refusal::WritableSchema:
-            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني ساختار پايگاه داده را بي‌واسطه مي‌نويسد "
+            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني ساختار پايگاه داده را بي‌واسطه "
+                                              "مي‌نويسد "
                                               "(pragma writable_schema) که پذيرفته نيست.")
                                    .arg(what)
                                + end);
@@ -125,10 +131,11 @@ ScratchDatabase schemaCopy(SqlDatabase &database)
         throw scratchFailure(opened);
 
     sqlite3_stmt *raw = nullptr;
-    const char *const query = "select sql from sqlite_master"
-                              " where sql is not null and name not like 'sqlite\\_%' escape '\\'"
-                              " order by case type when 'table' then 0 when 'index' then 1 when 'view' then 2 else 3 end,"
-                              " rowid";
+    const char *const query =
+        "select sql from sqlite_master"
+        " where sql is not null and name not like 'sqlite\\_%' escape '\\'"
+        " order by case type when 'table' then 0 when 'index' then 1 when 'view' then 2 else 3 end,"
+        " rowid";
     if (sqlite3_prepare_v2(database.handle(), query, -1, &raw, nullptr) != SQLITE_OK)
         throw EngineError(database.handle(), sqlite3_errcode(database.handle()));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> schema(raw, sqlite3_finalize);

@@ -46,7 +46,8 @@ UpdateOffer ReadVersionFile(const QString &iniPath)
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
-            inUpdate = line.endsWith(u']') && line.mid(1, line.size() - 2).trimmed().compare(u"update", Qt::CaseInsensitive) == 0;
+            inUpdate = line.endsWith(u']')
+                && line.mid(1, line.size() - 2).trimmed().compare(u"update", Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
@@ -67,8 +68,9 @@ UpdateOffer ReadVersionFile(const QString &iniPath)
     }
 
     if (!offer.file.isEmpty() && !isPlainFileName(offer.file))
-        throw UpdateError(QStringLiteral("فايل نسخه سايت نام بسته بروز رساني را «%1» داده است که نام ساده يک فايل نيست؛ "
-                                         "بروز رساني انجام نشد.")
-                              .arg(Isolated(offer.file)));
+        throw UpdateError(
+            QStringLiteral("فايل نسخه سايت نام بسته بروز رساني را «%1» داده است که نام ساده يک فايل نيست؛ "
+                           "بروز رساني انجام نشد.")
+                .arg(Isolated(offer.file)));
     return offer;
 }

@@ -72,8 +72,8 @@ public:
 
     struct Remembered
     {
-        QString user;      // the "user" value
-        QString password;  // "pass" unprotected
+        QString user;                    // the "user" value
+        QString password;                // "pass" unprotected
         bool userRemembered = false;     // "user" is not empty
         bool passwordRemembered = false; // "pass" is not empty
         // Not empty when the key file was not trusted: what was done about it,

@@ -40,7 +40,8 @@ QString FirstRunNotice(SqlDatabase &database)
         u"رمز ورود : "_qs + ReadParameter(database, u"admin_init_pass"_qs),
         QString(),
         u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs,
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 bool InitialPasswordStillValid(SqlDatabase &database)

@@ -21,7 +21,7 @@ QString oldPasswordDigest(const QString &password)
 } // namespace
 
 PasswordChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
-                                const QString &newPassword, const QString &repeatedPassword)
+                                   const QString &newPassword, const QString &repeatedPassword)
 {
     SqlQuery query(database);
     query.prepare(u"select pass from users where userid = :userid"_qs);

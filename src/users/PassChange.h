@@ -19,7 +19,7 @@ enum class PasswordChangeCheck {
 // Throws EncodingError when the new password holds a character the code page
 // cannot hold, and DatabaseError.
 PasswordChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
-                                const QString &newPassword, const QString &repeatedPassword);
+                                   const QString &newPassword, const QString &repeatedPassword);
 
 // The Persian message shown for an outcome.
 QString PassChangeMessage(PasswordChangeCheck check);

@@ -28,7 +28,6 @@ QString PasswordDigest(const QString &password)
     const QByteArray bytes = Cp1256::encode(password);
     std::array<unsigned char, 24> digest{};
     gcry_md_hash_buffer(GCRY_MD_TIGER1, digest.data(), bytes.constData(), size_t(bytes.size()));
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest.data()), int(digest.size()))
-                                   .toHex()
-                                   .toUpper());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(digest.data()), int(digest.size())).toHex().toUpper());
 }

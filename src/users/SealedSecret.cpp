@@ -69,14 +69,18 @@ SealedSecret::KeyState readKey(const QByteArray &path, Key &key)
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
-            struct stat link {};
+            struct stat link
+            {
+            };
             // A dangling link is no key, but something stands in its place.
             return ::lstat(path.constData(), &link) == 0 ? SealedSecret::KeyState::Untrusted
-                                                          : SealedSecret::KeyState::Missing;
+                                                         : SealedSecret::KeyState::Missing;
         }
         return SealedSecret::KeyState::Untrusted;
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     const bool trusted = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
         && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 && info.st_size == off_t(sizeof key.bytes);
     key.valid = trusted && readAll(fd, key.bytes, sizeof key.bytes);

@@ -19,12 +19,12 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         database.open(folder.path(u"cheque.db"_qs));
-        database.execute(
-            u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي');"
-            u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1), (20, 'ديگر', '222', 2);"
-            // Two books of account 10, the older one received first; none for account 20.
-            u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no, received_date) "
-            u"values (2, 10, 'ب', 501, 503, '14030301'), (1, 10, 'الف', 101, 105, '14030101');"_qs);
+        database.execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي');"
+                         u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1), "
+                         u"(20, 'ديگر', '222', 2);"
+                         // Two books of account 10, the older one received first; none for account 20.
+                         u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no, received_date) "
+                         u"values (2, 10, 'ب', 501, 503, '14030301'), (1, 10, 'الف', 101, 105, '14030101');"_qs);
     }
 
     void issue(const QString &id, qint64 book, qint64 leaf)
@@ -186,8 +186,8 @@ TEST_F(AccountsTest, TheDueListHoldsExactlyTheDatedOpenChequesOfTheDays)
 {
     database.execute(
         u"insert into cheque_book (id, perfix, chq_no, chq_date, with_date, amount, vajh, bank_id, status) values "
-        u"('a', 'ب', '1', '14030511', 1, 100, 'دير', 1, null),"      // the day before
-        u"('b', 'ب', '2', '14030512', 1, 2000, 'امروز', 1, null),"   // today
+        u"('a', 'ب', '1', '14030511', 1, 100, 'دير', 1, null),"         // the day before
+        u"('b', 'ب', '2', '14030512', 1, 2000, 'امروز', 1, null),"      // today
         u"('c', '', '3', '14030518', 1, 30000, 'آخر', 2, 'delivered')," // the seventh day
         u"('d', '', '4', '14030519', 1, 400000, 'پس از آن', 1, null),"
         u"('e', '', '5', '14030514', 1, 5000000, 'باطل', 1, 'voided'),"
@@ -213,7 +213,8 @@ TEST_F(AccountsTest, TheDueListHoldsExactlyTheDatedOpenChequesOfTheDays)
     const DueList turn = ReadDueCheques(database, QDate(2025, 3, 20), 2); // 1403/12/30
     EXPECT_EQ(turn.to, u"14040101"_qs);
     EXPECT_EQ(turn.total, 18.0);
-    EXPECT_EQ(DueNotice(ReadDueCheques(database, QDate(2026, 1, 1), 1)), u"از 1404/10/11 تا 1404/10/11 چکي سررسيد نمي شود."_qs);
+    EXPECT_EQ(DueNotice(ReadDueCheques(database, QDate(2026, 1, 1), 1)),
+              u"از 1404/10/11 تا 1404/10/11 چکي سررسيد نمي شود."_qs);
 }
 
 } // namespace

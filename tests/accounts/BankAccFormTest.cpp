@@ -2,8 +2,8 @@
 
 #include "RegisterWindowTest.h"
 
-#include "ui/accounts/BankAccountsWindow.h"
 #include "platform/db/SqlQuery.h"
+#include "ui/accounts/BankAccountsWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

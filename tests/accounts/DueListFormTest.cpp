@@ -3,12 +3,12 @@
 #include "PreviewProbe.h"
 #include "TempProgramFolder.h"
 
-#include "ui/accounts/DueChequesWindow.h"
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
 #include "data/grid/GridTableModel.h"
 #include "desktop/KeyCommandEvent.h"
 #include "texts/Clock.h"
+#include "ui/accounts/DueChequesWindow.h"
+#include "ui/kit/grid/DataGrid.h"
 
 #include <QLabel>
 #include <QPushButton>

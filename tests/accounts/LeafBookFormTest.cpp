@@ -2,9 +2,9 @@
 
 #include "RegisterWindowTest.h"
 
+#include "platform/db/SqlQuery.h"
 #include "ui/accounts/ChequeBooksWindow.h"
 #include "ui/kit/grid/DataGrid.h"
-#include "platform/db/SqlQuery.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,7 +114,8 @@ TEST_F(LeafBookFormTest, ALeafIsMarkedFromTheOpenBookAndTheListCountsIt)
     window.firstNumberEditor()->setText(u"102"_qs);
     MsgDlgTesting::setNextAnswer(mrOk);
     command(u"ctrl_s"_qs);
-    EXPECT_EQ(shownTexts(), QStringList{u"برگ هاي به کار رفته يا علامت خورده اين دسته بيرون از اين شماره ها مي مانند"_qs});
+    EXPECT_EQ(shownTexts(),
+              QStringList{u"برگ هاي به کار رفته يا علامت خورده اين دسته بيرون از اين شماره ها مي مانند"_qs});
     window.firstNumberEditor()->setText(u"101"_qs);
     command(u"ctrl_s"_qs);
     EXPECT_EQ(window.mode(), u'g');

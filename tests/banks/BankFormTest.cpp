@@ -3,22 +3,22 @@
 
 #include "RegisterWindowTest.h"
 
-#include "ui/banks/BanksWindow.h"
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/grid/GridOperations.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/HelpTopics.h"
+#include "desktop/KeyCommandEvent.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
-#include "desktop/HelpTopics.h"
-#include "desktop/KeyCommandEvent.h"
 #include "texts/Clock.h"
+#include "ui/banks/BanksWindow.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -146,7 +146,8 @@ TEST_F(BankFormTest, AnEmptyNameIsRefusedOnceAndTheEditPageStays)
 TEST_F(BankFormTest, EditingSetsTheChangeColumnsAndAnUnchangedEditWritesNothing)
 {
     exec(u"delete from bank"_qs);
-    exec(u"insert into bank (bank_code, bank_name, active, add_user, add_date) values (3, 'ملي', 1, 'x', '14000101')"_qs);
+    exec(
+        u"insert into bank (bank_code, bank_name, active, add_user, add_date) values (3, 'ملي', 1, 'x', '14000101')"_qs);
     BanksWindow &window = open();
     window.grid()->setFocus();
 

@@ -2,23 +2,23 @@
 // keys, the checks before saving, deleting, the list report, the picture
 // chooser, and the designer opened on its page, used and closed again.
 
-#include "RegisterWindowTest.h"
 #include "PdfReadBack.h"
+#include "RegisterWindowTest.h"
 
-#include "ui/banks/ChequeLayoutsWindow.h"
 #include "cheque/ChequeDefTable.h"
-#include "ui/cheque/ChequePictureChooser.h"
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/grid/GridOperations.h"
-#include "ui/designer/ChequeDesigner.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/HelpTopics.h"
+#include "desktop/KeyCommandEvent.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
-#include "desktop/HelpTopics.h"
-#include "desktop/KeyCommandEvent.h"
 #include "texts/Clock.h"
+#include "ui/banks/ChequeLayoutsWindow.h"
+#include "ui/cheque/ChequePictureChooser.h"
+#include "ui/designer/ChequeDesigner.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,7 +89,8 @@ protected:
     // Enter as a user does.
     void enter(ChequeLayoutsWindow &window, const QString &code, const QString &width, const QString &height)
     {
-        for (const auto &[box, text] : {std::pair{window.bankCodeEditor(), code}, {window.widthEditor(), width},
+        for (const auto &[box, text] : {std::pair{window.bankCodeEditor(), code},
+                                        {window.widthEditor(), width},
                                         {window.heightEditor(), height}}) {
             type(box, text);
             QTest::keyClick(box, Qt::Key_Return);
@@ -166,13 +167,17 @@ TEST_F(ChequeDefFormTest, TheChecksBeforeSavingRefuseInTheirOrder)
         QLineEdit *(ChequeLayoutsWindow::*focus)() const;
     } cases[] = {
         {u"   "_qs, u"175"_qs, u"80"_qs, u"چک"_qs, u"کد بانک بايد وارد شود"_qs, &ChequeLayoutsWindow::bankCodeEditor},
-        {u"2"_qs, u"175"_qs, u"80"_qs, u"  "_qs, u"شرح را وارد کنيد مثلا : چک ملي"_qs, &ChequeLayoutsWindow::descriptionEditor},
+        {u"2"_qs, u"175"_qs, u"80"_qs, u"  "_qs, u"شرح را وارد کنيد مثلا : چک ملي"_qs,
+         &ChequeLayoutsWindow::descriptionEditor},
         {u"99"_qs, u"175"_qs, u"80"_qs, u"چک"_qs, u"کد بانک وجود ندارد"_qs, &ChequeLayoutsWindow::bankCodeEditor},
         {u"1"_qs, u"175"_qs, u"80"_qs, u"چک"_qs, u"براي بانک مورد نظر قبلا چک تعريف شده است\nشماره : 5"_qs,
          &ChequeLayoutsWindow::bankCodeEditor},
-        {u"2"_qs, u"59"_qs, u"80"_qs, u"چک"_qs, u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs, &ChequeLayoutsWindow::widthEditor},
-        {u"2"_qs, u""_qs, u"80"_qs, u"چک"_qs, u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs, &ChequeLayoutsWindow::widthEditor},
-        {u"2"_qs, u"60"_qs, u"49"_qs, u"چک"_qs, u"عرض چک نميتواند کمتر از 50 ميليمتر باشد"_qs, &ChequeLayoutsWindow::heightEditor},
+        {u"2"_qs, u"59"_qs, u"80"_qs, u"چک"_qs, u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs,
+         &ChequeLayoutsWindow::widthEditor},
+        {u"2"_qs, u""_qs, u"80"_qs, u"چک"_qs, u"طول چک نميتواند کمتر از 60 ميليمتر باشد"_qs,
+         &ChequeLayoutsWindow::widthEditor},
+        {u"2"_qs, u"60"_qs, u"49"_qs, u"چک"_qs, u"عرض چک نميتواند کمتر از 50 ميليمتر باشد"_qs,
+         &ChequeLayoutsWindow::heightEditor},
     };
     command(u"insert"_qs);
     for (const auto &c : cases) {
@@ -206,8 +211,9 @@ TEST_F(ChequeDefFormTest, ADefinitionABankAccountUsesIsNotDeletedAndNoKeepsTheRe
     ASSERT_TRUE(window.grid()->setCurrentKey(1));
     MsgDlgTesting::setNextAnswer(mrOk);
     command(u"ctrl_delete"_qs);
-    EXPECT_EQ(shownTexts(), QStringList{u"اين نوع چک در حساب بانکي استفاده شده ، قابل حذف نمي باشد\nشماره : 12\n"
-                                        u"شماره حساب : 0101-55\nشرح : جاري"_qs});
+    EXPECT_EQ(shownTexts(),
+              QStringList{u"اين نوع چک در حساب بانکي استفاده شده ، قابل حذف نمي باشد\nشماره : 12\n"
+                          u"شماره حساب : 0101-55\nشرح : جاري"_qs});
     EXPECT_EQ(definitionCount(), 2);
 
     ASSERT_TRUE(window.grid()->setCurrentKey(2));
@@ -276,10 +282,10 @@ TEST_F(ChequeDefFormTest, ToolbarCaptionsTooltipsExcelAndHelp)
         RegisterCommand command;
         QString caption, tooltip;
     } buttons[] = {
-        {RegisterCommand::New, u"جديد"_qs, u"Insert"_qs},      {RegisterCommand::Design, u"تنظيم چک"_qs, u"Ctrl+C"_qs},
-        {RegisterCommand::Delete, u"حذف"_qs, u"Ctrl+Del"_qs},  {RegisterCommand::Save, u"ذخيره"_qs, u"Ctrl+S"_qs},
-        {RegisterCommand::Cancel, u"انصراف"_qs, u"Esc"_qs},     {RegisterCommand::Excel, u"Excel"_qs, u"Ctrl+E"_qs},
-        {RegisterCommand::Help, u"راهنما"_qs, QString()},      {RegisterCommand::Exit, u"خروج"_qs, u"Ctrl+F4"_qs},
+        {RegisterCommand::New, u"جديد"_qs, u"Insert"_qs},     {RegisterCommand::Design, u"تنظيم چک"_qs, u"Ctrl+C"_qs},
+        {RegisterCommand::Delete, u"حذف"_qs, u"Ctrl+Del"_qs}, {RegisterCommand::Save, u"ذخيره"_qs, u"Ctrl+S"_qs},
+        {RegisterCommand::Cancel, u"انصراف"_qs, u"Esc"_qs},   {RegisterCommand::Excel, u"Excel"_qs, u"Ctrl+E"_qs},
+        {RegisterCommand::Help, u"راهنما"_qs, QString()},     {RegisterCommand::Exit, u"خروج"_qs, u"Ctrl+F4"_qs},
     };
     int previousRight = window.width() + 1;
     for (const auto &b : buttons) {
@@ -349,8 +355,8 @@ TEST_F(ChequeDefFormTest, TheDesignerOnItsPageSavesAMoveThatCheckCliThenPrints)
     const auto printedDateLeft = [&](const QString &pdf) -> std::optional<double> {
         QProcess cli;
         cli.start(QStringLiteral(CHEQUE_CLI),
-                  {u"print-cheque"_qs, u"--program-dir"_qs, m_folder.folder(), u"--layout"_qs, u"1"_qs,
-                   u"--amount"_qs, u"1000"_qs, u"--date"_qs, u"14030512"_qs, u"--pdf"_qs, pdf});
+                  {u"print-cheque"_qs, u"--program-dir"_qs, m_folder.folder(), u"--layout"_qs, u"1"_qs, u"--amount"_qs,
+                   u"1000"_qs, u"--date"_qs, u"14030512"_qs, u"--pdf"_qs, pdf});
         if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
             return std::nullopt;
         for (const PdfReadBack::Word &word : PdfReadBack::readText(pdf).words) {

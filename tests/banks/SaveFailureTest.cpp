@@ -6,9 +6,9 @@
 #include "FaultyDisk.h"
 #include "RegisterWindowTest.h"
 
-#include "ui/banks/BanksWindow.h"
 #include "data/safety/DatabaseCheck.h"
 #include "platform/db/SqlQuery.h"
+#include "ui/banks/BanksWindow.h"
 
 #include <QLineEdit>
 

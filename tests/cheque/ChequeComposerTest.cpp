@@ -123,7 +123,8 @@ TEST_F(ChequeComposerTest, EveryItemLandsAtTheMarginPlusItsMillimetres)
         {u"custom", u"l", {297, 210}, 122, 0, 65},
     };
     for (const PaperCase &c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.paperType).toStdString() + "/" + QString::fromUtf16(c.orientation).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(c.paperType).toStdString() + "/"
+                     + QString::fromUtf16(c.orientation).toStdString());
         QFile::remove(pdfPath());
         SqlQuery clear(folder.database());
         clear.prepare(u"delete from cheque_def"_qs);
@@ -169,8 +170,7 @@ TEST_F(ChequeComposerTest, EveryItemLandsAtTheMarginPlusItsMillimetres)
             EXPECT_NEAR(box->height(), expected.height(), kTolerance);
 
             // The text starts at the box's left edge.
-            const QList<PdfReadBack::Word> words =
-                PdfReadBack::wordsIn(text, expected.adjusted(-2, -1, 2, 1));
+            const QList<PdfReadBack::Word> words = PdfReadBack::wordsIn(text, expected.adjusted(-2, -1, 2, 1));
             ASSERT_FALSE(words.isEmpty());
             EXPECT_NEAR(words.first().mm.left(), expected.left(), kTolerance);
         }
@@ -287,18 +287,24 @@ TEST_F(ChequeComposerTest, FontTextsAndVerticalPlacesOnThePaper)
         {ChequeItemKind::Date, {12, 4, 30, 20}, u"Tahoma,9,n,C,0", Qt::AlignHCenter | Qt::AlignVCenter, 9, false},
         {ChequeItemKind::AmountDigits, {118, 4, 50, 20}, u"Tahoma,9,n,R,0", Qt::AlignRight | Qt::AlignTop, 9, false},
         {ChequeItemKind::Payee, {20, 26, 120, 20}, u"Tahoma,12,y,L,0", Qt::AlignLeft | Qt::AlignTop, 12, true},
-        {ChequeItemKind::PerforationAmount, {10, 48, 60, 26}, u"Tahoma,16,y,R,0", Qt::AlignRight | Qt::AlignTop, 16, true},
+        {ChequeItemKind::PerforationAmount,
+         {10, 48, 60, 26},
+         u"Tahoma,16,y,R,0",
+         Qt::AlignRight | Qt::AlignTop,
+         16,
+         true},
         {ChequeItemKind::Slashes, {100, 48, 30, 20}, u"Tahoma,10,n,C,0", Qt::AlignHCenter | Qt::AlignTop, 10, false},
     };
     ChequeDef layout = testLayout(u"Custom"_qs, u"p"_qs);
     layout.height = 120;
     for (const Case &c : cases) {
-        layout.item(c.kind) = ChequeItem{c.box.left(), c.box.top(), c.box.width(), c.box.height(),
-                                         ChequeColor::kNoColor, QString::fromUtf16(c.font)};
+        layout.item(c.kind) = ChequeItem{c.box.left(),   c.box.top(),           c.box.width(),
+                                         c.box.height(), ChequeColor::kNoColor, QString::fromUtf16(c.font)};
     }
     // The Persian items out of the way, below.
     layout.item(ChequeItemKind::Date2) = ChequeItem{90, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
-    layout.item(ChequeItemKind::NoErasureSentence) = ChequeItem{10, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
+    layout.item(ChequeItemKind::NoErasureSentence) =
+        ChequeItem{10, 96, 70, 6, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
     layout.item(ChequeItemKind::AmountWords) = ChequeItem{15, 106, 155, 8, ChequeColor::kNoColor, u"Tahoma,9,n,R,0"_qs};
     ChequeDefTable::Insert(folder.database(), layout);
     PrintCheque(folder.database(), folder.reportsFolder(), chequeInput(), ChequeOutput::toPdf(pdfPath()));
@@ -387,7 +393,7 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
         QString xml = QString::fromUtf8(file.readAll());
         file.close();
         static const QRegularExpression noErasureBox(uR"(<text name="ghalam".*?</text>)"_qs,
-                                                  QRegularExpression::DotMatchesEverythingOption);
+                                                     QRegularExpression::DotMatchesEverythingOption);
         ASSERT_TRUE(xml.contains(noErasureBox));
         xml.remove(noErasureBox);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -409,8 +415,7 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
              ASSERT_TRUE(error);
              EXPECT_EQ(error->message(), kChequeLayoutMissing);
          }},
-        {"missing template",
-         [&](ChequeDef &, ChequePrintInput &) { ASSERT_TRUE(QFile::remove(freshTemplate())); },
+        {"missing template", [&](ChequeDef &, ChequePrintInput &) { ASSERT_TRUE(QFile::remove(freshTemplate())); },
          [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ReportError *>(&e)); }},
         {"template without the ghalam box", [&](ChequeDef &, ChequePrintInput &) { withoutNoErasureSentence(); },
          [](const std::exception &e) {
@@ -424,7 +429,9 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
          [](ChequeDef &layout, ChequePrintInput &) { layout.paper_type = u"Custom"_qs, layout.width = 0; },
          [](const std::exception &e) { EXPECT_TRUE(dynamic_cast<const ChequeLayoutError *>(&e)); }},
         {"font of 0 points",
-         [](ChequeDef &layout, ChequePrintInput &) { layout.item(ChequeItemKind::AmountWords).font = u"Tahoma,0,n,L,0"_qs; },
+         [](ChequeDef &layout, ChequePrintInput &) {
+             layout.item(ChequeItemKind::AmountWords).font = u"Tahoma,0,n,L,0"_qs;
+         },
          [](const std::exception &e) {
              const auto *error = dynamic_cast<const ChequeLayoutError *>(&e);
              ASSERT_TRUE(error);
@@ -479,12 +486,13 @@ TEST_F(ChequeComposerFailure, PrintsNothing)
         QFile old(kept);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "old");
-        EXPECT_EQ(QDir(fresh.folder()).entryList({u"*.pdf"_qs}, QDir::Files | QDir::Hidden), QStringList{u"kept.pdf"_qs});
+        EXPECT_EQ(QDir(fresh.folder()).entryList({u"*.pdf"_qs}, QDir::Files | QDir::Hidden),
+                  QStringList{u"kept.pdf"_qs});
 
         // And the fresh file is not made at all.
-        EXPECT_THROW(PrintCheque(fresh.database(), fresh.reportsFolder(), input,
-                                 ChequeOutput::toPdf(fresh.path(u"new.pdf"_qs))),
-                     std::exception);
+        EXPECT_THROW(
+            PrintCheque(fresh.database(), fresh.reportsFolder(), input, ChequeOutput::toPdf(fresh.path(u"new.pdf"_qs))),
+            std::exception);
         EXPECT_FALSE(QFile::exists(fresh.path(u"new.pdf"_qs)));
     }
 }

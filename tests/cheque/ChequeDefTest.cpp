@@ -45,7 +45,8 @@ TEST(ChequeDef, NewRowValuesAndDefaultLayout)
     EXPECT_EQ(row.item(ChequeItemKind::Payee).width, 155);
     EXPECT_EQ(row.item(ChequeItemKind::Payee),
               (ChequeItem{10, 23, 155, 5, ChequeColor::kNoColor, u"Tahoma,8,y,R,536870911"_qs}));
-    EXPECT_EQ(row.item(ChequeItemKind::AmountDigits), (ChequeItem{10, 29, 60, 5, 5987163, u"Tahoma,8,y,L,16777215"_qs}));
+    EXPECT_EQ(row.item(ChequeItemKind::AmountDigits),
+              (ChequeItem{10, 29, 60, 5, 5987163, u"Tahoma,8,y,L,16777215"_qs}));
     EXPECT_EQ(row.item(ChequeItemKind::Slashes), (ChequeItem{10, 41, 10, 4, 2434341, u"Tahoma,8,y,R,0"_qs}));
     double top = 5;
     for (ChequeItemKind kind : {ChequeItemKind::Date, ChequeItemKind::Date2, ChequeItemKind::AmountWords,
@@ -78,7 +79,8 @@ TEST(ChequeDef, ValidateLayoutRefusesWhatCannotBePrinted)
         {"default layout", [](ChequeDef &) {}, {}},
         {"custom paper", [](ChequeDef &l) { l.paper_type = u"Custom"_qs; }, {}},
         {"box outside the cheque",
-         [](ChequeDef &l) { l.item(ChequeItemKind::Payee).left = -20, l.item(ChequeItemKind::Payee).top = 200; }, {}},
+         [](ChequeDef &l) { l.item(ChequeItemKind::Payee).left = -20, l.item(ChequeItemKind::Payee).top = 200; },
+         {}},
         {"no font text", [](ChequeDef &l) { l.item(ChequeItemKind::NoErasureSentence).font.clear(); }, {}},
         {"largest font", [](ChequeDef &l) { l.item(ChequeItemKind::Date).font = u"Tahoma,200,y,R,0"_qs; }, {}},
         {"custom paper of zero width",
@@ -122,7 +124,8 @@ TEST(ChequeDef, ValidateLayoutRefusesWhatCannotBePrinted)
         } catch (const ChequeLayoutError &error) {
             EXPECT_FALSE(c.mentions.isEmpty()) << error.message().toStdString();
             for (const QString &part : c.mentions)
-                EXPECT_TRUE(error.message().contains(part)) << part.toStdString() << " in " << error.message().toStdString();
+                EXPECT_TRUE(error.message().contains(part))
+                    << part.toStdString() << " in " << error.message().toStdString();
         }
     }
     // A font text that does not read fails as the font parser fails.
@@ -178,7 +181,6 @@ TEST_F(ChequeDefTableTest, WritesAndReadsEveryColumn)
     EXPECT_TRUE(isNull(7, u"chg_user"_qs));
     EXPECT_TRUE(isNull(7, u"chg_date"_qs));
     EXPECT_FALSE(ChequeDefTable::ReadById(folder.database(), 8));
-
 }
 
 // The cheque-definition window and the designer each hold a copy of the row
@@ -190,7 +192,8 @@ TEST_F(ChequeDefTableTest, EachWindowWritesOnlyItsOwnColumns)
     ChequeDef definitions = *ChequeDefTable::ReadById(folder.database(), 7);
     ChequeDef designer = *ChequeDefTable::ReadById(folder.database(), 7);
 
-    designer.item(ChequeItemKind::AmountWords) = ChequeItem{12, 18, 150, 6, ChequeColor::kNoColor, u"B Nazanin,12,y,L,0"_qs};
+    designer.item(ChequeItemKind::AmountWords) =
+        ChequeItem{12, 18, 150, 6, ChequeColor::kNoColor, u"B Nazanin,12,y,L,0"_qs};
     designer.item(ChequeItemKind::Slashes).backcolor = 255;
     designer.paper_type = u"Custom"_qs;
     designer.paper_orientation = u"p"_qs;

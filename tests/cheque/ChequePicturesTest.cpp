@@ -1,11 +1,11 @@
 #include "ChequeTestFolder.h"
 
 #include "cheque/ChequeDef.h"
-#include "ui/cheque/ChequePictureChooser.h"
 #include "cheque/ChequePictures.h"
+#include "ui/cheque/ChequePictureChooser.h"
 
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -273,7 +273,8 @@ TEST_F(ChequePicturesTest, TheChooserNamesThePictureOrReportsAndKeepsNothing)
             EXPECT_EQ(shown[0].kind, mtInformation) << c.what;
         }
     }
-    EXPECT_EQ(entriesOf(pictures), QStringList{u"scan.jpg:"_qs + QString::number(QFileInfo(pictures + u"scan.jpg"_qs).size())});
+    EXPECT_EQ(entriesOf(pictures),
+              QStringList{u"scan.jpg:"_qs + QString::number(QFileInfo(pictures + u"scan.jpg"_qs).size())});
 }
 
 // The real dialog: it starts in the picture folder with the two filters; a

@@ -2,8 +2,8 @@
 
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeError.h"
-#include "ui/cheque/ChequePreview.h"
 #include "cheque/ChequePrintInputFor.h"
+#include "ui/cheque/ChequePreview.h"
 
 #include "platform/fonts/FontSubstitutions.h"
 

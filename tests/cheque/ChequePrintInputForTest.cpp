@@ -1,9 +1,9 @@
 #include "ChequeTestFolder.h"
 
 #include "cheque/ChequeError.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
-#include "cheque/ChequePrintInputFor.h"
 
 #include "platform/fonts/FontSubstitutions.h"
 #include "texts/PersianWords.h"
@@ -20,7 +20,10 @@ class ChequePrintInputForTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { registerFontSubstitutions(); }
 
-    ChequePrintInputForTest() : layout(ChequeTestFolder::newLayout(3, 11, 175, 80)) {}
+    ChequePrintInputForTest()
+        : layout(ChequeTestFolder::newLayout(3, 11, 175, 80))
+    {
+    }
 
     ChequeDef layout;
 };
@@ -30,8 +33,8 @@ TEST_F(ChequePrintInputForTest, TakesWhatTheDesignerShows)
     layout.date2_summary = true;
     layout.date2_mah = true;
     layout.item(ChequeItemKind::AmountWords).font = u"B Nazanin,12,n,R,0"_qs;
-    const ChequePrintInput input = ChequePrintInputFor(layout, 2500000, u"14030512"_qs, u"حامل"_qs,
-                                                       ChequeOptions::Stored(layout));
+    const ChequePrintInput input =
+        ChequePrintInputFor(layout, 2500000, u"14030512"_qs, u"حامل"_qs, ChequeOptions::Stored(layout));
     EXPECT_EQ(input.layoutId, 3);
     EXPECT_EQ(input.amountWords, PersianWords::AmountToWords(u"2500000").trimmed());
     EXPECT_EQ(input.dateWords, PersianWords::DateToWords(u"030512", false, true, false));
@@ -57,7 +60,8 @@ TEST_F(ChequePrintInputForTest, WidensTheAmountBoxToItsText)
 {
     layout.item(ChequeItemKind::AmountDigits).width = 10;
     const ChequePrintInput input = ChequePrintInputFor(layout, 1000000000, QString(), QString(), ChequeOptions{});
-    const double text = DesignerMetrics::textWidth(DesignerMetrics::font(u"Tahoma"_qs, 8, true), u"1,000,000,000***/"_qs);
+    const double text =
+        DesignerMetrics::textWidth(DesignerMetrics::font(u"Tahoma"_qs, 8, true), u"1,000,000,000***/"_qs);
     ASSERT_GT(text, DesignerMetrics::pixelsOf(10));
     EXPECT_EQ(input.amountDigitsWidth, std::ceil(text));
 }

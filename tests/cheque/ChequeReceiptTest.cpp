@@ -68,7 +68,7 @@ protected:
     }
 
     void addCheque(const QString &id, int bankId, double amount, const QVariant &chqDate, const QString &payee,
-                          bool bearer = false)
+                   bool bearer = false)
     {
         SqlQuery query(folder.database());
         query.prepare(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, with_date, amount, vajh, "

@@ -23,7 +23,8 @@
 class ChequeTestFolder
 {
 public:
-    ChequeTestFolder() : m_previous(qgetenv("CHEQUE_PROGRAM_DIR"))
+    ChequeTestFolder()
+        : m_previous(qgetenv("CHEQUE_PROGRAM_DIR"))
     {
         const QDir delivered(QStringLiteral(CHEQUE_PROGRAM_DIR));
         QFile::copy(delivered.filePath(u"cheque.db"_qs), path(u"cheque.db"_qs));

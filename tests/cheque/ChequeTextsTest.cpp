@@ -67,8 +67,8 @@ TEST(ChequeTexts, ImpossibleDatesAreRefused)
     EXPECT_GE(ChequeTexts::ShamsiMonthLength(1999, 12), 29);
     EXPECT_EQ(ChequeTexts::ShamsiMonthLength(2000, 1), 0);
 
-    for (const QString &fine : {QString(), u"14030512"_qs, u"14031230"_qs, u"14030631"_qs, u"14030730"_qs,
-                                u"13991230"_qs, u"14080101"_qs}) {
+    for (const QString &fine :
+         {QString(), u"14030512"_qs, u"14031230"_qs, u"14030631"_qs, u"14030730"_qs, u"13991230"_qs, u"14080101"_qs}) {
         SCOPED_TRACE(fine.toStdString());
         EXPECT_NO_THROW(ChequeTexts::ValidateChequeDate(fine));
     }
@@ -78,11 +78,16 @@ TEST(ChequeTexts, ImpossibleDatesAreRefused)
         QString mentions;
     };
     const Case refused[] = {
-        {u"14039999"_qs, u"ماه 99"_qs},      {u"14031301"_qs, u"ماه 13"_qs},
-        {u"14030012"_qs, u"ماه 00"_qs},      {u"14030100"_qs, u"روز 00"_qs},
-        {u"14030732"_qs, u"مهر"_qs},         {u"14030731"_qs, u"روز 31"_qs},
-        {u"14021230"_qs, u"اسفند سال 1402"_qs}, {u"14071230"_qs, u"اسفند سال 1407"_qs},
-        {u"09990101"_qs, u"سال 999"_qs},     {u"1403051"_qs, u"هشت رقم"_qs},
+        {u"14039999"_qs, u"ماه 99"_qs},
+        {u"14031301"_qs, u"ماه 13"_qs},
+        {u"14030012"_qs, u"ماه 00"_qs},
+        {u"14030100"_qs, u"روز 00"_qs},
+        {u"14030732"_qs, u"مهر"_qs},
+        {u"14030731"_qs, u"روز 31"_qs},
+        {u"14021230"_qs, u"اسفند سال 1402"_qs},
+        {u"14071230"_qs, u"اسفند سال 1407"_qs},
+        {u"09990101"_qs, u"سال 999"_qs},
+        {u"1403051"_qs, u"هشت رقم"_qs},
         {u"1403-5-1"_qs, u"هشت رقم"_qs},
     };
     for (const Case &c : refused) {

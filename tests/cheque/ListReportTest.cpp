@@ -2,8 +2,8 @@
 #include "PdfReadBack.h"
 
 #include "accounts/IssuedChequeList.h"
-#include "ui/cheque/ListReportPreview.h"
 #include "cheque/ListReports.h"
+#include "ui/cheque/ListReportPreview.h"
 
 #include "data/OrganizationLogo.h"
 #include "platform/db/SqlQuery.h"
@@ -96,8 +96,9 @@ protected:
         QStringList textsAt(double row) const
         {
             const auto points = [](double mm) { return QString::number(qRound(mm / PdfReadBack::kMmPerPoint)); };
-            QString text = QString::fromUtf8(PdfReadBack::run(
-                u"pdftotext"_qs, {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-r"_qs, u"72"_qs, u"-x"_qs, u"0"_qs, u"-y"_qs,
+            QString text = QString::fromUtf8(
+                PdfReadBack::run(u"pdftotext"_qs,
+                                 {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-r"_qs, u"72"_qs, u"-x"_qs, u"0"_qs, u"-y"_qs,
                                   points(row - 1.5), u"-W"_qs, u"1000"_qs, u"-H"_qs, points(3.0), pdf, u"-"_qs}));
             text = text.normalized(QString::NormalizationForm_KC);
             static const QRegularExpression marks(u"[\u200E\u200F\u202A-\u202E]"_qs);
@@ -116,9 +117,9 @@ protected:
         {
             const auto points = [](double mm) { return QString::number(qRound(mm / PdfReadBack::kMmPerPoint)); };
             QString text = QString::fromUtf8(PdfReadBack::run(
-                u"pdftotext"_qs, {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-r"_qs, u"72"_qs, u"-x"_qs, points(leftMm),
-                                  u"-y"_qs, points(row - 1.5), u"-W"_qs, points(rightMm - leftMm), u"-H"_qs,
-                                  points(3.0), pdf, u"-"_qs}));
+                u"pdftotext"_qs,
+                {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-r"_qs, u"72"_qs, u"-x"_qs, points(leftMm), u"-y"_qs,
+                 points(row - 1.5), u"-W"_qs, points(rightMm - leftMm), u"-H"_qs, points(3.0), pdf, u"-"_qs}));
             text = text.normalized(QString::NormalizationForm_KC);
             static const QRegularExpression marks(u"[\u200E\u200F\u202A-\u202E]"_qs);
             text.remove(marks);
@@ -149,7 +150,8 @@ protected:
         printed.pages = engine.pageCount();
         // pdfimages lists one line per picture under two lines of heads.
         const QStringList list =
-            QString::fromUtf8(PdfReadBack::run(u"pdfimages"_qs, {u"-list"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, pdf}))
+            QString::fromUtf8(
+                PdfReadBack::run(u"pdfimages"_qs, {u"-list"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, pdf}))
                 .split(u'\n', Qt::SkipEmptyParts);
         printed.pictures = int(list.size()) - 2;
         return printed;
@@ -182,7 +184,8 @@ TEST_F(ListReportTest, BankListPrintsTheOrganisationAndEveryBankInCodeOrder)
     const struct
     {
         QString code, name, active;
-    } banks[] = {{u"2"_qs, u"ملي"_qs, u"فعال"_qs}, {u"7"_qs, u"ملت"_qs, u"فعال"_qs}, {u"11"_qs, u"صادرات"_qs, u"غير فعال"_qs}};
+    } banks[] = {
+        {u"2"_qs, u"ملي"_qs, u"فعال"_qs}, {u"7"_qs, u"ملت"_qs, u"فعال"_qs}, {u"11"_qs, u"صادرات"_qs, u"غير فعال"_qs}};
     const double first = printed.rowOf(u"2"_qs);
     ASSERT_GT(first, 0.0);
     EXPECT_EQ(printed.textsAt(printed.rowAbove(first)), heads);
@@ -210,9 +213,16 @@ struct ListReportCase
 };
 
 const ListReportCase kListReports[] = {
-    {"bank list", PrepareBankListReport, ShowBankList, u"bank_list.fr3"_qs, u"ليست بانک ها"_qs,
+    {"bank list",
+     PrepareBankListReport,
+     ShowBankList,
+     u"bank_list.fr3"_qs,
+     u"ليست بانک ها"_qs,
      {u"کد"_qs, u"نام بانک"_qs, u"فعال"_qs}},
-    {"cheque definitions", PrepareChequeDefListReport, ShowChequeDefList, u"cheque_def.fr3"_qs,
+    {"cheque definitions",
+     PrepareChequeDefListReport,
+     ShowChequeDefList,
+     u"cheque_def.fr3"_qs,
      u"فهرست انواع چک"_qs,
      {u"شماره"_qs, u"شرح"_qs, u"کد بانک"_qs, u"طول چک"_qs, u"عرض چک"_qs, u"فايل"_qs, u"فعال"_qs}},
 };
@@ -260,11 +270,17 @@ TEST_F(ListReportTest, ChequeDefListPrintsEveryDefinitionInIdOrder)
     EXPECT_EQ(printed.textsAt(printed.rowAbove(first)), heads);
     double above = 0.0;
     for (int id = 1; id <= 3; ++id) {
-        const auto &layout = *std::find_if(std::begin(layouts), std::end(layouts), [&](const auto &l) { return l.id == id; });
+        const auto &layout =
+            *std::find_if(std::begin(layouts), std::end(layouts), [&](const auto &l) { return l.id == id; });
         const double row = printed.rowOf(QString::number(id));
         EXPECT_GT(row, above + 1.0) << id;
-        QStringList texts{QString::number(id), layout.descr, QString::number(layout.bank), QString::number(layout.width),
-                          QString::number(layout.height), layout.picture, layout.activeText};
+        QStringList texts{QString::number(id),
+                          layout.descr,
+                          QString::number(layout.bank),
+                          QString::number(layout.width),
+                          QString::number(layout.height),
+                          layout.picture,
+                          layout.activeText};
         texts.sort();
         EXPECT_EQ(printed.textsAt(row), texts) << id;
         above = row;

@@ -14,8 +14,8 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -115,8 +115,8 @@ inline QList<FontRun> fontRuns(const QString &pdf)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(u"page"_qs);
-    run(u"pdftohtml"_qs, {u"-xml"_qs, u"-i"_qs, u"-q"_qs, u"-zoom"_qs, u"1"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs,
-                          u"1"_qs, pdf, base});
+    run(u"pdftohtml"_qs,
+        {u"-xml"_qs, u"-i"_qs, u"-q"_qs, u"-zoom"_qs, u"1"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, pdf, base});
     QFile file(base + u".xml"_qs);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -175,8 +175,9 @@ inline QImage render(const QString &pdf, int dpi)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(u"page"_qs);
-    run(u"pdftoppm"_qs, {u"-r"_qs, QString::number(dpi), u"-aa"_qs, u"no"_qs, u"-aaVector"_qs, u"no"_qs,
-                         u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-png"_qs, u"-singlefile"_qs, pdf, base});
+    run(u"pdftoppm"_qs,
+        {u"-r"_qs, QString::number(dpi), u"-aa"_qs, u"no"_qs, u"-aaVector"_qs, u"no"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs,
+         u"1"_qs, u"-png"_qs, u"-singlefile"_qs, pdf, base});
     return QImage(base + u".png"_qs).convertToFormat(QImage::Format_RGB32);
 }
 

@@ -1,5 +1,5 @@
-#include "cheque/DesignerMetrics.h"
 #include "cheque/WrapToWidth.h"
+#include "cheque/DesignerMetrics.h"
 
 #include "platform/fonts/FontSubstitutions.h"
 #include "texts/PersianWords.h"

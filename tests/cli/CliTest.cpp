@@ -110,7 +110,8 @@ TEST(Cheque_cli, OutputThatCannotBeWrittenIsAnError)
     for (const Case &c : cases) {
         for (const auto &[output, reason] : {std::pair{Output::FullDisk, "No space left on device"},
                                              std::pair{Output::Closed, "Bad file descriptor"}}) {
-            SCOPED_TRACE(std::string(c.what) + (output == Output::FullDisk ? " to a full disk" : " to a closed output"));
+            SCOPED_TRACE(std::string(c.what)
+                         + (output == Output::FullDisk ? " to a full disk" : " to a closed output"));
             const CliRun run = runCli(c.args, c.input, output);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_TRUE(run.err.startsWith(u"error: ")) << run.err.toStdString();
@@ -148,7 +149,10 @@ TEST(Cheque_cli, ADateWithOneSlashGivesTheMarkerAndAWarning)
 TEST(Cheque_cli, BadUsageExitsWithTwo)
 {
     const QList<QStringList> misuses = {
-        {}, {u"sum"_qs, u"1"_qs}, {u"words"_qs, u"--day"_qs, u"1"_qs}, {u"today"_qs, u"1"_qs},
+        {},
+        {u"sum"_qs, u"1"_qs},
+        {u"words"_qs, u"--day"_qs, u"1"_qs},
+        {u"today"_qs, u"1"_qs},
     };
     for (const QStringList &args : misuses) {
         SCOPED_TRACE(args.join(u' ').toStdString());

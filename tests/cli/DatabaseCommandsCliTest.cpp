@@ -8,9 +8,9 @@
 #include "platform/db/SqlQuery.h"
 #include "texts/SolarHijri.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -246,8 +246,9 @@ TEST(DatabaseCommandsCli, DueListsTheComingChequesAsTabSeparatedLines)
     const QStringList at{u"--program-dir"_qs, folder.folder()};
     const CliRun week = runCli(QStringList{u"due"_qs} + at);
     ASSERT_EQ(week.exitCode, 0) << week.err.toStdString();
-    EXPECT_EQ(week.out, u"1\tب/N1\t"_qs + SolarHijri::SlashDate(day(0)) + u"\t1500000\tآقاي الف\tملت\n"_qs
-                            + u"2\tب/N2\t"_qs + SolarHijri::SlashDate(day(6)) + u"\t20\tب\tملت\n"_qs);
+    EXPECT_EQ(week.out,
+              u"1\tب/N1\t"_qs + SolarHijri::SlashDate(day(0)) + u"\t1500000\tآقاي الف\tملت\n"_qs + u"2\tب/N2\t"_qs
+                  + SolarHijri::SlashDate(day(6)) + u"\t20\tب\tملت\n"_qs);
     const CliRun longer = runCli(QStringList{u"due"_qs, u"--days"_qs, u"8"_qs} + at);
     EXPECT_EQ(longer.out.count(u'\n'), 3);
     EXPECT_EQ(runCli(QStringList{u"due"_qs, u"--days"_qs, u"0"_qs} + at).exitCode, 2);

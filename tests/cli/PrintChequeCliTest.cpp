@@ -5,9 +5,9 @@
 #include "PdfReadBack.h"
 
 #include "cheque/ChequeComposer.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
-#include "cheque/ChequePrintInputFor.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "printing/PrinterOffsets.h"
 #include "texts/PersianWords.h"
@@ -65,7 +65,8 @@ CliRun runCommand(const QString &command, const QStringList &args,
     return finished(process);
 }
 
-CliRun runCli(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+CliRun runCli(const QStringList &args,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
               const std::function<void()> &inChild = {})
 {
     return runCommand(u"print-cheque"_qs, args, environment, inChild);
@@ -158,7 +159,8 @@ TEST_F(PrintChequeCli, PrintsAsTheDesignerShowsTheCheque)
     EXPECT_FALSE(lines.join(u'\n').contains(u"////////"));
 
     // 10 mm cannot hold the amount: the box grows to its text from its left edge.
-    const double textWidth = DesignerMetrics::textWidth(DesignerMetrics::font(u"Tahoma"_qs, 9, true), u"1,500,000***/"_qs);
+    const double textWidth =
+        DesignerMetrics::textWidth(DesignerMetrics::font(u"Tahoma"_qs, 9, true), u"1,500,000***/"_qs);
     ASSERT_GT(textWidth, DesignerMetrics::pixelsOf(10));
     const std::optional<QRectF> box =
         PdfReadBack::colorBox(PdfReadBack::render(pdf(), 300), ChequeColor::toQColor(kAmountFill), 300);
@@ -191,9 +193,10 @@ TEST_F(PrintChequeCli, OptionsAsTicked)
     EXPECT_TRUE(lines.contains(u"***/"_qs));
 
     // An empty list ticks nothing.
-    ASSERT_EQ(runCli({u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"10"_qs, u"--options"_qs, QString(), u"--pdf"_qs, pdf()})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runCli({u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"10"_qs, u"--options"_qs, QString(), u"--pdf"_qs, pdf()})
+            .exitCode,
+        0);
     const QString none = PdfReadBack::lines(pdf()).join(u'\n');
     EXPECT_FALSE(none.contains(u"////////") || none.contains(u"RLS") || none.contains(ChequeTexts::kNoErasureSentence));
 }
@@ -229,7 +232,9 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
         {"a payee the database cannot hold",
          {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--payee"_qs, u"中文"_qs},
          u"U+4E2D"_qs},
-        {"an emoji payee", {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--payee"_qs, u"علي 😀"_qs}, u"U+1F600"_qs},
+        {"an emoji payee",
+         {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--payee"_qs, u"علي 😀"_qs},
+         u"U+1F600"_qs},
         {"a payee too long",
          {u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--payee"_qs, QString(201, u'ب')},
          u"201"_qs},
@@ -262,7 +267,8 @@ TEST_F(PrintChequeCli, BadInputExitsWithOneAndWritesNothing)
             args << u"--pdf"_qs << pdf();
         }
         if (std::string_view(c.name) == "missing template") {
-            ASSERT_TRUE(QFile::rename(folder.path(u"reports/cheque_print.fr3"_qs), folder.path(u"reports/moved.fr3"_qs)));
+            ASSERT_TRUE(
+                QFile::rename(folder.path(u"reports/cheque_print.fr3"_qs), folder.path(u"reports/moved.fr3"_qs)));
         }
         if (std::string_view(c.name) == "no database")
             environment.insert(u"CHEQUE_PROGRAM_DIR"_qs, folder.path(u"reports"_qs));
@@ -324,8 +330,9 @@ TEST_F(PrintChequeCli, ArgumentsThatAreNotUtf8AreRefused)
     EXPECT_TRUE(payee.err.contains(u"error: ")) << payee.err.toStdString();
     EXPECT_TRUE(payee.err.contains(u"--payee")) << payee.err.toStdString();
 
-    const CliRun name = runShell(
-        uR"sh(exec "$0" print-cheque --layout 4 --amount 10 --pdf="$1/$(printf 'cheque\377.pdf')")sh"_qs, {folder.folder()});
+    const CliRun name =
+        runShell(uR"sh(exec "$0" print-cheque --layout 4 --amount 10 --pdf="$1/$(printf 'cheque\377.pdf')")sh"_qs,
+                 {folder.folder()});
     EXPECT_EQ(name.exitCode, 1);
     EXPECT_TRUE(name.err.contains(u"--pdf")) << name.err.toStdString();
     EXPECT_EQ(entriesOf(folder.folder()), (QStringList{u"cheque.db"_qs, u"reports"_qs}));
@@ -384,8 +391,7 @@ TEST_F(PrintChequeCli, AFullFileSystemKeepsTheGoodFile)
         QFile filler(mountPoint.filePath(u"filler"_qs));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) { }
     }
     const CliRun run = runCli({u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"2500000"_qs, u"--pdf"_qs, target});
     EXPECT_EQ(run.exitCode, 1);
@@ -503,8 +509,9 @@ TEST_F(PrintChequeCli, NoOutputReplacesAFileTheProgramKeeps)
     const QString alias = elsewhere.filePath(u"alias"_qs);
     ASSERT_TRUE(QFile::link(folder.folder(), alias));
     const QString hardLink = elsewhere.filePath(u"hard.pdf"_qs);
-    ASSERT_EQ(::link(QFile::encodeName(folder.path(u"cheque.db"_qs)).constData(), QFile::encodeName(hardLink).constData()),
-              0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(folder.path(u"cheque.db"_qs)).constData(), QFile::encodeName(hardLink).constData()),
+        0);
     const QByteArray batch = "bank,amount,date,payee\n11,1000,1403/06/31,علي\n";
     const QString csv = elsewhere.filePath(u"cheques.csv"_qs);
     {
@@ -544,7 +551,8 @@ TEST_F(PrintChequeCli, NoOutputReplacesAFileTheProgramKeeps)
             SCOPED_TRACE((command.first() + u" --pdf "_qs + target).toStdString());
             const CliRun run = runCommand(command.first(), command.mid(1) + QStringList{u"--pdf"_qs, target});
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_TRUE(run.err.contains(u"از فايل‌هاي خود برنامه است"_qs)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(u"از فايل‌هاي خود برنامه است"_qs))
+                << run.err.toStdString();
             EXPECT_EQ(snapshot(), before);
             EXPECT_EQ(entriesOf(folder.folder()), entriesBefore);
             EXPECT_EQ(entriesOf(folder.path(u"backup"_qs)), QStringList{u"cheque-14030512-120000.db"_qs});
@@ -566,8 +574,9 @@ TEST_F(PrintChequeCli, TheLogNamesTheSystemAccountAndTheWholePath)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder.folder());
-    process.start(QStringLiteral(CHEQUE_CLI), {u"print-cheque"_qs, u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs,
-                                               u"--pdf"_qs, u"out.pdf"_qs});
+    process.start(
+        QStringLiteral(CHEQUE_CLI),
+        {u"print-cheque"_qs, u"--layout"_qs, u"4"_qs, u"--amount"_qs, u"1000"_qs, u"--pdf"_qs, u"out.pdf"_qs});
     const CliRun run = finished(process);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
@@ -625,10 +634,11 @@ TEST_F(PrintChequeCli, ABatchFileIsReadStrictly)
     };
     const QByteArray heads = "bank,amount,date,payee\n";
     const Case cases[] = {
-        {"line ends of CR alone", "bank,amount,date,payee\r11,1000,1403/06/31,علي\r", u"سطر 1: پايان سطر تنها نويسه CR"_qs},
-        {"a replacement character", heads + good + "11,1000,1403/06/31,عل\xEF\xBF\xBD\n",
-         u"سطر 3: نويسه جايگزين"_qs},
-        {"bytes that are not UTF-8", heads + good + good + "11,1000,1403/06/31,\xE1\xEE\n", u"سطر 4: بايت‌هايي دارد که UTF-8 نيستند"_qs},
+        {"line ends of CR alone", "bank,amount,date,payee\r11,1000,1403/06/31,علي\r",
+         u"سطر 1: پايان سطر تنها نويسه CR"_qs},
+        {"a replacement character", heads + good + "11,1000,1403/06/31,عل\xEF\xBF\xBD\n", u"سطر 3: نويسه جايگزين"_qs},
+        {"bytes that are not UTF-8", heads + good + good + "11,1000,1403/06/31,\xE1\xEE\n",
+         u"سطر 4: بايت‌هايي دارد که UTF-8 نيستند"_qs},
         {"a payee too long", heads + good + "11,1000,1403/06/31," + QByteArray(201, 'a') + "\n",
          u"سطر 3، ستون payee: در وجه 201 نويسه دارد"_qs},
         {"a NUL in the payee", heads + "11,1000,1403/06/31,\"عل" + QByteArray(1, '\0') + "ي\"\n",
@@ -655,11 +665,11 @@ TEST_F(PrintChequeCli, ABatchFileIsReadStrictly)
     }
 
     // Proper groups of three, in either separator, and both date forms print.
-    const CliRun run = runCommand(
-        u"print-batch"_qs,
-        {u"--csv"_qs,
-         batchFile("11,\"1,000,000\",1403/06/31,علي\n11,\"2٬500\",14030631,علي\n11,999999999999999,,علي\n"),
-         u"--pdf"_qs, pdf()});
+    const CliRun run =
+        runCommand(u"print-batch"_qs,
+                   {u"--csv"_qs,
+                    batchFile("11,\"1,000,000\",1403/06/31,علي\n11,\"2٬500\",14030631,علي\n11,999999999999999,,علي\n"),
+                    u"--pdf"_qs, pdf()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     SqlQuery amounts(folder.database());
     amounts.prepare(u"select amount from print_log order by id"_qs);

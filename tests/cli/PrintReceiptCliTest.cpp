@@ -26,7 +26,8 @@ struct CliRun
     QString err;
 };
 
-CliRun runCli(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+CliRun runCli(const QStringList &args,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -296,7 +297,8 @@ TEST_F(PrintReceiptCli, UndatedBearerAndNegativeAmount)
         for (const QString &line : lines)
             lineLetters.append(lettersOf(line));
         for (const QString &line : c.lines)
-            EXPECT_TRUE(lineLetters.contains(lettersOf(line))) << line.toStdString() << " in " << lines.join(u'|').toStdString();
+            EXPECT_TRUE(lineLetters.contains(lettersOf(line)))
+                << line.toStdString() << " in " << lines.join(u'|').toStdString();
         EXPECT_FALSE(lines.join(u'\n').contains(u'-'));
         const PdfReadBack::Page page = PdfReadBack::readText(pdf());
         QString date;
@@ -334,7 +336,8 @@ TEST_F(PrintReceiptCli, BadInputExitsWithOneAndWritesNothing)
         else
             args << u"--pdf"_qs << pdf();
         if (std::string_view(c.name) == "missing template") {
-            ASSERT_TRUE(QFile::rename(folder.path(u"reports/cheque_resid.fr3"_qs), folder.path(u"reports/moved.fr3"_qs)));
+            ASSERT_TRUE(
+                QFile::rename(folder.path(u"reports/cheque_resid.fr3"_qs), folder.path(u"reports/moved.fr3"_qs)));
         }
         if (std::string_view(c.name) == "no database")
             environment.insert(u"CHEQUE_PROGRAM_DIR"_qs, folder.path(u"reports"_qs));

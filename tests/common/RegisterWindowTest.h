@@ -9,11 +9,11 @@
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/KeyCommandEvent.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/notify/PlainMessage.h"
-#include "desktop/KeyCommandEvent.h"
 #include "texts/Clock.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -74,10 +74,10 @@ TEST_F(DataModuleTest, LookupValueReturnsOneValueZeroOrNull)
 
     // Several keys, paired in order; a text key binds as text.
     LookupValue(dm.Connection(), u"bank"_qs, u"bank_code=;bank_name="_qs, result, QString(), u"bank_code"_qs,
-                   QVariantList{1, u"ملت"_qs});
+                QVariantList{1, u"ملت"_qs});
     EXPECT_EQ(result.toInt(), 1);
     LookupValue(dm.Connection(), u"bank"_qs, u"bank_code=;bank_name="_qs, result, u"count"_qs, u"bank_code"_qs,
-                   QVariantList{1, u"ملي"_qs});
+                QVariantList{1, u"ملي"_qs});
     EXPECT_EQ(result.toInt(), 0);
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -111,7 +111,7 @@ TEST_F(DataModuleTest, LookupValueOfSeveralRowsSaysSoAndKeepsTheResult)
 
         // Among several keys only the null one drops out.
         LookupValue(dm.Connection(), u"bank"_qs, u"bank_code=;bank_name="_qs, result, QString(), u"bank_name"_qs,
-                       QVariantList{c.key, u"ملت"_qs});
+                    QVariantList{c.key, u"ملت"_qs});
         EXPECT_EQ(result.toString(), u"ملت"_qs);
     }
 }

@@ -38,7 +38,8 @@ TEST_F(DeliveredDatabaseTest, HoldsTheRowsTheProgramReliesOn)
     EXPECT_EQ(dm.GetParam(u"run_num"_qs), u"0");
 
     SqlQuery rule(dm.Connection());
-    rule.prepare(u"select auto, key_str, tran_table, tran_field from tran_setup where ref_name = 'cheque_book_id_pay'"_qs);
+    rule.prepare(
+        u"select auto, key_str, tran_table, tran_field from tran_setup where ref_name = 'cheque_book_id_pay'"_qs);
     ASSERT_TRUE(rule.next());
     EXPECT_EQ(rule.value(0).toString(), u"system");
     EXPECT_FALSE(rule.value(1).toString().isEmpty());
@@ -60,7 +61,8 @@ TEST_F(DeliveredDatabaseTest, HoldsTheRowsTheProgramReliesOn)
 
     EXPECT_GE(scalar(u"select count(*) from tip"_qs).toInt(), 15);
     for (const char16_t *table : {u"bank", u"bank_acc", u"cheque_def", u"cheque_book"})
-        EXPECT_EQ(scalar(u"select count(*) from "_qs + QString::fromUtf16(table)).toInt(), 0) << QString::fromUtf16(table).toStdString();
+        EXPECT_EQ(scalar(u"select count(*) from "_qs + QString::fromUtf16(table)).toInt(), 0)
+            << QString::fromUtf16(table).toStdString();
 }
 
 TEST_F(DeliveredDatabaseTest, StoresItsTextAsCodePage1256Bytes)
@@ -73,8 +75,7 @@ TEST_F(DeliveredDatabaseTest, StoresItsTextAsCodePage1256Bytes)
         EXPECT_EQ(bytes.size(), tips.value(1).toString().size());
         EXPECT_EQ(Cp1256::encode(tips.value(1).toString()), bytes);
     }
-    EXPECT_EQ(scalar(u"select cast(form_caption as blob) from popup"_qs).toByteArray(),
-              Cp1256::encode(u"انتخاب بانک"));
+    EXPECT_EQ(scalar(u"select cast(form_caption as blob) from popup"_qs).toByteArray(), Cp1256::encode(u"انتخاب بانک"));
 }
 
 } // namespace

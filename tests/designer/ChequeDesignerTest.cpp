@@ -1,42 +1,42 @@
-#include "designer/DesignerGeometry.h"
 #include "ui/designer/ChequeDesigner.h"
+#include "designer/DesignerGeometry.h"
 
 #include "ChequeTestFolder.h"
 #include "PdfReadBack.h"
-#include "ui/cheque/ChequePictureChooser.h"
-#include "cheque/ChequeTexts.h"
-#include "cheque/ChequePrintInputFor.h"
-#include "cheque/WrapToWidth.h"
-#include "platform/db/SqlQuery.h"
-#include "texts/PersianWords.h"
 #include "cheque/ChequeColor.h"
+#include "cheque/ChequePrintInputFor.h"
+#include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
-#include "ui/kit/dialogs/MessDlgs.h"
-#include "platform/notify/BidiText.h"
-#include "platform/notify/UserError.h"
+#include "cheque/WrapToWidth.h"
 #include "desktop/KeyCommandEvent.h"
 #include "desktop/KeyboardLayout.h"
+#include "platform/db/SqlQuery.h"
+#include "platform/notify/BidiText.h"
+#include "platform/notify/UserError.h"
+#include "texts/PersianWords.h"
+#include "ui/cheque/ChequePictureChooser.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontComboBox>
 #include <QFontDatabase>
-#include <QToolButton>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTabWidget>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -134,8 +134,7 @@ protected:
         // The pointer's path on the screen is fixed at the press; the item
         // moves under it.
         const QPoint start = item->mapToGlobal(at);
-        auto send = [item, at, start](QEvent::Type type, QPoint local, Qt::MouseButton button,
-                                      Qt::MouseButtons held) {
+        auto send = [item, at, start](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
             const QPoint global = start + (local - at);
             QMouseEvent event(type, QPointF(item->mapFromGlobal(global)), QPointF(global), button, held,
                               Qt::NoModifier);
@@ -147,10 +146,7 @@ protected:
         send(QEvent::MouseButtonRelease, at + by, Qt::LeftButton, Qt::NoButton);
     }
 
-    static void click(QWidget *item)
-    {
-        drag(item, item->rect().center(), QPoint());
-    }
+    static void click(QWidget *item) { drag(item, item->rect().center(), QPoint()); }
 
     ChequeTestFolder m_folder;
     QPointer<ChequeDesigner> m_window;
@@ -194,8 +190,9 @@ TEST_F(DesignerTest, AMissingPictureIsToldAndTheBlankPictureTakesItsPlace)
     ChequeDesigner *window = openDesigner();
     const auto shown = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, u"فايل "_qs + Isolated(m_folder.folder() + u"ChequePic/gone.jpg"_qs)
-                                 + u"وجود ندارد، فايل خالي جايگزين شد"_qs);
+    EXPECT_EQ(shown[0].text,
+              u"فايل "_qs + Isolated(m_folder.folder() + u"ChequePic/gone.jpg"_qs)
+                  + u"وجود ندارد، فايل خالي جايگزين شد"_qs);
     EXPECT_EQ(window->picture().size(), QSize(300, 160));
 
     window->SaveLayout();
@@ -326,9 +323,8 @@ TEST_F(DesignerTest, CtrlArrowsMoveAndShiftArrowsResizeAsKeysAndAsForwardedNames
     QTest::keyClick(focused, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(payee->geometry(), QRect(loaded.topLeft() + QPoint(2, 0), loaded.size() + QSize(-1, 4)));
 
-    for (const QString &name : {u"ctrl_down"_qs, u"ctrl_down"_qs, u"ctrl_down"_qs, u"ctrl_up"_qs,
-                                u"ctrl_left"_qs, u"shift_right"_qs, u"shift_right"_qs, u"shift_up"_qs,
-                                u"escape"_qs, u"f2"_qs})
+    for (const QString &name : {u"ctrl_down"_qs, u"ctrl_down"_qs, u"ctrl_down"_qs, u"ctrl_up"_qs, u"ctrl_left"_qs,
+                                u"shift_right"_qs, u"shift_right"_qs, u"shift_up"_qs, u"escape"_qs, u"f2"_qs})
         EXPECT_TRUE(SendKeyCommand(window, name)) << name.toStdString();
     EXPECT_EQ(payee->geometry(), QRect(loaded.topLeft() + QPoint(1, 2), loaded.size() + QSize(1, 3)));
     EXPECT_EQ(window->findChild<QSpinBox *>(u"itemHeight"_qs)->value(), 6);
@@ -558,9 +554,7 @@ TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
     const Case cases[] = {
         {"size typed, not in the list", ChequeItemKind::AmountWords, typeSize(u"13"_qs), u"Tahoma,13,y,R,16777215"_qs},
         {"size picked from the list", ChequeItemKind::Payee,
-         [](ChequeDesigner *window) {
-             QTest::keyClick(window->findChild<QComboBox *>(u"fontSize"_qs), Qt::Key_Down);
-         },
+         [](ChequeDesigner *window) { QTest::keyClick(window->findChild<QComboBox *>(u"fontSize"_qs), Qt::Key_Down); },
          u"Tahoma,9,y,R,536870911"_qs},
         {"size that is no whole number", ChequeItemKind::Payee,
          [&](ChequeDesigner *window) {
@@ -577,9 +571,7 @@ TEST_F(DesignerTest, ChangesOnTheItemPageAreSavedInTheFontText)
         {"centre", ChequeItemKind::PerforationAmount, button(u"alignCenter"), u"Tahoma,8,y,C,16777215"_qs},
         {"right", ChequeItemKind::AmountDigits, button(u"alignRight"), u"Tahoma,8,y,R,16777215"_qs},
         {"text colour black", ChequeItemKind::AmountDigits,
-         [](ChequeDesigner *window) {
-             QTest::keyClick(window->findChild<QComboBox *>(u"textColor"_qs), Qt::Key_Up);
-         },
+         [](ChequeDesigner *window) { QTest::keyClick(window->findChild<QComboBox *>(u"textColor"_qs), Qt::Key_Up); },
          u"Tahoma,8,y,L,0"_qs},
     };
     for (const Case &c : cases) {
@@ -767,8 +759,9 @@ TEST_F(DesignerTest, TheTestDataPageDrivesThePreviewsAndIsHiddenInPrintMode)
     EXPECT_EQ(window->item(ChequeItemKind::AmountDigits)->text(), u"2,500,000"_qs + row.mablag2_end);
     EXPECT_EQ(window->item(ChequeItemKind::PerforationAmount)->text(), u"2,500,000"_qs + row.perfraj_end);
     const DesignerItem *amountWords = window->item(ChequeItemKind::AmountWords);
-    EXPECT_EQ(amountWords->text(),
-              WrapToWidth(words + u" ريال "_qs + row.mablag_end.trimmed(), amountWords->width(), amountWords->font()).text);
+    EXPECT_EQ(
+        amountWords->text(),
+        WrapToWidth(words + u" ريال "_qs + row.mablag_end.trimmed(), amountWords->width(), amountWords->font()).text);
 
     // The date box shows its slashes; the words follow the date options.
     typeTestData(u"testDate"_qs, u"14030512"_qs);
@@ -850,7 +843,7 @@ TEST_F(DesignerTest, TheTomanBoxRefusesAnAmountNotInTensAndAThreeLineText)
     EXPECT_TRUE(MsgDlgTesting::takeShownMessages().isEmpty());
     EXPECT_TRUE(toman->isChecked());
     const QString tomanText = PersianWords::AmountToWords(u"1000000000").trimmed() + u" ريال معادل "_qs
-                              + PersianWords::AmountToWords(u"100000000").trimmed() + u" تومان "_qs + end;
+        + PersianWords::AmountToWords(u"100000000").trimmed() + u" تومان "_qs + end;
     EXPECT_EQ(amountWords->text(), wrapped(tomanText));
     tick();
     EXPECT_FALSE(toman->isChecked());
@@ -862,8 +855,7 @@ TEST_F(DesignerTest, TheTomanBoxRefusesAnAmountNotInTensAndAThreeLineText)
     tick();
     shown = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text,
-              u"عدد بزرگ بوده و با تبديل به تومان فضاي سه خطي نياز دارد ، تبديل به تومان ممکن نيست"_qs);
+    EXPECT_EQ(shown[0].text, u"عدد بزرگ بوده و با تبديل به تومان فضاي سه خطي نياز دارد ، تبديل به تومان ممکن نيست"_qs);
     EXPECT_FALSE(toman->isChecked());
     EXPECT_EQ(amountWords->text(), wrapped(PersianWords::AmountToWords(u"1000000000").trimmed() + u" ريال "_qs + end));
 }
@@ -878,8 +870,7 @@ TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
     ChequeDesigner *window = openWithTestData(1000000000, u"Ali"_qs, u"14030512"_qs);
     const auto shown = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text,
-              u"طول محل پيش بيني شده براي مبلغ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
+    EXPECT_EQ(shown[0].text, u"طول محل پيش بيني شده براي مبلغ به عدد کم بود ، نرم افزار بصورت هوشمند افزايش داد"_qs);
     const DesignerItem *digits = window->item(ChequeItemKind::AmountDigits);
     const double text = DesignerMetrics::textWidth(digits->font(), digits->text());
     EXPECT_EQ(digits->width(), int(std::ceil(text)));
@@ -892,8 +883,9 @@ TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
     // The date given before the window showed is in words as the layout's
     // options say, not as the option boxes stood before they were placed.
     const ChequeDef layout = *ChequeDefTable::ReadById(DM->Connection(), kLayoutId);
-    EXPECT_EQ(window->DateWords(), ChequeTexts::DesignerDateWords(u"14030512"_qs, layout.date2_summary, layout.date2_roz,
-                                                                 layout.date2_mah, layout.date2_sal));
+    EXPECT_EQ(window->DateWords(),
+              ChequeTexts::DesignerDateWords(u"14030512"_qs, layout.date2_summary, layout.date2_roz, layout.date2_mah,
+                                             layout.date2_sal));
     EXPECT_EQ(window->PrintInput().dateWords, window->DateWords());
 
     window->SaveLayout();
@@ -948,9 +940,11 @@ TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)
     const PdfReadBack::Page page = PdfReadBack::readText(pdf);
     EXPECT_EQ(PdfReadBack::textIn(page, shown), u"1403/06/20"_qs);
     // The words of the edited date, on the line of the date in words.
-    EXPECT_TRUE(PdfReadBack::lines(pdf).contains(window->DateWords())) << PdfReadBack::lines(pdf).join(u'|').toStdString();
-    EXPECT_EQ(window->DateWords(), ChequeTexts::DesignerDateWords(u"14030620"_qs, row.date2_summary, row.date2_roz,
-                                                                  row.date2_mah, row.date2_sal));
+    EXPECT_TRUE(PdfReadBack::lines(pdf).contains(window->DateWords()))
+        << PdfReadBack::lines(pdf).join(u'|').toStdString();
+    EXPECT_EQ(
+        window->DateWords(),
+        ChequeTexts::DesignerDateWords(u"14030620"_qs, row.date2_summary, row.date2_roz, row.date2_mah, row.date2_sal));
 }
 
 TEST_F(DesignerTest, TheTestPayeeSwitchesTheKeyboardToPersian)
@@ -1011,7 +1005,8 @@ TEST_F(DesignerTest, LabelsInAWideFontOverlapNothing)
             for (const QWidget *other : children) {
                 if (other != child && !other->isHidden() && !child->isHidden()) {
                     EXPECT_FALSE(child->geometry().intersects(other->geometry()))
-                        << index << " " << child->objectName().toStdString() << " / " << other->objectName().toStdString();
+                        << index << " " << child->objectName().toStdString() << " / "
+                        << other->objectName().toStdString();
                 }
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/fonts/FontSubstitutions.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QApplication>
 #include <QPointer>

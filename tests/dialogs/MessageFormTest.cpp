@@ -95,9 +95,9 @@ TEST_F(MessageFormTest, ButtonsStandInTableOrderWithTheirNamesCaptionsAndResults
         {"YesToAll", u"بلي براي همه", 10},
         {"Help", u"راهنما", kStillOpen},
     };
-    const auto form = build(QStringLiteral("Text"), mtConfirmation,
-                            {mbHelp, mbYesToAll, mbNoToAll, mbAll, mbIgnore, mbRetry, mbAbort, mbCancel, mbOK, mbNo,
-                             mbYes});
+    const auto form =
+        build(QStringLiteral("Text"), mtConfirmation,
+              {mbHelp, mbYesToAll, mbNoToAll, mbAll, mbIgnore, mbRetry, mbAbort, mbCancel, mbOK, mbNo, mbYes});
     form->setHelpContext(7);
     int helpAsked = 0;
     setMsgDlgHelpHandler([&](int context) { helpAsked = context; });
@@ -205,8 +205,8 @@ TEST_F(MessageFormTest, LongTextWrapsAtHalfTheScreenAndGrowsTheWindow)
 
     // The label breaks the lines where the measurement did: at its own width
     // the text takes half the label's height.
-    const QRect drawn = QFontMetrics(text->font())
-                            .boundingRect(QRect(0, 0, text->width(), 0), Qt::TextWordWrap, text->text());
+    const QRect drawn =
+        QFontMetrics(text->font()).boundingRect(QRect(0, 0, text->width(), 0), Qt::TextWordWrap, text->text());
     EXPECT_EQ(2 * drawn.height(), text->height());
 }
 
@@ -356,7 +356,8 @@ TEST_F(MessageFormTest, FrameFollowsTheBorderSetting)
 // off at the right.
 TEST_F(MessageFormTest, LinesEndingInABlankFitTheLabel)
 {
-    const QString text = QStringLiteral("نسخه 1.3.1 آماده دانلود از سايت مي باشد \nنسخه جاري 1.3.0 مي باشد \nآيا بروز رساني شود؟");
+    const QString text =
+        QStringLiteral("نسخه 1.3.1 آماده دانلود از سايت مي باشد \nنسخه جاري 1.3.0 مي باشد \nآيا بروز رساني شود؟");
     const auto form = build(text, mtConfirmation, {mbYes, mbNo});
     const QLabel *label = message(*form);
     ASSERT_NE(label, nullptr);

@@ -11,12 +11,12 @@ TEST(MulDiv, RoundsToTheNearestIntegerWithHalvesAwayFromZero)
         int number, numerator, denominator, expected;
     };
     const Case cases[] = {
-        {8, 7, 4, 14},          {10, 7, 4, 18}, // 17.5
-        {50, 7, 4, 88},                         // 87.5
-        {14, 17, 8, 30},                        // 29.75
-        {10, 17, 8, 21},                        // 21.25
-        {4, 6, 4, 6},           {-10, 7, 4, -18}, {10, 7, -4, -18},
-        {100000, 100000, 100000, 100000}, // the product does not fit 32 bits
+        {8, 7, 4, 14},    {10, 7, 4, 18}, // 17.5
+        {50, 7, 4, 88},                   // 87.5
+        {14, 17, 8, 30},                  // 29.75
+        {10, 17, 8, 21},                  // 21.25
+        {4, 6, 4, 6},     {-10, 7, 4, -18},
+        {10, 7, -4, -18}, {100000, 100000, 100000, 100000}, // the product does not fit 32 bits
         {1, 1, 0, -1},
     };
     for (const Case &c : cases) {
@@ -45,16 +45,31 @@ TEST(LayoutMessage, PlacesEverythingFromTheAverageCharacter)
     const Case cases[] = {
         // Margins 14/16, spacings 18/20, buttons 88×28 seven apart. The text
         // and the icon set the width: 200 + 32 + 18 + 2 × 14.
-        {"text and icon set the width", {7, 16}, {200, 16}, true, 2, {278, 112}, {14, 16, 32, 32}, {64, 16, 200, 32},
-         {47, 68, 88, 28}, 142},
+        {"text and icon set the width",
+         {7, 16},
+         {200, 16},
+         true,
+         2,
+         {278, 112},
+         {14, 16, 32, 32},
+         {64, 16, 200, 32},
+         {47, 68, 88, 28},
+         142},
         // A single button wider than the short text sets the width; it sits
         // one margin in, level with the icon.
-        {"one button sets the width", {7, 16}, {20, 16}, true, 1, {116, 112}, {14, 16, 32, 32}, {64, 16, 20, 32},
-         {14, 68, 88, 28}, 109},
+        {"one button sets the width",
+         {7, 16},
+         {20, 16},
+         true,
+         1,
+         {116, 112},
+         {14, 16, 32, 32},
+         {64, 16, 20, 32},
+         {14, 68, 88, 28},
+         109},
         // No icon: the text starts at the margin and its three lines set the
         // height; the button row is wider than the text.
-        {"no icon, three lines", {6, 15}, {100, 48}, false, 3, {261, 123}, {}, {12, 15, 100, 96}, {12, 82, 75, 26},
-         93},
+        {"no icon, three lines", {6, 15}, {100, 48}, false, 3, {261, 123}, {}, {12, 15, 100, 96}, {12, 82, 75, 26}, 93},
         // Without buttons the button row still takes its height.
         {"no buttons", {7, 16}, {300, 16}, false, 0, {328, 96}, {}, {14, 16, 300, 32}, {164, 52, 88, 28}, 259},
     };

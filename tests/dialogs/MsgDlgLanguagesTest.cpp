@@ -16,13 +16,13 @@ QStringList rowTexts(const InternationalTexts &row)
 
 TEST(MsgDlgLanguages, EnglishAndPersianRowsHoldTheProgramsTexts)
 {
-    const QStringList english = {"Cancel", "Warning", "Error", "Information", "Confirm",
-                                 "Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All",
-                                 "No to all", "Yes to all", "Help"};
-    const QStringList persian = {u"انصراف"_qs, u"هشدار"_qs, u"خطا"_qs, u"اطلاعات"_qs, u"تاييد"_qs,
-                                 u"بلي"_qs, u"خير"_qs, u"تاييد"_qs, u"انصراف"_qs, u"لغو"_qs,
-                                 u"سعي مجدد"_qs, u"ناديده بگير"_qs, u"همه"_qs, u"خير براي همه"_qs,
-                                 u"بلي براي همه"_qs, u"راهنما"_qs};
+    const QStringList english = {"Cancel", "Warning",   "Error",      "Information", "Confirm", "Yes",
+                                 "No",     "OK",        "Cancel",     "Abort",       "Retry",   "Ignore",
+                                 "All",    "No to all", "Yes to all", "Help"};
+    const QStringList persian = {u"انصراف"_qs, u"هشدار"_qs,        u"خطا"_qs,          u"اطلاعات"_qs,
+                                 u"تاييد"_qs,  u"بلي"_qs,          u"خير"_qs,          u"تاييد"_qs,
+                                 u"انصراف"_qs, u"لغو"_qs,          u"سعي مجدد"_qs,     u"ناديده بگير"_qs,
+                                 u"همه"_qs,    u"خير براي همه"_qs, u"بلي براي همه"_qs, u"راهنما"_qs};
     EXPECT_EQ(rowTexts(InternationalTable[langEnglish]), english);
     EXPECT_EQ(rowTexts(InternationalTable[langPersian]), persian);
 }

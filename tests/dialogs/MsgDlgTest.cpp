@@ -86,11 +86,8 @@ TEST_F(MsgDlgTest, EnterPressesTheDefaultPlainButtonWhereverTheFocusIs)
         int expected;
     };
     const Case cases[] = {
-        {{mbYes, mbNo}, mrYes},
-        {{mbYes, mbNo, mbCancel}, mrYes},
-        {{mbOK, mbCancel}, mrOk},
-        {{mbYes, mbNo, mbOK}, mrOk},
-        {{mbAbort, mbRetry, mbIgnore}, mrRetry},
+        {{mbYes, mbNo}, mrYes},      {{mbYes, mbNo, mbCancel}, mrYes},        {{mbOK, mbCancel}, mrOk},
+        {{mbYes, mbNo, mbOK}, mrOk}, {{mbAbort, mbRetry, mbIgnore}, mrRetry},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.set.bits());

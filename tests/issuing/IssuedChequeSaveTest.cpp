@@ -27,7 +27,8 @@ protected:
         database.open(folder.path(u"cheque.db"_qs));
         database.execute(
             u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي');"
-            u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1), (20, 'ديگر', '222', 2);"
+            u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1), (20, 'ديگر', "
+            u"'222', 2);"
             u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 10, 'ب', 101, 105);"
             u"insert into leaf_mark (book_id, leaf_no, mark, mark_date) values (1, 102, 'spoiled', '14030501');"
             u"insert into cheque_book (id, perfix, chq_no, chq_date, amount, vajh, bank_id, sayad_id) "
@@ -38,10 +39,10 @@ protected:
     static IssuedChequeRow newCheque()
     {
         IssuedChequeRow cheque;
-        cheque.values = {{u"id"_qs, u"140300020"_qs},     {u"bank_id"_qs, u"1"_qs},   {u"chq_no"_qs, u"55"_qs},
-                         {u"amount"_qs, qint64(1000)},     {u"vajh"_qs, u"علي"_qs},    {u"with_date"_qs, 1},
-                         {u"chq_date"_qs, kToday},         {u"hamel"_qs, 0},
-                         {u"status"_qs, StatusCode(ChequeStatus::Issued)}};
+        cheque.values = {
+            {u"id"_qs, u"140300020"_qs},  {u"bank_id"_qs, u"1"_qs}, {u"chq_no"_qs, u"55"_qs},
+            {u"amount"_qs, qint64(1000)}, {u"vajh"_qs, u"علي"_qs},  {u"with_date"_qs, 1},
+            {u"chq_date"_qs, kToday},     {u"hamel"_qs, 0},         {u"status"_qs, StatusCode(ChequeStatus::Issued)}};
         return cheque;
     }
     IssuedChequeContext context() { return {database, u"admin"_qs, kToday}; }
@@ -72,14 +73,16 @@ TEST_F(IssuedChequeSaveTest, EachRefusalSaysWhyAndNamesTheColumnToMendWritingNot
         {{{u"with_date"_qs, 1}, {u"chq_date"_qs, u""_qs}}, u"تاريخ چک بايد وارد شود"_qs, u"chq_date"_qs},
         {{{u"hamel"_qs, 1}, {u"vajh"_qs, u"علي"_qs}}, BearerPayeeRefusal(true, u"علي"_qs), u"hamel"_qs},
         {{{u"bank_acc"_qs, 20}}, u"بانک چک با بانک حساب انتخاب شده يکي نيست"_qs, u"bank_id"_qs},
-        {{{u"bank_acc"_qs, 10}, {u"perfix"_qs, u"ب"_qs}, {u"chq_no"_qs, u"102"_qs}}, u"از دسته چک 1 خراب است"_qs, u"chq_no"_qs, true},
+        {{{u"bank_acc"_qs, 10}, {u"perfix"_qs, u"ب"_qs}, {u"chq_no"_qs, u"102"_qs}},
+         u"از دسته چک 1 خراب است"_qs,
+         u"chq_no"_qs,
+         true},
         {{{u"sayad_id"_qs, u"123"_qs}}, u"شناسه صياد چک بايد شانزده رقم باشد."_qs, u"sayad_id"_qs},
-        {{{u"payee_id"_qs, u"12"_qs}}, u"شناسه گيرنده بايد کد ملي ده رقمي شخص حقيقي يا شناسه ملي يازده رقمي شخص حقوقي باشد."_qs,
+        {{{u"payee_id"_qs, u"12"_qs}},
+         u"شناسه گيرنده بايد کد ملي ده رقمي شخص حقيقي يا شناسه ملي يازده رقمي شخص حقوقي باشد."_qs,
          u"payee_id"_qs},
         {{{u"sayad_id"_qs, kSayadId}}, u"اين شناسه صياد براي چک شماره 140300007 ثبت شده است"_qs, u"sayad_id"_qs},
-        {{{u"sayad_registered"_qs, 1}},
-         u"براي ثبت در سامانه صياد شناسه صياد چک را وارد کنيد"_qs,
-         u"sayad_id"_qs},
+        {{{u"sayad_registered"_qs, 1}}, u"براي ثبت در سامانه صياد شناسه صياد چک را وارد کنيد"_qs, u"sayad_id"_qs},
         {{{u"sayad_registered"_qs, 1}, {u"sayad_id"_qs, u"1234567890123457"_qs}},
          u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs,
          u"payee_id"_qs},
@@ -165,10 +168,7 @@ TEST_F(IssuedChequeSaveTest, AnAmountIsAWholeNumberOfRialsFromOneToFifteenDigits
         const char *stored;
         bool read;
     } stored[] = {
-        {"1", true},
-        {"999999999999999", true},
-        {"1000000000000000", false},
-        {"12345678901234567", false},
+        {"1", true},    {"999999999999999", true}, {"1000000000000000", false}, {"12345678901234567", false},
         {"1.5", false},
     };
     for (const auto &s : stored) {
@@ -229,8 +229,9 @@ TEST_F(IssuedChequeSaveTest, TheQuestionsAreAskedInTheirOrderAndAnAnswerMayStopT
     copy = cheque;
     result = SaveIssuedCheque(context(), copy, answering(std::nullopt));
     EXPECT_TRUE(result.saved);
-    EXPECT_EQ(asked, (QList<IssuedChequeQuestion>{IssuedChequeQuestion::PastDate, IssuedChequeQuestion::RepeatedNumber,
-                                                  IssuedChequeQuestion::BearerNamedWithoutFlag}));
+    EXPECT_EQ(asked,
+              (QList<IssuedChequeQuestion>{IssuedChequeQuestion::PastDate, IssuedChequeQuestion::RepeatedNumber,
+                                           IssuedChequeQuestion::BearerNamedWithoutFlag}));
     EXPECT_EQ(messages[2], u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs);
 
     // Without anyone to ask, the save goes on.

@@ -3,43 +3,43 @@
 // recorded cheque printed through the designer in print mode, cheques drawn
 // from a cheque book with their Sayad identifiers, and their status.
 
-#include "RegisterWindowTest.h"
 #include "PdfReadBack.h"
+#include "RegisterWindowTest.h"
 
 #include "accounts/ChequeLeaves.h"
 #include "accounts/ChequeStatus.h"
 #include "cheque/ChequeDef.h"
-#include "printing/ChequeBatch.h"
-#include "printing/PrintLog.h"
-#include "ui/printing/BatchPrintDialog.h"
-#include "ui/printing/InstalmentDialog.h"
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/designer/ChequeDesigner.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/KeyCommandEvent.h"
 #include "issuing/IssuedChequeRules.h"
-#include "ui/issuing/IssuedChequesWindow.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
-#include "desktop/KeyCommandEvent.h"
-#include "texts/PersianWords.h"
+#include "printing/ChequeBatch.h"
+#include "printing/PrintLog.h"
 #include "texts/AmountDigits.h"
 #include "texts/Clock.h"
+#include "texts/PersianWords.h"
 #include "texts/SolarHijri.h"
+#include "ui/designer/ChequeDesigner.h"
+#include "ui/issuing/IssuedChequesWindow.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/printing/BatchPrintDialog.h"
+#include "ui/printing/InstalmentDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
-#include <QSpinBox>
-#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -209,7 +209,8 @@ TEST_F(PayChequeFormTest, ARepeatedChequeNumberNamesTheOtherRegisterNumber)
     enter(window, u"1"_qs, u"900"_qs, u"1000"_qs, u"x"_qs);
     MsgDlgTesting::setNextAnswer(mrNo);
     command(u"ctrl_s"_qs);
-    EXPECT_EQ(shownTexts(), QStringList{u"شماره چک تکراري است \nاين چک در شماره 140300007 ثبت شده است ، آيا ادامه ميدهيد؟"_qs});
+    EXPECT_EQ(shownTexts(),
+              QStringList{u"شماره چک تکراري است \nاين چک در شماره 140300007 ثبت شده است ، آيا ادامه ميدهيد؟"_qs});
     EXPECT_EQ(QApplication::focusWidget(), window.chequeNumberEditor());
     EXPECT_EQ(chequeCount(), 1);
     MsgDlgTesting::setNextAnswer(mrYes);
@@ -225,7 +226,8 @@ TEST_F(PayChequeFormTest, ARepeatedChequeNumberNamesTheOtherRegisterNumber)
     type(window.payeeEditor(), u"b"_qs);
     MsgDlgTesting::setNextAnswer(mrYes);
     command(u"ctrl_s"_qs);
-    EXPECT_EQ(shownTexts(), QStringList{u"شماره چک تکراري است \nاين چک در شماره 140300008 ثبت شده است ، آيا ادامه ميدهيد؟"_qs});
+    EXPECT_EQ(shownTexts(),
+              QStringList{u"شماره چک تکراري است \nاين چک در شماره 140300008 ثبت شده است ، آيا ادامه ميدهيد؟"_qs});
     EXPECT_EQ(cheque(u"id = '140300007'"_qs).value(u"vajh"_qs).toString(), u"b"_qs);
     EXPECT_EQ(cheque(u"id = '140300007'"_qs).value(u"chg_user"_qs).toString(), u"admin"_qs);
 
@@ -348,8 +350,9 @@ TEST_F(PayChequeFormTest, TheAmountBoxRefusesASixteenthDigitAndStoresFifteenExac
     type(window.payeeEditor(), u"رضا"_qs);
     MsgDlgTesting::setNextAnswer(mrOk);
     command(u"ctrl_s"_qs);
-    EXPECT_EQ(shownTexts(),
-              QStringList{u"مبلغ بيش از 15 رقم است ؛ بزرگترين مبلغي که با حروف نوشته ميشود 999,999,999,999,999 ريال است"_qs});
+    EXPECT_EQ(
+        shownTexts(),
+        QStringList{u"مبلغ بيش از 15 رقم است ؛ بزرگترين مبلغي که با حروف نوشته ميشود 999,999,999,999,999 ريال است"_qs});
     EXPECT_EQ(QApplication::focusWidget(), window.amountEditor());
     EXPECT_EQ(cheque(u"id = '140300070'"_qs).value(u"vajh"_qs).toString(), u"علي"_qs);
 }
@@ -434,7 +437,8 @@ TEST_F(PayChequeFormTest, ARecordedChequePrintsThroughTheDesignerInPrintMode)
             PersianWords::AmountToWords(QString::number(row.value(u"amount"_qs).toLongLong())).trimmed();
         EXPECT_TRUE(lines.contains(SolarHijri::SlashDate(row.value(u"chq_date"_qs).toString()))) << text.toStdString();
         EXPECT_TRUE(lines.contains(row.value(u"vajh"_qs).toString() + u"***/"_qs)) << text.toStdString();
-        EXPECT_TRUE(lines.contains(GroupedAmount(row.value(u"amount"_qs).toDouble()) + u"***/"_qs)) << text.toStdString();
+        EXPECT_TRUE(lines.contains(GroupedAmount(row.value(u"amount"_qs).toDouble()) + u"***/"_qs))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(amountWords)) << text.toStdString();
         // The keys go to the designer; its exit brings the list back.
         command(u"ctrl_p"_qs);
@@ -667,7 +671,7 @@ TEST_F(PayChequeFormTest, AStatusChangeIsKeptTheListFiltersByItAndAVoidedChequeD
 
 // Runs `action`; when a modal window of type T opens meanwhile, `handle` is
 // called with it once, and the window is expected to close itself.
-template<typename T>
+template <typename T>
 bool whileModal(const std::function<void()> &action, const std::function<void(T &)> &handle)
 {
     bool seen = false;
@@ -739,15 +743,15 @@ TEST_F(PayChequeFormTest, TheChosenRowsPrintAsOneBatchAndTheVoidedOneIsListedNot
     const QString pdf = m_folder.path(u"batch.pdf"_qs);
     QStringList skipped;
     MsgDlgTesting::setNextAnswer(mrOk); // the outcome
-    const bool opened = whileModal<BatchPrintDialog>(
-        [&] { QTest::mouseClick(window.batchPrintButton(), Qt::LeftButton); },
-        [&](BatchPrintDialog &dialog) {
-            for (int i = 0; i < dialog.skippedList()->count(); ++i)
-                skipped.append(dialog.skippedList()->item(i)->text());
-            dialog.outputBox()->setCurrentIndex(dialog.pdfChoice());
-            dialog.pdfEditor()->setText(pdf);
-            QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
-        });
+    const bool opened =
+        whileModal<BatchPrintDialog>([&] { QTest::mouseClick(window.batchPrintButton(), Qt::LeftButton); },
+                                     [&](BatchPrintDialog &dialog) {
+                                         for (int i = 0; i < dialog.skippedList()->count(); ++i)
+                                             skipped.append(dialog.skippedList()->item(i)->text());
+                                         dialog.outputBox()->setCurrentIndex(dialog.pdfChoice());
+                                         dialog.pdfEditor()->setText(pdf);
+                                         QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+                                     });
     ASSERT_TRUE(opened);
     ASSERT_EQ(skipped.size(), 1);
     EXPECT_TRUE(skipped.first().startsWith(u"140300002"_qs)) << skipped.first().toStdString();

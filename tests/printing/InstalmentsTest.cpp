@@ -14,10 +14,10 @@ namespace {
 TEST(Instalments, MonthlyDatesTakeTheLastDayOfAShorterMonthAndComeBack)
 {
     // 1403 is a leap year: its Esfand has 30 days.
-    EXPECT_EQ(InstalmentDates(u"14030631"_qs, 12, InstalmentStep::Monthly),
-              (QStringList{u"14030631"_qs, u"14030730"_qs, u"14030830"_qs, u"14030930"_qs, u"14031030"_qs,
-                           u"14031130"_qs, u"14031230"_qs, u"14040131"_qs, u"14040231"_qs, u"14040331"_qs,
-                           u"14040431"_qs, u"14040531"_qs}));
+    EXPECT_EQ(
+        InstalmentDates(u"14030631"_qs, 12, InstalmentStep::Monthly),
+        (QStringList{u"14030631"_qs, u"14030730"_qs, u"14030830"_qs, u"14030930"_qs, u"14031030"_qs, u"14031130"_qs,
+                     u"14031230"_qs, u"14040131"_qs, u"14040231"_qs, u"14040331"_qs, u"14040431"_qs, u"14040531"_qs}));
     EXPECT_EQ(InstalmentDates(u"14041130"_qs, 3, InstalmentStep::Monthly),
               (QStringList{u"14041130"_qs, u"14041229"_qs, u"14050130"_qs}));
     EXPECT_EQ(InstalmentDates(u"14031225"_qs, 3, InstalmentStep::Weekly),
@@ -61,9 +61,11 @@ protected:
         SqlQuery query(DM->Connection());
         query.prepare(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1)"_qs);
         query.exec();
-        query.prepare(u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 10, 'ب', 101, 105)"_qs);
+        query.prepare(
+            u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 10, 'ب', 101, 105)"_qs);
         query.exec();
-        query.prepare(u"insert into leaf_mark (book_id, leaf_no, mark, mark_date) values (1, 102, 'spoiled', '14030501')"_qs);
+        query.prepare(
+            u"insert into leaf_mark (book_id, leaf_no, mark, mark_date) values (1, 102, 'spoiled', '14030501')"_qs);
         query.exec();
     }
     // The instalments' writer as the instalment window hands it over.

@@ -216,8 +216,8 @@ TEST_F(PrintingTest, ACsvOfFiftyChequesGivesFiftyPagesWithTheirAmountsInWords)
     EXPECT_EQ(plan.cheques[6].payee, u"پرداخت، قسط 7"_qs);
 
     const QString pdf = folder.path(u"batch.pdf"_qs);
-    BatchRequest request{allOptions(), ChequeOutput::toPdf(pdf), PrintSource::Cli, std::nullopt, u"admin"_qs,
-                         folder.reportsFolder()};
+    BatchRequest request{allOptions(), ChequeOutput::toPdf(pdf), PrintSource::Cli, std::nullopt,
+                         u"admin"_qs,  folder.reportsFolder()};
     int lastDone = 0;
     const BatchResult result = PrintBatch(folder.database(), plan, request, [&](int done, int total) {
         EXPECT_EQ(total, 50);
@@ -233,7 +233,8 @@ TEST_F(PrintingTest, ACsvOfFiftyChequesGivesFiftyPagesWithTheirAmountsInWords)
         const QString words = PersianWords::AmountToWords(QString::number(page * 1000)).trimmed();
         EXPECT_TRUE(text.contains(words)) << page << ": " << text.toStdString();
     }
-    EXPECT_EQ(scalar(u"select count(*) from print_log where source = 'cli' and cheque_id is null and layout_id = 5"_qs), 50);
+    EXPECT_EQ(scalar(u"select count(*) from print_log where source = 'cli' and cheque_id is null and layout_id = 5"_qs),
+              50);
 }
 
 TEST_F(PrintingTest, ARegisterBatchListsWhatItSkipsLogsWhatItPrintsAndACancelLeavesNothing)
@@ -243,8 +244,8 @@ TEST_F(PrintingTest, ARegisterBatchListsWhatItSkipsLogsWhatItPrintsAndACancelLea
          u"('140300002', '2', '14030512', 2000, 'ب', 1, 'voided'), "
          u"('140300003', '3', '14030512', 3000, 'پ', 2, 'delivered'), "
          u"('140300004', '4', '14030512', 4000, 'ت', 1, 'delivered')"_qs);
-    const BatchPlan plan =
-        PlanRegisterBatch(folder.database(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs, u"140300004"_qs, u"9"_qs});
+    const BatchPlan plan = PlanRegisterBatch(
+        folder.database(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs, u"140300004"_qs, u"9"_qs});
     ASSERT_EQ(plan.cheques.size(), 2);
     EXPECT_EQ(plan.cheques[0].chequeId, u"140300001"_qs);
     EXPECT_EQ(plan.cheques[1].layoutId, 5);
@@ -255,8 +256,8 @@ TEST_F(PrintingTest, ARegisterBatchListsWhatItSkipsLogsWhatItPrintsAndACancelLea
     EXPECT_TRUE(plan.skipped[2].reason.contains(u"در دفتر نيست"_qs));
 
     const QString pdf = folder.path(u"register.pdf"_qs);
-    BatchRequest request{{}, ChequeOutput::toPdf(pdf), PrintSource::Batch, PrinterOffset{5, 0}, u"admin"_qs,
-                         folder.reportsFolder()};
+    BatchRequest request{{},          ChequeOutput::toPdf(pdf), PrintSource::Batch, PrinterOffset{5, 0},
+                         u"admin"_qs, folder.reportsFolder()};
     const BatchResult cancelled = PrintBatch(folder.database(), plan, request, [](int done, int) { return done < 1; });
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_FALSE(QFile::exists(pdf));
@@ -321,7 +322,8 @@ TEST_F(PrintingTest, ACheckOrALogThatFailsLeavesNoOutput)
         EXPECT_GT(scalar(u"select count(*) from print_log"_qs), 0);
         exec(u"delete from print_log"_qs);
     }
-    EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"cheque.db"_qs, u"out.pdf"_qs}));
+    EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"cheque.db"_qs, u"out.pdf"_qs}));
 }
 
 } // namespace

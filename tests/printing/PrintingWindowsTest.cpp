@@ -3,16 +3,16 @@
 
 #include "ChequeTestFolder.h"
 
-#include "ui/kit/grid/DataGrid.h"
 #include "data/grid/GridTableModel.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/fonts/FontSubstitutions.h"
 #include "printing/CalibrationPage.h"
 #include "printing/PrintLog.h"
 #include "printing/PrinterOffsets.h"
-#include "ui/printing/PrinterCalibrationWindow.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "ui/printing/InstalmentDialog.h"
 #include "ui/printing/PrintLogWindow.h"
+#include "ui/printing/PrinterCalibrationWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override { MsgDlgTesting::reset(); }
 
-    template<typename Window>
+    template <typename Window>
     static void show(Window &window)
     {
         window.resize(1280, 1000);
@@ -74,7 +74,9 @@ TEST_F(PrintingWindowsTest, TheCalibrationWindowShowsTheTypedOffsetAndKeepsItFor
     const auto crossIsDark = [&](QPointF offsetMm) {
         const QImage picture = window.preview()->pixmap().toImage();
         const double perMm = picture.width() / 297.0;
-        const QPoint at = ((CalibrationMarks(*ChequeDefTable::ReadById(DM->Connection(), 5)).first().paperMm + offsetMm) * perMm).toPoint();
+        const QPoint at =
+            ((CalibrationMarks(*ChequeDefTable::ReadById(DM->Connection(), 5)).first().paperMm + offsetMm) * perMm)
+                .toPoint();
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
                 if (qGray(picture.pixel(at + QPoint(dx, dy))) < 200)
@@ -168,14 +170,45 @@ TEST_F(PrintingWindowsTest, TheInstalmentTotalRefusesASixteenthDigit)
 TEST_F(PrintingWindowsTest, ThePrintLogListsEveryPrintNewestFirst)
 {
     SqlQuery cheque(DM->Connection());
-    cheque.prepare(u"insert into cheque_book (id, chq_no, amount, vajh, bank_id) values ('140300001', '1', 1000, 'الف', 1)"_qs);
+    cheque.prepare(
+        u"insert into cheque_book (id, chq_no, amount, vajh, bank_id) values ('140300001', '1', 1000, 'الف', 1)"_qs);
     cheque.exec();
-    RecordPrint(DM->Connection(), {u"140300001"_qs, 5, 1000, u"الف"_qs, u"HP"_qs, {false, true, false, true},
-                                   {15, -8}, PrintSource::Designer, u"admin"_qs, u"14030512"_qs, u"10:00:00"_qs});
-    RecordPrint(DM->Connection(), {QString(), 5, 2000, u"ب"_qs, u"cheques.pdf"_qs, {}, {}, PrintSource::Cli,
-                                   QString(), u"14030513"_qs, u"09:00:00"_qs});
-    RecordPrint(DM->Connection(), {QString(), 5, 3000, u"پ"_qs, u"HP"_qs, {true, false, true, false}, {},
-                                   PrintSource::Batch, QString(), u"14030513"_qs, u"09:30:00"_qs});
+    RecordPrint(DM->Connection(),
+                {u"140300001"_qs,
+                 5,
+                 1000,
+                 u"الف"_qs,
+                 u"HP"_qs,
+                 {false, true, false, true},
+                 {15, -8},
+                 PrintSource::Designer,
+                 u"admin"_qs,
+                 u"14030512"_qs,
+                 u"10:00:00"_qs});
+    RecordPrint(DM->Connection(),
+                {QString(),
+                 5,
+                 2000,
+                 u"ب"_qs,
+                 u"cheques.pdf"_qs,
+                 {},
+                 {},
+                 PrintSource::Cli,
+                 QString(),
+                 u"14030513"_qs,
+                 u"09:00:00"_qs});
+    RecordPrint(DM->Connection(),
+                {QString(),
+                 5,
+                 3000,
+                 u"پ"_qs,
+                 u"HP"_qs,
+                 {true, false, true, false},
+                 {},
+                 PrintSource::Batch,
+                 QString(),
+                 u"14030513"_qs,
+                 u"09:30:00"_qs});
     PrintLogWindow window;
     show(window);
     DataGrid *grid = window.grid();

@@ -2,8 +2,8 @@
 
 #include "ShellTestSupport.h"
 
-#include "desktop/Calculator.h"
 #include "app/MainWindow.h"
+#include "desktop/Calculator.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -2,8 +2,8 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
@@ -38,8 +38,9 @@ bool managerAnnounced(const QByteArray &display)
         unsigned long count = 0, remaining = 0;
         unsigned char *data = nullptr;
         found = XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False, XA_WINDOW, &type,
-                                   &format, &count, &remaining, &data) == Success
-                && count == 1;
+                                   &format, &count, &remaining, &data)
+                == Success
+            && count == 1;
         if (data)
             XFree(data);
     }
@@ -75,7 +76,8 @@ bool DesktopSession::start()
     QByteArray display;
     for (int attempt = 0; attempt < 8 && display.isEmpty(); ++attempt) {
         const int number = 100 + int(QRandomGenerator::global()->bounded(800));
-        if (QFileInfo::exists(u"/tmp/.X%1-lock"_qs.arg(number)) || QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number)))
+        if (QFileInfo::exists(u"/tmp/.X%1-lock"_qs.arg(number))
+            || QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number)))
             continue;
         m_server.setProgram(server);
         // -noreset: a server resets when its last client leaves, and the
@@ -86,9 +88,12 @@ bool DesktopSession::start()
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start();
         if (m_server.waitForStarted()
-            && waitFor([&] {
-                   return m_server.state() != QProcess::Running || QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number));
-               }, 10000)
+            && waitFor(
+                [&] {
+                    return m_server.state() != QProcess::Running
+                        || QFileInfo::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number));
+                },
+                10000)
             && m_server.state() == QProcess::Running)
             display = ":" + QByteArray::number(number);
         else if (m_server.state() != QProcess::NotRunning) {
@@ -105,12 +110,14 @@ bool DesktopSession::start()
 
     // The socket shows before the server takes clients: openbox would end at
     // once on a display it cannot open.
-    if (!waitFor([&] {
-            Display *connection = XOpenDisplay(display.constData());
-            if (connection)
-                XCloseDisplay(connection);
-            return connection != nullptr;
-        }, 10000)) {
+    if (!waitFor(
+            [&] {
+                Display *connection = XOpenDisplay(display.constData());
+                if (connection)
+                    XCloseDisplay(connection);
+                return connection != nullptr;
+            },
+            10000)) {
         m_reason = u"Xvfb did not take clients on display %1"_qs.arg(QString::fromLatin1(display));
         return false;
     }
@@ -132,7 +139,7 @@ bool DesktopSession::start()
             m_manager.waitForFinished(3000);
         }
         said = QString::fromLocal8Bit(m_manager.readAll()).trimmed() + u" (exit "_qs
-               + QString::number(m_manager.exitCode()) + u')';
+            + QString::number(m_manager.exitCode()) + u')';
     }
     m_reason = u"openbox did not come up on display %1: %2"_qs.arg(QString::fromLatin1(display), said);
     return false;
@@ -157,7 +164,9 @@ QList<quint64> DesktopSession::stackingOrder()
     unsigned long count = 0, remaining = 0;
     unsigned char *data = nullptr;
     if (XGetWindowProperty(connection, DefaultRootWindow(connection), stacking, 0, 1024, False, XA_WINDOW, &type,
-                           &format, &count, &remaining, &data) == Success && data) {
+                           &format, &count, &remaining, &data)
+            == Success
+        && data) {
         const auto *ids = reinterpret_cast<const Window *>(data);
         for (unsigned long i = 0; i < count; ++i)
             windows.append(ids[i]);

@@ -126,8 +126,8 @@ TEST_F(DesktopTest, UnMaximisedTheMainWindowFitsTheScreenCentred)
     main.showNormal();
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.frameGeometry().width() < available.width() - 20; }, 15000));
     const QRect frame = main.frameGeometry();
-    EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                           << frame.height();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_LE((frame.center() - available.center()).manhattanLength(), 40);
 }
 

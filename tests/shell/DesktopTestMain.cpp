@@ -13,7 +13,7 @@
 namespace {
 QString g_skipReason;
 QString g_failure;
-}
+} // namespace
 
 QString desktopSkipReason()
 {

@@ -1,8 +1,8 @@
 // The compiled help file as built from the pages of the project, and the
 // viewer that reads it.
 
-#include "desktop/ChmArchive.h"
 #include "app/HelpBrowser.h"
+#include "desktop/ChmArchive.h"
 #include "desktop/HelpTopics.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -210,17 +210,21 @@ TEST(HelpTest, RightToLeftTablesAreMirroredCellByCell)
     } cases[] = {
         {"two cells", rtl + u"<table><tr><th>1</th><td>2</td></tr></table>"_qs,
          rtl + u"<table align=\"right\"><tr><td>2</td><th>1</th></tr></table>"_qs},
-        {"spans", rtl + u"<table border=1><tr><td rowspan=\"2\">A</td><td>B</td><td>C</td></tr>\n"
-                          u"<tr><td colspan=2>D</td></tr></table>"_qs,
-         rtl + u"<table align=\"right\" border=1><tr><td>C</td><td>B</td><td rowspan=\"2\">A</td></tr>\n"
-                u"<tr><td colspan=2>D</td></tr></table>"_qs},
+        {"spans",
+         rtl
+             + u"<table border=1><tr><td rowspan=\"2\">A</td><td>B</td><td>C</td></tr>\n"
+               u"<tr><td colspan=2>D</td></tr></table>"_qs,
+         rtl
+             + u"<table align=\"right\" border=1><tr><td>C</td><td>B</td><td rowspan=\"2\">A</td></tr>\n"
+               u"<tr><td colspan=2>D</td></tr></table>"_qs},
         {"short row", rtl + u"<TABLE><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></TABLE>"_qs,
          rtl + u"<TABLE align=\"right\"><tr><td>2</td><td>1</td></tr><tr><td></td><td>3</td></tr></TABLE>"_qs},
         {"own alignment", rtl + u"<table align=\"center\"><tr><td>1</td><td>2</td></tr></table>"_qs,
          rtl + u"<table align=\"center\"><tr><td>2</td><td>1</td></tr></table>"_qs},
         {"nested", rtl + u"<table><tr><td>1</td><td><table><tr><td>a</td><td>b</td></tr></table></td></tr></table>"_qs,
-         rtl + u"<table align=\"right\"><tr><td><table align=\"right\"><tr><td>b</td><td>a</td></tr></table></td>"
-                u"<td>1</td></tr></table>"_qs},
+         rtl
+             + u"<table align=\"right\"><tr><td><table align=\"right\"><tr><td>b</td><td>a</td></tr></table></td>"
+               u"<td>1</td></tr></table>"_qs},
         {"left to right table", rtl + u"<table dir=\"ltr\"><tr><td>1</td><td>2</td></tr></table>"_qs,
          rtl + u"<table dir=\"ltr\"><tr><td>1</td><td>2</td></tr></table>"_qs},
         {"left to right page", u"<html><body><table><tr><td>1</td><td>2</td></tr></table>"_qs,

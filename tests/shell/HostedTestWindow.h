@@ -61,8 +61,8 @@ public:
     QLineEdit *last;
     QAction *saveAction;
 
-    QStringList names;                 // every key name received
-    QList<QKeyCombination> strokes;    // what reached the key handler
+    QStringList names;              // every key name received
+    QList<QKeyCombination> strokes; // what reached the key handler
     int shortcutHits = 0;
     bool allowClose = true;
     int closeQueries = 0;

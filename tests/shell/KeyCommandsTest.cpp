@@ -1,9 +1,9 @@
 // The names of the command keys, and the key strokes the receiving windows
 // make of them again.
 
+#include "desktop/KeyCommands.h"
 #include "desktop/KeyCommandEvent.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
-#include "desktop/KeyCommands.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -163,9 +163,8 @@ TEST(KeyCommandsTest, AWindowCanActOnANameAndThenPassItOn)
 {
     KeyLog host;
     QStringList order;
-    auto *receiver = new KeyCommandReceiver(&host, [&](QKeyEvent *key) {
-        order.append(u"own "_qs + QKeySequence(key->keyCombination()).toString());
-    });
+    auto *receiver = new KeyCommandReceiver(
+        &host, [&](QKeyEvent *key) { order.append(u"own "_qs + QKeySequence(key->keyCombination()).toString()); });
     receiver->setPassOn(
         [&](const QString &name) {
             order.append(u"on "_qs + name);

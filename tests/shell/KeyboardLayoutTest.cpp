@@ -19,7 +19,8 @@ TEST(KeyboardLayoutTest, WithoutX11TheSwitchSaysOnceThatItCannot)
     EXPECT_FALSE(lang.FarsiLang());
     QStringList notices;
     KeyboardLayout::setUnavailableNotifier([&](const QString &text) { notices.append(text); });
-    EXPECT_EQ(notices, QStringList{KeyboardLayout::unavailableMessage()}) << "a notice raised before the handler waits for it";
+    EXPECT_EQ(notices, QStringList{KeyboardLayout::unavailableMessage()})
+        << "a notice raised before the handler waits for it";
 
     lang.setFarsiLang(true);
     EXPECT_TRUE(lang.FarsiLang());
@@ -43,7 +44,7 @@ TEST(KeyboardLayoutTest, UnderX11TheConfiguredGroupIsLocked)
 
     // Both languages configured: no notice; one of them missing: one notice.
     const bool bothConfigured = !groups.filter(QRegularExpression(u"^Persian"_qs)).isEmpty()
-                                && !groups.filter(QRegularExpression(u"^English"_qs)).isEmpty();
+        && !groups.filter(QRegularExpression(u"^English"_qs)).isEmpty();
     QStringList notices;
     KeyboardLayout::setUnavailableNotifier([&](const QString &text) { notices.append(text); });
     KeyboardLayout lang(true);

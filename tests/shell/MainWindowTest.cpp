@@ -5,21 +5,21 @@
 #include "HostedTestWindow.h"
 #include "ShellTestSupport.h"
 
-#include "ui/accounts/BankAccountsWindow.h"
-#include "ui/accounts/DueChequesWindow.h"
-#include "ui/accounts/ChequeBooksWindow.h"
-#include "ui/safety/BackupsWindow.h"
-#include "ui/printing/BatchPrintDialog.h"
-#include "ui/printing/PrinterCalibrationWindow.h"
-#include "ui/printing/InstalmentDialog.h"
-#include "ui/printing/PrintLogWindow.h"
-#include "desktop/ChmArchive.h"
 #include "app/HelpBrowser.h"
-#include "desktop/HelpTopics.h"
-#include "desktop/KeyCommandEvent.h"
 #include "app/MainWindow.h"
 #include "app/PageControl.h"
 #include "app/TabSheet.h"
+#include "desktop/ChmArchive.h"
+#include "desktop/HelpTopics.h"
+#include "desktop/KeyCommandEvent.h"
+#include "ui/accounts/BankAccountsWindow.h"
+#include "ui/accounts/ChequeBooksWindow.h"
+#include "ui/accounts/DueChequesWindow.h"
+#include "ui/printing/BatchPrintDialog.h"
+#include "ui/printing/InstalmentDialog.h"
+#include "ui/printing/PrintLogWindow.h"
+#include "ui/printing/PrinterCalibrationWindow.h"
+#include "ui/safety/BackupsWindow.h"
 #include "ui/update/ProgressWindow.h"
 #include "ui/users/PasswordChangeDialog.h"
 
@@ -32,12 +32,12 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QWindow>
 #include <QStyle>
 #include <QTabBar>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -135,7 +135,8 @@ protected:
     QWidget *closeButton(int index)
     {
         QTabBar *bar = window().pageControl()->tabBar();
-        const auto side = QTabBar::ButtonPosition(bar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, bar));
+        const auto side =
+            QTabBar::ButtonPosition(bar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, bar));
         return bar->tabButton(index, side);
     }
     void pressCloseButton()
@@ -268,8 +269,9 @@ TEST_F(MainWindowTest, MissingDatabaseSaysSoAndEndsTheProcess)
     MsgDlgTesting::setNextAnswer(mrOk);
     start();
 
-    EXPECT_EQ(takeShownTexts(),
-              QStringList{u"در مسيري که نرم افزار نصب شده است ، فايل cheque.db وجود ندارد ، نرم افزار قابل اجرا نيست"_qs});
+    EXPECT_EQ(
+        takeShownTexts(),
+        QStringList{u"در مسيري که نرم افزار نصب شده است ، فايل cheque.db وجود ندارد ، نرم افزار قابل اجرا نيست"_qs});
     EXPECT_EQ(m_endRequests, QList<int>{0});
     EXPECT_EQ(window().tipWindow(), nullptr);
     EXPECT_EQ(window().siteCheck(), nullptr);
@@ -431,9 +433,9 @@ TEST_F(MainWindowTest, CommandKeysBecomeKeyNamesForTheWindowOnTheActiveTab)
     QTest::keyClick(bank->first, Qt::Key_Delete); // no command: reaches the editor
 
     EXPECT_EQ(bank->names, (QStringList{u"insert"_qs, u"shift_left"_qs, u"ctrl_s"_qs, u"shift_down"_qs, u"escape"_qs}));
-    EXPECT_EQ(bank->strokes, (QList<QKeyCombination>{QKeyCombination(Qt::Key_Insert),
-                                                     QKeyCombination(Qt::ControlModifier, Qt::Key_S),
-                                                     QKeyCombination(Qt::ControlModifier, Qt::Key_Escape)}));
+    EXPECT_EQ(bank->strokes,
+              (QList<QKeyCombination>{QKeyCombination(Qt::Key_Insert), QKeyCombination(Qt::ControlModifier, Qt::Key_S),
+                                      QKeyCombination(Qt::ControlModifier, Qt::Key_Escape)}));
     // None of the command keys reached the editor or the window's own shortcut.
     EXPECT_FALSE(bank->first->hasSelectedText());
     EXPECT_EQ(bank->first->text(), u"ab"_qs);
@@ -619,7 +621,8 @@ TEST_F(MainWindowTest, ErrorsOfAWorkingWindowAreShownAndTheProgramGoesOn)
     const QStringList failure{HostedTestWindow::FailureText};
 
     // The show step: the window stays on its page.
-    QPointer<HostedTestWindow> bank = open(u"frmBank"_qs, u"بانک"_qs, [](HostedTestWindow *w) { w->failShowStep = true; });
+    QPointer<HostedTestWindow> bank =
+        open(u"frmBank"_qs, u"بانک"_qs, [](HostedTestWindow *w) { w->failShowStep = true; });
     EXPECT_EQ(takePlainMessages(), failure);
     EXPECT_EQ(pageNames(), (QStringList{u"main"_qs, u"frmBank"_qs}));
     ASSERT_FALSE(bank.isNull());
@@ -671,8 +674,8 @@ TEST_F(MainWindowTest, TheShowStepRunsOnceWhenTheWindowIsDocked)
 TEST_F(MainWindowTest, AWindowThatClosesInItsShowStepTakesItsPageWithIt)
 {
     start();
-    QPointer<HostedTestWindow> bank
-        = open(u"frmBank"_qs, u"بانک"_qs, [](HostedTestWindow *w) { w->closeInShowStep = true; });
+    QPointer<HostedTestWindow> bank =
+        open(u"frmBank"_qs, u"بانک"_qs, [](HostedTestWindow *w) { w->closeInShowStep = true; });
     EXPECT_EQ(pageNames(), QStringList{u"main"_qs});
     processDeferredDeletes();
     EXPECT_TRUE(bank.isNull());
@@ -806,20 +809,17 @@ TEST_F(MainWindowTest, EveryWindowAddedSinceTheHelpWasWrittenHasAPageOfItsOwn)
         const char *window;
         QString topic;
     } windows[] = {
-        {"accounts", hostedTopic(new BankAccountsWindow)},
-        {"cheque books", hostedTopic(new ChequeBooksWindow)},
-        {"due list", hostedTopic(new DueChequesWindow)},
-        {"calibration", hostedTopic(new PrinterCalibrationWindow)},
-        {"print log", hostedTopic(new PrintLogWindow)},
-        {"batch", dialogTopic(new BatchPrintDialog(BatchPlan{}))},
-        {"instalments", dialogTopic(new InstalmentDialog)},
-        {"backups", dialogTopic(new BackupsWindow({}))},
+        {"accounts", hostedTopic(new BankAccountsWindow)},  {"cheque books", hostedTopic(new ChequeBooksWindow)},
+        {"due list", hostedTopic(new DueChequesWindow)},    {"calibration", hostedTopic(new PrinterCalibrationWindow)},
+        {"print log", hostedTopic(new PrintLogWindow)},     {"batch", dialogTopic(new BatchPrintDialog(BatchPlan{}))},
+        {"instalments", dialogTopic(new InstalmentDialog)}, {"backups", dialogTopic(new BackupsWindow({}))},
         {"update", dialogTopic(new ProgressWindow)},
     };
     ChmArchive help;
     ASSERT_TRUE(help.open(path(u"Delvan_cheque.chm"_qs)));
     // The pages the help had before these windows came.
-    QStringList taken{u"index"_qs, u"bank"_qs, u"chq_design"_qs, u"chq_create"_qs, u"print"_qs, u"keys"_qs, u"users"_qs};
+    QStringList taken{u"index"_qs, u"bank"_qs, u"chq_design"_qs, u"chq_create"_qs,
+                      u"print"_qs, u"keys"_qs, u"users"_qs};
     for (const auto &w : windows) {
         SCOPED_TRACE(w.window);
         ASSERT_FALSE(w.topic.isEmpty());

@@ -2,13 +2,13 @@
 // created but not shown, the data module running the login, then the main
 // window, with the login window gone before the main window shows.
 
+#include "app/ProgramStart.h"
+#include "app/MainWindow.h"
 #include "data/DataModule.h"
+#include "desktop/KeyboardLayout.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/dialogs/MsgDlgLanguages.h"
 #include "ui/kit/dialogs/MsgDlgSettings.h"
-#include "app/MainWindow.h"
-#include "app/ProgramStart.h"
-#include "desktop/KeyboardLayout.h"
 #include "ui/users/LoginWindow.h"
 
 #include <QAbstractButton>
@@ -118,12 +118,8 @@ TEST_F(ProgramStartTest, QtsOwnDialogsSpeakPersianAndShowPathsLeftToRight)
         const char *context;
         const char *source;
     } texts[] = {
-        {"QPrintPreviewDialog", "Next page"},
-        {"QPrintPreviewDialog", "Zoom in"},
-        {"QPrintDialog", "Print"},
-        {"QFileDialog", "Look in:"},
-        {"QFileDialog", "File &name:"},
-        {"QPlatformTheme", "Cancel"},
+        {"QPrintPreviewDialog", "Next page"}, {"QPrintPreviewDialog", "Zoom in"}, {"QPrintDialog", "Print"},
+        {"QFileDialog", "Look in:"},          {"QFileDialog", "File &name:"},     {"QPlatformTheme", "Cancel"},
     };
     static const QRegularExpression persian(u"\\p{Arabic}"_qs);
     for (const auto &text : texts) {

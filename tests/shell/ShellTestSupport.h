@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/DataModule.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "users/EndProcess.h"
 
 #include <QByteArray>
@@ -53,8 +53,10 @@ private:
         if (m_status == 0)
             return;
         const QByteArray body = "<html>available</html>";
-        socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\nContent-Type: text/html\r\n"
-                      "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->write("HTTP/1.1 " + QByteArray::number(m_status)
+                      + " Status\r\nContent-Type: text/html\r\n"
+                        "Content-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 

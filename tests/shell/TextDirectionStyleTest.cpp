@@ -3,8 +3,8 @@
 // first strong letter of their text, paths in boxes set left to right from
 // the left.
 
-#include "platform/notify/BidiText.h"
 #include "app/TextDirectionStyle.h"
+#include "platform/notify/BidiText.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,10 +10,7 @@
 class TipWindowTest : public ShellFixture
 {
 protected:
-    QString tipText(int id)
-    {
-        return selectValue(u"select tip from tip where id = %1"_qs.arg(id)).toString();
-    }
+    QString tipText(int id) { return selectValue(u"select tip from tip where id = %1"_qs.arg(id)).toString(); }
     void next(TipWindow &tip) { QTest::mouseClick(tip.findChild<QPushButton *>(u"nextButton"_qs), Qt::LeftButton); }
 };
 

@@ -19,14 +19,27 @@ QString gregorianText(const QDate &date)
 TEST(ShamsiFromGregorian, ConvertsTheKnownDates)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"2012/03/19", "13901229"}, {"2012/03/20", "13910101"}, {"2013/03/20", "13911230"},
-        {"2013/03/21", "13920101"}, {"2013/08/05", "13920514"}, {"2013/09/22", "13920631"},
-        {"2013/09/23", "13920701"}, {"2016/01/01", "13941011"}, {"2017/01/01", "13951012"},
-        {"2024/02/29", "14021210"}, {"2024/03/19", "14021229"}, {"2024/03/20", "14030101"},
-        {"2025/03/20", "14031230"}, {"2025/03/21", "14040101"},
+        {"2012/03/19", "13901229"},
+        {"2012/03/20", "13910101"},
+        {"2013/03/20", "13911230"},
+        {"2013/03/21", "13920101"},
+        {"2013/08/05", "13920514"},
+        {"2013/09/22", "13920631"},
+        {"2013/09/23", "13920701"},
+        {"2016/01/01", "13941011"},
+        {"2017/01/01", "13951012"},
+        {"2024/02/29", "14021210"},
+        {"2024/03/19", "14021229"},
+        {"2024/03/20", "14030101"},
+        {"2025/03/20", "14031230"},
+        {"2025/03/21", "14040101"},
         // Where a fixed four-year rule goes wrong, the official calendar holds.
-        {"2029/03/19", "14071229"}, {"2029/03/20", "14080101"}, {"2030/03/20", "14081230"},
-        {"2030/03/21", "14090101"}, {"1993/03/20", "13711229"}, {"1901/01/01", "12791011"},
+        {"2029/03/19", "14071229"},
+        {"2029/03/20", "14080101"},
+        {"2030/03/20", "14081230"},
+        {"2030/03/21", "14090101"},
+        {"1993/03/20", "13711229"},
+        {"1901/01/01", "12791011"},
         {"2099/12/31", "14781011"},
     };
     for (const auto &[gregorian, shamsi] : cases) {
@@ -67,16 +80,16 @@ TEST(ShamsiFromGregorian, AgreesWithThePublishedNowruzDatesOnEveryDayOf1901To209
                                      .arg(dayOfMonth, 2, 10, QChar(u'0'));
         const QString actual = SolarHijri::ShamsiFromGregorian(gregorianText(day));
         if (actual != expected && ++mismatches <= 10)
-            ADD_FAILURE() << gregorianText(day).toStdString() << " gave " << actual.toStdString()
-                          << ", expected " << expected.toStdString();
+            ADD_FAILURE() << gregorianText(day).toStdString() << " gave " << actual.toStdString() << ", expected "
+                          << expected.toStdString();
     }
     EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ShamsiFromGregorian, RefusesWhatIsNotAGregorianDate)
 {
-    for (const char *text : {"", "2013/8/5", "2013/08/5 ", "2013/02/29", "2013/13/01", "20a3/01/01",
-                             "2013/00/10", "0500/01/01", "2700/01/01"}) {
+    for (const char *text : {"", "2013/8/5", "2013/08/5 ", "2013/02/29", "2013/13/01", "20a3/01/01", "2013/00/10",
+                             "0500/01/01", "2700/01/01"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(SolarHijri::ShamsiFromGregorian(QString::fromLatin1(text)), InvalidNumberError);
     }
@@ -108,8 +121,8 @@ TEST(DeleteFilesByMask, DeletesMatchingFilesAndLeavesFoldersAndOthers)
     ASSERT_TRUE(root.isValid());
     QDir dir(root.path());
     ASSERT_TRUE(dir.mkpath(u"temp/sub"_qs));
-    const QStringList files = {u"temp/a.txt"_qs, u"temp/noext"_qs, u"temp/.hidden"_qs, u"temp/b.TMP"_qs,
-                               u"temp/sub/inner.txt"_qs, u"keep.txt"_qs};
+    const QStringList files = {u"temp/a.txt"_qs, u"temp/noext"_qs,         u"temp/.hidden"_qs,
+                               u"temp/b.TMP"_qs, u"temp/sub/inner.txt"_qs, u"keep.txt"_qs};
     for (const QString &name : files) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,6 +1,6 @@
+#include "platform/notify/PlainMessage.h"
 #include "texts/PersianWords.h"
 #include "texts/TextError.h"
-#include "platform/notify/PlainMessage.h"
 
 #include <QStringList>
 
@@ -75,7 +75,7 @@ TEST_F(DateToWordsMessages, AnUnreadableDateFailsWithoutTheMessage)
 TEST(MonthName, NamesTheTwelveMonthsAndNothingElse)
 {
     const char16_t *names[] = {u"فروردين", u"ارديبهشت", u"خرداد", u"تير", u"مرداد", u"شهريور",
-                               u"مهر", u"آبان", u"آذر", u"دي", u"بهمن", u"اسفند"};
+                               u"مهر",     u"آبان",     u"آذر",   u"دي",  u"بهمن",  u"اسفند"};
     for (int month = 1; month <= 12; ++month)
         EXPECT_EQ(PersianWords::MonthName(month), QString::fromUtf16(names[month - 1])) << month;
     EXPECT_EQ(PersianWords::MonthName(0), QString());

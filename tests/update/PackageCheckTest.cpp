@@ -55,7 +55,8 @@ protected:
             files.append(it.next());
         files.sort();
         for (const QString &file : files)
-            text += QDir(m_folder).relativeFilePath(file) + u'=' + QString::fromUtf8(ReadTestFile(file).toHex()) + u'\n';
+            text +=
+                QDir(m_folder).relativeFilePath(file) + u'=' + QString::fromUtf8(ReadTestFile(file).toHex()) + u'\n';
         return text + SchemaAndBanks(m_database);
     }
 
@@ -73,11 +74,12 @@ TEST_F(PackageCheckTest, AGoodPackageIsReadWithoutWritingAnything)
         {"x.fr3", "<report/>"},
         // Later statements use what the earlier ones made, and the schema
         // of the database.
-        {"sql_script.sql", "1.2.0,drop table bank;\n"
-                           "1.4.0,create table branch (code integer, bank integer references bank (code));\n"
-                           "1.4.0,insert into branch select code, code from bank;\n"
-                           "1.4.0,alter table bank add column swift text;\n"
-                           "1.4.0,create index branch_bank on branch (bank);\n"},
+        {"sql_script.sql",
+         "1.2.0,drop table bank;\n"
+         "1.4.0,create table branch (code integer, bank integer references bank (code));\n"
+         "1.4.0,insert into branch select code, code from bank;\n"
+         "1.4.0,alter table bank add column swift text;\n"
+         "1.4.0,create index branch_bank on branch (bank);\n"},
     });
     ASSERT_EQ(checked.copies.size(), 2);
     EXPECT_EQ(checked.copies[0].folder, QString());

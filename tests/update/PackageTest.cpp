@@ -75,10 +75,11 @@ TEST_F(PackageTest, GoodSignatureVerifiesAndAnyChangeDeletesThePackage)
 TEST_F(PackageTest, UnpacksEntriesWithTheirFolders)
 {
     const QString package = path(u"package.zip"_qs);
-    WriteTestZip(package, {{"Delvan_Tarsim_Cheque", "new program"},
-                           {"reports/", ""},
-                           {"reports/cheque_print.fr3", "<report/>"},
-                           {"copy_files.txt", ",Delvan_Tarsim_Cheque\nreports,cheque_print.fr3\n"}});
+    WriteTestZip(package,
+                 {{"Delvan_Tarsim_Cheque", "new program"},
+                  {"reports/", ""},
+                  {"reports/cheque_print.fr3", "<report/>"},
+                  {"copy_files.txt", ",Delvan_Tarsim_Cheque\nreports,cheque_print.fr3\n"}});
     const QString folder = path(u"temp"_qs);
     ASSERT_TRUE(QDir().mkpath(folder));
     ExtractUpdate(package, folder);
@@ -135,7 +136,9 @@ TEST_F(PackageTest, CliMakesKeysAndSignsAPackageTheProgramAccepts)
     ASSERT_TRUE(keys.waitForFinished(60000));
     ASSERT_EQ(keys.exitCode(), 0) << keys.readAllStandardError().constData();
     const QByteArray publicKey = keys.readAllStandardOutput().trimmed();
-    struct stat status {};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 

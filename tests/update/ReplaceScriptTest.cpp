@@ -106,8 +106,7 @@ TEST_F(ReplaceScriptTest, WaitsUntilTheRunningProgramHasEnded)
     running.start(folder(kProgram), {u"600"_qs});
     ASSERT_TRUE(running.waitForStarted());
 
-    WriteReplaceScript(folder(u"temp/update.sh"_qs), readCopyFiles(), m_folder,
-                       kProgram);
+    WriteReplaceScript(folder(u"temp/update.sh"_qs), readCopyFiles(), m_folder, kProgram);
     QProcess shell;
     shell.start(u"sh"_qs, {folder(u"temp/update.sh"_qs)});
     ASSERT_TRUE(shell.waitForStarted());
@@ -146,9 +145,9 @@ TEST_F(ReplaceScriptTest, TargetsOutsideTheProgramFolderAreRefused)
 {
     QTemporaryDir outside;
     ASSERT_TRUE(QFile::link(outside.path(), folder(u"linked"_qs)));
-    const QByteArray lines[] = {"..,x.fr3", "reports/../..,x.fr3", "/etc,x.fr3", "reports,../x.fr3",
-                                "reports,sub/x.fr3", "..\\..,x.fr3", "linked,x.fr3", "reports,..",
-                                "linked/new/sub,x.fr3"};
+    const QByteArray lines[] = {"..,x.fr3",         "reports/../..,x.fr3", "/etc,x.fr3",
+                                "reports,../x.fr3", "reports,sub/x.fr3",   "..\\..,x.fr3",
+                                "linked,x.fr3",     "reports,..",          "linked/new/sub,x.fr3"};
     for (const QByteArray &line : lines) {
         WriteTestFile(folder(u"temp/copy_files.txt"_qs), ",Delvan_Tarsim_Cheque\n" + line + "\n");
         EXPECT_THROW(readCopyFiles(), UpdateError) << line.constData();
@@ -171,10 +170,19 @@ TEST_F(ReplaceScriptTest, FilesTheProgramKeepsAreRefused)
     ASSERT_TRUE(QFile::link(m_folder, folder(u"reports/self"_qs)));
     for (const char *name : {"cheque.db", "cheque.db-journal", "cheque.db-wal", "cheque.db-shm"})
         WriteTestFile(folder(u"temp/"_qs + QString::fromLatin1(name)), "x");
-    const QByteArray lines[] = {",cheque.db", "cheque.db", "  ,  cheque.db-journal", ".,cheque.db-wal",
-                                "reports/..,cheque.db-shm", "reports/self,cheque.db", "backup,x.fr3",
-                                "backup/2026,x.fr3", "reports/../backup,x.fr3", "kept,x.fr3", "kept/new,x.fr3",
-                                "temp,x.fr3", "reports/self/temp/sub,x.fr3"};
+    const QByteArray lines[] = {",cheque.db",
+                                "cheque.db",
+                                "  ,  cheque.db-journal",
+                                ".,cheque.db-wal",
+                                "reports/..,cheque.db-shm",
+                                "reports/self,cheque.db",
+                                "backup,x.fr3",
+                                "backup/2026,x.fr3",
+                                "reports/../backup,x.fr3",
+                                "kept,x.fr3",
+                                "kept/new,x.fr3",
+                                "temp,x.fr3",
+                                "reports/self/temp/sub,x.fr3"};
     for (const QByteArray &line : lines) {
         WriteTestFile(folder(u"temp/copy_files.txt"_qs), "reports,x.fr3\n" + line + "\n");
         try {

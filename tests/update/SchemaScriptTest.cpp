@@ -141,8 +141,8 @@ TEST_F(SchemaScriptTest, TheCheckTriesTheStatementsWithoutTouchingTheDatabase)
                                           m_database));
     EXPECT_EQ(dump(), before);
     // The same statement twice fails on its second time, as it would when run.
-    EXPECT_THROW(CheckSchemaStatements({u"create table branch (code integer)"_qs, u"create table branch (code integer)"_qs},
-                                       m_database),
+    EXPECT_THROW(CheckSchemaStatements(
+                     {u"create table branch (code integer)"_qs, u"create table branch (code integer)"_qs}, m_database),
                  UpdateError);
     EXPECT_EQ(dump(), before);
 }

@@ -25,8 +25,10 @@ TEST_P(CompareVersionsTest, ComparesComponentsAsNumbers)
 {
     const VersionCase c = GetParam();
     const auto sign = [](int v) { return (v > 0) - (v < 0); };
-    EXPECT_EQ(sign(CompareVersions(QString::fromUtf8(c.a), QString::fromUtf8(c.b))), c.expected) << c.a << " vs " << c.b;
-    EXPECT_EQ(sign(CompareVersions(QString::fromUtf8(c.b), QString::fromUtf8(c.a))), -c.expected) << c.b << " vs " << c.a;
+    EXPECT_EQ(sign(CompareVersions(QString::fromUtf8(c.a), QString::fromUtf8(c.b))), c.expected)
+        << c.a << " vs " << c.b;
+    EXPECT_EQ(sign(CompareVersions(QString::fromUtf8(c.b), QString::fromUtf8(c.a))), -c.expected)
+        << c.b << " vs " << c.a;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CompareVersionsTest,
@@ -69,18 +71,20 @@ TEST_P(ReadVersionFileTest, ReadsTheUpdateSection)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadVersionFileTest,
-    ::testing::Values(
-        VersionFileCase{"Whole", "[update]\r\nsoftware_version=1.3.1\r\nsoftware_file=cheque_1.3.1.zip\r\n"
-                                 "software_signature=c2lnbmF0dXJl\r\n",
-                        "1.3.1", "cheque_1.3.1.zip", "c2lnbmF0dXJl"},
-        VersionFileCase{"OtherSectionsAndCase",
-                        "; published\n[other]\nsoftware_version=9.9.9\n[ Update ]\nSoftware_Version = \"1.10.0\" \n"
-                        "software_file=a,b.zip\n",
-                        "1.10.0", "a,b.zip", ""},
-        VersionFileCase{"FirstOccurrenceCounts", "[update]\nsoftware_version=1.4.0\nsoftware_version=1.5.0\n", "1.4.0", "", ""},
-        VersionFileCase{"MissingKeys", "[update]\n", "", "", ""},
-        VersionFileCase{"NotAnIni", "<html><body>404 not found</body></html>", "", "", ""},
-        VersionFileCase{"KeysOutsideTheSection", "software_version=1.4.0\n", "", "", ""}),
+    ::testing::Values(VersionFileCase{"Whole",
+                                      "[update]\r\nsoftware_version=1.3.1\r\nsoftware_file=cheque_1.3.1.zip\r\n"
+                                      "software_signature=c2lnbmF0dXJl\r\n",
+                                      "1.3.1", "cheque_1.3.1.zip", "c2lnbmF0dXJl"},
+                      VersionFileCase{
+                          "OtherSectionsAndCase",
+                          "; published\n[other]\nsoftware_version=9.9.9\n[ Update ]\nSoftware_Version = \"1.10.0\" \n"
+                          "software_file=a,b.zip\n",
+                          "1.10.0", "a,b.zip", ""},
+                      VersionFileCase{"FirstOccurrenceCounts",
+                                      "[update]\nsoftware_version=1.4.0\nsoftware_version=1.5.0\n", "1.4.0", "", ""},
+                      VersionFileCase{"MissingKeys", "[update]\n", "", "", ""},
+                      VersionFileCase{"NotAnIni", "<html><body>404 not found</body></html>", "", "", ""},
+                      VersionFileCase{"KeysOutsideTheSection", "software_version=1.4.0\n", "", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadVersionFile, MissingFileReadsEmpty)

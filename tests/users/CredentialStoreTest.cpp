@@ -74,9 +74,10 @@ TEST_F(CredentialStoreTest, TheKeyFileIsReadableByItsOwnerOnly)
     const QFileInfo key(CredentialStore::keyFilePath());
     ASSERT_TRUE(key.exists());
     EXPECT_EQ(key.size(), 32);
-    EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner
-                                    | QFileDevice::WriteOwner),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        key.permissions()
+            & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+        QFileDevice::Permissions());
     const QFileInfo settings(CredentialStore::settingsFilePath());
     EXPECT_EQ(settings.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
@@ -194,9 +195,8 @@ TEST_F(CredentialStoreTest, AKeyFileThatMayBeKnownToOthersIsReplacedAndItsPasswo
         {"readable by others", [&] { return setMode(QFileDevice::ReadOther); }},
         {"readable by the group", [&] { return setMode(QFileDevice::ReadGroup); }},
         {"writable by the group", [&] { return setMode(QFileDevice::WriteGroup); }},
-        {"a link to a private key", [&] {
-             return QFile::rename(keyPath, elsewhere) && QFile::link(elsewhere, keyPath);
-         }},
+        {"a link to a private key",
+         [&] { return QFile::rename(keyPath, elsewhere) && QFile::link(elsewhere, keyPath); }},
         // Only the superuser can give a file away.
         {"another user's", [&] { return ::chown(QFile::encodeName(keyPath).constData(), 65534, 65534) == 0; },
          ::geteuid() == 0},
@@ -227,9 +227,10 @@ TEST_F(CredentialStoreTest, AKeyFileThatMayBeKnownToOthersIsReplacedAndItsPasswo
         EXPECT_FALSE(key.isSymLink()) << c.why;
         EXPECT_EQ(key.ownerId(), ::geteuid()) << c.why;
         EXPECT_EQ(key.size(), 32) << c.why;
-        EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner
-                                        | QFileDevice::WriteOwner),
-                  QFileDevice::Permissions())
+        EXPECT_EQ(
+            key.permissions()
+                & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+            QFileDevice::Permissions())
             << c.why;
         QFile renewed(keyPath);
         ASSERT_TRUE(renewed.open(QIODevice::ReadOnly));
@@ -287,14 +288,15 @@ TEST_F(CredentialStoreTest, AKeyringProbeThatNeverAnswersIsGivenUpAfterItsBoundA
     std::shared_future<void> opened = gate->get_future().share();
     auto started = std::make_shared<std::promise<void>>();
     auto calls = std::make_shared<std::atomic<int>>(0);
-    const CredentialStore automatic(Backend::Automatic, std::chrono::seconds(5),
-                                    [opened, started, calls] {
-                                        if (calls->fetch_add(1) == 0)
-                                            started->set_value();
-                                        opened.wait();
-                                        return true;
-                                    },
-                                    std::chrono::milliseconds(5));
+    const CredentialStore automatic(
+        Backend::Automatic, std::chrono::seconds(5),
+        [opened, started, calls] {
+            if (calls->fetch_add(1) == 0)
+                started->set_value();
+            opened.wait();
+            return true;
+        },
+        std::chrono::milliseconds(5));
 
     const QString protectedValue = automatic.protect(u"secret"_qs);
     EXPECT_TRUE(protectedValue.startsWith(CredentialStore::sealedPrefix)) << protectedValue.toStdString();

@@ -61,8 +61,8 @@ TEST_F(LoginCheckTest, OnlyTheExactPairIsAccepted)
         {u"admin' or '1'='1"_qs, u"Sepand-4711"_qs, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CheckLogin(dm->Connection(), c.user, c.password), c.accepted) << c.user.toStdString() << " / "
-                                                                    << c.password.toStdString();
+        EXPECT_EQ(CheckLogin(dm->Connection(), c.user, c.password), c.accepted)
+            << c.user.toStdString() << " / " << c.password.toStdString();
 }
 
 TEST_F(LoginCheckTest, AnEmptyPasswordIsAcceptedOnlyWhenThePassIsTheDigestOfEmptyInput)
@@ -75,8 +75,7 @@ TEST_F(LoginCheckTest, AnEmptyPasswordIsAcceptedOnlyWhenThePassIsTheDigestOfEmpt
 
 TEST_F(LoginCheckTest, APersianUserAndPasswordAreComparedInTheDatabasesCodePage)
 {
-    execSql(u"insert into users (userid, pass) values (?, ?)"_qs,
-            {u"مدير"_qs, PasswordDigest(u"رمز ۱۲۳"_qs)});
+    execSql(u"insert into users (userid, pass) values (?, ?)"_qs, {u"مدير"_qs, PasswordDigest(u"رمز ۱۲۳"_qs)});
     EXPECT_TRUE(CheckLogin(dm->Connection(), u"مدير"_qs, u"رمز ۱۲۳"_qs));
     EXPECT_TRUE(CheckLogin(dm->Connection(), u"مدير"_qs, u"رمز 123"_qs));
     EXPECT_FALSE(CheckLogin(dm->Connection(), u"مدير"_qs, u"رمز"_qs));
@@ -97,10 +96,11 @@ TEST_F(LoginCheckTest, WithoutAnOpenDatabaseTheCheckFails)
 TEST_F(LoginCheckTest, TheFirstRunNoticeNamesAdminAndItsDeliveredPassword)
 {
     execSql(u"update parameter set var_value = ? where var_name = 'admin_init_pass'"_qs, {u"Init-99"_qs});
-    EXPECT_EQ(FirstRunNotice(dm->Connection()), u"نام کاربر : admin\n"
-                                   u"رمز ورود : Init-99\n"
-                                   u"\n"
-                                   u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs);
+    EXPECT_EQ(FirstRunNotice(dm->Connection()),
+              u"نام کاربر : admin\n"
+              u"رمز ورود : Init-99\n"
+              u"\n"
+              u"نام کاربر و رمز ورود را بخاطر بسپاريد ، بار ديگر نمايش داده نخواهد شد"_qs);
 }
 
 TEST_F(LoginCheckTest, OnlyADatabaseHeldByAnotherProgramIsBusy)

@@ -1,10 +1,10 @@
 #include "LoginTestSupport.h"
 
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/Cp1256Codec.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "users/EndProcess.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,8 @@ void LoginFixture::SetUp()
         m_programDir = m_programTemp->path();
         m_configDir = m_configTemp->path();
         const QString delivered = QStringLiteral(CHEQUE_PROGRAM_DIR "/cheque.db");
-        ASSERT_TRUE(QFile::copy(delivered, databasePath())) << "the delivered database is missing: " << delivered.toStdString();
+        ASSERT_TRUE(QFile::copy(delivered, databasePath()))
+            << "the delivered database is missing: " << delivered.toStdString();
         QFile::setPermissions(databasePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         qputenv("CHEQUE_PROGRAM_DIR", m_programDir.toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", m_configDir.toLocal8Bit());
@@ -102,8 +103,7 @@ QStringList LoginFixture::takePlainMessages()
 
 QStringList LoginFixture::filesHolding(const QString &text) const
 {
-    QList<QByteArray> forms{text.toUtf8(),
-                            QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)};
+    QList<QByteArray> forms{text.toUtf8(), QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)};
     if (const auto cp1256 = Cp1256::tryEncode(text))
         forms.append(*cp1256);
     QStringList holding;

@@ -6,13 +6,13 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/users/LoginWindow.h"
 #include "users/CredentialStore.h"
 #include "users/Login.h"
 #include "users/PasswordDigest.h"
-#include "ui/users/LoginWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +54,10 @@ protected:
         LoginFixture::TearDown();
     }
 
-    void setRunNum(const QString &value) { execSql(u"update parameter set var_value = ? where var_name = 'run_num'"_qs, {value}); }
+    void setRunNum(const QString &value)
+    {
+        execSql(u"update parameter set var_value = ? where var_name = 'run_num'"_qs, {value});
+    }
 
     // Shows the window as the data module does and makes it the active one,
     // answering one message box if the show step asks.
@@ -353,12 +356,13 @@ TEST_F(LoginWindowTest, AKeyringThatNeverAnswersDoesNotHoldTheLoginUp)
     // the connection and never answers.
     auto gate = std::make_shared<std::promise<void>>();
     std::shared_future<void> opened = gate->get_future().share();
-    const CredentialStore store(CredentialStore::Backend::Automatic, std::chrono::seconds(5),
-                                [opened] {
-                                    opened.wait();
-                                    return true;
-                                },
-                                std::chrono::milliseconds(5));
+    const CredentialStore store(
+        CredentialStore::Backend::Automatic, std::chrono::seconds(5),
+        [opened] {
+            opened.wait();
+            return true;
+        },
+        std::chrono::milliseconds(5));
     {
         LoginWindow login(nullptr, store);
         showLogin(login);
@@ -380,8 +384,9 @@ TEST_F(LoginWindowTest, AKeyringThatNeverAnswersDoesNotHoldTheLoginUp)
 TEST_F(LoginWindowTest, APasswordUnderAKeyOthersCouldReadIsDroppedAndToldOnce)
 {
     CredentialStore().write(u"admin"_qs, kPassword);
-    ASSERT_TRUE(QFile::setPermissions(CredentialStore::keyFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                         | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(CredentialStore::keyFilePath(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther));
     {
         LoginWindow login;
         showLogin(login);

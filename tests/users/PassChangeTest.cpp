@@ -1,13 +1,13 @@
 // The password change as the logged-in user works it: the checks with their
 // messages and focus, and the new password taking effect for the login.
 
-#include "data/DataModule.h"
-#include "ui/kit/dialogs/MessDlgs.h"
-#include "users/Login.h"
 #include "users/PassChange.h"
-#include "ui/users/PasswordChangeDialog.h"
-#include "users/PasswordDigest.h"
+#include "data/DataModule.h"
 #include "platform/notify/PlainMessage.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/users/PasswordChangeDialog.h"
+#include "users/Login.h"
+#include "users/PasswordDigest.h"
 
 #include <QApplication>
 #include <QFile>
@@ -159,7 +159,8 @@ TEST_F(PassChangeTest, TheNewPasswordMayEqualTheOldOne)
     SqlDatabase &database = m_dm->Connection();
     EXPECT_EQ(ChangePassword(database, u"admin"_qs, m_initial, m_initial, m_initial), PasswordChangeCheck::Changed);
     EXPECT_TRUE(CheckLogin(database, u"admin"_qs, m_initial));
-    EXPECT_EQ(ChangePassword(database, u"nobody"_qs, m_initial, u"x"_qs, u"x"_qs), PasswordChangeCheck::WrongOldPassword);
+    EXPECT_EQ(ChangePassword(database, u"nobody"_qs, m_initial, u"x"_qs, u"x"_qs),
+              PasswordChangeCheck::WrongOldPassword);
 }
 
 TEST_F(PassChangeTest, APasswordTheDatabaseCannotHoldIsRefusedInPersian)

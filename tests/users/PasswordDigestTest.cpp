@@ -64,8 +64,8 @@ TEST(PasswordDigest, HashesThePersianPasswordAsCodePage1256Bytes)
 TEST(PasswordDigest, IsAlways48UpperCaseHexadecimalDigits)
 {
     const QRegularExpression shape(u"^[0-9A-F]{48}$"_qs);
-    for (const QString &password : {u""_qs, u" "_qs, u"admin"_qs, u"ADMIN"_qs, u"پ"_qs, QString(300, u'z'),
-                                    u"\u0001\u00E9"_qs}) {
+    for (const QString &password :
+         {u""_qs, u" "_qs, u"admin"_qs, u"ADMIN"_qs, u"پ"_qs, QString(300, u'z'), u"\u0001\u00E9"_qs}) {
         const QString digest = PasswordDigest(password);
         EXPECT_TRUE(shape.match(digest).hasMatch()) << digest.toStdString();
     }

@@ -43,8 +43,7 @@ QString comparedPrefix(const GridColumn &column, const QString &typed)
 
 } // namespace
 
-GridStatement::GridStatement(const GridSource &source, const GridFilter &filter, int sortColumn,
-                             Qt::SortOrder order)
+GridStatement::GridStatement(const GridSource &source, const GridFilter &filter, int sortColumn, Qt::SortOrder order)
     : m_source(source)
     , m_filter(filter)
     , m_sortColumn(sortColumn >= 0 && sortColumn < source.columns.size() ? sortColumn : -1)
@@ -114,7 +113,8 @@ QList<GridRow> GridStatement::readPage(SqlDatabase &database, const GridRow *aft
             const QString tie = sort + u" = :grid_last_sort and "_qs + keyAfter;
             // Nulls are the smallest values: first ascending, last descending.
             if (ascending)
-                extra.append(lastIsNull ? u"("_qs + sort + u" is null and "_qs + keyAfter + u") or "_qs + sort + u" is not null"_qs
+                extra.append(lastIsNull ? u"("_qs + sort + u" is null and "_qs + keyAfter + u") or "_qs + sort
+                                     + u" is not null"_qs
                                         : beyond + u" or ("_qs + tie + u')');
             else
                 extra.append(lastIsNull ? sort + u" is null and "_qs + keyAfter
@@ -162,8 +162,7 @@ GridSummary GridStatement::summary(SqlDatabase &database) const
     return result;
 }
 
-std::optional<GridRow> GridStatement::firstStartingWith(SqlDatabase &database, int column,
-                                                        const QString &prefix) const
+std::optional<GridRow> GridStatement::firstStartingWith(SqlDatabase &database, int column, const QString &prefix) const
 {
     if (column < 0 || column >= m_source.columns.size())
         return std::nullopt;
@@ -172,9 +171,10 @@ std::optional<GridRow> GridStatement::firstStartingWith(SqlDatabase &database, i
         return std::nullopt;
     const QString compared = comparedPrefix(declared, prefix);
     SqlQuery query(database);
-    query.prepare(u"select "_qs + selectList() + u" from "_qs + m_source.from
-                  + whereClause({u"substr("_qs + comparedText(declared) + u", 1, length(:grid_prefix)) = :grid_prefix"_qs})
-                  + orderBy() + u" limit 1"_qs);
+    query.prepare(
+        u"select "_qs + selectList() + u" from "_qs + m_source.from
+        + whereClause({u"substr("_qs + comparedText(declared) + u", 1, length(:grid_prefix)) = :grid_prefix"_qs})
+        + orderBy() + u" limit 1"_qs);
     bindAll(query);
     query.bindValue(u":grid_prefix"_qs, compared);
     if (!query.next())

@@ -101,7 +101,8 @@ void GridTableModel::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid() || m_atEnd)
         return;
-    const QList<GridRow> page = m_statement->readPage(m_database, m_rows.isEmpty() ? nullptr : &m_rows.last(), PageSize);
+    const QList<GridRow> page =
+        m_statement->readPage(m_database, m_rows.isEmpty() ? nullptr : &m_rows.last(), PageSize);
     m_atEnd = page.size() < PageSize;
     if (page.isEmpty())
         return;

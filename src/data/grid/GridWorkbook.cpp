@@ -140,7 +140,8 @@ void WriteGridWorkbook(const QString &path, const QString &title, const QList<Gr
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        throw GridExportError(failed(path, u"به جاي آن فايل ديگري هست که نمي‌توان جايگزينش کرد."_qs));
+        throw GridExportError(failed(
+            path, u"به جاي آن فايل ديگري هست که نمي‌توان جايگزينش کرد."_qs));
 
     // A name of its own beside the target, which libxlsxwriter then writes.
     QString partialPath;
@@ -183,7 +184,9 @@ void WriteGridWorkbook(const QString &path, const QString &title, const QList<Gr
     qint64 written = 0;
     while (query.next()) {
         if (row > GridExportMaxRows)
-            throw GridExportError(failed(path, u"يک برگه اکسل بيش از 1,048,575 رديف نمي‌گيرد؛ ليست را با فيلتر کوتاه‌تر کنيد."_qs));
+            throw GridExportError(failed(
+                path,
+                u"يک برگه اکسل بيش از 1,048,575 رديف نمي‌گيرد؛ ليست را با فيلتر کوتاه‌تر کنيد."_qs));
         for (int k = 0; k < columns.size(); ++k)
             writeCell(sheet, row, lxw_col_t(k), cellValue(columns[k].column, query.value(columns[k].index + 1)), path);
         ++row;

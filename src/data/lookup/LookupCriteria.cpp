@@ -5,9 +5,9 @@
 
 QList<LookupOperator> LookupOperators()
 {
-    return {LookupOperator::Equal,      LookupOperator::NotEqual,       LookupOperator::Less,
-            LookupOperator::Greater,    LookupOperator::LessOrEqual,    LookupOperator::GreaterOrEqual,
-            LookupOperator::Contains,   LookupOperator::StartsWith,     LookupOperator::IsEmpty};
+    return {LookupOperator::Equal,    LookupOperator::NotEqual,    LookupOperator::Less,
+            LookupOperator::Greater,  LookupOperator::LessOrEqual, LookupOperator::GreaterOrEqual,
+            LookupOperator::Contains, LookupOperator::StartsWith,  LookupOperator::IsEmpty};
 }
 
 QString LookupOperatorText(LookupOperator op)

@@ -3,7 +3,7 @@
 #include "platform/db/SqlQuery.h"
 
 std::optional<LookupDefinition> ReadLookupDefinition(SqlDatabase &database, const QString &fieldName,
-                                                    const QString &formName)
+                                                     const QString &formName)
 {
     SqlQuery query(database);
     query.prepare(u"select field_name, form_name, popup_sql, default_column, default_search_column, "

@@ -26,4 +26,4 @@ struct LookupDefinition
 // The first popup row of `fieldName` and `formName` (both bound) in
 // `database`; none when there is no such row.
 std::optional<LookupDefinition> ReadLookupDefinition(SqlDatabase &database, const QString &fieldName,
-                                                    const QString &formName);
+                                                     const QString &formName);

@@ -142,12 +142,12 @@ void RegisterLookupFunctions(SqlDatabase &database)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3 *handle = database.handle();
-    sqlite3_create_function_v2(handle, "lookup_like", 2, flags, nullptr, &textTestFunction<TextTest::Like>,
+    sqlite3_create_function_v2(handle, "lookup_like", 2, flags, nullptr, &textTestFunction<TextTest::Like>, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "lookup_contains", 2, flags, nullptr, &textTestFunction<TextTest::Contains>,
                                nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(handle, "lookup_contains", 2, flags, nullptr,
-                               &textTestFunction<TextTest::Contains>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(handle, "lookup_starts", 2, flags, nullptr, &textTestFunction<TextTest::Starts>,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "lookup_starts", 2, flags, nullptr, &textTestFunction<TextTest::Starts>, nullptr,
+                               nullptr, nullptr);
 }
 
 QString LookupList::columnField(int field)

@@ -70,6 +70,8 @@ int LookupSearchField(int fieldCount, int defaultSearchColumn)
 {
     if (defaultSearchColumn < 1 || fieldCount < 1)
         throw LookupError(
-            QStringLiteral("ستون جستجوي منوي انتخابي (%1) در فهرست ستون‌ها نيست.").arg(defaultSearchColumn));
+            QStringLiteral(
+                "ستون جستجوي منوي انتخابي (%1) در فهرست ستون‌ها نيست.")
+                .arg(defaultSearchColumn));
     return std::min(defaultSearchColumn, fieldCount) - 1;
 }

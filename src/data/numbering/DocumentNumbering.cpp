@@ -16,10 +16,10 @@ QString TokenText(const QString &token)
 
 [[noreturn]] void FailBadToken(const QString &token)
 {
-    throw NumberingError(u"بخش "_qs + TokenText(token) + u" در key_str درست نوشته نشده است؛ "_qs
-                         + u"آن را به شکل "_qs + Isolated(u"substr(source,from,count)"_qs) + u"، "_qs
-                         + Isolated(u"right(source,n)"_qs) + u"، "_qs + Isolated(u"left(source,n)"_qs)
-                         + u" يا "_qs + Isolated(u"if(name=value,then,else)"_qs) + u" بنويسيد."_qs);
+    throw NumberingError(u"بخش "_qs + TokenText(token) + u" در key_str درست نوشته نشده است؛ "_qs + u"آن را به شکل "_qs
+                         + Isolated(u"substr(source,from,count)"_qs) + u"، "_qs + Isolated(u"right(source,n)"_qs)
+                         + u"، "_qs + Isolated(u"left(source,n)"_qs) + u" يا "_qs
+                         + Isolated(u"if(name=value,then,else)"_qs) + u" بنويسيد."_qs);
 }
 
 bool IsKeyword(const QString &token, QStringView keyword)
@@ -105,8 +105,8 @@ private:
     void add(const QString &token, RecipeResult &result) const
     {
         if (token.isEmpty())
-            throw NumberingError(u"key_str بخشي خالي دارد: دو "_qs + Isolated(u";"_qs)
-                                 + u" پشت سر هم، يا "_qs + Isolated(u";"_qs) + u" در ابتدا يا انتهاي آن."_qs);
+            throw NumberingError(u"key_str بخشي خالي دارد: دو "_qs + Isolated(u";"_qs) + u" پشت سر هم، يا "_qs
+                                 + Isolated(u";"_qs) + u" در ابتدا يا انتهاي آن."_qs);
         if (token.startsWith(u'\''))
             result.prefix += token.mid(1, token.size() - 2);
         else if (IsKeyword(token, u"acc_period"))
@@ -134,8 +134,8 @@ private:
         const QString digits = token.mid(3, 2).trimmed();
         static const QRegularExpression wholeDigits(u"^[0-9]+$"_qs);
         if (!wholeDigits.match(digits).hasMatch())
-            throw NumberingError(u"در بخش "_qs + TokenText(token) + u" از key_str، بعد از "_qs
-                                 + Isolated(u"seq"_qs) + u" طول شماره با رقم نوشته نشده است."_qs);
+            throw NumberingError(u"در بخش "_qs + TokenText(token) + u" از key_str، بعد از "_qs + Isolated(u"seq"_qs)
+                                 + u" طول شماره با رقم نوشته نشده است."_qs);
         return digits.toInt();
     }
 
@@ -285,12 +285,11 @@ qint64 NextSequenceNumber(const QStringList &greatest, qsizetype prefixLength, c
         if (stored.isNull())
             continue;
         const QStringView rest = QStringView(stored).mid(prefixLength);
-        const bool digits = !rest.isEmpty()
-            && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const bool digits =
+            !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (!digits)
-            throw NumberingError(u"شماره "_qs + Isolated(stored) + u" در ستون "_qs + Isolated(field)
-                                 + u" جدول "_qs + Isolated(table)
-                                 + u" پس از پيش شماره عدد صحيح ندارد و شماره بعدي ساخته نمي شود."_qs);
+            throw NumberingError(u"شماره "_qs + Isolated(stored) + u" در ستون "_qs + Isolated(field) + u" جدول "_qs
+                                 + Isolated(table) + u" پس از پيش شماره عدد صحيح ندارد و شماره بعدي ساخته نمي شود."_qs);
         qsizetype zeros = 0;
         while (zeros < rest.size() - 1 && rest[zeros] == u'0')
             ++zeros;

@@ -11,8 +11,7 @@ namespace {
 // The numbered table and column come from a tran_setup row and are spliced
 // into the statement, so they must name a table of the database and a column
 // of it that holds text (the range of the search compares text).
-void CheckNumberedColumn(SqlDatabase &database, const QString &documentKind, const QString &table,
-                         const QString &field)
+void CheckNumberedColumn(SqlDatabase &database, const QString &documentKind, const QString &table, const QString &field)
 {
     const QString where = u" در tran_setup براي "_qs + Isolated(documentKind);
     SqlQuery query(database);
@@ -36,8 +35,7 @@ void CheckNumberedColumn(SqlDatabase &database, const QString &documentKind, con
         query.close();
     }
     if (!declaredType)
-        throw NumberingError(u"ستون "_qs + Isolated(field) + where + u" در جدول "_qs + Isolated(table)
-                             + u" نيست."_qs);
+        throw NumberingError(u"ستون "_qs + Isolated(field) + where + u" در جدول "_qs + Isolated(table) + u" نيست."_qs);
     if (!HasTextAffinity(*declaredType))
         throw NumberingError(u"ستون "_qs + Isolated(field) + u" جدول "_qs + Isolated(table) + where
                              + u" متني نيست و شماره سند در آن نگه داشته نمي شود."_qs);

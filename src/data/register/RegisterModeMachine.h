@@ -12,7 +12,7 @@ enum class RegisterCommand {
     Delete = 0x4,
     Save = 0x8,
     Cancel = 0x10,
-    Print = 0x20,       // the list report (hidden button, Ctrl+P)
+    Print = 0x20, // the list report (hidden button, Ctrl+P)
     Excel = 0x40,
     Help = 0x80,
     Exit = 0x100,

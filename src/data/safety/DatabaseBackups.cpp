@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kDefaultKeep = 30;
 
-const QString kBackupName = uR"(cheque-(\d{8})-(\d{6})-(start|manual|upgrade|update|restore|damaged)(?:-(\d+))?\.db)"_qs;
+const QString kBackupName =
+    uR"(cheque-(\d{8})-(\d{6})-(start|manual|upgrade|update|restore|damaged)(?:-(\d+))?\.db)"_qs;
 
 const QRegularExpression &backupName()
 {
@@ -40,7 +41,9 @@ const QRegularExpression &unfinishedBackupName()
 // Whether the two paths name one file, however they are spelt.
 bool sameFile(const QString &a, const QString &b)
 {
-    struct stat first{}, second{};
+    struct stat first
+    {
+    }, second{};
     if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
@@ -150,7 +153,8 @@ QList<BackupFile> ListBackups(const QString &programFolder)
     // The date text yyyymmdd orders as the dates do; within one second the
     // file written last is the newest.
     std::sort(backups.begin(), backups.end(), [](const BackupFile &a, const BackupFile &b) {
-        return std::tie(a.shamsiDate, a.time, a.written, a.sequence) > std::tie(b.shamsiDate, b.time, b.written, b.sequence);
+        return std::tie(a.shamsiDate, a.time, a.written, a.sequence)
+            > std::tie(b.shamsiDate, b.time, b.written, b.sequence);
     });
     return backups;
 }
@@ -163,8 +167,8 @@ int BackupsToKeep()
     return ok && keep > 0 ? keep : kDefaultKeep;
 }
 
-QString TakeBackup(SqlDatabase &database, const QString &programFolder, BackupKind kind, int keep,
-                   const QDateTime &now, const QStringList &spare)
+QString TakeBackup(SqlDatabase &database, const QString &programFolder, BackupKind kind, int keep, const QDateTime &now,
+                   const QStringList &spare)
 {
     const QString path = newBackupPath(programFolder, kind, now);
     RemoveUnfinishedBackups(programFolder);

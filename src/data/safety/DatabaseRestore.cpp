@@ -113,8 +113,8 @@ QString RestoreDatabase(const QString &programFolder, const QString &source, int
     }
     if (!syncToDisk(incoming)) {
         removeWithCompanions(incoming);
-        throw BackupError(QStringLiteral("فايل «%1» در پوشه برنامه نوشته نشد و پايگاه داده تغيير نکرد.")
-                              .arg(Isolated(source)));
+        throw BackupError(
+            QStringLiteral("فايل «%1» در پوشه برنامه نوشته نشد و پايگاه داده تغيير نکرد.").arg(Isolated(source)));
     }
 
     const QString current = programFolder + u"cheque.db"_qs;
@@ -129,8 +129,8 @@ QString RestoreDatabase(const QString &programFolder, const QString &source, int
         QFile::remove(current + companion);
     if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(current).constData()) != 0) {
         removeWithCompanions(incoming);
-        throw BackupError(QStringLiteral("فايل «%1» جاي پايگاه داده را نگرفت و پايگاه داده تغيير نکرد.")
-                              .arg(Isolated(source)));
+        throw BackupError(
+            QStringLiteral("فايل «%1» جاي پايگاه داده را نگرفت و پايگاه داده تغيير نکرد.").arg(Isolated(source)));
     }
     syncToDisk(programFolder);
     return kept;

@@ -64,7 +64,8 @@ void FileLock::setContents(const QByteArray &contents)
         return;
     qsizetype written = 0;
     while (written < contents.size()) {
-        const ssize_t count = ::pwrite(m_descriptor, contents.constData() + written, size_t(contents.size() - written), written);
+        const ssize_t count =
+            ::pwrite(m_descriptor, contents.constData() + written, size_t(contents.size() - written), written);
         if (count <= 0)
             return;
         written += count;

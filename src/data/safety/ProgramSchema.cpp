@@ -27,8 +27,8 @@ struct Column
     bool sameDeclaration(const Column &other) const
     {
         return type.compare(other.type, Qt::CaseInsensitive) == 0 && notNull == other.notNull
-               && defaultValue == other.defaultValue && defaultValue.isNull() == other.defaultValue.isNull()
-               && primaryKey == other.primaryKey && reference.compare(other.reference, Qt::CaseInsensitive) == 0;
+            && defaultValue == other.defaultValue && defaultValue.isNull() == other.defaultValue.isNull()
+            && primaryKey == other.primaryKey && reference.compare(other.reference, Qt::CaseInsensitive) == 0;
     }
 };
 
@@ -142,7 +142,8 @@ std::optional<int> schemaStepOf(SqlDatabase &database, const Shape &shape, QStri
     bool whole = false;
     const int step = text.trimmed().toInt(&whole);
     if (!whole || step < 0) {
-        problems.append(QStringLiteral("مرحله ساختار پايگاه داده (schema_step) «%1» عدد درستي نيست.").arg(Isolated(text)));
+        problems.append(
+            QStringLiteral("مرحله ساختار پايگاه داده (schema_step) «%1» عدد درستي نيست.").arg(Isolated(text)));
         return std::nullopt;
     }
     if (step > NewestSchemaStep()) {
@@ -172,7 +173,8 @@ void compareTable(const QString &table, const QList<Column> &program, const QLis
     }
     // What the program does not write must be allowed to stay empty.
     for (const Column &column : found) {
-        if (byName.contains(column.name.toLower()) && (column.primaryKey > 0 || (column.notNull && column.defaultValue.isNull()))) {
+        if (byName.contains(column.name.toLower())
+            && (column.primaryKey > 0 || (column.notNull && column.defaultValue.isNull()))) {
             problems.append(u"ستون "_qs + Isolated(column.name) + u" جدول "_qs + Isolated(table)
                             + u" از برنامه نيست و خالي ماندنش پذيرفته نمي شود."_qs);
         }
@@ -227,7 +229,8 @@ QStringList SchemaProblems(SqlDatabase &database)
         SqlQuery anyone(database);
         anyone.prepare(u"select 1 from users limit 1"_qs);
         if (!anyone.next())
-            problems.append(u"جدول "_qs + Isolated(u"users"_qs) + u" هيچ کاربري ندارد و کسي نمي تواند وارد برنامه شود."_qs);
+            problems.append(u"جدول "_qs + Isolated(u"users"_qs)
+                            + u" هيچ کاربري ندارد و کسي نمي تواند وارد برنامه شود."_qs);
     }
     problems.sort();
     return problems;

@@ -8,7 +8,7 @@
 
 namespace {
 
-template<typename Step>
+template <typename Step>
 void run(QStringList &failures, const QString &what, Step step)
 {
     try {
@@ -36,7 +36,8 @@ QStringList SafeguardAtStart(SqlDatabase &database, const QString &programFolder
     if (upgrade) {
         run(failures, u"پيش از ارتقاي ساختار پايگاه داده پشتيبان گرفته نشد."_qs,
             [&] { TakeBackup(database, programFolder, BackupKind::Upgrade, keep); });
-        run(failures, u"ارتقاي ساختار پايگاه داده انجام نشد؛ مرحله اي که نوشته نشد هيچ تغييري در پايگاه داده نگذاشت."_qs,
+        run(failures,
+            u"ارتقاي ساختار پايگاه داده انجام نشد؛ مرحله اي که نوشته نشد هيچ تغييري در پايگاه داده نگذاشت."_qs,
             [&] { UpgradeSchema(database); });
     }
     return failures;

@@ -13,7 +13,8 @@ class EncodingError : public UserError
 {
 public:
     EncodingError(const QString &message, const QString &character)
-        : UserError(message), m_character(character)
+        : UserError(message)
+        , m_character(character)
     {
     }
     QString character() const { return m_character; }

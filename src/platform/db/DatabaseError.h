@@ -10,7 +10,8 @@ class DatabaseError : public UserError
 {
 public:
     explicit DatabaseError(const QString &message, int engineCode = 0)
-        : UserError(message), m_engineCode(engineCode)
+        : UserError(message)
+        , m_engineCode(engineCode)
     {
     }
 

@@ -32,7 +32,7 @@ QString explanation(int primaryCode)
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         return u"پايگاه داده نوشته نشد: پوشه برنامه يا فايل "_qs + Isolated(u"cheque.db"_qs)
-               + u" فقط خواندني است. اجازه نوشتن در آن را بدهيد و دوباره امتحان کنيد."_qs;
+            + u" فقط خواندني است. اجازه نوشتن در آن را بدهيد و دوباره امتحان کنيد."_qs;
     case SQLITE_IOERR:
         return u"خواندن يا نوشتن پايگاه داده روي ديسک نشد."_qs;
     case SQLITE_CORRUPT:
@@ -62,8 +62,8 @@ DatabaseError EngineError(sqlite3 *handle, int code)
     // Not a folder that may not be written: a transaction a crash left half
     // written, which only a connection that may write can roll back.
     const QString words = code == SQLITE_READONLY_ROLLBACK
-                              ? u"فايل پايگاه داده تراکنش نيمه تمامي دارد که با باز شدن آن در برنامه برگردانده مي شود."_qs
-                              : explanation(primary);
+        ? u"فايل پايگاه داده تراکنش نيمه تمامي دارد که با باز شدن آن در برنامه برگردانده مي شود."_qs
+        : explanation(primary);
     if (words.isEmpty())
         return DatabaseError(engine, primary);
     return DatabaseError(words + u" ("_qs + Isolated(engine) + u')', primary);
@@ -83,10 +83,9 @@ void SqlDatabase::open(const QString &path, Access access)
         throw DatabaseError(QStringLiteral("فايل پايگاه داده «%1» پيدا نشد.").arg(Isolated(path)));
 
     sqlite3 *handle = nullptr;
-    const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
-                                     (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
-                                         | SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+    const int code = sqlite3_open_v2(
+        QFile::encodeName(path).constData(), &handle,
+        (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const DatabaseError error = EngineError(handle, code);
         sqlite3_close(handle);

@@ -2,8 +2,8 @@
 
 #include "Cp1256Codec.h"
 #include "DatabaseError.h"
-#include "platform/notify/BidiText.h"
 #include "SqlDatabase.h"
+#include "platform/notify/BidiText.h"
 
 #include <sqlite3.h>
 
@@ -26,8 +26,7 @@ void SqlQuery::prepare(const QString &sql)
         throw DatabaseError(u"پايگاه داده باز نيست."_qs);
     const QByteArray bytes = Cp1256::encode(sql);
     const char *tail = nullptr;
-    const int code = sqlite3_prepare_v2(m_database.handle(), bytes.constData(), int(bytes.size()),
-                                        &m_statement, &tail);
+    const int code = sqlite3_prepare_v2(m_database.handle(), bytes.constData(), int(bytes.size()), &m_statement, &tail);
     if (code != SQLITE_OK) {
         m_statement = nullptr;
         throw EngineError(m_database.handle(), code);
@@ -127,8 +126,7 @@ bool SqlQuery::next()
 
 void SqlQuery::exec()
 {
-    while (next()) {
-    }
+    while (next()) { }
 }
 
 void SqlQuery::reset()
@@ -183,7 +181,8 @@ QVariant SqlQuery::value(const QString &name) const
 {
     const int column = columnIndex(name);
     if (column < 0)
-        throw DatabaseError(QStringLiteral("ستون «%1» در نتيجه پرس‌وجو نيست.").arg(Isolated(name)));
+        throw DatabaseError(
+            QStringLiteral("ستون «%1» در نتيجه پرس‌وجو نيست.").arg(Isolated(name)));
     return value(column);
 }
 

@@ -27,4 +27,3 @@ ReportPictureBox *ReportBand::findPictureBox(const QString &name)
     }
     return nullptr;
 }
-

@@ -18,7 +18,11 @@ class ReportBand
 {
 public:
     ReportBand() = default;
-    ReportBand(const QString &name, ReportBandKind kind) : m_name(name), m_kind(kind) {}
+    ReportBand(const QString &name, ReportBandKind kind)
+        : m_name(name)
+        , m_kind(kind)
+    {
+    }
 
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }

@@ -10,7 +10,10 @@ class ReportBox
 {
 public:
     ReportBox() = default;
-    explicit ReportBox(const QString &name) : m_name(name) {}
+    explicit ReportBox(const QString &name)
+        : m_name(name)
+    {
+    }
 
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }

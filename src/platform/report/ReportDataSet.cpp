@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-ReportDataSet::ReportDataSet(const QStringList &columns) : m_columns(columns)
+ReportDataSet::ReportDataSet(const QStringList &columns)
+    : m_columns(columns)
 {
 }
 

@@ -85,7 +85,8 @@ QString ReportEngine::reportValue(const QString &name) const
 
 void ReportEngine::prepare()
 {
-    ReportPreparer preparer(m_data, [this](const QString &name) { return reportValue(name); }, m_hooks);
+    ReportPreparer preparer(
+        m_data, [this](const QString &name) { return reportValue(name); }, m_hooks);
     m_pages = preparer.prepare(m_template);
     m_prepared = true;
 }
@@ -115,7 +116,8 @@ QByteArray ReportEngine::pdfBytes()
 void ReportEngine::exportToPdf(const QString &path, const OutputCommit &commit)
 {
     // Page after page into a hidden file: only a whole document takes the name.
-    WriteWholeFileFrom(path, [this](QIODevice &file) { writePdf(file); }, commit);
+    WriteWholeFileFrom(
+        path, [this](QIODevice &file) { writePdf(file); }, commit);
 }
 
 void ReportEngine::writePdf(QIODevice &file)
@@ -136,7 +138,8 @@ const QList<ReportPreparedPage> &ReportEngine::preparedSheets()
     if (!m_prepared)
         prepare();
     if (m_pages.isEmpty())
-        throw ReportError(QStringLiteral("قالب گزارش «%1» هيچ صفحه‌اي ندارد.").arg(QDir::toNativeSeparators(m_sourceName)));
+        throw ReportError(QStringLiteral("قالب گزارش «%1» هيچ صفحه‌اي ندارد.")
+                              .arg(QDir::toNativeSeparators(m_sourceName)));
     return m_pages;
 }
 

@@ -21,7 +21,10 @@ public:
     static constexpr QSizeF kA4PortraitMm{210.0, 297.0};
 
     ReportPage() = default;
-    explicit ReportPage(const QString &name) : m_name(name) {}
+    explicit ReportPage(const QString &name)
+        : m_name(name)
+    {
+    }
 
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }

@@ -2,12 +2,12 @@
 
 #include "ReportUnits.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
-#include <QTextLayout>
-#include <QRawFont>
 #include <QPaintEngine>
 #include <QPainterPath>
-#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace {
 
@@ -50,7 +50,8 @@ Qt::PenStyle qtPenStyle(ReportFrame::Style style)
 
 } // namespace
 
-ReportPainter::ReportPainter(QPainter &painter) : m_painter(painter)
+ReportPainter::ReportPainter(QPainter &painter)
+    : m_painter(painter)
 {
     const QPaintDevice *device = painter.device();
     const double unitsPerInch = ReportUnits::kMmPerInch * ReportUnits::kUnitsPerMm;
@@ -70,8 +71,8 @@ void ReportPainter::paintPage(const ReportPreparedPage &page)
 
 QRectF ReportPainter::toDevice(const QRectF &units) const
 {
-    return QRectF(units.left() * m_pixelsPerUnitX, units.top() * m_pixelsPerUnitY,
-                  units.width() * m_pixelsPerUnitX, units.height() * m_pixelsPerUnitY);
+    return QRectF(units.left() * m_pixelsPerUnitX, units.top() * m_pixelsPerUnitY, units.width() * m_pixelsPerUnitX,
+                  units.height() * m_pixelsPerUnitY);
 }
 
 void ReportPainter::paintTextBox(const ReportTextBox &box)

@@ -8,7 +8,9 @@
 
 ReportPreparer::ReportPreparer(const ReportDataSet &data, ReportValueLookup values,
                                const QHash<QString, ReportBeforePrintHook> &hooks)
-    : m_data(data), m_values(std::move(values)), m_hooks(hooks)
+    : m_data(data)
+    , m_values(std::move(values))
+    , m_hooks(hooks)
 {
 }
 
@@ -22,9 +24,8 @@ QList<ReportPreparedPage> ReportPreparer::prepare(const ReportTemplate &report)
 
 void ReportPreparer::preparePage(const ReportPage &page)
 {
-    const bool hasData = std::any_of(page.bands().begin(), page.bands().end(), [](const ReportBand &band) {
-        return band.kind() == ReportBandKind::MasterData;
-    });
+    const bool hasData = std::any_of(page.bands().begin(), page.bands().end(),
+                                     [](const ReportBand &band) { return band.kind() == ReportBandKind::MasterData; });
     m_row = m_data.rowCount() > 0 ? 0 : -1;
     startSheet(page);
     placeBands(page, ReportBandKind::Title);

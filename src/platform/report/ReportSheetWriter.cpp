@@ -32,13 +32,14 @@ QPageLayout pageLayoutOf(const ReportPreparedPage &page)
 void setSheet(QPagedPaintDevice &device, const ReportPreparedPage &page)
 {
     const QSizeF sheet = page.paperSizeMm;
-    const bool hasSize = std::isfinite(sheet.width()) && std::isfinite(sheet.height()) && sheet.width() > 0
-        && sheet.height() > 0;
+    const bool hasSize =
+        std::isfinite(sheet.width()) && std::isfinite(sheet.height()) && sheet.width() > 0 && sheet.height() > 0;
     const QPageLayout layout = hasSize ? pageLayoutOf(page) : QPageLayout();
     if (!layout.isValid()) {
-        throw ReportError(QStringLiteral("برگه‌اي به اندازه %1 در %2 ميليمتر چاپ نمي‌شود.")
-                              .arg(page.paperSizeMm.width())
-                              .arg(page.paperSizeMm.height()));
+        throw ReportError(
+            QStringLiteral("برگه‌اي به اندازه %1 در %2 ميليمتر چاپ نمي‌شود.")
+                .arg(page.paperSizeMm.width())
+                .arg(page.paperSizeMm.height()));
     }
     device.setPageLayout(layout);
 }
@@ -108,9 +109,10 @@ QImage RenderSheetImage(const ReportPreparedPage &page, double pixelsPerMm, QPoi
 {
     const QSize size(qRound(page.paperSizeMm.width() * pixelsPerMm), qRound(page.paperSizeMm.height() * pixelsPerMm));
     if (size.isEmpty())
-        throw ReportError(QStringLiteral("برگه‌اي به اندازه %1 در %2 ميليمتر چاپ نمي‌شود.")
-                              .arg(page.paperSizeMm.width())
-                              .arg(page.paperSizeMm.height()));
+        throw ReportError(
+            QStringLiteral("برگه‌اي به اندازه %1 در %2 ميليمتر چاپ نمي‌شود.")
+                .arg(page.paperSizeMm.width())
+                .arg(page.paperSizeMm.height()));
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     const int dotsPerMetre = qRound(pixelsPerMm * 1000);

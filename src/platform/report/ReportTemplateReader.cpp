@@ -11,14 +11,15 @@
 
 namespace {
 
-constexpr std::pair<QStringView, ReportPaperKind> kPaperKinds[] = {
-    {u"A4", ReportPaperKind::A4}, {u"custom", ReportPaperKind::Custom}};
-constexpr std::pair<QStringView, ReportOrientation> kOrientations[] = {
-    {u"portrait", ReportOrientation::Portrait}, {u"landscape", ReportOrientation::Landscape}};
-constexpr std::pair<QStringView, ReportBandKind> kBandKinds[] = {
-    {u"title", ReportBandKind::Title},           {u"pageHeader", ReportBandKind::PageHeader},
-    {u"masterData", ReportBandKind::MasterData}, {u"pageFooter", ReportBandKind::PageFooter},
-    {u"summary", ReportBandKind::Summary}};
+constexpr std::pair<QStringView, ReportPaperKind> kPaperKinds[] = {{u"A4", ReportPaperKind::A4},
+                                                                   {u"custom", ReportPaperKind::Custom}};
+constexpr std::pair<QStringView, ReportOrientation> kOrientations[] = {{u"portrait", ReportOrientation::Portrait},
+                                                                       {u"landscape", ReportOrientation::Landscape}};
+constexpr std::pair<QStringView, ReportBandKind> kBandKinds[] = {{u"title", ReportBandKind::Title},
+                                                                 {u"pageHeader", ReportBandKind::PageHeader},
+                                                                 {u"masterData", ReportBandKind::MasterData},
+                                                                 {u"pageFooter", ReportBandKind::PageFooter},
+                                                                 {u"summary", ReportBandKind::Summary}};
 constexpr std::pair<QStringView, ReportHAlign> kHAligns[] = {
     {u"left", ReportHAlign::Left}, {u"right", ReportHAlign::Right}, {u"center", ReportHAlign::Center}};
 constexpr std::pair<QStringView, ReportVAlign> kVAligns[] = {
@@ -26,7 +27,7 @@ constexpr std::pair<QStringView, ReportVAlign> kVAligns[] = {
 constexpr std::pair<QStringView, ReportFrame::Style> kFrameStyles[] = {
     {u"solid", ReportFrame::Style::Solid}, {u"dash", ReportFrame::Style::Dash}, {u"dot", ReportFrame::Style::Dot}};
 constexpr std::pair<QStringView, int> kFrameSides[] = {
-    {u"left", ReportFrame::Left}, {u"top", ReportFrame::Top}, {u"right", ReportFrame::Right},
+    {u"left", ReportFrame::Left},     {u"top", ReportFrame::Top},      {u"right", ReportFrame::Right},
     {u"bottom", ReportFrame::Bottom}, {u"all", ReportFrame::AllSides}, {u"none", ReportFrame::NoSide}};
 
 QString shownPath(const QString &path)
@@ -43,18 +44,21 @@ ReportTemplate ReportTemplateReader::readFile(const QString &path)
         throw ReportError(QStringLiteral("فايل قالب گزارش «%1» پيدا نشد. فايل را در پوشه reports برنامه بگذاريد.")
                               .arg(shownPath(path)));
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("فايل قالب گزارش «%1» خوانده نشد: %2").arg(shownPath(path), file.errorString()));
+        throw ReportError(
+            QStringLiteral("فايل قالب گزارش «%1» خوانده نشد: %2").arg(shownPath(path), file.errorString()));
     // One byte more than a template may have tells a file that is too large.
     const QByteArray xml = file.read(kMaxTemplateBytes + 1);
     if (xml.size() <= kMaxTemplateBytes && file.error() != QFileDevice::NoError)
-        throw ReportError(QStringLiteral("فايل قالب گزارش «%1» خوانده نشد: %2").arg(shownPath(path), file.errorString()));
+        throw ReportError(
+            QStringLiteral("فايل قالب گزارش «%1» خوانده نشد: %2").arg(shownPath(path), file.errorString()));
     return read(xml, path);
 }
 
 ReportTemplate ReportTemplateReader::read(const QByteArray &xml, const QString &sourceName)
 {
     if (xml.size() > kMaxTemplateBytes) {
-        throw ReportError(QStringLiteral("قالب گزارش «%1» بيش از %2 بايت است؛ قالب به اين بزرگي پذيرفته نمي‌شود.")
+        throw ReportError(QStringLiteral("قالب گزارش «%1» بيش از %2 بايت است؛ قالب به اين بزرگي پذيرفته "
+                                         "نمي‌شود.")
                               .arg(shownPath(sourceName))
                               .arg(kMaxTemplateBytes));
     }
@@ -63,7 +67,8 @@ ReportTemplate ReportTemplateReader::read(const QByteArray &xml, const QString &
 }
 
 ReportTemplateReader::ReportTemplateReader(const QByteArray &xml, const QString &sourceName)
-    : m_xml(xml), m_sourceName(sourceName)
+    : m_xml(xml)
+    , m_sourceName(sourceName)
 {
 }
 
@@ -242,7 +247,7 @@ void ReportTemplateReader::readPictureBox(ReportBand &band)
 }
 
 // The attributes every box has; false when the attribute is not one of them.
-template<typename Box>
+template <typename Box>
 bool ReportTemplateReader::readGeometry(Box &box, QStringView attribute, const QString &value)
 {
     constexpr double kAnyPosition = -1e9;
@@ -314,7 +319,7 @@ int ReportTemplateReader::readFrameSides(QStringView attribute, const QString &v
     return sides;
 }
 
-template<typename Enum, std::size_t N>
+template <typename Enum, std::size_t N>
 Enum ReportTemplateReader::readChoice(QStringView attribute, const QString &value,
                                       const std::pair<QStringView, Enum> (&choices)[N])
 {

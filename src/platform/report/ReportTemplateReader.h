@@ -31,16 +31,15 @@ private:
     void readTextBox(ReportBand &band);
     void readPictureBox(ReportBand &band);
 
-    template<typename Box>
+    template <typename Box>
     bool readGeometry(Box &box, QStringView attribute, const QString &value);
     QString readName(const QString &value);
     double readNumber(QStringView attribute, const QString &value, double minimum);
     bool readBool(QStringView attribute, const QString &value);
     QColor readColor(QStringView attribute, const QString &value);
     int readFrameSides(QStringView attribute, const QString &value);
-    template<typename Enum, std::size_t N>
-    Enum readChoice(QStringView attribute, const QString &value,
-                    const std::pair<QStringView, Enum> (&choices)[N]);
+    template <typename Enum, std::size_t N>
+    Enum readChoice(QStringView attribute, const QString &value, const std::pair<QStringView, Enum> (&choices)[N]);
 
     void expectNoChildren();
     [[noreturn]] void fail(const QString &problem) const;

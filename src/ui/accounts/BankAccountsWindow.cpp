@@ -1,14 +1,14 @@
 #include "BankAccountsWindow.h"
 
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/lookup/ShowLookup.h"
 #include "data/register/RegisterModeTables.h"
-#include "ui/kit/dialogs/ButtonBox.h"
-#include "ui/kit/dialogs/MessDlgs.h"
-#include "ui/kit/hosting/GuardedApplication.h"
 #include "desktop/KeyboardLayout.h"
 #include "texts/IdentityNumbers.h"
+#include "ui/kit/dialogs/ButtonBox.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/hosting/GuardedApplication.h"
+#include "ui/kit/lookup/ShowLookup.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -118,13 +118,13 @@ void BankAccountsWindow::RefreshBank()
 {
     const QString code = m_bank->text().trimmed();
     const QVariantMap bound{{u":code"_qs, code}};
-    const QString name =
-        code.isEmpty() ? QString()
-                       : DM->SelectValue(u"select bank_name from bank where bank_code = :code"_qs, bound).toString();
+    const QString name = code.isEmpty()
+        ? QString()
+        : DM->SelectValue(u"select bank_name from bank where bank_code = :code"_qs, bound).toString();
     m_bankName->setText(name);
-    const QString layoutName =
-        code.isEmpty() ? QString()
-                       : DM->SelectValue(u"select descr from cheque_def where bank_code = :code"_qs, bound).toString();
+    const QString layoutName = code.isEmpty()
+        ? QString()
+        : DM->SelectValue(u"select descr from cheque_def where bank_code = :code"_qs, bound).toString();
     if (code.isEmpty())
         m_layout->clear();
     else if (layoutName.isEmpty())
@@ -167,7 +167,8 @@ bool BankAccountsWindow::CanDelete(const QVariantMap &current)
 {
     const QVariant code = current.value(u"bank_acc"_qs);
     const QVariantMap bound{{u":account"_qs, code}};
-    const int cheques = DM->SelectValue(u"select count(*) from cheque_book where bank_acc = :account"_qs, bound).toInt();
+    const int cheques =
+        DM->SelectValue(u"select count(*) from cheque_book where bank_acc = :account"_qs, bound).toInt();
     const int books = DM->SelectValue(u"select count(*) from leaf_book where bank_acc = :account"_qs, bound).toInt();
     if (cheques == 0 && books == 0)
         return true;
@@ -183,5 +184,5 @@ bool BankAccountsWindow::CanDelete(const QVariantMap &current)
 QString BankAccountsWindow::DeleteQuestion(const QVariantMap &current) const
 {
     return u"حساب "_qs + current.value(u"descr"_qs).toString() + u" با کد "_qs
-           + current.value(u"bank_acc"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
+        + current.value(u"bank_acc"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
 }

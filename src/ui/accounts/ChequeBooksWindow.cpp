@@ -2,12 +2,12 @@
 
 #include "accounts/ChequeLeaves.h"
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
 #include "data/register/RegisterModeTables.h"
-#include "ui/kit/dialogs/MessDlgs.h"
-#include "platform/notify/ErrorText.h"
 #include "desktop/KeyboardLayout.h"
+#include "platform/notify/ErrorText.h"
 #include "texts/SolarHijri.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -39,7 +39,7 @@ RegisterDeclaration bookDeclaration()
     const QString used = leafCount(u"cheque_book"_qs, inRange + u" and coalesce(status, '') <> 'voided'"_qs);
     const QString spoiled = leafCount(u"leaf_mark"_qs, u" and mark = 'spoiled'"_qs);
     const QString voided = u"("_qs + leafCount(u"leaf_mark"_qs, u" and mark = 'voided'"_qs) + u" + "_qs
-                           + leafCount(u"cheque_book"_qs, inRange + u" and status = 'voided'"_qs) + u')';
+        + leafCount(u"cheque_book"_qs, inRange + u" and status = 'voided'"_qs) + u')';
     // First (rightmost) to last.
     books.list.columns = {
         GridColumn::text(u"book_id"_qs, u"کد"_qs, 60).aligned(Qt::AlignCenter),
@@ -185,7 +185,8 @@ bool ChequeBooksWindow::BeforePost(RegisterRow &row)
 {
     const std::optional<qint64> account = wholeNumber(row.value(u"bank_acc"_qs));
     if (!account
-        || DM->SelectValue(u"select count(*) from bank_acc where bank_acc = :a"_qs, {{u":a"_qs, *account}}).toInt() == 0)
+        || DM->SelectValue(u"select count(*) from bank_acc where bank_acc = :a"_qs, {{u":a"_qs, *account}}).toInt()
+            == 0)
         return refuseSave(u"کد حساب را از حساب هاي بانکي وارد کنيد"_qs, m_account);
     const std::optional<qint64> first = wholeNumber(row.value(u"first_no"_qs));
     if (!first || *first <= 0)
@@ -204,9 +205,9 @@ bool ChequeBooksWindow::BeforePost(RegisterRow &row)
         u"and first_no <= :last and last_no >= :first limit 1"_qs,
         {{u":a"_qs, *account}, {u":p"_qs, prefix}, {u":self"_qs, self}, {u":first"_qs, *first}, {u":last"_qs, *last}});
     if (!overlapping.isNull())
-        return refuseSave(QStringLiteral("برگ هاي اين دسته با دسته چک %1 همين حساب و پيش کد يکي مي شوند")
-                          .arg(overlapping.toString()),
-                      m_first);
+        return refuseSave(
+            QStringLiteral("برگ هاي اين دسته با دسته چک %1 همين حساب و پيش کد يکي مي شوند").arg(overlapping.toString()),
+            m_first);
     if (!row.inserting) {
         const QVariantMap bound{{u":self"_qs, self}, {u":first"_qs, *first}, {u":last"_qs, *last}};
         const int outside =
@@ -217,7 +218,8 @@ bool ChequeBooksWindow::BeforePost(RegisterRow &row)
                             bound)
                 .toInt();
         if (outside > 0)
-            return refuseSave(u"برگ هاي به کار رفته يا علامت خورده اين دسته بيرون از اين شماره ها مي مانند"_qs, m_first);
+            return refuseSave(u"برگ هاي به کار رفته يا علامت خورده اين دسته بيرون از اين شماره ها مي مانند"_qs,
+                              m_first);
     }
 
     row.setValue(u"bank_acc"_qs, *account);
@@ -272,6 +274,5 @@ bool ChequeBooksWindow::CanDelete(const QVariantMap &current)
 
 QString ChequeBooksWindow::DeleteQuestion(const QVariantMap &current) const
 {
-    return u"دسته چک با کد "_qs + current.value(u"book_id"_qs).toString()
-           + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
+    return u"دسته چک با کد "_qs + current.value(u"book_id"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
 }

@@ -2,15 +2,15 @@
 
 #include "accounts/ChequeStatus.h"
 #include "accounts/DueCheques.h"
-#include "ui/cheque/ListReportPreview.h"
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/grid/GridOperations.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/ErrorText.h"
-#include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "texts/Clock.h"
 #include "texts/SolarHijri.h"
+#include "ui/cheque/ListReportPreview.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
+#include "ui/kit/hosting/KeyCommandReceiver.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,8 +41,7 @@ GridSource dueSource()
         GridColumn::text(u"vajh"_qs, u"در وجه"_qs, 240),
         GridColumn::text(u"bank_name"_qs, u"نام بانک"_qs, 120)
             .from(u"(select bank_name from bank where bank_code = cheque_book.bank_id)"_qs),
-        GridColumn::text(u"status_text"_qs, u"وضعيت"_qs, 90)
-            .from(StatusNameExpression(u"cheque_book.status"_qs)),
+        GridColumn::text(u"status_text"_qs, u"وضعيت"_qs, 90).from(StatusNameExpression(u"cheque_book.status"_qs)),
         GridColumn::text(u"id"_qs, u"شماره"_qs, 90).aligned(Qt::AlignCenter),
     };
     return due;

@@ -1,11 +1,11 @@
 #include "BanksWindow.h"
 
-#include "ui/cheque/ListReportPreview.h"
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
 #include "data/register/RegisterModeTables.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "desktop/KeyboardLayout.h"
+#include "ui/cheque/ListReportPreview.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -94,8 +94,7 @@ bool BanksWindow::BeforePost(RegisterRow &row)
 QString BanksWindow::BankInUseMessage(int accounts, int cheques, int definitions)
 {
     if (accounts > 0)
-        return u"از اين کد در "_qs + QString::number(accounts)
-               + u"حساب بانکي استفاده شده است ، قابل حذف نمي باشد "_qs;
+        return u"از اين کد در "_qs + QString::number(accounts) + u"حساب بانکي استفاده شده است ، قابل حذف نمي باشد "_qs;
     QStringList uses;
     if (cheques > 0)
         uses.append(QString::number(cheques) + u" چک صادر شده"_qs);
@@ -112,9 +111,10 @@ bool BanksWindow::CanDelete(const QVariantMap &current)
     const auto count = [&](const QString &sql) { return DM->SelectValue(sql, code).toInt(); };
     // Counted before the database's own keys would refuse the delete, so
     // that the user learns why.
-    const QString message = BankInUseMessage(count(u"select count(bank_code) as c from bank_acc where bank_code = :code"_qs),
-                                             count(u"select count(*) from cheque_book where bank_id = :code"_qs),
-                                             count(u"select count(*) from cheque_def where bank_code = :code"_qs));
+    const QString message =
+        BankInUseMessage(count(u"select count(bank_code) as c from bank_acc where bank_code = :code"_qs),
+                         count(u"select count(*) from cheque_book where bank_id = :code"_qs),
+                         count(u"select count(*) from cheque_def where bank_code = :code"_qs));
     if (message.isEmpty())
         return true;
     ShowMsg(message);
@@ -124,7 +124,7 @@ bool BanksWindow::CanDelete(const QVariantMap &current)
 QString BanksWindow::DeleteQuestion(const QVariantMap &current) const
 {
     return u"بانک "_qs + current.value(u"bank_name"_qs).toString() + u" با کد "_qs
-           + current.value(u"bank_code"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
+        + current.value(u"bank_code"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;
 }
 
 void BanksWindow::Print()

@@ -2,20 +2,20 @@
 
 #include "cheque/ChequeDef.h"
 #include "cheque/ChequeDefTable.h"
+#include "data/DataModule.h"
+#include "data/register/RegisterModeTables.h"
+#include "desktop/KeyboardLayout.h"
+#include "platform/db/SqlQuery.h"
+#include "texts/SolarHijri.h"
 #include "ui/cheque/ChequePictureChooser.h"
 #include "ui/cheque/ListReportPreview.h"
-#include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/lookup/ShowLookup.h"
-#include "data/register/RegisterModeTables.h"
 #include "ui/designer/ChequeDesigner.h"
 #include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
-#include "platform/db/SqlQuery.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/hosting/GuardedApplication.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
-#include "desktop/KeyboardLayout.h"
-#include "texts/SolarHijri.h"
+#include "ui/kit/lookup/ShowLookup.h"
 
 #include <QAction>
 #include <QEvent>
@@ -53,14 +53,10 @@ RegisterDeclaration chequeDefDeclaration()
     definitions.modes = ChequeDefRegisterModes();
     using C = RegisterCommand;
     definitions.toolbar = {
-        {C::New, u"جديد"_qs, true, u"Insert"_qs},
-        {C::Design, u"تنظيم چک"_qs, true, u"Ctrl+C"_qs},
-        {C::Delete, u"حذف"_qs, true, u"Ctrl+Del"_qs},
-        {C::Save, u"ذخيره"_qs, true, u"Ctrl+S"_qs},
-        {C::Cancel, u"انصراف"_qs, true, u"Esc"_qs},
-        {C::Print, u"چاپ"_qs, false, u"Ctrl+P"_qs},
-        {C::Excel, u"Excel"_qs, true, u"Ctrl+E"_qs},
-        {C::Help, u"راهنما"_qs},
+        {C::New, u"جديد"_qs, true, u"Insert"_qs},     {C::Design, u"تنظيم چک"_qs, true, u"Ctrl+C"_qs},
+        {C::Delete, u"حذف"_qs, true, u"Ctrl+Del"_qs}, {C::Save, u"ذخيره"_qs, true, u"Ctrl+S"_qs},
+        {C::Cancel, u"انصراف"_qs, true, u"Esc"_qs},   {C::Print, u"چاپ"_qs, false, u"Ctrl+P"_qs},
+        {C::Excel, u"Excel"_qs, true, u"Ctrl+E"_qs},  {C::Help, u"راهنما"_qs},
         {C::Exit, u"خروج"_qs, true, u"Ctrl+F4"_qs},
     };
     definitions.exportTitle = u"نوع چک"_qs;
@@ -236,8 +232,8 @@ bool ChequeLayoutsWindow::BeforePost(RegisterRow &row)
     others.bindValue(u":id"_qs, row.value(u"id"_qs));
     if (others.next())
         return refuseSave(u"براي بانک مورد نظر قبلا چک تعريف شده است"_qs + u'\n' + u"شماره : "_qs
-                          + others.value(0).toString(),
-                      m_bankCode);
+                              + others.value(0).toString(),
+                          m_bankCode);
 
     const std::optional<int> width = wholeMillimetres(row.value(u"width"_qs));
     if (!width || *width < 60)
@@ -259,11 +255,10 @@ bool ChequeLayoutsWindow::BeforePost(RegisterRow &row)
 }
 
 QString ChequeLayoutsWindow::DefinitionInUseMessage(const QVariant &account, const QVariant &accountNumber,
-                                              const QVariant &description)
+                                                    const QVariant &description)
 {
-    return u"اين نوع چک در حساب بانکي استفاده شده ، قابل حذف نمي باشد"_qs + u'\n' + u"شماره : "_qs
-           + account.toString() + u'\n' + u"شماره حساب : "_qs + accountNumber.toString() + u'\n'
-           + u"شرح : "_qs + description.toString();
+    return u"اين نوع چک در حساب بانکي استفاده شده ، قابل حذف نمي باشد"_qs + u'\n' + u"شماره : "_qs + account.toString()
+        + u'\n' + u"شماره حساب : "_qs + accountNumber.toString() + u'\n' + u"شرح : "_qs + description.toString();
 }
 
 bool ChequeLayoutsWindow::CanDelete(const QVariantMap &current)

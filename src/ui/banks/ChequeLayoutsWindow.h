@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/kit/register/RegisterWindow.h"
 #include "ui/designer/DesignerHost.h"
+#include "ui/kit/register/RegisterWindow.h"
 
 class QLabel;
 class QLineEdit;

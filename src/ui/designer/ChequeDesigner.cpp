@@ -1,55 +1,55 @@
 #include "ChequeDesigner.h"
 
-#include "designer/DesignerGeometry.h"
 #include "cheque/ChequeColor.h"
 #include "cheque/ChequeDefTable.h"
+#include "cheque/ChequePrintInputFor.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
-#include "cheque/ChequePrintInputFor.h"
 #include "cheque/WrapToWidth.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "designer/DesignerGeometry.h"
+#include "desktop/KeyCommands.h"
+#include "desktop/KeyboardLayout.h"
 #include "platform/db/SqlQuery.h"
-#include "platform/notify/ErrorText.h"
 #include "platform/notify/BidiText.h"
+#include "platform/notify/ErrorText.h"
 #include "platform/notify/UserError.h"
-#include "ui/printing/PrinterChoices.h"
+#include "texts/SolarHijri.h"
+#include "texts/TextError.h"
 #include "ui/cheque/ChequePictureChooser.h"
 #include "ui/kit/dialogs/AmountBox.h"
 #include "ui/kit/dialogs/ButtonBox.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
-#include "desktop/KeyboardLayout.h"
-#include "desktop/KeyCommands.h"
-#include "texts/SolarHijri.h"
-#include "texts/TextError.h"
+#include "ui/printing/PrinterChoices.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QAbstractItemView>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDatabase>
-#include <QToolButton>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMap>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -86,9 +86,14 @@ QString startCaption(ChequeItemKind kind)
 }
 
 // The order in which the layout is put onto the items.
-constexpr std::array kPlacingOrder = {ChequeItemKind::Date,    ChequeItemKind::Date2,   ChequeItemKind::Payee,
-                                      ChequeItemKind::AmountDigits, ChequeItemKind::AmountWords,  ChequeItemKind::PerforationAmount,
-                                      ChequeItemKind::NoErasureSentence,  ChequeItemKind::Slashes};
+constexpr std::array kPlacingOrder = {ChequeItemKind::Date,
+                                      ChequeItemKind::Date2,
+                                      ChequeItemKind::Payee,
+                                      ChequeItemKind::AmountDigits,
+                                      ChequeItemKind::AmountWords,
+                                      ChequeItemKind::PerforationAmount,
+                                      ChequeItemKind::NoErasureSentence,
+                                      ChequeItemKind::Slashes};
 
 // The row's end-text column of an item, none for the items without one.
 QString *endTextOf(ChequeDef &row, ChequeItemKind kind)
@@ -206,7 +211,8 @@ private:
 
 } // namespace
 
-ChequeDesigner::ChequeDesigner(QWidget *parent) : QWidget(parent)
+ChequeDesigner::ChequeDesigner(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"frmChqDesign"_qs);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -313,9 +319,9 @@ void ChequeDesigner::buildPaperPage(QWidget *page)
         int row;
         int width;
     } fields[] = {
-        {u"شرح چک : ", m_descr, 0, 0, 160},   {u"نوع کاغذ :", m_paperType, 1, 0, 90},
+        {u"شرح چک : ", m_descr, 0, 0, 160},    {u"نوع کاغذ :", m_paperType, 1, 0, 90},
         {u"تصوير :", m_pictureBox, 2, 0, 110}, {u"جهت چک :", m_orientation, 0, 1, 160},
-        {u"طول :", m_paperWidth, 1, 1, 60},   {u"عرض :", m_paperHeight, 2, 1, 60},
+        {u"طول :", m_paperWidth, 1, 1, 60},    {u"عرض :", m_paperHeight, 2, 1, 60},
     };
     for (const auto &field : fields) {
         auto *label = new QLabel(QString::fromUtf16(field.label), page);
@@ -751,9 +757,9 @@ void ChequeDesigner::loadItemProperties()
     const ItemFont &font = m_selected->itemFont();
     m_fontList->setCurrentFont(QFont(font.name));
     m_boldButton->setChecked(font.bold);
-    (font.alignment == VisualSide::Center  ? m_alignCenter
-     : font.alignment == VisualSide::Left ? m_alignLeft
-                                           : m_alignRight)
+    (font.alignment == VisualSide::Center     ? m_alignCenter
+         : font.alignment == VisualSide::Left ? m_alignLeft
+                                              : m_alignRight)
         ->setChecked(true);
     const QString size = QString::number(font.size);
     if (const int entry = m_sizeList->findText(size); entry >= 0)
@@ -958,8 +964,8 @@ void ChequeDesigner::showEvent(QShowEvent *event)
 void ChequeDesigner::closeEvent(QCloseEvent *event)
 {
     if (!m_printMode && HasUnsavedLayout()) {
-        switch (MsgDlg(u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs, mtConfirmation,
-                       {mbYes, mbNo, mbCancel})) {
+        switch (
+            MsgDlg(u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_qs, mtConfirmation, {mbYes, mbNo, mbCancel})) {
         case mrYes:
             try {
                 SaveLayout();
@@ -1222,9 +1228,9 @@ void ChequeDesigner::dateOptionChanged()
     try {
         // A cheque given to print keeps its date; the test date is the one in the box.
         if (m_printMode)
-            m_input.dateWords = ChequeTexts::DesignerDateWords(m_input.date, m_summaryBox->isChecked(),
-                                                               m_dayBox->isChecked(), m_monthBox->isChecked(),
-                                                               m_yearBox->isChecked());
+            m_input.dateWords =
+                ChequeTexts::DesignerDateWords(m_input.date, m_summaryBox->isChecked(), m_dayBox->isChecked(),
+                                               m_monthBox->isChecked(), m_yearBox->isChecked());
         else
             SetTestDate(dateBoxDigits());
         item(ChequeItemKind::Date2)->setText(m_input.dateWords);

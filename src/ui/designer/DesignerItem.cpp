@@ -16,7 +16,9 @@ constexpr int kMinimumSide = 1;
 } // namespace
 
 DesignerItem::DesignerItem(ChequeItemKind kind, QWidget *parent)
-    : QLabel(parent), m_kind(kind), m_backColor(ChequeColor::kNoColor)
+    : QLabel(parent)
+    , m_kind(kind)
+    , m_backColor(ChequeColor::kNoColor)
 {
     setObjectName(name());
     setMouseTracking(true);
@@ -57,7 +59,7 @@ void DesignerItem::applyLook()
     // label would otherwise take the leading side from its text, so digits in
     // a right-to-left item would stand on the other side.
     const Qt::Alignment side = m_font.alignment == VisualSide::Center ? Qt::Alignment(Qt::AlignHCenter)
-                               : m_font.alignment == VisualSide::Left ? Qt::AlignLeft | Qt::AlignAbsolute
+        : m_font.alignment == VisualSide::Left                        ? Qt::AlignLeft | Qt::AlignAbsolute
                                                                       : Qt::AlignRight | Qt::AlignAbsolute;
     setAlignment(side | vertical);
     update();
@@ -85,9 +87,8 @@ Qt::CursorShape DesignerItem::cursorFor(Qt::Edges edges) const
     const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
     const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
     if (horizontal && vertical)
-        return edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)
-                   ? Qt::SizeFDiagCursor
-                   : Qt::SizeBDiagCursor;
+        return edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge) ? Qt::SizeFDiagCursor
+                                                                                                  : Qt::SizeBDiagCursor;
     if (horizontal)
         return Qt::SizeHorCursor;
     if (vertical)

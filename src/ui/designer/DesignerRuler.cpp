@@ -7,7 +7,8 @@
 #include <cmath>
 
 DesignerRuler::DesignerRuler(Qt::Orientation orientation, QWidget *parent)
-    : QWidget(parent), m_orientation(orientation)
+    : QWidget(parent)
+    , m_orientation(orientation)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     QFont small = font();

@@ -6,35 +6,35 @@
 #include "accounts/IssuedChequeList.h"
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequePrintInputFor.h"
-#include "ui/cheque/ListReportPreview.h"
-#include "ui/cheque/ReceiptPreview.h"
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/lookup/ShowLookup.h"
 #include "data/register/RegisterModeTables.h"
-#include "ui/kit/dialogs/ButtonBox.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/KeyboardLayout.h"
 #include "issuing/IssuedChequeRules.h"
 #include "issuing/IssuedChequeSave.h"
 #include "platform/notify/UserError.h"
 #include "printing/ChequeBatch.h"
 #include "printing/PrintLog.h"
-#include "ui/printing/BatchPrintDialog.h"
-#include "ui/printing/InstalmentDialog.h"
+#include "texts/IdentityNumbers.h"
+#include "texts/Rials.h"
+#include "texts/SolarHijri.h"
+#include "ui/cheque/ListReportPreview.h"
+#include "ui/cheque/ReceiptPreview.h"
+#include "ui/kit/dialogs/ButtonBox.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/hosting/GuardedApplication.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
-#include "desktop/KeyboardLayout.h"
-#include "texts/Rials.h"
-#include "texts/IdentityNumbers.h"
-#include "texts/SolarHijri.h"
+#include "ui/kit/lookup/ShowLookup.h"
+#include "ui/printing/BatchPrintDialog.h"
+#include "ui/printing/InstalmentDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QHash>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,10 +79,9 @@ RegisterDeclaration issuedChequeDeclaration()
     cheques.modes = IssuedChequeRegisterModes();
     using C = RegisterCommand;
     cheques.toolbar = {
-        {C::New, u"جديد"_qs},         {C::Edit, u"ويرايش"_qs},        {C::Delete, u"حذف"_qs},
-        {C::Save, u"ذخيره"_qs},       {C::Cancel, u"انصراف"_qs},      {C::PrintCheque, u"چاپ چک"_qs},
-        {C::Receipt, u"رسيد چک"_qs}, {C::Excel, u"Excel"_qs},         {C::Help, u"راهنما"_qs},
-        {C::Exit, u"خروج"_qs},
+        {C::New, u"جديد"_qs},      {C::Edit, u"ويرايش"_qs},        {C::Delete, u"حذف"_qs},      {C::Save, u"ذخيره"_qs},
+        {C::Cancel, u"انصراف"_qs}, {C::PrintCheque, u"چاپ چک"_qs}, {C::Receipt, u"رسيد چک"_qs}, {C::Excel, u"Excel"_qs},
+        {C::Help, u"راهنما"_qs},   {C::Exit, u"خروج"_qs},
     };
     cheques.exportTitle = u"ليست چک ها"_qs;
     cheques.helpTopic = u"chq_create"_qs;
@@ -414,8 +413,8 @@ bool IssuedChequesWindow::SaveRow(RegisterRow &row)
 QWidget *IssuedChequesWindow::editorOf(const QString &field) const
 {
     const QHash<QString, QWidget *> editors{
-        {u"bank_id"_qs, m_bank},        {u"amount"_qs, m_amount},     {u"chq_date"_qs, m_chequeDate},
-        {u"chq_no"_qs, m_chequeNumber}, {u"hamel"_qs, m_bearer},      {u"sayad_id"_qs, m_sayadId},
+        {u"bank_id"_qs, m_bank},        {u"amount"_qs, m_amount},        {u"chq_date"_qs, m_chequeDate},
+        {u"chq_no"_qs, m_chequeNumber}, {u"hamel"_qs, m_bearer},         {u"sayad_id"_qs, m_sayadId},
         {u"payee_id"_qs, m_payeeId},    {u"sayad_date"_qs, m_sayadDate},
     };
     return editors.value(field, m_bank);
@@ -463,8 +462,8 @@ void IssuedChequesWindow::StatusFilterChange()
 void IssuedChequesWindow::PrintListClick()
 {
     const QVariant code = m_statusFilter->currentData();
-    ShowIssuedList(ReadIssuedCheques(DM->Connection(), code.isNull() ? std::nullopt
-                                                                      : std::optional(StatusFromCode(code.toString()))),
+    ShowIssuedList(ReadIssuedCheques(DM->Connection(),
+                                     code.isNull() ? std::nullopt : std::optional(StatusFromCode(code.toString()))),
                    this);
 }
 
@@ -580,9 +579,9 @@ void IssuedChequesWindow::PrintChequeClick()
         throw UserError(kNoSuchLayout);
     // The options start as the layout stores them, Toman clear; the designer's
     // boxes change them for this printing only.
-    const ChequePrintInput input = ChequePrintInputFor(
-        *layout, amount, cheque.value(u"chq_date"_qs).toString(),
-        cheque.value(u"vajh"_qs).toString(), ChequeOptions::Stored(*layout));
+    const ChequePrintInput input =
+        ChequePrintInputFor(*layout, amount, cheque.value(u"chq_date"_qs).toString(),
+                            cheque.value(u"vajh"_qs).toString(), ChequeOptions::Stored(*layout));
     const int page = currentPage();
     showPage(PrintPage);
     try {
@@ -596,7 +595,8 @@ void IssuedChequesWindow::PrintChequeClick()
     const QString chequeId = cheque.value(u"id"_qs).toString();
     designer()->setPrintHooks(
         [chequeId] {
-            const QString question = chequeId.isEmpty() ? QString() : ReprintQuestion(ReadPrintHistory(DM->Connection(), chequeId));
+            const QString question =
+                chequeId.isEmpty() ? QString() : ReprintQuestion(ReadPrintHistory(DM->Connection(), chequeId));
             return question.isEmpty() || ConfirmRiskyStep(question);
         },
         [this, chequeId](const ChequePrintInput &input, const ChequeOutput &output) {

@@ -1,11 +1,11 @@
 #include "BatchPrintDialog.h"
 
+#include "PrinterChoices.h"
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
-#include "ui/kit/dialogs/MessDlgs.h"
-#include "platform/notify/ErrorText.h"
-#include "PrinterChoices.h"
 #include "desktop/HelpTopics.h"
+#include "platform/notify/ErrorText.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,8 +45,8 @@ BatchPrintDialog::BatchPrintDialog(BatchPlan plan, QWidget *parent)
     m_pdf->setLayoutDirection(Qt::LeftToRight);
     m_print->setObjectName(u"printButton"_qs);
 
-    m_summary->setText(QStringLiteral("%1 چک، هر کدام در يک صفحه با نوع چک بانک خود، يکجا چاپ مي شود.")
-                           .arg(m_plan.cheques.size()));
+    m_summary->setText(
+        QStringLiteral("%1 چک، هر کدام در يک صفحه با نوع چک بانک خود، يکجا چاپ مي شود.").arg(m_plan.cheques.size()));
     for (const BatchSkip &skip : std::as_const(m_plan.skipped))
         m_skipped->addItem(skip.label + u" : "_qs + skip.reason);
     m_skipped->setVisible(!m_plan.skipped.isEmpty());

@@ -2,14 +2,14 @@
 
 #include "accounts/AccountNames.h"
 #include "data/DataModule.h"
-#include "ui/kit/dialogs/AmountBox.h"
-#include "ui/kit/dialogs/MessDlgs.h"
-#include "issuing/IssuedChequeSave.h"
-#include "platform/notify/ErrorText.h"
 #include "desktop/HelpTopics.h"
 #include "desktop/KeyboardLayout.h"
+#include "issuing/IssuedChequeSave.h"
+#include "platform/notify/ErrorText.h"
 #include "texts/AmountDigits.h"
 #include "texts/SolarHijri.h"
+#include "ui/kit/dialogs/AmountBox.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,8 +153,7 @@ void InstalmentDialog::RefreshTable()
         const QList<Rials> amounts = SplitAmount(asked.total, asked.count);
         m_table->setRowCount(int(dates.size()));
         for (int i = 0; i < dates.size(); ++i) {
-            const QStringList cells{QString::number(i + 1), SolarHijri::SlashDate(dates[i]),
-                                    GroupedAmount(amounts[i])};
+            const QStringList cells{QString::number(i + 1), SolarHijri::SlashDate(dates[i]), GroupedAmount(amounts[i])};
             for (int column = 0; column < cells.size(); ++column) {
                 auto *item = new QTableWidgetItem(cells[column]);
                 item->setTextAlignment(Qt::AlignCenter);
@@ -171,9 +170,8 @@ void InstalmentDialog::SaveClick()
 {
     try {
         const IssuedChequeContext context{
-            DM->Connection(), DM->CurrentUser(), SolarHijri::TodayShamsi(), [](const QVariantMap &row) {
-                return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), row);
-            }};
+            DM->Connection(), DM->CurrentUser(), SolarHijri::TodayShamsi(),
+            [](const QVariantMap &row) { return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), row); }};
         m_created = CreateInstalments(context, request());
     } catch (const std::exception &error) {
         ShowMsg(ErrorText(error));

@@ -1,9 +1,9 @@
 #include "PrintLogWindow.h"
 
+#include "platform/notify/ErrorText.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/grid/GridOperations.h"
-#include "ui/kit/dialogs/MessDlgs.h"
-#include "platform/notify/ErrorText.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
 
 #include <QHBoxLayout>

@@ -1,19 +1,19 @@
 #include "PrinterCalibrationWindow.h"
 
+#include "PrinterChoices.h"
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeError.h"
 #include "data/DataModule.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportSheetWriter.h"
 #include "printing/CalibrationPage.h"
 #include "printing/PrinterOffsets.h"
-#include "PrinterChoices.h"
-#include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "texts/SolarHijri.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/hosting/KeyCommandReceiver.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -154,8 +154,7 @@ void PrinterCalibrationWindow::printerChosen()
 
 void PrinterCalibrationWindow::RefreshPreview()
 {
-    const std::optional<ChequeDef> layout =
-        ChequeDefTable::ReadById(DM->Connection(), m_layout->currentData().toInt());
+    const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(DM->Connection(), m_layout->currentData().toInt());
     if (!layout) {
         m_preview->setText(u"براي ديدن صفحه تنظيم، نخست يک نوع چک تعريف کنيد."_qs);
         return;
@@ -172,9 +171,9 @@ void PrinterCalibrationWindow::RefreshPreview()
         PrepareCalibrationPage(engine, *layout);
         const ReportPreparedPage &page = engine.preparedPages().first();
         const QSize room = m_preview->contentsRect().size() - QSize(8, 8);
-        const double perMm = std::clamp(std::min(room.width() / page.paperSizeMm.width(),
-                                                 room.height() / page.paperSizeMm.height()),
-                                        kFewestPixelsPerMm, kMostPixelsPerMm);
+        const double perMm =
+            std::clamp(std::min(room.width() / page.paperSizeMm.width(), room.height() / page.paperSizeMm.height()),
+                       kFewestPixelsPerMm, kMostPixelsPerMm);
         m_preview->setPixmap(QPixmap::fromImage(RenderSheetImage(page, perMm, offset.mm())));
     } catch (const std::exception &error) {
         m_preview->setText(ErrorText(error));
@@ -205,7 +204,7 @@ void PrinterCalibrationWindow::PrintCalibrationClick()
     m_status->clear();
     try {
         const std::optional<ChequeDef> layout =
-        ChequeDefTable::ReadById(DM->Connection(), m_layout->currentData().toInt());
+            ChequeDefTable::ReadById(DM->Connection(), m_layout->currentData().toInt());
         if (!layout)
             throw ChequeError(kChequeLayoutMissing);
         ChequeOutput output = ChequeOutput::toPrinter(device());

@@ -7,5 +7,5 @@
 QString DescribeBackup(const BackupFile &backup)
 {
     return Isolated(SolarHijri::SlashDate(backup.shamsiDate)) + u" ساعت "_qs
-           + Isolated(backup.time.toString(u"HH:mm:ss"_qs)) + u" ("_qs + BackupKindText(backup.kind) + u')';
+        + Isolated(backup.time.toString(u"HH:mm:ss"_qs)) + u" ("_qs + BackupKindText(backup.kind) + u')';
 }

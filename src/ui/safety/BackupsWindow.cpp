@@ -5,12 +5,12 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/HelpTopics.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
-#include "desktop/HelpTopics.h"
 #include "texts/SolarHijri.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,8 +136,8 @@ void BackupsWindow::btnRestoreClick()
     }
     const QString described = DescribeBackup(*backup);
     const QString question = u"پايگاه داده با پشتيبان "_qs + described + u" جايگزين شود؟\n"_qs
-                             + u"آنچه پس از آن ثبت شده در پايگاه داده نمي ماند؛ پايگاه داده کنوني "_qs
-                             + u"در پوشه پشتيبان نگه داشته مي شود. پنجره هاي کاري بسته مي شوند."_qs;
+        + u"آنچه پس از آن ثبت شده در پايگاه داده نمي ماند؛ پايگاه داده کنوني "_qs
+        + u"در پوشه پشتيبان نگه داشته مي شود. پنجره هاي کاري بسته مي شوند."_qs;
     if (!ConfirmRiskyStep(question))
         return;
     if (m_closeWorkingWindows && !m_closeWorkingWindows())
@@ -145,8 +145,8 @@ void BackupsWindow::btnRestoreClick()
     try {
         const QString kept = DM->RestoreFromBackup(backup->path, BackupsToKeep());
         LoadBackups();
-        ShowMsg(u"پايگاه داده از پشتيبان "_qs + described + u" بازيابي شد.\n"_qs
-                + u"پايگاه داده پيشين در "_qs + Isolated(QFileInfo(kept).fileName()) + u" نگه داشته شد."_qs);
+        ShowMsg(u"پايگاه داده از پشتيبان "_qs + described + u" بازيابي شد.\n"_qs + u"پايگاه داده پيشين در "_qs
+                + Isolated(QFileInfo(kept).fileName()) + u" نگه داشته شد."_qs);
     } catch (const std::exception &error) {
         LoadBackups();
         ShowPlainMessage(ErrorText(error));

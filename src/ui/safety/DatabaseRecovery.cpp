@@ -5,10 +5,10 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 bool OfferNewestGoodBackup(const DatabaseUnusableError &error)
 {
@@ -19,9 +19,9 @@ bool OfferNewestGoodBackup(const DatabaseUnusableError &error)
                          + u"فايل پايگاه داده را از نسخه اي که جاي ديگري نگه داشته ايد برگردانيد."_qs);
         return false;
     }
-    const QString question = error.message() + u"\n\n"_qs + u"تازه ترين پشتيبان سالم، "_qs
-                             + DescribeBackup(*backup) + u"، در پوشه پشتيبان هست. "_qs
-                             + u"پايگاه داده از آن بازيابي شود؟ فايل کنوني در پوشه پشتيبان نگه داشته مي شود."_qs;
+    const QString question = error.message() + u"\n\n"_qs + u"تازه ترين پشتيبان سالم، "_qs + DescribeBackup(*backup)
+        + u"، در پوشه پشتيبان هست. "_qs
+        + u"پايگاه داده از آن بازيابي شود؟ فايل کنوني در پوشه پشتيبان نگه داشته مي شود."_qs;
     if (MsgDlg(question, mtConfirmation, {mbYes, mbNo}) != mrYes)
         return false;
     try {

@@ -83,8 +83,7 @@ DownloadResult DownloadFile(const QString &url, const QString &target, ProgressW
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    request.setHeader(QNetworkRequest::UserAgentHeader, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QSaveFile file(target);
@@ -256,8 +255,7 @@ QString DownloadFailureText(const DownloadResult &result, const QString &what)
             why = u"سايت با پاسخ %1 آن را نداد"_qs.arg(result.httpStatus);
         break;
     case End::RefusedRedirect:
-        why = u"سايت آن را به نشاني "_qs + Isolated(result.detail)
-            + u" فرستاد که از سايت نيست و پذيرفته نشد"_qs;
+        why = u"سايت آن را به نشاني "_qs + Isolated(result.detail) + u" فرستاد که از سايت نيست و پذيرفته نشد"_qs;
         advice = u"به سازنده برنامه خبر دهيد."_qs;
         break;
     case End::TimedOut:
@@ -269,8 +267,10 @@ QString DownloadFailureText(const DownloadResult &result, const QString &what)
         break;
     case End::TooLarge:
         why = result.maxBytes % (1024 * 1024) == 0 && result.maxBytes >= 1024 * 1024
-            ? u"از %1 مگابايت بزرگ‌تر است و پذيرفته نشد"_qs.arg(result.maxBytes / (1024 * 1024))
-            : u"از %1 کيلوبايت بزرگ‌تر است و پذيرفته نشد"_qs.arg(result.maxBytes / 1024);
+            ? u"از %1 مگابايت بزرگ‌تر است و پذيرفته نشد"_qs.arg(result.maxBytes
+                                                                                               / (1024 * 1024))
+            : u"از %1 کيلوبايت بزرگ‌تر است و پذيرفته نشد"_qs.arg(result.maxBytes
+                                                                                                 / 1024);
         advice.clear();
         break;
     }

@@ -6,12 +6,12 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/ShellSettings.h"
+#include "desktop/SiteCheck.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
-#include "desktop/ShellSettings.h"
-#include "desktop/SiteCheck.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "update/PackageCheck.h"
 #include "update/PackageExtract.h"
 #include "update/PackageSignature.h"
@@ -158,12 +158,12 @@ void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow)
     // It lowers its own priority to idle for the replacing and starts the
     // new program at the priority it was given, so it is started as it is:
     // started at idle, the new program would inherit idle priority.
-    if (!QProcess::startDetached(u"sh"_qs, {scriptPath, QString::number(QCoreApplication::applicationPid())},
-                                 folder)) {
+    if (!QProcess::startDetached(u"sh"_qs, {scriptPath, QString::number(QCoreApplication::applicationPid())}, folder)) {
         // The program still ends, as its windows are closed; the user learns
         // that nothing was replaced rather than taking the end for the update.
-        ShowMsg(u"اسکريپت بروز رساني "_qs + Isolated(scriptPath)
-                + u" اجرا نشد ، فايل هاي برنامه تغيير نکردند. برنامه را دوباره اجرا کنيد و بروز رساني را تکرار کنيد"_qs);
+        ShowMsg(
+            u"اسکريپت بروز رساني "_qs + Isolated(scriptPath)
+            + u" اجرا نشد ، فايل هاي برنامه تغيير نکردند. برنامه را دوباره اجرا کنيد و بروز رساني را تکرار کنيد"_qs);
     }
     QCoreApplication::quit();
 }

@@ -1,7 +1,7 @@
 #include "ProgressWindow.h"
 
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "desktop/HelpTopics.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -26,8 +26,7 @@ QString GroupedNumber(qint64 value)
 } // namespace
 
 ProgressWindow::ProgressWindow(QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_operation(new QLabel(u"شرح عمليات"_qs, this))
     , m_size(new QLabel(u"شمارنده"_qs, this))
     , m_speed(new QLabel(u"شمارنده"_qs, this))

@@ -61,7 +61,7 @@ protected:
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent *event) override;
     // Esc does not close the window: the operation is stopped with the button.
-    void reject() override {}
+    void reject() override { }
 
 private:
     QLabel *m_operation;

@@ -96,7 +96,6 @@ QPixmap LoginBackground(const QSize &size, int bandHeight, qreal devicePixelRati
     painter.setFont(title);
     painter.setPen(Qt::white);
     painter.drawText(band.adjusted(bandHeight * 1.8, 0, -bandHeight * 0.4, 0),
-                     Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter,
-                     u"نرم افزار صدور چک"_qs);
+                     Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, u"نرم افزار صدور چک"_qs);
     return picture;
 }

@@ -3,12 +3,12 @@
 #include "LoginBackground.h"
 
 #include "data/DataModule.h"
-#include "ui/safety/DatabaseRecovery.h"
-#include "ui/kit/dialogs/EnterKey.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
+#include "ui/kit/dialogs/EnterKey.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/safety/DatabaseRecovery.h"
 #include "users/EndProcess.h"
 #include "users/Login.h"
 
@@ -63,7 +63,7 @@ LoginWindow::LoginWindow(QWidget *parent, CredentialStore store)
 
     const std::pair<QWidget *, const char16_t *> names[] = {
         {lblUser, u"lblUser"}, {edtUser, u"edtUser"}, {chkUser, u"chkUser"}, {lblPass, u"lblPass"},
-        {edtPass, u"edtPass"}, {chkPass, u"chkPass"}, {btnOK, u"btnOK"},    {btnCancel, u"btnCancel"},
+        {edtPass, u"edtPass"}, {chkPass, u"chkPass"}, {btnOK, u"btnOK"},     {btnCancel, u"btnCancel"},
     };
     for (const auto &[widget, name] : names) {
         widget->setObjectName(QString::fromUtf16(name));

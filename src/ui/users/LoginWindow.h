@@ -20,13 +20,11 @@ class QPushButton;
 // that fails shows its error in the plain message box and the later steps are
 // skipped; a database that another program holds at that moment is opened
 // again by OK. A cheque.db that cannot be worked on (missing, damaged, not
-// the program's) is told with the offer of the newest good backup. The window refuses to close until OK succeeds or Cancel is chosen;
-// Enter moves to the next control as Tab does, and presses a focused button.
-// An error while OK runs is shown in the plain message box and leaves the
-// window as it was; a correct login whose remembering fails (a settings
-// folder that cannot be written) still goes through, with one plain message.
-// A remembered password dropped because its key file was not trusted is told
-// once, in the plain message box.
+// the program's) is told with the offer of the newest good backup. The window refuses to close until OK succeeds or
+// Cancel is chosen; Enter moves to the next control as Tab does, and presses a focused button. An error while OK runs
+// is shown in the plain message box and leaves the window as it was; a correct login whose remembering fails (a
+// settings folder that cannot be written) still goes through, with one plain message. A remembered password dropped
+// because its key file was not trusted is told once, in the plain message box.
 class LoginWindow : public QDialog
 {
     Q_OBJECT

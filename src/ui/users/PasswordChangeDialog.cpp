@@ -3,11 +3,11 @@
 #include "users/PassChange.h"
 
 #include "data/DataModule.h"
-#include "ui/kit/dialogs/EnterKey.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/Cp1256Codec.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
+#include "ui/kit/dialogs/EnterKey.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -90,9 +90,9 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget *parent)
     layout->addLayout(buttons);
 
     // The window sees the keys of its boxes and buttons first.
-    for (QWidget *child : {static_cast<QWidget *>(m_oldPassword), static_cast<QWidget *>(m_newPassword),
-                           static_cast<QWidget *>(m_repeatPassword), static_cast<QWidget *>(m_ok),
-                           static_cast<QWidget *>(m_cancel)})
+    for (QWidget *child :
+         {static_cast<QWidget *>(m_oldPassword), static_cast<QWidget *>(m_newPassword),
+          static_cast<QWidget *>(m_repeatPassword), static_cast<QWidget *>(m_ok), static_cast<QWidget *>(m_cancel)})
         child->installEventFilter(this);
 }
 

@@ -1,10 +1,10 @@
 #include "GridFixture.h"
 #include "XlsxReadBack.h"
 
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/grid/GridOperations.h"
 #include "data/grid/GridStatement.h"
 #include "data/grid/GridWorkbook.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -224,8 +224,7 @@ TEST_F(ExportTest, AFailedOrCancelledWriteLeavesNothingAndSaysWhy)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    EXPECT_THROW(WriteGridWorkbook(path, u"x"_qs, columns, dm.Connection(), statement,
-                                   [](qint64) { return false; }),
+    EXPECT_THROW(WriteGridWorkbook(path, u"x"_qs, columns, dm.Connection(), statement, [](qint64) { return false; }),
                  GridExportCancelled);
     EXPECT_EQ(leftInTmp(), QStringList{u"out.xlsx"_qs});
     QFile kept(path);

@@ -1,9 +1,9 @@
 #include "GridFixture.h"
 
-#include "ui/kit/grid/DataGrid.h"
 #include "data/grid/GridDisplay.h"
 #include "data/grid/GridFit.h"
 #include "data/grid/GridIncrementalSearch.h"
+#include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/grid/GridOperations.h"
 
 #include <QHeaderView>
@@ -55,7 +55,8 @@ protected:
     void clickHeader(int column)
     {
         QHeaderView *header = grid->horizontalHeader();
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 

@@ -6,9 +6,9 @@
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
-#include "ui/kit/lookup/LookupWindow.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/notify/PlainMessage.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/lookup/LookupWindow.h"
 
 #include <QApplication>
 #include <QTimer>

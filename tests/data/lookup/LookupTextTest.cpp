@@ -1,8 +1,8 @@
 // The texts and rules of the lookup list, without a window.
 
+#include "data/lookup/LookupText.h"
 #include "data/lookup/LookupCriteria.h"
 #include "data/lookup/LookupList.h"
-#include "data/lookup/LookupText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,8 @@ TEST(LookupTextTest, NormalizeKafTurnsArabicKafIntoKeheh)
         QString text;
         QString expected;
     } cases[] = {
-        {u"كتاب"_qs, u"کتاب"_qs},
-        {u"بانك ملي"_qs, u"بانک ملي"_qs},
-        {u"کشاورزي"_qs, u"کشاورزي"_qs},
-        {u""_qs, u""_qs},
-        {u"   "_qs, u"   "_qs},
-        {u" ك "_qs, u" ک "_qs},
+        {u"كتاب"_qs, u"کتاب"_qs}, {u"بانك ملي"_qs, u"بانک ملي"_qs}, {u"کشاورزي"_qs, u"کشاورزي"_qs},
+        {u""_qs, u""_qs},         {u"   "_qs, u"   "_qs},           {u" ك "_qs, u" ک "_qs},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NormalizeKaf(c.text), c.expected) << c.text.toStdString();
@@ -31,9 +27,8 @@ TEST(LookupTextTest, IsNumberTextTakesDigitsWithAtMostOnePoint)
         QString text;
         bool number;
     } cases[] = {
-        {u"80"_qs, true},  {u"0"_qs, true},    {u"80.5"_qs, true}, {u"."_qs, true},
-        {u""_qs, false},   {u"8.0.1"_qs, false}, {u"-80"_qs, false}, {u" 80"_qs, false},
-        {u"80px"_qs, false}, {u"۸۰"_qs, false},
+        {u"80"_qs, true},     {u"0"_qs, true},    {u"80.5"_qs, true}, {u"."_qs, true},     {u""_qs, false},
+        {u"8.0.1"_qs, false}, {u"-80"_qs, false}, {u" 80"_qs, false}, {u"80px"_qs, false}, {u"۸۰"_qs, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsNumberText(c.text), c.number) << c.text.toStdString();
@@ -72,8 +67,8 @@ TEST(LookupTextTest, SearchFieldFollowsTheDefaultSearchColumn)
 
 TEST(LookupTextTest, NameLikeFields)
 {
-    for (const QString &name : {u"bank_name"_qs, u"NAME"_qs, u"descr"_qs, u"item_description"_qs, u"remarks"_qs,
-                                u"شرح"_qs, u"نام بانک"_qs})
+    for (const QString &name :
+         {u"bank_name"_qs, u"NAME"_qs, u"descr"_qs, u"item_description"_qs, u"remarks"_qs, u"شرح"_qs, u"نام بانک"_qs})
         EXPECT_TRUE(IsNameLikeField(name)) << name.toStdString();
     for (const QString &name : {u"bank_code"_qs, u"code"_qs, u"amount"_qs, u"کد"_qs})
         EXPECT_FALSE(IsNameLikeField(name)) << name.toStdString();
@@ -104,21 +99,15 @@ TEST(LookupTextTest, LikeMatchesPersianLettersOneByOneWithoutRegardToCase)
         QString pattern;
         bool matches;
     } cases[] = {
-        {u"ملت"_qs, u"%ملت%"_qs, true},
-        {u"صادرات"_qs, u"%ملت%"_qs, false},
-        {u"بانک ملت"_qs, u"%ک%"_qs, true},
+        {u"ملت"_qs, u"%ملت%"_qs, true},     {u"صادرات"_qs, u"%ملت%"_qs, false}, {u"بانک ملت"_qs, u"%ک%"_qs, true},
         {u"بانک ملت"_qs, u"%ك%"_qs, false}, // the Arabic kaf is another letter
-        {u"Mellat"_qs, u"%mel%"_qs, true},
-        {u"Mellat"_qs, u"m_llat"_qs, true},
-        {u"Mellat"_qs, u"m_lat"_qs, false},
-        {u"abc"_qs, u"%%"_qs, true},
-        {u""_qs, u"%%"_qs, true},
-        {u"abc"_qs, u"a%c"_qs, true},
-        {u"abcbc"_qs, u"%bc"_qs, true},
-        {u"abcb"_qs, u"%bc"_qs, false},
+        {u"Mellat"_qs, u"%mel%"_qs, true},  {u"Mellat"_qs, u"m_llat"_qs, true}, {u"Mellat"_qs, u"m_lat"_qs, false},
+        {u"abc"_qs, u"%%"_qs, true},        {u""_qs, u"%%"_qs, true},           {u"abc"_qs, u"a%c"_qs, true},
+        {u"abcbc"_qs, u"%bc"_qs, true},     {u"abcb"_qs, u"%bc"_qs, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(LookupLikeMatches(c.value, c.pattern), c.matches) << c.value.toStdString() << " " << c.pattern.toStdString();
+        EXPECT_EQ(LookupLikeMatches(c.value, c.pattern), c.matches)
+            << c.value.toStdString() << " " << c.pattern.toStdString();
 }
 
 TEST(LookupTextTest, ConditionTextsShowTheColumnsCaptionsAndKeheh)

@@ -3,12 +3,12 @@
 
 #include "LookupFixture.h"
 
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/lookup/LookupCriteriaEditor.h"
 #include "data/lookup/LookupList.h"
-#include "ui/kit/lookup/ShowLookup.h"
 #include "desktop/KeyCommandEvent.h"
 #include "desktop/KeyboardLayout.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/lookup/LookupCriteriaEditor.h"
+#include "ui/kit/lookup/ShowLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,8 +263,7 @@ TEST_F(LookupWindowTest, TheCriteriaEditorFiltersWithTwoConditionsJoinedByAndOrO
                       u"«کد بانک >= "_qs + (c.joinIndex == 0 ? u"3"_qs : u"8"_qs) + u"»"_qs + joined
                           + u"«نام بانک شامل ت»"_qs);
             // Removing the filter lists every bank again.
-            QTest::mouseClick(window.filterBar()->findChild<QPushButton *>(u"btnRemoveFilter"_qs),
-                              Qt::LeftButton);
+            QTest::mouseClick(window.filterBar()->findChild<QPushButton *>(u"btnRemoveFilter"_qs), Qt::LeftButton);
             EXPECT_EQ(listedCodes(window), (QList<qint64>{1, 3, 7, 8, 9}));
             // Unticked, the editor and its bar go.
             QTest::mouseClick(window.advancedSearch(), Qt::LeftButton);
@@ -301,7 +300,8 @@ TEST_F(LookupWindowTest, CriteriaOperatorsCompareCodesAsNumbersAndNamesAsText)
             window.criteriaEditor()->clear();
             window.criteriaEditor()->addCondition(c.condition.field, c.condition.op, c.condition.value);
             window.FilterClick();
-            EXPECT_EQ(listedCodes(window), c.codes) << LookupOperatorText(c.condition.op).toStdString() << " " << c.condition.value.toStdString();
+            EXPECT_EQ(listedCodes(window), c.codes)
+                << LookupOperatorText(c.condition.op).toStdString() << " " << c.condition.value.toStdString();
         }
         window.ExitClick();
     });
@@ -395,8 +395,9 @@ TEST_F(LookupWindowTest, BrokenDefinitionsFailWithTheirErrorAndReturnNothing)
     for (const auto &c : cases) {
         const QString form = u"frmBroken"_qs + QString::number(++n);
         SqlQuery insert(dm.Connection());
-        insert.prepare(u"insert into popup (field_name, form_name, popup_sql, default_column, "
-                       "default_search_column, column_widths) values ('bank_code', :form, :sql, 1, :search, :widths)"_qs);
+        insert.prepare(
+            u"insert into popup (field_name, form_name, popup_sql, default_column, "
+            "default_search_column, column_widths) values ('bank_code', :form, :sql, 1, :search, :widths)"_qs);
         insert.bindValue(u":form"_qs, form);
         insert.bindValue(u":sql"_qs, c.sql);
         insert.bindValue(u":search"_qs, c.defaultSearchColumn);

@@ -29,8 +29,7 @@ protected:
         dm.Connection().execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت')"_qs);
     }
 
-    void setRule(const QString &keyStr, const QString &table = u"cheque_book"_qs,
-                 const QString &field = u"id"_qs)
+    void setRule(const QString &keyStr, const QString &table = u"cheque_book"_qs, const QString &field = u"id"_qs)
     {
         SqlQuery query(dm.Connection());
         query.prepare(u"update tran_setup set key_str = :k, tran_table = :t, tran_field = :f where ref_name = :r"_qs);
@@ -99,18 +98,20 @@ TEST_F(NextNumberTest, ContinuesFromTheGreatestNumberUnderThePrefix)
         // Only what continues the prefix with a digit counts.
         {"other prefixes",
          u"'AB';year;seq05"_qs,
-         {u"AC140300009"_qs, u"AB140200005"_qs, u"XAB140300007"_qs, u"AB14030"_qs, u"AB1403"_qs,
-          u"AB1403/9999"_qs, u"AB1403:0001"_qs, u"AB1403A0001"_qs, u"AB1403ب00001"_qs},
+         {u"AC140300009"_qs, u"AB140200005"_qs, u"XAB140300007"_qs, u"AB14030"_qs, u"AB1403"_qs, u"AB1403/9999"_qs,
+          u"AB1403:0001"_qs, u"AB1403A0001"_qs, u"AB1403ب00001"_qs},
          u"AB140300001"_qs},
         {"a shorter prefix", u"'AB';seq03"_qs, {u"AB140300005"_qs, u"AB007"_qs}, u"AB140300006"_qs},
         // Numbers are stored in upper case and found so.
         {"lower-case letters", u"'ab';year;seq03"_qs, {u"AB1403001"_qs, u"AB1403002"_qs}, u"AB1403003"_qs},
         {"lower-case field", u"perfix;seq03"_qs, {u"XY041"_qs}, u"XY042"_qs, {{u"perfix"_qs, u"xy"_qs}}},
         // A Persian prefix from the record, stored in the database's code page.
-        {"Persian prefix", u"perfix;'-';seq03"_qs, {u"ب-007"_qs, u"پ-009"_qs}, u"ب-008"_qs,
-         {{u"perfix"_qs, u"ب"_qs}}},
+        {"Persian prefix", u"perfix;'-';seq03"_qs, {u"ب-007"_qs, u"پ-009"_qs}, u"ب-008"_qs, {{u"perfix"_qs, u"ب"_qs}}},
         // A prefix is a value: quotes in it are never part of the statement.
-        {"quoted prefix", u"perfix;seq02"_qs, {u"X' OR '1'='1' --05"_qs, u"Z01"_qs}, u"X' OR '1'='1' --06"_qs,
+        {"quoted prefix",
+         u"perfix;seq02"_qs,
+         {u"X' OR '1'='1' --05"_qs, u"Z01"_qs},
+         u"X' OR '1'='1' --06"_qs,
          {{u"perfix"_qs, u"x' or '1'='1' --"_qs}}},
         {"empty prefix", u"seq03"_qs, {u"007"_qs, u"AB999"_qs}, u"008"_qs},
     };
@@ -147,8 +148,7 @@ TEST_F(NextNumberTest, EachStoredNumberIsFollowedByTheNext)
 TEST_F(NextNumberTest, RulesThatCannotBeFollowedSayWhy)
 {
     auto notFilled = [](const char *column) {
-        return u"براي cheque_book_id_pay در جدول tran_setup فيلد "_qs + QString::fromUtf8(column)
-            + u" پر نشده است"_qs;
+        return u"براي cheque_book_id_pay در جدول tran_setup فيلد "_qs + QString::fromUtf8(column) + u" پر نشده است"_qs;
     };
     const QString where = u" در tran_setup براي "_qs + Isolated(Kind);
     const struct
@@ -161,26 +161,56 @@ TEST_F(NextNumberTest, RulesThatCannotBeFollowedSayWhy)
         {"no key_str", u""_qs, u""_qs, u""_qs, {}, notFilled("key_str")},
         {"no tran_field", u"seq05"_qs, u""_qs, u""_qs, {}, notFilled("tran_field")},
         {"no tran_table", u"seq05"_qs, u""_qs, u"id"_qs, {}, notFilled("tran_table")},
-        {"unknown table", u"seq05"_qs, u"no_table"_qs, u"id"_qs, {},
+        {"unknown table",
+         u"seq05"_qs,
+         u"no_table"_qs,
+         u"id"_qs,
+         {},
          u"جدول "_qs + Isolated(u"no_table"_qs) + where + u" در پايگاه داده نيست."_qs},
-        {"table that is not a name", u"seq05"_qs, u"bank; drop table bank"_qs, u"id"_qs, {},
+        {"table that is not a name",
+         u"seq05"_qs,
+         u"bank; drop table bank"_qs,
+         u"id"_qs,
+         {},
          u"جدول "_qs + Isolated(u"bank; drop table bank"_qs) + where + u" در پايگاه داده نيست."_qs},
-        {"unknown column", u"seq05"_qs, u"cheque_book"_qs, u"no_col"_qs, {},
-         u"ستون "_qs + Isolated(u"no_col"_qs) + where + u" در جدول "_qs + Isolated(u"cheque_book"_qs)
-             + u" نيست."_qs},
-        {"column that is not a name", u"seq05"_qs, u"cheque_book"_qs, u"id\" from bank --"_qs, {},
+        {"unknown column",
+         u"seq05"_qs,
+         u"cheque_book"_qs,
+         u"no_col"_qs,
+         {},
+         u"ستون "_qs + Isolated(u"no_col"_qs) + where + u" در جدول "_qs + Isolated(u"cheque_book"_qs) + u" نيست."_qs},
+        {"column that is not a name",
+         u"seq05"_qs,
+         u"cheque_book"_qs,
+         u"id\" from bank --"_qs,
+         {},
          u"ستون "_qs + Isolated(u"id\" from bank --"_qs) + where + u" در جدول "_qs + Isolated(u"cheque_book"_qs)
              + u" نيست."_qs},
-        {"column without text", u"seq05"_qs, u"cheque_book"_qs, u"amount"_qs, {},
+        {"column without text",
+         u"seq05"_qs,
+         u"cheque_book"_qs,
+         u"amount"_qs,
+         {},
          u"ستون "_qs + Isolated(u"amount"_qs) + u" جدول "_qs + Isolated(u"cheque_book"_qs) + where
              + u" متني نيست و شماره سند در آن نگه داشته نمي شود."_qs},
-        {"recipe", u"nosuch;seq05"_qs, u"cheque_book"_qs, u"id"_qs, {},
+        {"recipe",
+         u"nosuch;seq05"_qs,
+         u"cheque_book"_qs,
+         u"id"_qs,
+         {},
          u"فيلد "_qs + Isolated(u"nosuch"_qs) + u" که در key_str آمده است در رکورد وجود ندارد."_qs},
-        {"greatest is not a whole number", u"'AB';seq03"_qs, u"cheque_book"_qs, u"id"_qs,
+        {"greatest is not a whole number",
+         u"'AB';seq03"_qs,
+         u"cheque_book"_qs,
+         u"id"_qs,
          {u"AB001"_qs, u"AB01X"_qs},
          u"شماره "_qs + Isolated(u"AB01X"_qs) + u" در ستون "_qs + Isolated(u"id"_qs) + u" جدول "_qs
              + Isolated(u"cheque_book"_qs) + u" پس از پيش شماره عدد صحيح ندارد و شماره بعدي ساخته نمي شود."_qs},
-        {"greatest too large", u"'AB'"_qs, u"cheque_book"_qs, u"id"_qs, {u"AB"_qs + QString(18, u'9')},
+        {"greatest too large",
+         u"'AB'"_qs,
+         u"cheque_book"_qs,
+         u"id"_qs,
+         {u"AB"_qs + QString(18, u'9')},
          u"شماره "_qs + Isolated(QString(18, u'9')) + u" در ستون "_qs + Isolated(u"id"_qs) + u" جدول "_qs
              + Isolated(u"cheque_book"_qs) + u" بزرگتر از آن است که شماره بعدي ساخته شود."_qs},
     };

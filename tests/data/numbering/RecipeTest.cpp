@@ -12,13 +12,8 @@ namespace {
 const RecipeArguments Arguments{u"P9"_qs, u"S1"_qs, u"14030512"_qs};
 
 const QVariantMap Record{
-    {u"perfix"_qs, u" ab cd "_qs},
-    {u"chq_no"_qs, u"A123456"_qs},
-    {u"hamel"_qs, 1},
-    {u"vajh"_qs, u"ali "_qs},
-    {u"amount"_qs, 1500000.0},
-    {u"chq_date"_qs, QVariant()},
-    {u"Bank_Id"_qs, 7},
+    {u"perfix"_qs, u" ab cd "_qs}, {u"chq_no"_qs, u"A123456"_qs}, {u"hamel"_qs, 1},   {u"vajh"_qs, u"ali "_qs},
+    {u"amount"_qs, 1500000.0},     {u"chq_date"_qs, QVariant()},  {u"Bank_Id"_qs, 7},
 };
 
 TEST(NumberingRecipe, EachTokenAddsItsText)
@@ -70,8 +65,7 @@ TEST(NumberingRecipe, RecipesThatCannotBeFollowedSayWhy)
 {
     const QString badForm = u" در key_str درست نوشته نشده است؛ آن را به شکل "_qs
         + Isolated(u"substr(source,from,count)"_qs) + u"، "_qs + Isolated(u"right(source,n)"_qs) + u"، "_qs
-        + Isolated(u"left(source,n)"_qs) + u" يا "_qs + Isolated(u"if(name=value,then,else)"_qs)
-        + u" بنويسيد."_qs;
+        + Isolated(u"left(source,n)"_qs) + u" يا "_qs + Isolated(u"if(name=value,then,else)"_qs) + u" بنويسيد."_qs;
     auto missingField = [](const QString &name) {
         return u"فيلد "_qs + Isolated(name) + u" که در key_str آمده است در رکورد وجود ندارد."_qs;
     };

@@ -33,8 +33,8 @@ void ExpectBankMode(const RegisterModeMachine &modes, const BankModeCase &c)
     EXPECT_EQ(modes.mode(), QChar(c.mode)) << where;
     EXPECT_EQ(modes.page(), c.page) << where;
     const std::pair<C, int> expected[] = {
-        {C::New, c.newOn},   {C::Edit, c.editOn},   {C::Delete, c.deleteOn},
-        {C::Save, c.saveOn}, {C::Exit, c.exitOn},   {C::Cancel, c.cancelOn},
+        {C::New, c.newOn},     {C::Edit, c.editOn},   {C::Delete, c.deleteOn},
+        {C::Save, c.saveOn},   {C::Exit, c.exitOn},   {C::Cancel, c.cancelOn},
         {C::Excel, c.excelOn}, {C::Print, c.printOn}, {C::Help, c.helpOn},
     };
     for (const auto &[command, on] : expected)
@@ -101,8 +101,9 @@ TEST(RegisterModes, AWrongDeclarationIsRefused)
 {
     const RegisterModeTable wrong[] = {
         {C::New, {}},
-        {C::New, {{u'g', kRegisterListPage, false, RegisterRowStep::Unchanged, C::New},
-                  {u'g', kRegisterEditPage, true, RegisterRowStep::Append, {}}}},
+        {C::New,
+         {{u'g', kRegisterListPage, false, RegisterRowStep::Unchanged, C::New},
+          {u'g', kRegisterEditPage, true, RegisterRowStep::Append, {}}}},
         {C::New, {{u'g', 2, false, RegisterRowStep::Unchanged, C::New}}},
         {C::New, {{u'g', kRegisterListPage, false, RegisterRowStep::Unchanged, C::New | C::Save}}},
     };

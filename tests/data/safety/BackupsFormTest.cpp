@@ -5,8 +5,8 @@
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
-#include "ui/safety/BackupsWindow.h"
 #include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/safety/BackupsWindow.h"
 
 #include <QPushButton>
 #include <QTableWidget>

@@ -50,8 +50,7 @@ int main(int argc, char *argv[])
         return 1;
     std::string line;
     if (mode == "write") {
-        if (!run(db, "begin immediate")
-            || !run(db, "insert into bank (bank_code, bank_name) values (9001, 'held')"))
+        if (!run(db, "begin immediate") || !run(db, "insert into bank (bank_code, bank_name) values (9001, 'held')"))
             return 1;
         say("held");
         std::getline(std::cin, line);
@@ -72,8 +71,8 @@ int main(int argc, char *argv[])
             return 1;
         const std::string filler(2000, 'x');
         for (int code = 100000; code < 100000 + 2000; ++code) {
-            const std::string insert = "insert into bank (bank_code, bank_name) values (" + std::to_string(code) + ", '"
-                                       + filler + "')";
+            const std::string insert =
+                "insert into bank (bank_code, bank_name) values (" + std::to_string(code) + ", '" + filler + "')";
             if (!run(db, insert.c_str()))
                 return 1;
             if (code == 100000 + 200)

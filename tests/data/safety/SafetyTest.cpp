@@ -171,12 +171,13 @@ TEST_F(SafetyTest, TheCheckFindsOrphansDamagedPagesForeignFilesAndNonDatabases)
     } cases[] = {
         {"a cheque of a bank that is not there",
          [](const QString &path) {
-             execute(path, u"pragma foreign_keys = off; insert into cheque_book (id, bank_id, chq_no, chq_date, "
-                           u"amount, vajh) values ('X1', 777, '1', '14030101', 1000, 'a')"_qs);
+             execute(path,
+                     u"pragma foreign_keys = off; insert into cheque_book (id, bank_id, chq_no, chq_date, "
+                     u"amount, vajh) values ('X1', 777, '1', '14030101', 1000, 'a')"_qs);
          },
-         CheckDepth::Full, u"جدول ⁨cheque_book⁩ به رديفي از جدول ⁨bank⁩ اشاره مي کند که نيست"_qs},
-        {"a damaged page", [](const QString &path) { corruptTable(path, u"tip"_qs); }, CheckDepth::Quick,
-         u"آسيب"_qs},
+         CheckDepth::Full,
+         u"جدول ⁨cheque_book⁩ به رديفي از جدول ⁨bank⁩ اشاره مي کند که نيست"_qs},
+        {"a damaged page", [](const QString &path) { corruptTable(path, u"tip"_qs); }, CheckDepth::Quick, u"آسيب"_qs},
         {"another program's database",
          [](const QString &path) {
              QFile::remove(path);
@@ -301,10 +302,11 @@ protected:
         QFile::remove(database());
         ASSERT_TRUE(QFile::copy(QStringLiteral(CHEQUE_PREVIOUS_DB), database()));
         QFile::setPermissions(database(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        execute(database(), u"insert into bank (bank_code, bank_name) values (1, 'ملت');"
-                            u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (5, 'جاري', '123', 1);"
-                            u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id) "
-                            u"values ('140300001', '77', '14030601', 2500000, 'آقاي الف', 1)"_qs);
+        execute(database(),
+                u"insert into bank (bank_code, bank_name) values (1, 'ملت');"
+                u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (5, 'جاري', '123', 1);"
+                u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id) "
+                u"values ('140300001', '77', '14030601', 2500000, 'آقاي الف', 1)"_qs);
     }
 
     int step()
@@ -342,8 +344,10 @@ TEST_F(UpgradeTest, AnOlderDatabaseIsBackedUpAndUpgradedOnceWithItsRowsIntact)
     EXPECT_EQ(scalar(upgradeBackup, u"select count(*) from sqlite_master where name = 'leaf_book'"_qs), 0)
         << "the backup is the database before the upgrade";
 
-    EXPECT_EQ(scalar(database(), u"select count(*) from cheque_book where id = '140300001' and amount = 2500000 "
-                                 u"and status is null and sayad_id is null"_qs), 1);
+    EXPECT_EQ(scalar(database(),
+                     u"select count(*) from cheque_book where id = '140300001' and amount = 2500000 "
+                     u"and status is null and sayad_id is null"_qs),
+              1);
     EXPECT_EQ(scalar(database(), u"select count(*) from bank_acc where bank_acc = 5 and sheba is null"_qs), 1);
     EXPECT_EQ(scalar(database(), u"select count(*) from leaf_book"_qs), 0);
     EXPECT_EQ(CheckDatabaseFile(database(), CheckDepth::Full), QStringList());
@@ -496,8 +500,7 @@ TEST_F(SafetyTest, OnlyTheProgramsOwnDatabaseForItsSchemaStepIsVerifiedRestoredO
         {"a trigger that deletes print-log rows",
          sql(u"create trigger forget after insert on print_log begin delete from print_log; end"_qs),
          u"تريگر (trigger) "_qs + table(u"forget"_qs) + u" روي جدول "_qs + table(u"print_log"_qs)},
-        {"print_log made a view",
-         sql(u"drop table print_log; create view print_log as select 1 as id"_qs),
+        {"print_log made a view", sql(u"drop table print_log; create view print_log as select 1 as id"_qs),
          table(u"print_log"_qs) + u" در پايگاه داده نما (view) است، نه جدول."_qs},
         {"a view of its own", sql(u"create view every_bank as select * from bank"_qs),
          u"نما (view) "_qs + table(u"every_bank"_qs) + u" از برنامه نيست"_qs},

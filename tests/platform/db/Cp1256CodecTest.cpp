@@ -39,7 +39,7 @@ TEST(Cp1256, RefusesWhatThePageCannotHoldAndNamesIt)
         qsizetype position;
         const char16_t *character;
     } cases[] = {
-        {u"مبلغ €", -1, nullptr},            // the euro sign is on the page
+        {u"مبلغ €", -1, nullptr},           // the euro sign is on the page
         {u"abc\u0698\u06C0", 4, u"\u06C0"}, // heh with yeh is not
         {u"x\U0001F600y", 1, u"\U0001F600"},
         {u"\u4E2D", 0, u"\u4E2D"},

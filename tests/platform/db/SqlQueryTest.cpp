@@ -1,7 +1,7 @@
+#include "platform/db/SqlQuery.h"
 #include "platform/db/Cp1256Codec.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
-#include "platform/db/SqlQuery.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,7 +7,8 @@ namespace {
 
 // Bands 20, 10, 30, 20 and 10 mm high on A4 with 10 mm margins; each band's
 // one box shows which band and row it printed for.
-const QByteArray kListTemplate = R"(<report><page name="List" paper="A4" leftMargin="10" rightMargin="10" topMargin="10" bottomMargin="10">
+const QByteArray kListTemplate =
+    R"(<report><page name="List" paper="A4" leftMargin="10" rightMargin="10" topMargin="10" bottomMargin="10">
   <band name="Title" kind="title" height="75.5906"><text name="title" width="100" height="10">title</text></band>
   <band name="Header" kind="pageHeader" height="37.7953"><text name="header" width="100" height="10">header [n]</text></band>
   <band name="Row" kind="masterData" height="113.3859"><text name="row" top="3.77953" width="100" height="10">row [n]</text></band>
@@ -85,8 +86,9 @@ TEST(ReportPrepareTest, EmptyDataAndOverflowingSummary)
     engine.loadFromXml(kListTemplate, u"list.fr3"_qs);
     engine.prepare();
     ASSERT_EQ(engine.pageCount(), 1);
-    EXPECT_EQ(placedOn(engine.preparedPages()[0]),
-              (std::vector<Placed>{{u"title"_qs, 10}, {u"header "_qs, 30}, {u"summary "_qs, 40}, {u"footer "_qs, 277}}));
+    EXPECT_EQ(
+        placedOn(engine.preparedPages()[0]),
+        (std::vector<Placed>{{u"title"_qs, 10}, {u"header "_qs, 30}, {u"summary "_qs, 40}, {u"footer "_qs, 277}}));
 
     engine.setDataSet(numbers(15)); // 7 + 8 rows leave 17 mm above the footer
     engine.prepare();

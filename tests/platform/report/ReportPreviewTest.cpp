@@ -1,8 +1,8 @@
 #include "platform/fonts/FontSubstitutions.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPainter.h"
-#include "ui/kit/report/ReportPreviewDialog.h"
 #include "platform/report/ReportTextBox.h"
+#include "ui/kit/report/ReportPreviewDialog.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -119,8 +119,12 @@ TEST_F(ReportPrintTest, BoxesLandAtMarginPlusPosition)
         {"A4 landscape", ReportPaperKind::A4, ReportOrientation::Landscape, {}, {122, 65, 0, 0}, {297, 210}},
         {"custom", ReportPaperKind::Custom, ReportOrientation::Landscape, {175, 80}, {0, 0, 0, 0}, {175, 80}},
         {"custom portrait", ReportPaperKind::Custom, ReportOrientation::Portrait, {175, 80}, {}, {175, 80}},
-        {"custom, fractional margins", ReportPaperKind::Custom, ReportOrientation::Portrait, {190.5, 95},
-         {5.5, 7.25, 3, 1}, {190.5, 95}},
+        {"custom, fractional margins",
+         ReportPaperKind::Custom,
+         ReportOrientation::Portrait,
+         {190.5, 95},
+         {5.5, 7.25, 3, 1},
+         {190.5, 95}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +159,8 @@ TEST_F(ReportPrintTest, BoxesLandAtMarginPlusPosition)
 TEST_F(ReportPrintTest, PrinterGetsEachSheetOnItsOwnPaper)
 {
     QByteArray twoPages = kMarkerTemplate;
-    twoPages.replace("</report>", R"(<page name="Page2" paper="custom" width="175" height="80" leftMargin="3" topMargin="4">
+    twoPages.replace("</report>",
+                     R"(<page name="Page2" paper="custom" width="175" height="80" leftMargin="3" topMargin="4">
       <band name="Band2" kind="masterData" height="100">
         <text name="p2" left="37.7953" top="18.89765" width="200" height="30" font="DejaVu Sans" fontSize="9"
               hAlign="left" vAlign="top" rightToLeft="false">P2</text>
@@ -204,7 +209,8 @@ TEST_F(ReportPrintTest, AlignmentIsTheSideSeenOnThePage)
     QByteArray xml = "<report><page name=\"Page1\" paper=\"A4\" leftMargin=\"10\" topMargin=\"10\">"
                      "<band name=\"Body\" kind=\"title\" height=\"400\">";
     for (int i = 0; i < 6; ++i)
-        xml += QStringLiteral("<text name=\"b%1\" font=\"Tahoma\" fontSize=\"11\">%2</text>").arg(i).arg(words).toUtf8();
+        xml +=
+            QStringLiteral("<text name=\"b%1\" font=\"Tahoma\" fontSize=\"11\">%2</text>").arg(i).arg(words).toUtf8();
     xml += "</band></page></report>";
     ReportEngine engine;
     engine.loadFromXml(xml, u"align.fr3"_qs);
@@ -407,9 +413,9 @@ TEST_F(ReportPrintTest, ChequeTemplatePrintsTheRowInItsBoxes)
     engine.setDataSet(data);
 
     const std::pair<QString, QString> printed[] = {
-        {u"date_num"_qs, u"14030105"_qs},     {u"date_farsi"_qs, row[1].second}, {u"vajh"_qs, row[2].second},
-        {u"amount_farsi"_qs, row[3].second},  {u"amount"_qs, row[4].second},     {u"havale"_qs, u"////////"_qs},
-        {u"perfraj"_qs, row[5].second},       {u"ghalam"_qs, row[6].second},
+        {u"date_num"_qs, u"14030105"_qs},    {u"date_farsi"_qs, row[1].second}, {u"vajh"_qs, row[2].second},
+        {u"amount_farsi"_qs, row[3].second}, {u"amount"_qs, row[4].second},     {u"havale"_qs, u"////////"_qs},
+        {u"perfraj"_qs, row[5].second},      {u"ghalam"_qs, row[6].second},
     };
     const QList<PdfPageText> pdf = printToPdf(engine);
     ASSERT_EQ(pdf.size(), 1);

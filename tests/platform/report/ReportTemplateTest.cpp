@@ -80,17 +80,17 @@ TEST(ReportTemplateTest, BrokenTemplatesFailWithTheirLineAndCause)
          u"greyish"_qs},
         {"repeated name", page + "<text name=\"B\"/>\n</band></page></report>", u"سطر 4"_qs, u"«B»"_qs},
         {"nameless box", page + "<text left=\"1\"/>\n</band></page></report>", u"سطر 4"_qs, u"<text>"_qs},
-        {"band without kind", "<report><page name=\"P\">\n<band name=\"B\"/></page></report>", u"سطر 2"_qs,
-         u"kind"_qs},
+        {"band without kind", "<report><page name=\"P\">\n<band name=\"B\"/></page></report>", u"سطر 2"_qs, u"kind"_qs},
         {"custom paper without size", "<report>\n<page name=\"P\" paper=\"custom\" width=\"80\"/></report>",
          u"سطر 2"_qs, u"height"_qs},
         // No document type: neither an entity of the template's own nor one
         // fetched from elsewhere, and an undeclared entity stops the loading.
-        {"internal entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE report [<!ENTITY e \"x\">]>\n" + page
+        {"internal entity",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE report [<!ENTITY e \"x\">]>\n" + page
              + "<text name=\"t\">&e;</text></band></page></report>",
          u"سطر 2"_qs, u"DOCTYPE"_qs},
-        {"external document type", "<!DOCTYPE report SYSTEM \"report.dtd\">\n" + page
-             + "<text name=\"t\">&e;</text></band></page></report>",
+        {"external document type",
+         "<!DOCTYPE report SYSTEM \"report.dtd\">\n" + page + "<text name=\"t\">&e;</text></band></page></report>",
          u"سطر 1"_qs, u"DOCTYPE"_qs},
         {"undeclared entity", page + "<text name=\"t\">&nbsp;</text>\n</band></page></report>", u"سطر 4"_qs,
          u"nbsp"_qs},
@@ -141,10 +141,9 @@ TEST(ReportTemplateTest, ChequeTemplateHoldsTheEightBoxes)
     EXPECT_EQ(&page->bands().front(), band);
 
     const std::pair<QString, QString> boxes[] = {
-        {u"date_num"_qs, u"[chq_date]"_qs},   {u"date_farsi"_qs, u"[date_str]"_qs},
-        {u"vajh"_qs, u"[vajh_str]"_qs},       {u"amount_farsi"_qs, u"[amt_str]"_qs},
-        {u"amount"_qs, u"[amount]"_qs},       {u"havale"_qs, u"////////"_qs},
-        {u"perfraj"_qs, u"[perfraj]"_qs},     {u"ghalam"_qs, u"[ghalam_str]"_qs},
+        {u"date_num"_qs, u"[chq_date]"_qs},    {u"date_farsi"_qs, u"[date_str]"_qs}, {u"vajh"_qs, u"[vajh_str]"_qs},
+        {u"amount_farsi"_qs, u"[amt_str]"_qs}, {u"amount"_qs, u"[amount]"_qs},       {u"havale"_qs, u"////////"_qs},
+        {u"perfraj"_qs, u"[perfraj]"_qs},      {u"ghalam"_qs, u"[ghalam_str]"_qs},
     };
     for (const auto &[name, text] : boxes) {
         SCOPED_TRACE(name.toStdString());
@@ -211,8 +210,8 @@ TEST(ReportTemplateTest, ReadsEveryAttribute)
     const ReportTextBox &box = engine.textBox(u"t"_qs);
     EXPECT_EQ(box.geometry(), QRectF(-3.5, 7.25, 100, 20.5));
     EXPECT_EQ(box.fillColor(), QColor(0x5b, 0x5b, 0x5b));
-    EXPECT_EQ(box.frame(), (ReportFrame{ReportFrame::Bottom | ReportFrame::Left, ReportFrame::Style::Dot, 2.0,
-                                        QColor(Qt::blue)}));
+    EXPECT_EQ(box.frame(),
+              (ReportFrame{ReportFrame::Bottom | ReportFrame::Left, ReportFrame::Style::Dot, 2.0, QColor(Qt::blue)}));
     EXPECT_EQ(box.fontName(), u"B Nazanin"_qs);
     EXPECT_EQ(box.fontSize(), 10.5);
     EXPECT_TRUE(box.fontBold());

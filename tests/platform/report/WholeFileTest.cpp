@@ -1,9 +1,9 @@
 // Files written whole or not at all: a failing disk, a target that is not a
 // regular file and an interrupt never leave a broken file or a hidden one.
 
+#include "platform/report/WholeFile.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
-#include "platform/report/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,8 +49,8 @@ void put(const QString &path, const QByteArray &bytes)
 
 QStringList entries(const QTemporaryDir &dir)
 {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The message of the writer's failure, or an empty text when it wrote.
@@ -98,7 +98,13 @@ TEST_F(WholeFileTest, AFailingDiskLeavesTheOldFileAndNoHiddenFile)
     const Case cases[] = {
         {"full at once", {fullAfter(0), {}}, "No space left on device"},
         {"full half way", {fullAfter(3), {}}, "No space left on device"},
-        {"flush fails", {{}, [](int) { errno = EIO; return -1; }}, "Input/output error"},
+        {"flush fails",
+         {{},
+          [](int) {
+              errno = EIO;
+              return -1;
+          }},
+         "Input/output error"},
     };
     for (const Case &c : cases) {
         for (const bool oldFile : {true, false}) {
@@ -227,9 +233,9 @@ TEST_F(WholeFileTest, AnInterruptLeavesTheOldFileAndNoHiddenFile)
         });
         other.join();
     };
-    for (const auto &[what, interrupt] : {std::pair<const char *, std::function<void()>>{"this thread", toThisThread},
-                                          std::pair<const char *, std::function<void()>>{"another thread",
-                                                                                          toAnotherThread}}) {
+    for (const auto &[what, interrupt] :
+         {std::pair<const char *, std::function<void()>>{"this thread", toThisThread},
+          std::pair<const char *, std::function<void()>>{"another thread", toAnotherThread}}) {
         SCOPED_TRACE(what);
         put(target(), "old good file");
         EXPECT_EXIT(writeInterrupted(interrupt), ::testing::KilledBySignal(SIGTERM), "");
@@ -322,21 +328,19 @@ TEST_F(WholeFileTest, TheCommitStepStandsOrFallsWithTheFile)
 {
     put(target(), "old");
     QStringList steps;
-    WriteWholeFileFrom(
-        target(), [](QIODevice &file) { file.write("new"); },
-        {[&] {
-             steps.append(u"commit over "_qs + QString::fromLatin1(contentsOf(target())));
-             const QStringList hidden = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files);
-             steps.append(QString::number(hidden.size()) + u" files"_qs);
-         },
-         [&] { steps.append(u"revoke"_qs); }});
+    WriteWholeFileFrom(target(), [](QIODevice &file) { file.write("new"); },
+                       {[&] {
+                            steps.append(u"commit over "_qs + QString::fromLatin1(contentsOf(target())));
+                            const QStringList hidden = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files);
+                            steps.append(QString::number(hidden.size()) + u" files"_qs);
+                        },
+                        [&] { steps.append(u"revoke"_qs); }});
     EXPECT_EQ(steps, (QStringList{u"commit over old"_qs, u"2 files"_qs}));
     EXPECT_EQ(contentsOf(target()), "new");
 
     try {
-        WriteWholeFileFrom(
-            target(), [](QIODevice &file) { file.write("newer"); },
-            {[] { throw ReportError(u"the log was not written"_qs); }, {}});
+        WriteWholeFileFrom(target(), [](QIODevice &file) { file.write("newer"); },
+                           {[] { throw ReportError(u"the log was not written"_qs); }, {}});
         ADD_FAILURE() << "a failed commit made the file";
     } catch (const ReportError &error) {
         EXPECT_EQ(error.message(), u"the log was not written"_qs);
@@ -346,15 +350,14 @@ TEST_F(WholeFileTest, TheCommitStepStandsOrFallsWithTheFile)
 
     // A folder put in the file's place after the commit: the name cannot be taken.
     steps.clear();
-    EXPECT_THROW(WriteWholeFileFrom(
-                     target(), [](QIODevice &file) { file.write("newest"); },
-                     {[&] {
-                          QFile::remove(target());
-                          QDir().mkdir(target());
-                          QDir().mkdir(target() + u"/inside"_qs);
-                          steps.append(u"commit"_qs);
-                      },
-                      [&] { steps.append(u"revoke"_qs); }}),
+    EXPECT_THROW(WriteWholeFileFrom(target(), [](QIODevice &file) { file.write("newest"); },
+                                    {[&] {
+                                         QFile::remove(target());
+                                         QDir().mkdir(target());
+                                         QDir().mkdir(target() + u"/inside"_qs);
+                                         steps.append(u"commit"_qs);
+                                     },
+                                     [&] { steps.append(u"revoke"_qs); }}),
                  ReportError);
     EXPECT_EQ(steps, (QStringList{u"commit"_qs, u"revoke"_qs}));
     EXPECT_EQ(entries(dir), QStringList{u"cheque.pdf"_qs});

@@ -5,13 +5,13 @@
 #include "ui/update/ProgressWindow.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -276,8 +276,7 @@ TEST_F(DownloadFileTest, EachFailureIsReportedAndWritesNothing)
         {"500", serverError, 0, DownloadResult::End::ErrorStatus, 500, false, u"سايت با خطاي 500 پاسخ داد"_qs},
         {"redirect to a file", toFile, 0, DownloadResult::End::RefusedRedirect, 0, false, u"file:///etc/passwd"_qs},
         {"cut short", cut, 0, DownloadResult::End::Broken, 0, true, u"قطع شد"_qs},
-        {"larger than announced", announcedLarge, 40 * 1024, DownloadResult::End::TooLarge, 0, true,
-         u"40 کيلوبايت"_qs},
+        {"larger than announced", announcedLarge, 40 * 1024, DownloadResult::End::TooLarge, 0, true, u"40 کيلوبايت"_qs},
         {"larger as it arrives", unannouncedLarge, 1024 * 1024, DownloadResult::End::TooLarge, 0, true,
          u"1 مگابايت"_qs},
     };
@@ -350,8 +349,8 @@ TEST(ProgressFormTest, TheWindowAsItOpens)
     ProgressWindow progress;
     EXPECT_EQ(progress.windowTitle(), u"عمليات در حال انجام"_qs);
     EXPECT_EQ(progress.layoutDirection(), Qt::RightToLeft);
-    EXPECT_FALSE(progress.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint
-                                           | Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(progress.windowFlags()
+                 & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
     EXPECT_EQ(progress.operationLabel()->text(), u"شرح عمليات"_qs);
     EXPECT_EQ(progress.sizeLabel()->text(), u"شمارنده"_qs);
     EXPECT_EQ(progress.speedLabel()->text(), u"شمارنده"_qs);

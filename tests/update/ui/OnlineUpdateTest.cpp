@@ -3,24 +3,24 @@
 
 #include "data/DataModule.h"
 #include "data/safety/DatabaseBackups.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
-#include "update/PackageSignature.h"
-#include "update/UpdateError.h"
+#include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/update/OnlineUpdate.h"
 #include "ui/update/ProgressWindow.h"
+#include "update/PackageSignature.h"
+#include "update/UpdateError.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QPushButton>
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -152,8 +152,9 @@ protected:
 
     static QString question(const QString &version)
     {
-        return u"نسخه "_qs + version + u" آماده دانلود از سايت ميناوک مي باشد \nنسخه جاري 1.3.0 مي باشد \n"
-                                       u"آيا بروز رساني شود؟"_qs;
+        return u"نسخه "_qs + version
+            + u" آماده دانلود از سايت ميناوک مي باشد \nنسخه جاري 1.3.0 مي باشد \n"
+              u"آيا بروز رساني شود؟"_qs;
     }
 
     TempProgramFolder m_program;
@@ -210,8 +211,8 @@ TEST_F(OnlineUpdateTest, AVersionFileThatIsNoneIsUpToDate)
 
 TEST_F(OnlineUpdateTest, APackageWithAWrongSignatureIsDeletedAndNothingUnpacked)
 {
-    const QByteArray package = ZipOf({{"copy_files.txt", ",Delvan_Tarsim_Cheque\n"},
-                                      {"Delvan_Tarsim_Cheque", "#!/bin/sh\n"}});
+    const QByteArray package =
+        ZipOf({{"copy_files.txt", ",Delvan_Tarsim_Cheque\n"}, {"Delvan_Tarsim_Cheque", "#!/bin/sh\n"}});
     const QByteArray other = ZipOf({{"copy_files.txt", ",x\n"}});
     offer(u"1.3.1"_qs, package, SignatureOf(other, m_keys.secretKey));
     // Something an earlier update left is gone once the folder is emptied.
@@ -233,8 +234,9 @@ TEST_F(OnlineUpdateTest, ASignedPackageIsUnpackedAndItsScriptWritten)
         {"copy_files.txt", ",Delvan_Tarsim_Cheque\nreports,x.fr3\n"},
         {"Delvan_Tarsim_Cheque", "#!/bin/sh\n"},
         {"x.fr3", "<report/>"},
-        {"sql_script.sql", "1.2.0,create table old_step (a integer);\n"
-                           "1.4.0,create table new_step (a integer);\n"},
+        {"sql_script.sql",
+         "1.2.0,create table old_step (a integer);\n"
+         "1.4.0,create table new_step (a integer);\n"},
     });
     offer(u"1.10.0"_qs, package, SignatureOf(package, m_keys.secretKey));
     MsgDlgTesting::setNextAnswer(mrYes);
@@ -242,9 +244,9 @@ TEST_F(OnlineUpdateTest, ASignedPackageIsUnpackedAndItsScriptWritten)
 
     EXPECT_EQ(shownTexts(), QStringList{question(u"1.10.0"_qs)});
     ASSERT_EQ(m_started, QStringList{m_program.path(u"temp/update.sh"_qs)});
-    EXPECT_EQ(tempFiles(), (QStringList{u"Delvan_Tarsim_Cheque"_qs, u"cheque_update.zip"_qs, u"copy_files.txt"_qs,
-                                        u"sql_script.sql"_qs, u"sql_script2.sql"_qs, u"update.sh"_qs,
-                                        u"x.fr3"_qs}));
+    EXPECT_EQ(tempFiles(),
+              (QStringList{u"Delvan_Tarsim_Cheque"_qs, u"cheque_update.zip"_qs, u"copy_files.txt"_qs,
+                           u"sql_script.sql"_qs, u"sql_script2.sql"_qs, u"update.sh"_qs, u"x.fr3"_qs}));
     // Only the newer line's statement ran.
     EXPECT_EQ(selectValue(u"select count(*) from sqlite_master where name = 'new_step'"_qs).toInt(), 1);
     EXPECT_EQ(selectValue(u"select count(*) from sqlite_master where name = 'old_step'"_qs).toInt(), 0);
@@ -430,27 +432,34 @@ TEST_F(OnlineUpdateTest, ARefusedPackageWritesNothingAndTheCorrectedOneThenGoesT
     const Case cases[] = {
         {"no copy_files.txt", {{"sql_script.sql", script}, {"x.fr3", "<report/>"}}, u"copy_files.txt"_qs},
         {"a file not in the package",
-         {{"copy_files.txt", "reports,x.fr3\nreports,absent.fr3\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"}},
+         {{"copy_files.txt", "reports,x.fr3\nreports,absent.fr3\n"},
+          {"sql_script.sql", script},
+          {"x.fr3", "<report/>"}},
          u"absent.fr3"_qs},
         {"a target outside the folder",
          {{"copy_files.txt", "reports,x.fr3\n../..,x.fr3\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"}},
          u"../..,x.fr3"_qs},
         {"the database",
-         {{"copy_files.txt", "reports,x.fr3\n,cheque.db\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"},
+         {{"copy_files.txt", "reports,x.fr3\n,cheque.db\n"},
+          {"sql_script.sql", script},
+          {"x.fr3", "<report/>"},
           {"cheque.db", "not a database"}},
          u"cheque.db"_qs},
         {"the database's journal",
-         {{"copy_files.txt", "reports/..,cheque.db-journal\n"}, {"sql_script.sql", script},
-          {"cheque.db-journal", "x"}},
+         {{"copy_files.txt", "reports/..,cheque.db-journal\n"}, {"sql_script.sql", script}, {"cheque.db-journal", "x"}},
          u"cheque.db-journal"_qs},
         {"a backup",
          {{"copy_files.txt", "backup,x.fr3\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"}},
          u"backup,x.fr3"_qs},
-        {"attach", {{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script + "1.3.1,attach 'other.db' as other;\n"},
-                    {"x.fr3", "<report/>"}},
+        {"attach",
+         {{"copy_files.txt", "reports,x.fr3\n"},
+          {"sql_script.sql", script + "1.3.1,attach 'other.db' as other;\n"},
+          {"x.fr3", "<report/>"}},
          u"attach"_qs},
-        {"detach", {{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script + "1.3.1,detach main;\n"},
-                    {"x.fr3", "<report/>"}},
+        {"detach",
+         {{"copy_files.txt", "reports,x.fr3\n"},
+          {"sql_script.sql", script + "1.3.1,detach main;\n"},
+          {"x.fr3", "<report/>"}},
          u"detach"_qs},
         {"writable_schema",
          {{"copy_files.txt", "reports,x.fr3\n"},
@@ -458,7 +467,8 @@ TEST_F(OnlineUpdateTest, ARefusedPackageWritesNothingAndTheCorrectedOneThenGoesT
           {"x.fr3", "<report/>"}},
          u"writable_schema"_qs},
         {"a statement that does not parse",
-         {{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script + "1.3.1,create tabel swift (a);\n"},
+         {{"copy_files.txt", "reports,x.fr3\n"},
+          {"sql_script.sql", script + "1.3.1,create tabel swift (a);\n"},
           {"x.fr3", "<report/>"}},
          u"tabel"_qs},
     };
@@ -483,8 +493,8 @@ TEST_F(OnlineUpdateTest, ARefusedPackageWritesNothingAndTheCorrectedOneThenGoesT
         MsgDlgTesting::reset();
     }
 
-    const QByteArray corrected = ZipOf({{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script},
-                                        {"x.fr3", "<report/>"}});
+    const QByteArray corrected =
+        ZipOf({{"copy_files.txt", "reports,x.fr3\n"}, {"sql_script.sql", script}, {"x.fr3", "<report/>"}});
     offer(u"1.3.1"_qs, corrected, SignatureOf(corrected, m_keys.secretKey));
     MsgDlgTesting::setNextAnswer(mrYes);
     EXPECT_EQ(updateError(), QString());
@@ -519,9 +529,9 @@ TEST(RunHiddenAndCloseTest, StartsTheScriptDetachedAtTheProgramsPriorityAndClose
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     // The script idles itself for the replacing only, so that the program it
     // starts again keeps the priority the program had.
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(), u"%1 %2 %3"_qs.arg(QCoreApplication::applicationPid())
-                                                               .arg(QDir(dir.path()).canonicalPath())
-                                                               .arg(::nice(0)));
+    EXPECT_EQ(
+        QString::fromUtf8(file.readAll()).trimmed(),
+        u"%1 %2 %3"_qs.arg(QCoreApplication::applicationPid()).arg(QDir(dir.path()).canonicalPath()).arg(::nice(0)));
 }
 
 // A script that cannot be started is told: the program ends, but the user
@@ -567,8 +577,7 @@ TEST(RunHiddenAndCloseTest, AWindowThatStaysOpenStopsTheUpdate)
     RunHiddenAndClose(script, &window);
     const auto shown = MsgDlgTesting::takeShownMessages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text,
-              u"بروز رساني انجام نشد ، براي بروز رساني پنجره هاي باز را ببنديد و دوباره سعي کنيد"_qs);
+    EXPECT_EQ(shown[0].text, u"بروز رساني انجام نشد ، براي بروز رساني پنجره هاي باز را ببنديد و دوباره سعي کنيد"_qs);
     EXPECT_TRUE(window.isVisible());
     // The script is started after the windows have closed, never before.
     EXPECT_FALSE(QFile::exists(dir.filePath(u"started.txt"_qs)));

@@ -15,8 +15,8 @@ QRegularExpression amountPattern()
 {
     static const QString digit = u"[0-9\u06F0-\u06F9\u0660-\u0669]"_qs;
     static const QString grouping = u"[,\u066C]*"_qs;
-    return QRegularExpression(grouping + u"(?:"_qs + digit + grouping + u"){0,"_qs
-                              + QString::number(kAmountMaxDigits) + u'}');
+    return QRegularExpression(grouping + u"(?:"_qs + digit + grouping + u"){0,"_qs + QString::number(kAmountMaxDigits)
+                              + u'}');
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 bool EnterPresses(const QWidget *control)
 {
     return qobject_cast<const QAbstractButton *>(control) && !qobject_cast<const QCheckBox *>(control)
-           && !qobject_cast<const QRadioButton *>(control);
+        && !qobject_cast<const QRadioButton *>(control);
 }
 
 void ShowFocusMovedByKeyboard(QWidget *window)

@@ -20,7 +20,7 @@ TestHook &testHook()
 }
 
 std::optional<ModalResult> takeTestAnswer(const QString &text, MsgDlgType kind, MsgDlgButtons buttons,
-                                           MsgDlgButton defaultButton)
+                                          MsgDlgButton defaultButton)
 {
     TestHook &hook = testHook();
     if (hook.answers.isEmpty())
@@ -30,7 +30,7 @@ std::optional<ModalResult> takeTestAnswer(const QString &text, MsgDlgType kind, 
 }
 
 ModalResult askWithDefault(const QString &text, MsgDlgType kind, MsgDlgButtons buttons, MsgDlgButton defaultButton,
-                            int helpContext)
+                           int helpContext)
 {
     if (const std::optional<ModalResult> answer = takeTestAnswer(text, kind, buttons, defaultButton))
         return *answer;
@@ -56,7 +56,7 @@ bool ConfirmRiskyStep(const QString &question)
 }
 
 std::unique_ptr<MessageForm> createMessageDialog(const QString &text, MsgDlgType kind, MsgDlgButtons buttons,
-                                                  int language, std::optional<MsgDlgButton> defaultButton)
+                                                 int language, std::optional<MsgDlgButton> defaultButton)
 {
     return std::make_unique<MessageForm>(text, kind, buttons, language, defaultButton);
 }

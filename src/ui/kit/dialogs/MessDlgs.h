@@ -35,8 +35,8 @@ bool ConfirmRiskyStep(const QString &question);
 // its own. The window is built centred; a left or top of 0 or more replaces
 // the centred value. Showing frees the window before it returns.
 std::unique_ptr<MessageForm> createMessageDialog(const QString &text, MsgDlgType kind, MsgDlgButtons buttons,
-                                                  int language,
-                                                  std::optional<MsgDlgButton> defaultButton = std::nullopt);
+                                                 int language,
+                                                 std::optional<MsgDlgButton> defaultButton = std::nullopt);
 ModalResult showMessageDialog(std::unique_ptr<MessageForm> form, int helpContext, int left = -1, int top = -1);
 
 // Test hook: lets a test of any window run a flow that asks questions without

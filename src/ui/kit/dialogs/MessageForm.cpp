@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 
@@ -70,8 +70,8 @@ protected:
     {
         QPainter painter(this);
         const Qt::LayoutDirection direction = layoutDirection();
-        const int flags = int(QStyle::visualAlignment(direction, alignment())) | Qt::TextWordWrap |
-                          (direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+        const int flags = int(QStyle::visualAlignment(direction, alignment())) | Qt::TextWordWrap
+            | (direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
         style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
     }
 };
@@ -79,7 +79,7 @@ protected:
 } // namespace
 
 MessageForm::MessageForm(const QString &text, MsgDlgType kind, MsgDlgButtons buttons, int language,
-                           std::optional<MsgDlgButton> defaultButton)
+                         std::optional<MsgDlgButton> defaultButton)
 {
     const MessageDialogSettings &settings = MsgDlgSettings();
     const InternationalTexts &row = msgDlgLanguage(language);
@@ -131,8 +131,8 @@ MessageForm::MessageForm(const QString &text, MsgDlgType kind, MsgDlgButtons but
         auto *image = new QLabel(body);
         image->setObjectName(QStringLiteral("Image"));
         image->setGeometry(layout.icon);
-        image->setPixmap(style()->standardIcon(iconOf(kind), nullptr, this)
-                             .pixmap(QSize(kMessageIconSize, kMessageIconSize)));
+        image->setPixmap(
+            style()->standardIcon(iconOf(kind), nullptr, this).pixmap(QSize(kMessageIconSize, kMessageIconSize)));
     }
 
     auto *message = new MessageLabel(body);
@@ -162,9 +162,8 @@ MessageForm::MessageForm(const QString &text, MsgDlgType kind, MsgDlgButtons but
         const auto b = MsgDlgButton(i);
         if (!buttons.contains(b))
             continue;
-        QPushButton *button = settings.styledButtons
-                                  ? new StyledButton(settings.buttonScheme, row.caption(b), body)
-                                  : new QPushButton(row.caption(b), body);
+        QPushButton *button = settings.styledButtons ? new StyledButton(settings.buttonScheme, row.caption(b), body)
+                                                     : new QPushButton(row.caption(b), body);
         button->setObjectName(QLatin1String(msgDlgButtonName(b)));
         button->setGeometry(layout.button(index++));
         connect(button, &QPushButton::clicked, this, [this, b] { buttonClicked(b); });

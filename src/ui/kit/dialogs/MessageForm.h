@@ -30,7 +30,7 @@ public:
     // `text` may break lines with "\r\n", "\r" or "\n". Enter presses
     // `defaultButton` (msgDlgDefaultButton of the set when it is not given).
     MessageForm(const QString &text, MsgDlgType kind, MsgDlgButtons buttons, int language,
-                 std::optional<MsgDlgButton> defaultButton = std::nullopt);
+                std::optional<MsgDlgButton> defaultButton = std::nullopt);
     ~MessageForm() override;
 
     int helpContext() const { return m_helpContext; }

@@ -52,8 +52,7 @@ MessageLayout layoutMessage(QSize averageChar, QSize text, bool hasIcon, int but
         l.icon = QRect(l.horzMargin, l.vertMargin, kMessageIconSize, kMessageIconSize);
     }
 
-    const int groupWidth =
-        buttonCount > 0 ? buttonCount * l.buttonWidth + (buttonCount - 1) * l.buttonSpacing : 0;
+    const int groupWidth = buttonCount > 0 ? buttonCount * l.buttonWidth + (buttonCount - 1) * l.buttonSpacing : 0;
 
     l.client = QSize(std::max(iconTextWidth, groupWidth) + 2 * l.horzMargin,
                      iconTextHeight + l.buttonHeight + l.vertSpacing + 2 * l.vertMargin);

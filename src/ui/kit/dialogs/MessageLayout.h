@@ -46,8 +46,7 @@ struct MessageLayout
 
     QRect button(int index) const
     {
-        return {firstButton.x() + index * (buttonWidth + buttonSpacing), firstButton.y(), buttonWidth,
-                buttonHeight};
+        return {firstButton.x() + index * (buttonWidth + buttonSpacing), firstButton.y(), buttonWidth, buttonHeight};
     }
 };
 

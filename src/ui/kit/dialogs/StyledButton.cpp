@@ -6,8 +6,8 @@
 
 ButtonSchemeColours buttonSchemeColours(int /*scheme*/)
 {
-    return {QColor(96, 166, 245),  QColor(0, 89, 179),    QColor(140, 196, 255), QColor(22, 118, 214),
-            QColor(0, 62, 128),    QColor(255, 255, 255), QColor(255, 255, 255, 190)};
+    return {QColor(96, 166, 245), QColor(0, 89, 179),    QColor(140, 196, 255),     QColor(22, 118, 214),
+            QColor(0, 62, 128),   QColor(255, 255, 255), QColor(255, 255, 255, 190)};
 }
 
 StyledButton::StyledButton(int scheme, const QString &caption, QWidget *parent)

@@ -5,8 +5,7 @@
 
 PanelSchemeColours panelSchemeColours(int /*scheme*/)
 {
-    return {QColor(255, 255, 255), QColor(193, 224, 255), QColor(0, 89, 179), QColor(77, 150, 240),
-            QColor(0, 89, 179)};
+    return {QColor(255, 255, 255), QColor(193, 224, 255), QColor(0, 89, 179), QColor(77, 150, 240), QColor(0, 89, 179)};
 }
 
 StyledPanel::StyledPanel(int scheme, QWidget *parent)

@@ -100,8 +100,8 @@ void DataGrid::headerClicked(int section)
     // sorted column, ascending on another.
     QHeaderView *header = horizontalHeader();
     const bool sortable = section < m_model->declaredColumnCount()
-                          && m_model->column(section).kind != GridColumnKind::Flag
-                          && m_model->column(section).kind != GridColumnKind::Blob;
+        && m_model->column(section).kind != GridColumnKind::Flag
+        && m_model->column(section).kind != GridColumnKind::Blob;
     if (!sortable) {
         header->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
         return;

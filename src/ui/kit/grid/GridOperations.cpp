@@ -107,14 +107,13 @@ QString ExportGridToExcel(DataGrid &grid, const QString &title)
     progress.setAutoClose(false);
     progress.setValue(0);
 
-    WriteGridWorkbook(path, title, columns, model.database(),
-                      model.statement(), [&progress](qint64 written) {
-                          if (written > progress.maximum())
-                              progress.setMaximum(int(std::min<qint64>(written, INT_MAX)));
-                          progress.setValue(int(std::min<qint64>(written, INT_MAX)));
-                          QCoreApplication::processEvents();
-                          return !progress.wasCanceled();
-                      });
+    WriteGridWorkbook(path, title, columns, model.database(), model.statement(), [&progress](qint64 written) {
+        if (written > progress.maximum())
+            progress.setMaximum(int(std::min<qint64>(written, INT_MAX)));
+        progress.setValue(int(std::min<qint64>(written, INT_MAX)));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
     progress.close();
     // The file is the user's now: it stays for the spreadsheet program, and
     // where none opens it the message names it.
@@ -122,7 +121,8 @@ QString ExportGridToExcel(DataGrid &grid, const QString &title)
 
     const SpreadsheetOpener &open = opener();
     if (!(open ? open(path) : openWithDesktop(path)))
-        throw GridExportError(u"فايل اکسل "_qs + Isolated(path)
-                              + u" نوشته شد، اما برنامه‌اي براي باز کردن آن پيدا نشد."_qs);
+        throw GridExportError(
+            u"فايل اکسل "_qs + Isolated(path)
+            + u" نوشته شد، اما برنامه‌اي براي باز کردن آن پيدا نشد."_qs);
     return path;
 }

@@ -23,7 +23,7 @@ public:
     virtual QString helpTopic() const { return {}; }
 
 protected:
-    virtual void FormShow() {}
+    virtual void FormShow() { }
 
 private:
     bool m_showStepDone = false;

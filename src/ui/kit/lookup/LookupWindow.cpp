@@ -5,11 +5,11 @@
 #include "data/lookup/LookupText.h"
 
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/grid/GridOperations.h"
-#include "ui/kit/dialogs/MessDlgs.h"
 #include "desktop/KeyCommandEvent.h"
 #include "desktop/KeyboardLayout.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
 
 #include <QApplication>
 #include <QCheckBox>

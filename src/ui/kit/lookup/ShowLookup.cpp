@@ -1,15 +1,14 @@
 #include "ShowLookup.h"
 
-#include "data/lookup/LookupDefinition.h"
 #include "LookupWindow.h"
+#include "data/lookup/LookupDefinition.h"
 
 #include "data/DataModule.h"
 #include "platform/notify/PlainMessage.h"
 
 #include <QWidget>
 
-void ShowLookup(const QString &fieldName, const QString &formName, QVariant &result,
-                const QVariant &parameterValues)
+void ShowLookup(const QString &fieldName, const QString &formName, QVariant &result, const QVariant &parameterValues)
 {
     const std::optional<LookupDefinition> definition = ReadLookupDefinition(DM->Connection(), fieldName, formName);
     if (!definition) {

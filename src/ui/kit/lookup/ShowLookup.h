@@ -27,5 +27,4 @@
 //
 // A query the engine refuses, a column width with a point and a
 // default_search_column of 0 throw, and `result` keeps its value.
-void ShowLookup(const QString &fieldName, const QString &formName, QVariant &result,
-                const QVariant &parameterValues);
+void ShowLookup(const QString &fieldName, const QString &formName, QVariant &result, const QVariant &parameterValues);

@@ -1,25 +1,25 @@
 #include "RegisterWindow.h"
 
 #include "data/DataModule.h"
-#include "ui/kit/grid/DataGrid.h"
-#include "ui/kit/grid/GridOperations.h"
 #include "data/register/RegisterRowWrite.h"
-#include "ui/kit/dialogs/AmountBox.h"
-#include "ui/kit/dialogs/MessDlgs.h"
+#include "desktop/HelpTopics.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/ErrorText.h"
-#include "ui/kit/hosting/GuardedApplication.h"
-#include "desktop/HelpTopics.h"
-#include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "texts/AmountDigits.h"
 #include "texts/SolarHijri.h"
+#include "ui/kit/dialogs/AmountBox.h"
+#include "ui/kit/dialogs/MessDlgs.h"
+#include "ui/kit/grid/DataGrid.h"
+#include "ui/kit/grid/GridOperations.h"
+#include "ui/kit/hosting/GuardedApplication.h"
+#include "ui/kit/hosting/KeyCommandReceiver.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,9 +31,9 @@ QList<RegisterButton> PlainRegisterToolbar()
 {
     using C = RegisterCommand;
     return {
-        {C::New, u"جديد"_qs},    {C::Edit, u"ويرايش"_qs}, {C::Delete, u"حذف"_qs},
+        {C::New, u"جديد"_qs},    {C::Edit, u"ويرايش"_qs},   {C::Delete, u"حذف"_qs},
         {C::Save, u"ذخيره"_qs},  {C::Cancel, u"انصراف"_qs}, {C::Print, u"چاپ"_qs, false},
-        {C::Excel, u"Excel"_qs}, {C::Help, u"راهنما"_qs}, {C::Exit, u"خروج"_qs},
+        {C::Excel, u"Excel"_qs}, {C::Help, u"راهنما"_qs},   {C::Exit, u"خروج"_qs},
     };
 }
 
@@ -100,16 +100,35 @@ void RegisterWindow::buildToolbar(QWidget *bar)
         layout->addWidget(button);
         void (RegisterWindow::*command)() = nullptr;
         switch (declared.command) {
-        case RegisterCommand::New: command = &RegisterWindow::NewClick; break;
-        case RegisterCommand::Edit: command = &RegisterWindow::EditClick; break;
-        case RegisterCommand::Delete: command = &RegisterWindow::DeleteClick; break;
-        case RegisterCommand::Save: command = &RegisterWindow::SaveClick; break;
-        case RegisterCommand::Cancel: command = &RegisterWindow::CancelClick; break;
-        case RegisterCommand::Print: command = &RegisterWindow::PrintClick; break;
-        case RegisterCommand::Excel: command = &RegisterWindow::ExcelClick; break;
-        case RegisterCommand::Help: command = &RegisterWindow::HelpClick; break;
-        case RegisterCommand::Exit: command = &RegisterWindow::ExitClick; break;
-        default: break;
+        case RegisterCommand::New:
+            command = &RegisterWindow::NewClick;
+            break;
+        case RegisterCommand::Edit:
+            command = &RegisterWindow::EditClick;
+            break;
+        case RegisterCommand::Delete:
+            command = &RegisterWindow::DeleteClick;
+            break;
+        case RegisterCommand::Save:
+            command = &RegisterWindow::SaveClick;
+            break;
+        case RegisterCommand::Cancel:
+            command = &RegisterWindow::CancelClick;
+            break;
+        case RegisterCommand::Print:
+            command = &RegisterWindow::PrintClick;
+            break;
+        case RegisterCommand::Excel:
+            command = &RegisterWindow::ExcelClick;
+            break;
+        case RegisterCommand::Help:
+            command = &RegisterWindow::HelpClick;
+            break;
+        case RegisterCommand::Exit:
+            command = &RegisterWindow::ExitClick;
+            break;
+        default:
+            break;
         }
         if (command)
             connect(button, &QToolButton::clicked, this, [this, command] { run(command); });
@@ -135,7 +154,7 @@ QLabel *RegisterWindow::requiredMark() const
 }
 
 void RegisterWindow::addEditorRow(QGridLayout *layout, int row, const QString &caption, QWidget *editor,
-                                 bool required) const
+                                  bool required) const
 {
     layout->addWidget(new QLabel(caption, m_editPage), row, 0);
     layout->addWidget(editor, row, 1);

@@ -148,13 +148,13 @@ protected:
     // The editor that takes the focus when a row is appended or edited.
     virtual QWidget *firstEditor() const = 0;
     // New-row values (the audit columns are set by the base before).
-    virtual void AfterInsert(RegisterRow &) {}
+    virtual void AfterInsert(RegisterRow &) { }
     // Checks and values before every save; false stops the save (the check
     // has shown its own message and placed the focus).
     virtual bool BeforePost(RegisterRow &) { return true; }
     // After the row is written, in the same transaction when the register
     // saves in one (what the row's save writes elsewhere); a throw undoes it.
-    virtual void AfterWrite(const RegisterRow &) {}
+    virtual void AfterWrite(const RegisterRow &) { }
     // Checks and writes the edited row, after the audit columns are set and
     // in the save's transaction when there is one: BeforePost, the changed
     // columns written, then AfterWrite. A register whose rows a service of
@@ -166,7 +166,7 @@ protected:
     // The question asked before deleting the current row.
     virtual QString DeleteQuestion(const QVariantMap &current) const = 0;
     // The print command (Ctrl+P).
-    virtual void Print() {}
+    virtual void Print() { }
 
     void FormShow() override;
     void closeEvent(QCloseEvent *event) override;

@@ -6,7 +6,8 @@
 #include <QMessageBox>
 
 ReportPreviewDialog::ReportPreviewDialog(ReportEngine &engine, QWidget *parent)
-    : QPrintPreviewDialog(parent), m_engine(engine)
+    : QPrintPreviewDialog(parent)
+    , m_engine(engine)
 {
     setWindowTitle(QStringLiteral("پيش نمايش چاپ"));
     setWindowState(windowState() | Qt::WindowMaximized);
