@@ -14,8 +14,7 @@ class SqlQuery;
 // "org_name", and prepares the sheets, dropping any prepared before. A missing template, a
 // template without "logo" or "org_name" (ReportError) and a logo that is not
 // a JPEG picture (OrganizationLogoError) stop the command before anything is
-// prepared. The preview windows are ShowBankList and ShowChequeDefList
-// (ListReportPreview.h).
+// prepared.
 
 // The bank list, bank_list.fr3: every column of every bank ordered by
 // bank_code, and "active_text", the active flag as "فعال" or "غير فعال".
