@@ -26,6 +26,7 @@
 #include "data/ProgramFolder.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/PlainMessage.h"
+#include "platform/notify/UserError.h"
 #include "texts/Clock.h"
 #include "ui/kit/dialogs/EnterKey.h"
 #include "ui/kit/dialogs/MessDlgs.h"
@@ -285,8 +286,14 @@ void MainWindow::FormShow()
             tip->activateWindow();
         });
 
-        // Said in the status bar, so that it holds nothing up.
-        showStatusNotice(DueNotice(ReadDueCheques(DM->Connection(), Clock::today())));
+        // Said in the status bar, so that it holds nothing up; a cheque the
+        // list cannot read (an amount that is not whole Rials) is said there
+        // too, and the start goes on to the site check.
+        try {
+            showStatusNotice(DueNotice(ReadDueCheques(DM->Connection(), Clock::today())));
+        } catch (const UserError &error) {
+            showStatusNotice(ErrorText(error));
+        }
 
         // The answer is not needed at start, so the check runs while the
         // window goes on working.

@@ -12,6 +12,9 @@
 #include "desktop/ChmArchive.h"
 #include "desktop/HelpTopics.h"
 #include "desktop/KeyCommandEvent.h"
+#include "platform/db/SqlQuery.h"
+#include "texts/Clock.h"
+#include "texts/SolarHijri.h"
 #include "ui/accounts/BankAccountsWindow.h"
 #include "ui/accounts/ChequeBooksWindow.h"
 #include "ui/accounts/DueChequesWindow.h"
@@ -289,6 +292,28 @@ TEST_F(MainWindowTest, SiteIsCheckedOnceWhileTheWindowGoesOn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan && !m_site.requestedPaths().isEmpty(); }, 3000));
     EXPECT_NE(window().siteCheck(), nullptr) << "the check is still waiting for the site";
     EXPECT_EQ(m_site.requestedPaths(), QStringList{u"/check_avail.html"_qs});
+}
+
+TEST_F(MainWindowTest, AnUnreadableDueChequeIsToldAndTheStartGoesOn)
+{
+    // A cheque due today whose amount is not whole Rials, written around the
+    // program: the due notice says so and the site is still checked.
+    SqlQuery bank(DM->Connection());
+    bank.prepare(u"insert into bank (bank_code, bank_name) values (1, 'x')"_qs);
+    bank.exec();
+    SqlQuery insert(DM->Connection());
+    insert.prepare(u"insert into cheque_book (id, chq_no, with_date, chq_date, amount, vajh, bank_id) "
+                   u"values ('140500001', '1', 1, :today, 12.5, 'x', 1)"_qs);
+    insert.bindValue(u":today"_qs, SolarHijri::ShamsiFromDate(Clock::today()));
+    insert.exec();
+    m_site.setStatus(0);
+    start();
+
+    auto *notice = window().findChild<QLabel *>(u"statusNotice"_qs);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(u"140500001"_qs)) << notice->text().toStdString();
+    EXPECT_NE(window().siteCheck(), nullptr);
+    EXPECT_TRUE(takeShownTexts().isEmpty());
 }
 
 TEST_F(MainWindowTest, NavigationItemsWithoutAWindowAreDisabled)
