@@ -2,6 +2,8 @@
 
 #include "ItemFont.h"
 
+#include "texts/Rials.h"
+
 #include <QString>
 
 // The longest payee a cheque is printed and logged with, in characters: two
@@ -17,7 +19,7 @@ inline constexpr int kPayeeMaxLength = 200;
 struct ChequePrintInput
 {
     int layoutId = 0;    // DefinitionId
-    double amount = 0.0; // TestAmount, in Rials
+    Rials amount = 0;    // TestAmount
     QString amountWords; // AmountWords, as SetTestAmount left them
     QString date;        // TestDate: yyyymmdd, empty for an undated cheque
     QString dateWords;   // DateWords

@@ -31,7 +31,7 @@ ChequeOptions ChequeOptions::Stored(const ChequeDef &layout)
     return ChequeOptions{false, layout.havale_visible, layout.perfraj_visible, layout.ghalam_visible};
 }
 
-ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, const QString &date, const QString &payee,
+ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, Rials amount, const QString &date, const QString &payee,
                                      const ChequeOptions &options)
 {
     ValidateLayout(layout);
@@ -65,11 +65,4 @@ ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, con
             throw ChequeError(kTomanNeedsThreeLines);
     }
     return input;
-}
-
-qint64 PrintedRials(double amount)
-{
-    // The words refuse what they cannot spell, with their own message.
-    ChequeTexts::DesignerAmountWords(amount);
-    return qint64(amount);
 }

@@ -35,14 +35,8 @@ struct ChequeOptions
 // Throws ChequeLayoutError for a layout ValidateLayout refuses, and
 // InvalidNumberError for an amount without words, a date DateToWords
 // cannot read, or a font text of the two amount boxes that does not read.
-ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, qint64 amount, const QString &date, const QString &payee,
+ChequePrintInput ChequePrintInputFor(const ChequeDef &layout, Rials amount, const QString &date, const QString &payee,
                                      const ChequeOptions &options);
-
-// An amount kept as a floating number (the register's amount column) as the
-// whole Rials a cheque prints. Throws InvalidNumberError, as the amount words
-// do, for an amount they cannot spell: a fraction, a negative amount, 10^15 or
-// more; such an amount is never rounded onto a cheque.
-qint64 PrintedRials(double amount);
 
 inline const QString kTomanNeedsWholeTens =
     QStringLiteral("معادل تومان براي مبلغ زماني عمل ميکند که آخرين رقم مبلغ صفر باشد");

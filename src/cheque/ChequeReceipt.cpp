@@ -12,8 +12,6 @@
 #include "texts/PersianWords.h"
 #include "texts/SolarHijri.h"
 
-#include <cmath>
-
 namespace {
 
 const QStringList kRowColumns = {u"id"_qs, u"amount"_qs, u"descr"_qs, u"chq_no"_qs, u"chq_date"_qs, u"bank_name"_qs};
@@ -30,8 +28,9 @@ std::optional<ChequeReceiptRow> ReadChequeReceiptRow(SqlDatabase &database, cons
     query.bindValue(u":id"_qs, id);
     std::optional<ChequeReceiptRow> row;
     if (query.next()) {
-        row = ChequeReceiptRow{query.value(0).toString(), query.value(1).toDouble(), query.value(2).toString(),
-                               query.value(3).toString(), query.value(4).toString(), query.value(5).toString()};
+        row = ChequeReceiptRow{query.value(0).toString(), StoredSignedRials(query.value(1), query.value(0).toString()),
+                               query.value(2).toString(), query.value(3).toString(),
+                               query.value(4).toString(), query.value(5).toString()};
     }
     return row;
 }
@@ -46,7 +45,7 @@ ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row)
     ReportDataSet data(kRowColumns + kTextColumns);
     if (!row)
         return data;
-    const double amount = std::fabs(row->amount);
+    const Rials amount = qAbs(row->amount);
     data.addRow({row->id, PersianWords::AmountDigits(row->amount), row->descr, row->chq_no, row->chq_date,
                  row->bank_name, ReceiptChequeDate(row->chq_date), GroupedAmount(amount),
                  PersianWords::ReceiptAmountText(amount)});

@@ -3,6 +3,7 @@
 #include "ChequeComposer.h"
 
 #include "platform/report/ReportDataSet.h"
+#include "texts/Rials.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ class SqlDatabase;
 struct ChequeReceiptRow
 {
     QString id;
-    double amount = 0.0;
+    Rials amount = 0;
     QString descr; // the payee, vajh ("حامل" for a bearer cheque, as the register stores it)
     QString chq_no;
     QString chq_date; // yyyymmdd; empty for an undated cheque
@@ -29,7 +30,8 @@ struct ChequeReceiptRow
 };
 
 // The cheque_book row `id` joined with its bank; nullopt when there is no
-// such row (or its bank is gone).
+// such row (or its bank is gone). A stored amount that is not whole Rials
+// of at most fifteen digits, of either sign, throws StoredAmountError.
 std::optional<ChequeReceiptRow> ReadChequeReceiptRow(SqlDatabase &database, const QString &id);
 
 // The cheque date as the receipt prints it: its characters 1-4, "/", 5-6,
@@ -41,8 +43,7 @@ QString ReceiptChequeDate(const QString &chqDate);
 // (ReceiptChequeDate), amount_text (the amount without its sign, grouped by
 // threes) and amount_line (the amount-in-words line, of the amount without
 // its sign). No row gives the columns alone: the page prints without its band.
-// Throws InvalidNumberError for an amount that has no words (a fraction,
-// 10^15 or more).
+// Throws InvalidNumberError for an amount of 10^15 or more, which has no words.
 ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row);
 
 // cheque_resid.fr3 in `reportsFolder` (ReportTemplatePath).

@@ -1,7 +1,5 @@
 #include "ChequeTexts.h"
 
-#include "DesignerMetrics.h"
-
 #include "texts/PersianWords.h"
 #include "texts/SolarHijri.h"
 #include "texts/TextError.h"
@@ -13,21 +11,21 @@
 
 namespace ChequeTexts {
 
-bool IsTomanConvertible(double amount)
+bool IsTomanConvertible(Rials amount)
 {
-    return DesignerMetrics::nearest(amount / 10.0) * 10.0 == amount;
+    return amount % 10 == 0;
 }
 
-QString AmountInWordsText(double amount, const QString &amountWords, bool toman, const QString &endText)
+QString AmountInWordsText(Rials amount, const QString &amountWords, bool toman, const QString &endText)
 {
     if (toman && IsTomanConvertible(amount)) {
-        const QString tomanWords = PersianWords::AmountToWords(PersianWords::AmountDigits(amount / 10.0)).trimmed();
+        const QString tomanWords = PersianWords::AmountToWords(PersianWords::AmountDigits(amount / 10)).trimmed();
         return amountWords + u" ريال معادل "_qs + tomanWords + u" تومان "_qs + endText.trimmed();
     }
     return amountWords + u" ريال "_qs + endText.trimmed();
 }
 
-QString DesignerAmountWords(double amount)
+QString DesignerAmountWords(Rials amount)
 {
     if (amount == 0)
         return {};

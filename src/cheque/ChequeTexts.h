@@ -17,9 +17,9 @@ inline const QString kNoErasureSentence = QStringLiteral("چک فاقد هر گ�
 // way, so the one routine lives with the texts.
 using ::GroupedAmount;
 
-// True exactly when nearest(amount / 10) × 10 equals the amount: the amount
-// is a whole multiple of 10, so its Toman equivalent is whole.
-bool IsTomanConvertible(double amount);
+// True exactly when the amount is a whole multiple of 10, so that its Toman
+// equivalent is whole.
+bool IsTomanConvertible(Rials amount);
 
 // The amount-in-words text before it is broken into lines: the words, then
 // " ريال " and the end text; with the Toman equivalent wanted (and the amount
@@ -27,14 +27,14 @@ bool IsTomanConvertible(double amount);
 // " تومان " and the end text. The end text loses the blanks at its ends; the
 // joined text does not. Throws InvalidNumberError when the Toman words cannot
 // be made.
-QString AmountInWordsText(double amount, const QString &amountWords, bool toman, const QString &endText);
+QString AmountInWordsText(Rials amount, const QString &amountWords, bool toman, const QString &endText);
 
 // The amount words a freshly loaded designer holds after a host has given it
 // `amount`: empty for 0 (the amount it starts with), else the words of the
 // amount's plain digits with the blanks at their ends removed. Throws
-// InvalidNumberError for an amount that has no words (a fraction, a negative
-// amount, 10^15 or more).
-QString DesignerAmountWords(double amount);
+// InvalidNumberError for an amount that has no words (a negative amount,
+// 10^15 or more).
+QString DesignerAmountWords(Rials amount);
 
 // The date in words the designer makes of a date yyyymmdd: empty for an
 // empty date; with `summary` from the date without its first two characters

@@ -1,18 +1,21 @@
 #include "TextCommands.h"
 
 #include "texts/PersianWords.h"
+#include "texts/Rials.h"
 #include "texts/SolarHijri.h"
 #include "texts/TextError.h"
 
 namespace {
 
-double parseAmount(const QString &text)
+// Any number as text, as the receipt's amount line takes it; a fraction is
+// refused, never rounded.
+Rials parseAmount(const QString &text)
 {
     bool ok = false;
     const double amount = text.trimmed().toDouble(&ok);
     if (!ok)
         throw InvalidNumberError(QStringLiteral("«%1» مبلغ معتبري نيست.").arg(text));
-    return amount;
+    return RialsOfReal(amount);
 }
 
 QList<TextCommand> buildCommands()

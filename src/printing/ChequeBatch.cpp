@@ -123,10 +123,9 @@ BatchResult PrintBatch(SqlDatabase &database, const BatchPlan &plan, const Batch
     const QString date = SolarHijri::TodayShamsi();
     const QString time = QTime::currentTime().toString(u"HH:mm:ss"_qs);
     const QString output = LoggedOutput(request.output, device);
-    // The log's amount is a double, exact for every amount of fifteen digits.
     const auto entryOf = [&](const BatchCheque &cheque, const ChequeOptions &options) {
-        return PrintLogEntry{cheque.chequeId, cheque.layoutId, double(cheque.amount), cheque.payee, output, options,
-                             offset,          request.source,  request.user,          date,         time};
+        return PrintLogEntry{cheque.chequeId, cheque.layoutId, cheque.amount, cheque.payee, output, options,
+                             offset,          request.source,  request.user,  date,         time};
     };
     // What the log will hold is checked before anything is printed.
     for (const BatchCheque &cheque : plan.cheques)

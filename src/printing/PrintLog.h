@@ -4,6 +4,7 @@
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequePrintInputFor.h"
 #include "platform/report/OutputCommit.h"
+#include "texts/Rials.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +23,7 @@ struct PrintLogEntry
 {
     QString chequeId; // the register number; empty for a cheque not in the register
     int layoutId = 0;
-    double amount = 0;
+    Rials amount = 0;
     QString payee;
     QString output; // the printer's name, or the PDF file
     ChequeOptions options;

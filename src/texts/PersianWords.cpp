@@ -134,16 +134,16 @@ QString PersianWords::AmountToWords(QStringView digits)
     return amountWords(digits, kUnitWords[1]);
 }
 
-QString PersianWords::AmountDigits(double amount)
+QString PersianWords::AmountDigits(Rials amount)
 {
-    if (amount == 0)
-        return QStringLiteral("0"); // also for -0.0
-    return QString::number(amount, 'g', 15);
+    if (amount > kMaxRials || amount < -kMaxRials)
+        throwInvalidNumber(QString::number(amount));
+    return QString::number(amount);
 }
 
-QString PersianWords::ReceiptAmountText(double amount)
+QString PersianWords::ReceiptAmountText(Rials amount)
 {
-    return u"مبلغ به حروف (ريال ) : "_qs + amountWords(AmountDigits(std::fabs(amount)), kReceiptOne);
+    return u"مبلغ به حروف (ريال ) : "_qs + amountWords(AmountDigits(qAbs(amount)), kReceiptOne);
 }
 
 QString PersianWords::MonthName(int month)

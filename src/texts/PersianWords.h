@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/Rials.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -14,16 +16,15 @@ public:
     // Throws InvalidNumberError for any character other than a digit or a blank.
     static QString AmountToWords(QStringView digits);
 
-    // The plain digits of an amount held as a floating-point number: the
-    // shortest general decimal form of at most 15 significant digits. A whole
-    // amount below 10^15 gives its digits; anything else keeps its sign, point
-    // or exponent, which AmountToWords refuses.
-    static QString AmountDigits(double amount);
+    // The plain digits of an amount, with its sign when negative (which
+    // AmountToWords refuses). An amount of sixteen digits or more throws
+    // InvalidNumberError: the words could spell it, but no cheque holds it.
+    static QString AmountDigits(Rials amount);
 
     // The amount line of the receipt page: "مبلغ به حروف (ريال ) : " and the
     // words of the absolute amount, in the receipt's own spelling of one
     // ("يك " with the Arabic kaf). Throws InvalidNumberError like AmountToWords.
-    static QString ReceiptAmountText(double amount);
+    static QString ReceiptAmountText(Rials amount);
 
     // The Solar Hijri date (yyyymmdd, yyyy/mm/dd, yymmdd or yy/mm/dd) in words.
     // The flags add the ordinal day suffix, the word "ماه" and the word "سال".

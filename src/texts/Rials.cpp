@@ -1,6 +1,15 @@
 #include "Rials.h"
 
+#include "TextError.h"
+
 #include <cmath>
+
+namespace {
+
+// 2^63, the first double past qint64.
+constexpr double kPastRials = 9223372036854775808.0;
+
+} // namespace
 
 std::optional<Rials> WholeRials(const QVariant &value)
 {
@@ -15,9 +24,9 @@ std::optional<Rials> WholeRials(const QVariant &value)
     }
     case QMetaType::Double: {
         const double number = value.toDouble();
-        // 2^63 is the first double past qint64; every double beyond 2^53 is
-        // whole, so the fraction test alone would let it through.
-        if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) >= 9223372036854775808.0)
+        // Every double beyond 2^53 is whole, so the fraction test alone would
+        // let one past qint64 through.
+        if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) >= kPastRials)
             return std::nullopt;
         return Rials(number);
     }
@@ -31,12 +40,33 @@ std::optional<Rials> WholeRials(const QVariant &value)
     }
 }
 
-Rials StoredRials(const QVariant &value, const QString &chequeName)
+namespace {
+
+Rials storedRials(const QVariant &value, const QString &chequeName, Rials least)
 {
     const std::optional<Rials> amount = WholeRials(value);
-    if (amount && *amount >= 0 && *amount <= kMaxRials)
+    if (amount && *amount >= least && *amount <= kMaxRials)
         return *amount;
     throw StoredAmountError(QStringLiteral("مبلغ ذخيره شده چک %1 (%2) عددي درست از ريال کمتر از 1,000,000,000,000,000 "
                                            "نيست و خوانده نمي شود؛ مبلغ چک را درست کنيد")
                                 .arg(chequeName, value.toString()));
+}
+
+} // namespace
+
+Rials StoredRials(const QVariant &value, const QString &chequeName)
+{
+    return storedRials(value, chequeName, 0);
+}
+
+Rials StoredSignedRials(const QVariant &value, const QString &chequeName)
+{
+    return storedRials(value, chequeName, -kMaxRials);
+}
+
+Rials RialsOfReal(double amount)
+{
+    if (!std::isfinite(amount) || amount != std::trunc(amount) || std::fabs(amount) >= kPastRials)
+        throw InvalidNumberError(QStringLiteral("«%1» عدد معتبر نيست.").arg(QString::number(amount, 'g', 17)));
+    return Rials(amount);
 }

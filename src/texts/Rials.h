@@ -33,3 +33,12 @@ std::optional<Rials> WholeRials(const QVariant &value);
 // to be spelt) is never rounded: StoredAmountError names the cheque
 // (`chequeName`, as the user knows it) and what is stored.
 Rials StoredRials(const QVariant &value, const QString &chequeName);
+// The same with a negative amount read too: the receipt prints an amount
+// without its sign, so one stored around the program's check still prints.
+Rials StoredSignedRials(const QVariant &value, const QString &chequeName);
+
+// A real number (a test amount, an operand of the command line) as whole
+// Rials, its sign kept. A fraction, an infinity or a number beyond qint64 has
+// no words and throws InvalidNumberError naming it, never rounded; the words
+// refuse what is whole but sixteen digits long themselves.
+Rials RialsOfReal(double amount);

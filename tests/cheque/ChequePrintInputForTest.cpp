@@ -91,11 +91,12 @@ TEST_F(ChequePrintInputForTest, RefusesTomanAsTheDesignerDoes)
 TEST_F(ChequePrintInputForTest, BadInputFails)
 {
     // An amount kept as a fraction is refused, not rounded onto the cheque.
-    EXPECT_THROW(ChequePrintInputFor(layout, PrintedRials(12.5), QString(), QString(), ChequeOptions{}),
+    EXPECT_THROW(ChequePrintInputFor(layout, RialsOfReal(12.5), QString(), QString(), ChequeOptions{}),
                  InvalidNumberError);
-    for (const double amount : {-5.0, 1e15})
-        EXPECT_THROW(PrintedRials(amount), InvalidNumberError) << amount;
-    EXPECT_EQ(PrintedRials(999999999999999.0), 999999999999999);
+    for (const Rials amount : {Rials(-5), kMaxRials + 1})
+        EXPECT_THROW(ChequePrintInputFor(layout, amount, QString(), QString(), ChequeOptions{}), InvalidNumberError)
+            << amount;
+    EXPECT_EQ(ChequePrintInputFor(layout, kMaxRials, QString(), QString(), ChequeOptions{}).amount, kMaxRials);
     EXPECT_THROW(ChequePrintInputFor(layout, 10, u"1403"_qs, QString(), ChequeOptions{}), InvalidNumberError);
     layout.item(ChequeItemKind::AmountDigits).font = u"Tahoma,8,y,L"_qs;
     EXPECT_THROW(ChequePrintInputFor(layout, 10, QString(), QString(), ChequeOptions{}), InvalidNumberError);

@@ -204,12 +204,17 @@ TEST_F(ChequeReceiptTest, ReadsTheChequeWithItsBank)
 TEST_F(ChequeReceiptTest, FailuresStopBeforeAnythingIsPrepared)
 {
     ReportEngine engine;
-    const ChequeReceiptRow row{u"1"_qs, 12.5, u"علي"_qs, u"1"_qs, u"14030520"_qs, u"ملي"_qs};
-    EXPECT_THROW(PrepareChequeReceipt(engine, folder.reportsFolder(), row), InvalidNumberError);
+    // A fraction reaches a receipt only from the database: it is told as the
+    // row is read, with the cheque, never rounded.
+    folder.addBank(11, u"ملي"_qs);
+    addCheque(u"1"_qs, 11, 12.5, u"14030520"_qs, u"علي"_qs);
+    EXPECT_THROW(PrepareChequeReceipt(engine, folder.database(), folder.reportsFolder(), u"1"_qs), StoredAmountError);
     EXPECT_FALSE(engine.isPrepared());
+    const ChequeReceiptRow row{u"1"_qs, 10, u"علي"_qs, u"1"_qs, u"14030520"_qs, u"ملي"_qs};
     ChequeReceiptRow huge = row;
-    huge.amount = 1e15;
+    huge.amount = kMaxRials + 1;
     EXPECT_THROW(PrepareChequeReceipt(engine, folder.reportsFolder(), huge), InvalidNumberError);
+    EXPECT_FALSE(engine.isPrepared());
 
     const QString path = ChequeReceiptTemplatePath(folder.reportsFolder());
     QFile file(path);

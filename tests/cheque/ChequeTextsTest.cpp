@@ -43,7 +43,7 @@ TEST(ChequeTexts, TomanAndRialTexts)
     // Toman is offered only for a whole multiple of 10.
     EXPECT_TRUE(ChequeTexts::IsTomanConvertible(1000000000));
     EXPECT_FALSE(ChequeTexts::IsTomanConvertible(1000000005));
-    EXPECT_FALSE(ChequeTexts::IsTomanConvertible(15.5));
+    EXPECT_FALSE(ChequeTexts::IsTomanConvertible(15));
     EXPECT_EQ(ChequeTexts::AmountInWordsText(1000000005, words(u"1000000005"), true, end),
               words(u"1000000005") + u" ريال "_qs + u"تمام/****"_qs);
     // The words of 0 are empty, so only the unit word and the end text stand.
@@ -108,7 +108,7 @@ TEST(ChequeTexts, WordsAsTheDesignerMakesThem)
     EXPECT_EQ(ChequeTexts::DesignerAmountWords(1500000), words(u"1500000"));
     EXPECT_EQ(ChequeTexts::DesignerAmountWords(999999999999999), words(u"999999999999999"));
     for (double noWords : {12.5, -5.0, 1e15})
-        EXPECT_THROW(ChequeTexts::DesignerAmountWords(noWords), InvalidNumberError) << noWords;
+        EXPECT_THROW(ChequeTexts::DesignerAmountWords(RialsOfReal(noWords)), InvalidNumberError) << noWords;
 
     EXPECT_EQ(ChequeTexts::DesignerDateWords(QString(), true, true, true, true), QString());
     EXPECT_EQ(ChequeTexts::DesignerDateWords(u"13920514"_qs, false, true, true, true),

@@ -97,7 +97,7 @@ protected:
     }
 
     // The designer with the host's test data given before it is shown.
-    ChequeDesigner *openWithTestData(double amount, const QString &payee, const QString &date)
+    ChequeDesigner *openWithTestData(Rials amount, const QString &payee, const QString &date)
     {
         m_window = new ChequeDesigner;
         m_window->OpenDefinition(kLayoutId);

@@ -1,4 +1,5 @@
 #include "texts/PersianWords.h"
+#include "texts/Rials.h"
 #include "texts/TextError.h"
 
 #include <gtest/gtest.h>
@@ -68,14 +69,24 @@ TEST(AmountToWords, RefusesSignsPointsAndExponents)
 TEST(AmountDigits, GivesPlainDigitsOnlyForWholeAmountsBelowTenToTheFifteen)
 {
     EXPECT_EQ(PersianWords::AmountDigits(0), u"0");
-    EXPECT_EQ(PersianWords::AmountDigits(-0.0), u"0");
-    EXPECT_EQ(PersianWords::AmountDigits(23356487930.0), u"23356487930");
-    EXPECT_EQ(PersianWords::AmountDigits(999999999999999.0), u"999999999999999");
+    EXPECT_EQ(PersianWords::AmountDigits(RialsOfReal(-0.0)), u"0");
+    EXPECT_EQ(PersianWords::AmountDigits(RialsOfReal(23356487930.0)), u"23356487930");
+    EXPECT_EQ(PersianWords::AmountDigits(RialsOfReal(999999999999999.0)), u"999999999999999");
+    EXPECT_EQ(PersianWords::AmountDigits(kMaxRials), u"999999999999999");
 
-    // Everything else keeps a character that the words refuse.
-    for (double amount : {-5.0, 12.5, 1e15, 1e20, std::numeric_limits<double>::infinity()}) {
+    // Everything else is refused on its way to Rials or to digits, or keeps
+    // a sign that the words refuse.
+    for (double amount : {-5.0, 12.5, 1e15, 1e20, std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(), 9223372036854775808.0}) {
         SCOPED_TRACE(amount);
-        EXPECT_THROW(PersianWords::AmountToWords(PersianWords::AmountDigits(amount)), InvalidNumberError);
+        EXPECT_THROW(PersianWords::AmountToWords(PersianWords::AmountDigits(RialsOfReal(amount))), InvalidNumberError);
+    }
+    // A real is never rounded to whole Rials: the error names it as given.
+    try {
+        RialsOfReal(1234.5);
+        ADD_FAILURE() << "1234.5 taken";
+    } catch (const InvalidNumberError &error) {
+        EXPECT_TRUE(error.message().contains(u"1234.5"_qs)) << error.message().toStdString();
     }
 }
 
@@ -86,10 +97,10 @@ TEST(ReceiptAmountText, SpellsOneWithKafAndReadsTheAbsoluteAmount)
     EXPECT_EQ(PersianWords::ReceiptAmountText(1001001), prefix + u"يك ميليون ويك هزارويك "_qs);
     EXPECT_EQ(PersianWords::ReceiptAmountText(-5), prefix + u"پنج "_qs);
     EXPECT_EQ(PersianWords::ReceiptAmountText(0), prefix);
-    EXPECT_EQ(PersianWords::ReceiptAmountText(23356487930.0),
+    EXPECT_EQ(PersianWords::ReceiptAmountText(23356487930),
               prefix + u"بيست وسه ميلياردوسيصدوپنجاه وشش ميليون وچهار صدوهشتادوهفت هزارونهصدوسي "_qs);
-    EXPECT_THROW(PersianWords::ReceiptAmountText(12.5), InvalidNumberError);
-    EXPECT_THROW(PersianWords::ReceiptAmountText(1e15), InvalidNumberError);
+    EXPECT_THROW(PersianWords::ReceiptAmountText(RialsOfReal(12.5)), InvalidNumberError);
+    EXPECT_THROW(PersianWords::ReceiptAmountText(RialsOfReal(1e15)), InvalidNumberError);
 }
 
 } // namespace

@@ -18,9 +18,10 @@ QString GridDisplayText(const GridColumn &column, const QVariant &value)
         return {};
     switch (column.kind) {
     case GridColumnKind::Money: {
-        bool ok = false;
-        const double amount = value.toDouble(&ok);
-        return ok ? GroupedAmount(amount) : value.toString();
+        // Never through a double: it would show a 17-digit amount a Rial
+        // off, and round a fraction stored around the program out of sight.
+        const std::optional<Rials> amount = WholeRials(value);
+        return amount ? GroupedAmount(*amount) : value.toString();
     }
     case GridColumnKind::Date: {
         const QString stored = value.toString();

@@ -38,7 +38,7 @@ QList<int> GridStretchedWidths(const QList<int> &widths, int available)
 
 QString GridFooterText(const GridSource &source, const GridSummary &summary)
 {
-    QStringList parts{u"تعداد: "_qs + GroupedAmount(double(summary.count))};
+    QStringList parts{u"تعداد: "_qs + GroupedAmount(summary.count)};
     for (int i = 0; i < source.columns.size() && i < summary.sums.size(); ++i) {
         if (summary.sums[i])
             parts.append(u"جمع "_qs + source.columns[i].caption + u": "_qs + GroupedAmount(*summary.sums[i]));

@@ -47,7 +47,7 @@ public:
     // The payee the designer shows while a layout is set up: a sentence long
     // enough to need more than one line in the default payee box.
     static const QString SamplePayee;
-    static constexpr double SampleAmount = 1'000'000'000;
+    static constexpr Rials SampleAmount = 1'000'000'000;
     static constexpr int DesignPage = 2;
 
     // Why a definition may not be deleted: the first bank account that uses

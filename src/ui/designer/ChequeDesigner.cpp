@@ -587,7 +587,7 @@ void ChequeDesigner::SetCheque(const ChequePrintInput &cheque)
     m_input = cheque;
 }
 
-void ChequeDesigner::SetTestAmount(double amount)
+void ChequeDesigner::SetTestAmount(Rials amount)
 {
     setTestData(amount, m_testDate, m_testPayee);
 }
@@ -602,12 +602,11 @@ void ChequeDesigner::SetTestDate(const QString &date)
     setTestData(m_testAmount, date, m_testPayee);
 }
 
-void ChequeDesigner::setTestData(double amount, const QString &date, const QString &payee)
+void ChequeDesigner::setTestData(Rials amount, const QString &date, const QString &payee)
 {
     requireDefinition();
     // Refused data leave the test data and the cheque shown as they were.
-    ChequePrintInput input =
-        ChequePrintInputFor(testLayout(), PrintedRials(amount), date, payee, ChequeOptions::Stored(m_row));
+    ChequePrintInput input = ChequePrintInputFor(testLayout(), amount, date, payee, ChequeOptions::Stored(m_row));
     m_testAmount = amount;
     m_testDate = date;
     m_testPayee = payee;
@@ -692,7 +691,7 @@ void ChequeDesigner::PlaceItems()
     m_placed->height = DesignerMetrics::nearest(m_row.height);
 }
 
-int ChequeDesigner::composeAmountWords(double amount)
+int ChequeDesigner::composeAmountWords(Rials amount)
 {
     DesignerItem *amountBox = item(ChequeItemKind::AmountWords);
     const QString words = amount == m_input.amount ? m_input.amountWords : ChequeTexts::DesignerAmountWords(amount);
@@ -1084,10 +1083,9 @@ void ChequeDesigner::buildTestPage(QWidget *page)
     connect(m_payeeBox, &QPlainTextEdit::textChanged, this, &ChequeDesigner::payeeChanged);
 }
 
-double ChequeDesigner::amountBoxValue() const
+Rials ChequeDesigner::amountBoxValue() const
 {
-    // At most fifteen digits: the double holds them exactly.
-    return double(AmountInBox(m_amountBox->text()).value_or(0));
+    return AmountInBox(m_amountBox->text()).value_or(0);
 }
 
 QString ChequeDesigner::dateBoxDigits() const
@@ -1162,7 +1160,7 @@ void ChequeDesigner::showPreviews()
 void ChequeDesigner::amountConfirmed()
 {
     try {
-        const double amount = amountBoxValue();
+        const Rials amount = amountBoxValue();
         const QString digits = ChequeTexts::GroupedAmount(amount);
         m_amountBox->setText(digits);
         item(ChequeItemKind::AmountDigits)->setText(digits + m_row.mablag2_end);

@@ -4,6 +4,7 @@
 #include "DesignerRuler.h"
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequeDef.h"
+#include "texts/Rials.h"
 
 #include <QColor>
 #include <QImage>
@@ -71,11 +72,11 @@ public:
     // شود" before a layout is loaded; SetTestAmount and SetTestDate throw
     // InvalidNumberError for an amount or a date without words, and keep the
     // data they held.
-    void SetTestAmount(double amount);
+    void SetTestAmount(Rials amount);
     void SetTestPayee(const QString &text);
     void SetTestDate(const QString &date);
 
-    double TestAmount() const { return m_testAmount; }
+    Rials TestAmount() const { return m_testAmount; }
     QString TestDate() const { return m_testDate; }
     QString TestPayee() const { return m_testPayee; }
     // The words of the cheque shown.
@@ -161,7 +162,7 @@ private:
     void buildRightPanel();
     void buildTestPage(QWidget *page);
     // Takes new test data, all or none of them.
-    void setTestData(double amount, const QString &date, const QString &payee);
+    void setTestData(Rials amount, const QString &date, const QString &payee);
     // The loaded layout the test data are shown on.
     ChequeDef testLayout() const;
     // The option boxes as the given cheque has them.
@@ -180,7 +181,7 @@ private:
     void dateOptionChanged();
     void printClicked();
     // The amount box's value, in Rials.
-    double amountBoxValue() const;
+    Rials amountBoxValue() const;
     // The date box's digits, empty when it holds none.
     QString dateBoxDigits() const;
     void selectItem(DesignerItem *item);
@@ -201,7 +202,7 @@ private:
     void endTextLeft();
     // The amount in words for `amount`, broken into lines that fit AmtStr;
     // gives the number of lines.
-    int composeAmountWords(double amount);
+    int composeAmountWords(Rials amount);
     // The layout as the window shows it, on the loaded row.
     ChequeDef shownLayout() const;
     // The rulers' markers and the status pane at a distance from the canvas
@@ -218,7 +219,7 @@ private:
     std::array<DesignerItem *, kChequeItemCount> m_items{};
     DesignerItem *m_selected = nullptr;
 
-    double m_testAmount = 0.0;
+    Rials m_testAmount = 0;
     QString m_testDate;
     QString m_testPayee;
     // The cheque shown and printed.

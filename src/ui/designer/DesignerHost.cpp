@@ -14,10 +14,10 @@ DesignerHost::DesignerHost(QWidget *page, int top, Centring centring)
     hide();
 }
 
-void DesignerHost::Open(int id, qint64 amount, const QString &payee, const QString &date)
+void DesignerHost::Open(int id, Rials amount, const QString &payee, const QString &date)
 {
     open(id, false, [&](ChequeDesigner &designer) {
-        designer.SetTestAmount(double(amount));
+        designer.SetTestAmount(amount);
         designer.SetTestPayee(payee);
         designer.SetTestDate(date);
     });

@@ -30,7 +30,7 @@ public:
     // data, and shows it here. A layout that is not stored, or test data the
     // designer refuses, throws before anything shows, and the panel stays as
     // it was.
-    void Open(int id, qint64 amount, const QString &payee, const QString &date);
+    void Open(int id, Rials amount, const QString &payee, const QString &date);
     // Opens a new designer in print mode on the cheque's layout, showing and
     // printing `cheque` (ChequePrintInputFor); a layout that is not stored
     // throws as above.

@@ -121,6 +121,8 @@ TEST_F(GridTest, ShowsMoneyDatesAndFlagsAsTheUserReadsThem)
         {money, 123456789012345.0, u"123,456,789,012,345"_qs},
         {money, -1500000.0, u"-1,500,000"_qs},
         {money, QVariant(qint64(25000)), u"25,000"_qs},
+        {money, QVariant(qint64(12345678901234567)), u"12,345,678,901,234,567"_qs},
+        {money, 12.5, u"12.5"_qs},
         {money, QVariant(), QString()},
         {date, u"13920514"_qs, u"1392/05/14"_qs},
         {date, u"920514"_qs, u"920514"_qs},

@@ -28,13 +28,13 @@ void MakeAmountBox(QLineEdit *box)
     box->setValidator(new QRegularExpressionValidator(amountPattern(), box));
 }
 
-std::optional<qint64> AmountInBox(const QString &text)
+std::optional<Rials> AmountInBox(const QString &text)
 {
     QString digits = CompactDigits(text);
     digits.remove(u',').remove(u'\u066C');
     if (digits.isEmpty())
         return std::nullopt;
     bool whole = false;
-    const qint64 amount = digits.toLongLong(&whole);
+    const Rials amount = digits.toLongLong(&whole);
     return whole ? std::optional(amount) : std::nullopt;
 }

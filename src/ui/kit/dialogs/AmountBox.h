@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/Rials.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -13,9 +15,9 @@ class QLineEdit;
 // pasted, so that no amount is kept that the words cannot spell.
 //
 //   MakeAmountBox(m_total);
-//   const std::optional<qint64> total = AmountInBox(m_total->text());
+//   const std::optional<Rials> total = AmountInBox(m_total->text());
 void MakeAmountBox(QLineEdit *box);
 
 // The whole Rials an amount box's text holds, read digit by digit (never
 // through a floating-point number); nullopt while it holds no digit.
-std::optional<qint64> AmountInBox(const QString &text);
+std::optional<Rials> AmountInBox(const QString &text);

@@ -334,13 +334,18 @@ void RegisterWindow::bindAmount(QLineEdit *editor, const QString &field)
 {
     MakeAmountBox(editor);
     const auto show = [editor](const QVariant &value) {
-        editor->setText(value.isNull() || !value.isValid() ? QString() : GroupedAmount(value.toDouble()));
+        // A stored amount that is not whole Rials is shown as it is, never
+        // rounded: the save then refuses it with its reason.
+        const std::optional<Rials> amount = WholeRials(value);
+        editor->setText(value.isNull() || !value.isValid() ? QString()
+                            : amount                       ? GroupedAmount(*amount)
+                                                           : value.toString());
     };
     m_bindings.append({field, show});
     connect(editor, &QLineEdit::textChanged, this, [this, field](const QString &text) {
         if (m_showingRow || !m_editing)
             return;
-        const std::optional<qint64> amount = AmountInBox(text);
+        const std::optional<Rials> amount = AmountInBox(text);
         m_row.setValue(field, amount ? QVariant(*amount) : QVariant());
     });
     connect(editor, &QLineEdit::editingFinished, this, [this, show, field] {
