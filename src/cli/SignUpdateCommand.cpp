@@ -67,9 +67,11 @@ int runUpdateKeys(const QStringList &args)
     const QByteArray path = QFile::encodeName(keyFile);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return failure(QStringLiteral("فايل کليد خصوصي «%1» ساخته نشد (فايلي که هست بازنويسي نمي‌شود): "
-                                      "%2")
-                           .arg(Isolated(keyFile), Isolated(QString::fromLocal8Bit(std::strerror(errno)))));
+        return failure(
+            QStringLiteral(
+                "فايل کليد خصوصي «%1» ساخته نشد (فايلي که هست بازنويسي نمي‌شود): "
+                "%2")
+                .arg(Isolated(keyFile), Isolated(QString::fromLocal8Bit(std::strerror(errno)))));
     const QByteArray bytes = pair.secretKey + '\n';
     const bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size()
         && ::fsync(fd) == 0;

@@ -96,10 +96,12 @@ QString decodedText(const QByteArray &csv)
 {
     const qsizetype lines = csv.count('\n') + (csv.endsWith('\n') || csv.isEmpty() ? 0 : 1);
     if (lines > kBatchCsvMaxLines) {
-        throw BatchFileError(QStringLiteral("فايل %1 سطر دارد و بيش از %2 سطر در يک بار چاپ نمي‌شود؛ آن را به چند "
-                                            "فايل بشکنيد.")
-                                 .arg(lines)
-                                 .arg(kBatchCsvMaxLines));
+        throw BatchFileError(
+            QStringLiteral(
+                "فايل %1 سطر دارد و بيش از %2 سطر در يک بار چاپ نمي‌شود؛ آن را به چند "
+                "فايل بشکنيد.")
+                .arg(lines)
+                .arg(kBatchCsvMaxLines));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(csv);
@@ -107,15 +109,19 @@ QString decodedText(const QByteArray &csv)
         const QString valid = QString::fromUtf8(csv);
         const qsizetype bad = valid.indexOf(QChar::ReplacementCharacter);
         const int line = bad < 0 ? 1 : int(valid.left(bad).count(u'\n')) + 1;
-        throw BatchFileError(QStringLiteral("سطر %1: بايت‌هايي دارد که UTF-8 نيستند. فايل را با رمزگذاري UTF-8 ذخيره "
-                                            "کنيد.")
-                                 .arg(line));
+        throw BatchFileError(
+            QStringLiteral(
+                "سطر %1: بايت‌هايي دارد که UTF-8 نيستند. فايل را با رمزگذاري UTF-8 ذخيره "
+                "کنيد.")
+                .arg(line));
     }
     if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); bad >= 0) {
-        throw BatchFileError(QStringLiteral("سطر %1: نويسه جايگزين %2 دارد، نشان نويسه‌اي که پيش از اين در تبديل "
-                                            "فايل از دست رفته است. متن درست را به جاي آن بنويسيد.")
-                                 .arg(int(text.left(bad).count(u'\n')) + 1)
-                                 .arg(Isolated(u"U+FFFD"_qs)));
+        throw BatchFileError(
+            QStringLiteral(
+                "سطر %1: نويسه جايگزين %2 دارد، نشان نويسه‌اي که پيش از اين در تبديل "
+                "فايل از دست رفته است. متن درست را به جاي آن بنويسيد.")
+                .arg(int(text.left(bad).count(u'\n')) + 1)
+                .arg(Isolated(u"U+FFFD"_qs)));
     }
     for (qsizetype i = csv.indexOf('\r'); i >= 0; i = csv.indexOf('\r', i + 1)) {
         if (i + 1 >= csv.size() || csv[i + 1] != '\n') {
@@ -149,10 +155,12 @@ QByteArray ReadBatchCsvFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw BatchFileError(QStringLiteral("فايل %1 خوانده نشد: %2").arg(shown, file.errorString()));
     const auto tooBig = [&] {
-        return BatchFileError(QStringLiteral("فايل %1 بزرگ‌تر از %2 مگابايت است و خوانده نمي‌شود؛ آن را به چند "
-                                             "فايل بشکنيد.")
-                                  .arg(shown)
-                                  .arg(kBatchCsvMaxBytes / (1024 * 1024)));
+        return BatchFileError(
+            QStringLiteral(
+                "فايل %1 بزرگ‌تر از %2 مگابايت است و خوانده نمي‌شود؛ آن را به چند "
+                "فايل بشکنيد.")
+                .arg(shown)
+                .arg(kBatchCsvMaxBytes / (1024 * 1024)));
     };
     if (!file.isSequential() && file.size() > kBatchCsvMaxBytes)
         throw tooBig();

@@ -85,9 +85,11 @@ void RefuseUnstorable(const PrintLogEntry &entry)
     try {
         Cp1256::encode(entry.output);
     } catch (const EncodingError &error) {
-        throw UserError(QStringLiteral("نام خروجي %1 در گزارش چاپ نگه داشته نمي‌شود: %2 نام ديگري "
-                                       "بدهيد.")
-                            .arg(Isolated(entry.output), error.message()));
+        throw UserError(
+            QStringLiteral(
+                "نام خروجي %1 در گزارش چاپ نگه داشته نمي‌شود: %2 نام ديگري "
+                "بدهيد.")
+                .arg(Isolated(entry.output), error.message()));
     }
     try {
         Cp1256::encode(entry.user);

@@ -16,9 +16,10 @@ CheckedPackage CheckPackage(const QString &packagePath, const QString &programFo
 {
     const PackageFiles files = ReadPackageFiles(packagePath, {kCopyFiles, kSchemaScript});
     if (!files.contents.contains(kCopyFiles))
-        throw UpdateError(u"بسته بروز رساني فايل copy_files.txt را ندارد که فهرست فايل‌هاي جايگزين "
-                          u"است؛ "
-                          u"بسته پذيرفته نشد و چيزي نوشته نشد. بسته درست را از سازنده برنامه بخواهيد."_qs);
+        throw UpdateError(
+            u"بسته بروز رساني فايل copy_files.txt را ندارد که فهرست فايل‌هاي جايگزين "
+            u"است؛ "
+            u"بسته پذيرفته نشد و چيزي نوشته نشد. بسته درست را از سازنده برنامه بخواهيد."_qs);
     CheckedPackage checked;
     checked.copies = ParseCopyFiles(files.contents.value(kCopyFiles), programFolder, files.paths);
     checked.hasSchemaScript = files.contents.contains(kSchemaScript);

@@ -123,16 +123,20 @@ QList<CopyEntry> ParseCopyFiles(const QByteArray &text, const QString &programFo
         if (real.isNull())
             throw leavesProgramFolder(line);
         if (isKeptByTheProgram(real, name))
-            throw UpdateError(QStringLiteral("سطر «%1» فايل copy_files.txt پايگاه داده برنامه، پشتيبان‌هاي آن يا "
-                                             "پوشه "
-                                             "کار بروز رساني را جايگزين مي‌کند؛ بسته پذيرفته نشد و چيزي نوشته "
-                                             "نشد.")
-                                  .arg(Isolated(line)));
+            throw UpdateError(
+                QStringLiteral(
+                    "سطر «%1» فايل copy_files.txt پايگاه داده برنامه، پشتيبان‌هاي آن يا "
+                    "پوشه "
+                    "کار بروز رساني را جايگزين مي‌کند؛ بسته پذيرفته نشد و چيزي نوشته "
+                    "نشد.")
+                    .arg(Isolated(line)));
         if (!packageFiles.contains(name))
-            throw UpdateError(QStringLiteral("فايل «%1» که copy_files.txt نام مي‌برد در بسته بروز رساني "
-                                             "نيست؛ "
-                                             "بروز رساني انجام نشد و چيزي جايگزين نشد.")
-                                  .arg(Isolated(name)));
+            throw UpdateError(
+                QStringLiteral(
+                    "فايل «%1» که copy_files.txt نام مي‌برد در بسته بروز رساني "
+                    "نيست؛ "
+                    "بروز رساني انجام نشد و چيزي جايگزين نشد.")
+                    .arg(Isolated(name)));
         entries.append({folder, name});
     }
     return entries;

@@ -78,23 +78,29 @@ public:
                     .arg(what)
                 + end);
         case Refusal::Attach:
-            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني پايگاه داده ديگري را وصل مي‌کند (attach) "
-                                              "که "
-                                              "پذيرفته نيست.")
-                                   .arg(what)
-                               + end);
+            return UpdateError(
+                QStringLiteral(
+                    "دستور «%1» بسته بروز رساني پايگاه داده ديگري را وصل مي‌کند (attach) "
+                    "که "
+                    "پذيرفته نيست.")
+                    .arg(what)
+                + end);
         case Refusal::Detach:
-            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني پايگاه داده‌اي را جدا مي‌کند (detach) "
-                                              "که "
-                                              "پذيرفته نيست.")
-                                   .arg(what)
-                               + end);
+            return UpdateError(
+                QStringLiteral(
+                    "دستور «%1» بسته بروز رساني پايگاه داده‌اي را جدا مي‌کند (detach) "
+                    "که "
+                    "پذيرفته نيست.")
+                    .arg(what)
+                + end);
         case Refusal::WritableSchema:
-            return UpdateError(QStringLiteral("دستور «%1» بسته بروز رساني ساختار پايگاه داده را بي‌واسطه "
-                                              "مي‌نويسد "
-                                              "(pragma writable_schema) که پذيرفته نيست.")
-                                   .arg(what)
-                               + end);
+            return UpdateError(
+                QStringLiteral(
+                    "دستور «%1» بسته بروز رساني ساختار پايگاه داده را بي‌واسطه "
+                    "مي‌نويسد "
+                    "(pragma writable_schema) که پذيرفته نيست.")
+                    .arg(what)
+                + end);
         case Refusal::None:
             break;
         }

@@ -304,9 +304,11 @@ void refuseKeptPlace(const QString &path, const QString &shownTarget)
     const QString kept = KeptPlaceAt(path, source());
     if (kept.isEmpty())
         return;
-    throw ReportError(QStringLiteral("%1 از فايل‌هاي خود برنامه است (%2) و چيزي به جاي آن نوشته نمي‌شود. نام فايلي "
-                                     "بيرون از پوشه‌هاي برنامه بدهيد.")
-                          .arg(shownTarget, shown(kept)));
+    throw ReportError(
+        QStringLiteral(
+            "%1 از فايل‌هاي خود برنامه است (%2) و چيزي به جاي آن نوشته نمي‌شود. نام فايلي "
+            "بيرون از پوشه‌هاي برنامه بدهيد.")
+            .arg(shownTarget, shown(kept)));
 }
 
 // The hidden file as a device for what writes it piece by piece: every
@@ -421,9 +423,11 @@ void WriteWholeFileFrom(const QString &path, const std::function<void(QIODevice 
     struct stat existing;
     if (::lstat(target.constData(), &existing) == 0) {
         if (!S_ISREG(existing.st_mode)) {
-            throw ReportError(QStringLiteral("%1 يک فايل معمولي نيست (%2) و به جاي آن چيزي نوشته نمي‌شود. نام يک "
-                                             "فايل تازه يا يک فايل معمولي را بدهيد.")
-                                  .arg(shownTarget, kindOf(existing.st_mode)));
+            throw ReportError(
+                QStringLiteral(
+                    "%1 يک فايل معمولي نيست (%2) و به جاي آن چيزي نوشته نمي‌شود. نام يک "
+                    "فايل تازه يا يک فايل معمولي را بدهيد.")
+                    .arg(shownTarget, kindOf(existing.st_mode)));
         }
         replacing = true;
         keptMode = existing.st_mode & 07777;
