@@ -7,10 +7,12 @@
 #include "ui/kit/hosting/GuardedApplication.h"
 
 #include "data/ProgramFolder.h"
+#include "platform/memory/FreedMemory.h"
 #include "ui/users/LoginWindow.h"
 
 int main(int argc, char *argv[])
 {
+    KeepFreedMemoryForReuse();
     GuardedApplication app(argc, argv);
     SingleInstance instance(ProgramFolder());
     if (!instance.start())

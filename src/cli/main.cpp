@@ -8,6 +8,7 @@
 #include "SignUpdateCommand.h"
 #include "TextCommands.h"
 
+#include "platform/memory/FreedMemory.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/PlainMessage.h"
 #include "platform/notify/UserError.h"
@@ -286,6 +287,7 @@ int run(int argc, char *argv[], bool stdoutClosed)
 
 int main(int argc, char *argv[])
 {
+    KeepFreedMemoryForReuse();
     const bool stdoutClosed = guardStandardStreams();
     std::ios::sync_with_stdio(false);
     // Whatever escapes a command ends the program with its reason and exit

@@ -8,7 +8,7 @@
 # folders come first, lowest first; ui/kit is below the working windows of
 # ui/; app/ and cli/ are on top, and cli/ sees logic only.
 set(ranks
-  "platform/notify=0"
+  "platform/notify=0" "platform/memory=0"
   "platform/db=1" "platform/fonts=1" "platform/report=1" "texts=1"
   "desktop=2" "data/numbering=2" "data/register=2" "data/grid=2" "data/safety=2" "update=2" "accounts=2"
   "data/lookup=3" "data=3"
