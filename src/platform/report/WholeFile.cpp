@@ -320,34 +320,61 @@ public:
         : m_fd(fd)
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        m_gathered.reserve(kBlockBytes);
     }
 
-    int error() const { return m_error; }
+    // Writes what is still gathered; the error of any write so far.
+    int finish()
+    {
+        flush();
+        return m_error;
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
+    // A PDF comes in pieces of a few bytes: they are gathered and written in
+    // blocks, not with a system call each.
     qint64 writeData(const char *data, qint64 size) override
     {
         if (m_error)
             return -1;
-        qint64 left = size;
+        if (m_gathered.size() + size > kBlockBytes)
+            flush();
+        if (size >= kBlockBytes)
+            writeAll(data, size);
+        else
+            m_gathered.append(data, size);
+        return m_error ? -1 : size;
+    }
+
+private:
+    static constexpr qint64 kBlockBytes = 64 * 1024;
+
+    void flush()
+    {
+        writeAll(m_gathered.constData(), m_gathered.size());
+        m_gathered.resize(0); // keeps its block for the next ones
+    }
+
+    void writeAll(const char *data, qint64 size)
+    {
+        qint64 left = m_error ? 0 : size;
         while (left > 0) {
             const ssize_t written = writeSome(m_fd, data, size_t(left));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0) {
                 m_error = written == 0 ? ENOSPC : errno;
-                return -1;
+                return;
             }
             data += written;
             left -= written;
         }
-        return size;
     }
 
-private:
     int m_fd;
     int m_error = 0;
+    QByteArray m_gathered;
 };
 
 } // namespace
@@ -451,8 +478,8 @@ void WriteWholeFileFrom(const QString &path, const std::function<void(QIODevice 
     {
         PartialDevice device(partial.fd());
         produce(device);
-        if (device.error())
-            throw failed(device.error());
+        if (const int error = device.finish())
+            throw failed(error);
     }
     if (flushToDisk(partial.fd()) != 0)
         throw failed(errno);
