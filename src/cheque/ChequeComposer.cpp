@@ -1,7 +1,6 @@
 #include "ChequeComposer.h"
 
 #include "ChequeColor.h"
-#include "ChequeDefTable.h"
 #include "ChequeError.h"
 #include "ChequePrintRow.h"
 #include "DesignerMetrics.h"
@@ -90,16 +89,38 @@ QString ChequeComposer::TemplatePath(const QString &reportsFolder)
 void ChequeComposer::Compose(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                              const ChequePrintInput &input)
 {
-    engine.loadFromFile(TemplatePath(reportsFolder));
+    ChequeJobComposer(database, reportsFolder).Compose(engine, input);
+}
+
+ChequeJobComposer::ChequeJobComposer(SqlDatabase &database, const QString &reportsFolder)
+    : m_layouts(database)
+    , m_templatePath(ChequeComposer::TemplatePath(reportsFolder))
+{
+}
+
+const ChequeDef &ChequeJobComposer::Layout(int id)
+{
+    const ChequeDef *layout = m_layouts.ById(id);
+    if (!layout)
+        throw ChequeError(kChequeLayoutMissing);
+    return *layout;
+}
+
+void ChequeJobComposer::Compose(ReportEngine &engine, const ChequePrintInput &input)
+{
+    if (m_template) {
+        engine.setTemplate(*m_template, m_templatePath);
+    } else {
+        engine.loadFromFile(m_templatePath);
+        m_template = engine.reportTemplate();
+    }
     ReportPage &page = engine.page(u"Page1"_qs);
     ReportBand &band = engine.band(u"MasterData1"_qs);
     ReportTextBox *boxes[kChequeItemCount];
     for (const ChequeItemNames &names : ChequeItems())
         boxes[std::size_t(names.kind)] = &engine.textBox(names.templateBox.toString());
 
-    const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(database, input.layoutId);
-    if (!layout)
-        throw ChequeError(kChequeLayoutMissing);
+    const ChequeDef *layout = &Layout(input.layoutId);
     ValidateLayout(*layout);
 
     SetChequePaper(page, *layout);

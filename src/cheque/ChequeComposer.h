@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ChequePrintInput.h"
+#include "JobLayouts.h"
 
 #include "platform/report/OutputCommit.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <QPointF>
 #include <QString>
@@ -59,6 +61,27 @@ public:
     // prepares its page.
     static void Compose(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                         const ChequePrintInput &input);
+};
+
+// The composer for the cheques of one job, one after another: the template
+// is read and parsed at the first cheque and each layout read at the first
+// cheque that uses it, not again for every cheque. Pages and failures are
+// those of ChequeComposer::Compose.
+class ChequeJobComposer
+{
+public:
+    ChequeJobComposer(SqlDatabase &database, const QString &reportsFolder);
+
+    // The layout `id` as the job prints it; throws ChequeError
+    // (kChequeLayoutMissing) when there is none.
+    const ChequeDef &Layout(int id);
+
+    void Compose(ReportEngine &engine, const ChequePrintInput &input);
+
+private:
+    JobLayouts m_layouts;
+    QString m_templatePath;
+    std::optional<ReportTemplate> m_template;
 };
 
 // The paper a layout prints on, and the margins that put the cheque's top-left

@@ -3,8 +3,8 @@
 #include "PrintLog.h"
 #include "PrintedAmount.h"
 
-#include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeTexts.h"
+#include "cheque/JobLayouts.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "texts/IdentityNumbers.h"
@@ -199,6 +199,7 @@ BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const std::
         refuse(records.first().line, u"5"_qs, u"پس از payee تنها ستون sayad مي آيد."_qs);
 
     BatchPlan plan;
+    JobLayouts layouts(database);
     static const QRegularExpression digitsOnly(u"^[0-9]+$"_qs);
     for (qsizetype r = 1; r < records.size(); ++r) {
         const CsvRecord &record = records[r];
@@ -210,13 +211,13 @@ BatchPlan ReadBatchCsv(SqlDatabase &database, const QByteArray &csv, const std::
         const QString first = CompactDigits(record.fields[0]);
         if (!digitsOnly.match(first).hasMatch())
             refuse(line, heads[0], QStringLiteral("«%1» عدد نيست.").arg(record.fields[0]));
-        std::optional<ChequeDef> layout;
+        const ChequeDef *layout = nullptr;
         if (byBank) {
-            layout = ChequeDefTable::ReadActiveForBank(database, first.toInt());
+            layout = layouts.ActiveForBank(first.toInt());
             if (!layout)
                 refuse(line, heads[0], QStringLiteral("بانک %1 نوع چک فعالي ندارد.").arg(first));
         } else {
-            layout = ChequeDefTable::ReadById(database, first.toInt());
+            layout = layouts.ById(first.toInt());
             if (!layout)
                 refuse(line, heads[0], QStringLiteral("نوع چک %1 وجود ندارد.").arg(first));
         }

@@ -1,8 +1,8 @@
 #include "ChequeBatch.h"
 
 #include "accounts/ChequeStatus.h"
-#include "cheque/ChequeDefTable.h"
 #include "cheque/ChequeError.h"
+#include "cheque/JobLayouts.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/ErrorText.h"
@@ -42,17 +42,16 @@ QList<ComposedCheque> composeAll(SqlDatabase &database, const BatchPlan &plan, c
 {
     QList<ComposedCheque> printed;
     ReportEngine engine;
+    ChequeJobComposer composer(database, request.reportsFolder);
     const int total = int(plan.cheques.size());
     int done = 0;
     for (const BatchCheque &cheque : plan.cheques) {
         try {
-            const std::optional<ChequeDef> layout = ChequeDefTable::ReadById(database, cheque.layoutId);
-            if (!layout)
-                throw ChequeError(kChequeLayoutMissing);
-            const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(*layout));
+            const ChequeDef &layout = composer.Layout(cheque.layoutId);
+            const ChequeOptions options = request.options.value_or(ChequeOptions::Stored(layout));
             const ChequePrintInput input =
-                ChequePrintInputFor(*layout, cheque.amount, cheque.date, cheque.payee, options);
-            ChequeComposer::Compose(engine, database, request.reportsFolder, input);
+                ChequePrintInputFor(layout, cheque.amount, cheque.date, cheque.payee, options);
+            composer.Compose(engine, input);
             sheets.add(engine.preparedPages());
             printed.append({&cheque, options});
         } catch (const ReportError &) {
@@ -75,6 +74,7 @@ QList<ComposedCheque> composeAll(SqlDatabase &database, const BatchPlan &plan, c
 BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
 {
     BatchPlan plan;
+    JobLayouts layouts(database);
     SqlQuery query(database);
     query.prepare(u"select amount, case when with_date = 1 then coalesce(chq_date, '') else '' end, "
                   u"coalesce(vajh, ''), bank_id, status from cheque_book where id = :id"_qs);
@@ -100,7 +100,7 @@ BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
             plan.skipped.append({id, u"اين چک باطل شده است و چاپ نمي شود."_qs});
             continue;
         }
-        const std::optional<ChequeDef> layout = ChequeDefTable::ReadActiveForBank(database, bank);
+        const ChequeDef *layout = layouts.ActiveForBank(bank);
         if (!layout) {
             plan.skipped.append({id, u"بانک اين چک نوع چک فعالي ندارد."_qs});
             continue;

@@ -22,6 +22,12 @@ void ReportEngine::loadFromXml(const QByteArray &xml, const QString &sourceName)
     m_template = ReportTemplateReader::read(xml, sourceName);
 }
 
+void ReportEngine::setTemplate(const ReportTemplate &report, const QString &sourceName)
+{
+    forgetTemplate(sourceName);
+    m_template = report;
+}
+
 // A template that fails to load leaves none behind, so that nothing of the
 // previous report can be printed in its place.
 void ReportEngine::forgetTemplate(const QString &sourceName)

@@ -35,6 +35,9 @@ public:
     // report values stay. After a failed load the engine holds no template.
     void loadFromFile(const QString &path);
     void loadFromXml(const QByteArray &xml, const QString &sourceName);
+    // A template read before, as loading it again would give it: a job that
+    // prints many sheets of one template reads and parses its file once.
+    void setTemplate(const ReportTemplate &report, const QString &sourceName);
 
     ReportTemplate &reportTemplate() { return m_template; }
 
