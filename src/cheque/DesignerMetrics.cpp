@@ -1,8 +1,7 @@
 #include "DesignerMetrics.h"
 
-#include <QFontMetricsF>
-
 #include <cmath>
+#include <unordered_map>
 
 namespace DesignerMetrics {
 
@@ -33,7 +32,44 @@ QFont font(const QString &name, int points, bool bold)
 
 double textWidth(const QFont &font, const QString &text)
 {
-    return QFontMetricsF(font).horizontalAdvance(text);
+    return TextWidths(font).of(text);
+}
+
+namespace {
+
+struct KeptWidths
+{
+    // By QFont::key(); a node map, so that a font's widths stay where a
+    // TextWidths holds them while other fonts are added.
+    std::unordered_map<QString, QHash<QString, double>> byFont;
+    qsizetype count = 0;
+};
+
+thread_local KeptWidths t_kept;
+
+} // namespace
+
+TextWidths::TextWidths(const QFont &font)
+    : m_font(font)
+    , m_known(&t_kept.byFont[font.key()])
+{
+}
+
+double TextWidths::of(const QString &text)
+{
+    if (const auto known = m_known->constFind(text); known != m_known->cend())
+        return *known;
+    if (!m_metrics)
+        m_metrics.emplace(m_font);
+    const double width = m_metrics->horizontalAdvance(text);
+    if (t_kept.count >= kKeptWidths) {
+        for (auto &[key, widths] : t_kept.byFont)
+            widths.clear();
+        t_kept.count = 0;
+    }
+    m_known->insert(text, width);
+    ++t_kept.count;
+    return width;
 }
 
 } // namespace DesignerMetrics

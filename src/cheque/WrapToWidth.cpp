@@ -106,6 +106,6 @@ WrappedText WrapToWidth(const QString &text, double maxWidth, const QFont &font)
         measuring = DesignerMetrics::font(font.family(), font.pointSize(), font.bold());
     else
         measuring.setHintingPreference(QFont::PreferNoHinting);
-    return WrapToWidth(text, maxWidth,
-                       [&measuring](const QString &line) { return DesignerMetrics::textWidth(measuring, line); });
+    DesignerMetrics::TextWidths widths(measuring);
+    return WrapToWidth(text, maxWidth, [&widths](const QString &line) { return widths.of(line); });
 }
