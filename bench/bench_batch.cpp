@@ -69,17 +69,19 @@ void BM_BatchIntoOnePdf(benchmark::State &state)
     double atEnd = 0;
     for (auto _ : state) {
         const size_t start = heapInUse();
-        size_t peak100 = 0;
-        size_t peakEnd = 0;
-        PrintBatch(g_folder->database(), plan, request, [&](int done, int) {
-            const size_t now = heapInUse() > start ? heapInUse() - start : 0;
-            if (done <= 100)
-                peak100 = std::max(peak100, now);
-            peakEnd = std::max(peakEnd, now);
+        size_t held100 = 0;
+        size_t heldAtEnd = 0;
+        // Read at those two cheques only: reading the heap walks all of it,
+        // and doing so after every cheque cost a tenth of the batch.
+        PrintBatch(g_folder->database(), plan, request, [&](int done, int total) {
+            if (done == 100 || done == total) {
+                const size_t now = heapInUse() > start ? heapInUse() - start : 0;
+                (done == 100 ? held100 : heldAtEnd) = now;
+            }
             return true;
         });
-        at100 = double(peak100) / 1024.0;
-        atEnd = double(peakEnd) / 1024.0;
+        at100 = double(held100) / 1024.0;
+        atEnd = double(heldAtEnd) / 1024.0;
     }
     state.counters["cheques_per_s"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
