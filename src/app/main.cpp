@@ -16,6 +16,8 @@ int main(int argc, char *argv[])
     if (!instance.start())
         return HandOverToRunningProgram(instance);
     QObject::connect(&instance, &SingleInstance::activationRequested, &BringProgramToFront);
-    const RunningProgram program = StartProgram([](LoginWindow &login) { login.exec(); });
-    return app.exec();
+    RunningProgram program = StartProgram([](LoginWindow &login) { login.exec(); });
+    const int status = app.exec();
+    EndProgram(program);
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "app/ProgramStart.h"
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
+#include "data/safety/CleanEndMark.h"
 #include "desktop/KeyboardLayout.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/dialogs/MsgDlgLanguages.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -105,6 +107,42 @@ TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
     // Showing it ran its start-up steps.
     EXPECT_NE(program.mainWindow->tipWindow(), nullptr);
     EXPECT_EQ(DM->ReportsFolder(), m_program.path() + u"/reports/"_qs);
+}
+
+// The next start of a program that ended cleanly need not check the whole
+// file; one that was killed, or is still running, has left no mark.
+TEST_F(ProgramStartTest, OnlyACleanEndLeavesTheMarkThatSparesTheNextStartTheCheck)
+{
+    const QString mark = CleanEndMarkPath(m_program.filePath(u"cheque.db"_qs));
+    const auto start = [](bool &checkPending) {
+        return StartProgram([&](LoginWindow &login) {
+            MsgDlgTesting::setNextAnswer(mrOk); // the first-run notice
+            login.show();
+            checkPending = !login.ShowStepDone();
+            login.edtUser->setText(u"admin"_qs);
+            login.edtPass->setText(u"1234"_qs);
+            login.btnOKClick();
+        });
+    };
+    bool checkPending = false;
+    {
+        RunningProgram program = start(checkPending);
+        EXPECT_TRUE(checkPending) << "a fresh file is checked";
+        EXPECT_FALSE(QFileInfo::exists(mark));
+        EndProgram(program);
+        EXPECT_TRUE(QFileInfo::exists(mark));
+    }
+    {
+        RunningProgram program = start(checkPending);
+        EXPECT_FALSE(checkPending) << "as the program left it";
+        ASSERT_NE(program.mainWindow, nullptr);
+        EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+        EXPECT_FALSE(QFileInfo::exists(mark)) << "taken by the start";
+        // Ended without its clean end, as a killed program is.
+    }
+    const RunningProgram program = start(checkPending);
+    EXPECT_TRUE(checkPending);
+    EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
 }
 
 TEST_F(ProgramStartTest, QtsOwnDialogsSpeakPersianAndShowPathsLeftToRight)

@@ -12,8 +12,10 @@
 #include "users/EndProcess.h"
 #include "users/Login.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -123,6 +125,8 @@ LoginWindow::LoginWindow(QWidget *parent, CredentialStore store)
     connect(btnCancel, &QPushButton::clicked, this, &LoginWindow::btnCancelClick);
 }
 
+LoginWindow::~LoginWindow() = default;
+
 void LoginWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -136,8 +140,23 @@ void LoginWindow::showEvent(QShowEvent *event)
 void LoginWindow::FormShow()
 {
     m_reopenDatabase = false;
+    m_showStepDone = false;
+    // The window takes typing while the database is checked.
+    edtUser->setFocus();
+    m_opening = DM->StartOpeningDatabase();
+    if (m_opening->isFinished())
+        finishShowStep();
+    else
+        connect(m_opening.get(), &DatabaseOpening::finished, this, &LoginWindow::finishShowStep);
+}
+
+void LoginWindow::finishShowStep()
+{
+    // What was typed while the database was checked stays as it was typed.
+    const bool typed = !edtUser->text().isEmpty() || !edtPass->text().isEmpty();
+    m_showStepDone = true;
     try {
-        DM->OpenDatabase();
+        DM->FinishOpeningDatabase(*m_opening);
     } catch (const DatabaseUnusableError &error) {
         // A damaged or foreign file is never worked on; the newest good
         // backup may take its place. Declined, OK tries the file again and
@@ -174,6 +193,8 @@ void LoginWindow::FormShow()
         ShowPlainMessage(unexpectedErrorMessage());
         return;
     }
+    if (typed)
+        return;
 
     try {
         if (const std::optional<CredentialStore::Remembered> remembered = m_store.read()) {
@@ -196,11 +217,35 @@ void LoginWindow::FormShow()
     m_allowClose = false;
 }
 
+void LoginWindow::waitForDatabase()
+{
+    // The window keeps drawing and answering while it waits; only a second
+    // OK is not taken.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_okWaiting = true;
+    QEventLoop loop;
+    connect(m_opening.get(), &DatabaseOpening::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+    m_okWaiting = false;
+    QApplication::restoreOverrideCursor();
+}
+
 void LoginWindow::btnOKClick()
 {
+    if (m_okWaiting)
+        return;
+    if (m_opening && !m_showStepDone) {
+        waitForDatabase();
+        // What stood in the way of the database has just been told.
+        if (!DM->Connection().isOpen())
+            return;
+    }
     try {
         if (m_reopenDatabase) {
-            DM->OpenDatabase();
+            m_opening = DM->StartOpeningDatabase();
+            if (!m_opening->isFinished())
+                waitForDatabase();
+            DM->FinishOpeningDatabase(*m_opening);
             m_reopenDatabase = false;
         }
         const QString user = edtUser->text();
