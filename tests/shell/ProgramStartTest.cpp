@@ -109,40 +109,27 @@ TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
     EXPECT_EQ(DM->ReportsFolder(), m_program.path() + u"/reports/"_qs);
 }
 
-// The next start of a program that ended cleanly need not check the whole
-// file; one that was killed, or is still running, has left no mark.
-TEST_F(ProgramStartTest, OnlyACleanEndLeavesTheMarkThatSparesTheNextStartTheCheck)
+// Only a clean end leaves the mark that spares the next start the check of
+// the whole file; a start takes it, so a program killed later leaves none.
+TEST_F(ProgramStartTest, OnlyACleanEndLeavesTheMarkOfTheFileAsTheProgramLeftIt)
 {
     const QString mark = CleanEndMarkPath(m_program.filePath(u"cheque.db"_qs));
-    const auto start = [](bool &checkPending) {
-        return StartProgram([&](LoginWindow &login) {
-            MsgDlgTesting::setNextAnswer(mrOk); // the first-run notice
-            login.show();
-            checkPending = !login.ShowStepDone();
-            login.edtUser->setText(u"admin"_qs);
-            login.edtPass->setText(u"1234"_qs);
-            login.btnOKClick();
-        });
-    };
-    bool checkPending = false;
     {
-        RunningProgram program = start(checkPending);
-        EXPECT_TRUE(checkPending) << "a fresh file is checked";
+        RunningProgram program = startLoggedIn();
+        ASSERT_NE(program.mainWindow, nullptr);
         EXPECT_FALSE(QFileInfo::exists(mark));
         EndProgram(program);
         EXPECT_TRUE(QFileInfo::exists(mark));
+        EXPECT_FALSE(DM->Connection().isOpen());
     }
     {
-        RunningProgram program = start(checkPending);
-        EXPECT_FALSE(checkPending) << "as the program left it";
+        RunningProgram program = startLoggedIn();
         ASSERT_NE(program.mainWindow, nullptr);
         EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
         EXPECT_FALSE(QFileInfo::exists(mark)) << "taken by the start";
         // Ended without its clean end, as a killed program is.
     }
-    const RunningProgram program = start(checkPending);
-    EXPECT_TRUE(checkPending);
-    EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+    EXPECT_FALSE(QFileInfo::exists(mark));
 }
 
 TEST_F(ProgramStartTest, QtsOwnDialogsSpeakPersianAndShowPathsLeftToRight)

@@ -659,28 +659,18 @@ TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)
     EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
 }
 
-TEST_F(LoginWindowTest, AfterACleanEndTheShowStepHasNoCheckToWaitFor)
+TEST_F(LoginWindowTest, TheShowStepTakesTheMarkOfACleanEnd)
 {
     DM->OpenDatabase();
     DM->CloseAtCleanEnd();
     const QString mark = CleanEndMarkPath(databasePath());
     ASSERT_TRUE(QFileInfo::exists(mark));
-    {
-        LoginWindow login;
-        MsgDlgTesting::setNextAnswer(mrOk);
-        login.show();
-        EXPECT_TRUE(login.ShowStepDone());
-        EXPECT_TRUE(DM->Connection().isOpen());
-        EXPECT_FALSE(QFileInfo::exists(mark)) << "a program killed from here on leaves none";
-    }
-    // No mark, as after a program that was killed: the check runs on its
-    // thread while the window shows.
     LoginWindow login;
-    login.show();
-    EXPECT_FALSE(login.ShowStepDone());
-    ASSERT_TRUE(waitForShowStep(login));
+    showLogin(login);
+    EXPECT_FALSE(QFileInfo::exists(mark)) << "a program killed from here on leaves none";
     EXPECT_TRUE(DM->Connection().isOpen());
     EXPECT_TRUE(takePlainMessages().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), login.edtUser);
 }
 
 TEST_F(LoginWindowTest, OkPressedDuringTheCheckWaitsWithTheBusyPointerAndKeepsWhatWasTyped)

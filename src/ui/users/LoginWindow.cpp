@@ -23,12 +23,17 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <exception>
 
 namespace {
 
 constexpr int kBandHeight = 64;
+
+// A window that is not drawn by then (hidden behind others) opens the
+// database all the same.
+constexpr int kLongestWaitToBeDrawnMs = 300;
 
 // Shown for a failure that carries no message of its own.
 QString unexpectedErrorMessage()
@@ -140,9 +145,22 @@ void LoginWindow::showEvent(QShowEvent *event)
 void LoginWindow::FormShow()
 {
     m_reopenDatabase = false;
-    m_showStepDone = false;
-    // The window takes typing while the database is checked.
+    m_showStep = ShowStep::Pending;
+    m_opening.reset();
+    // The window takes typing at once. The database is opened once the
+    // window is on the screen, so that its check, however long, never holds
+    // the window up; a window the screen does not draw opens it a moment
+    // later, or at OK.
     edtUser->setFocus();
+    m_openWhenDrawn = true;
+    QTimer::singleShot(kLongestWaitToBeDrawnMs, this, &LoginWindow::beginOpeningDatabase);
+}
+
+void LoginWindow::beginOpeningDatabase()
+{
+    m_openWhenDrawn = false;
+    if (m_showStep != ShowStep::Pending || m_opening)
+        return;
     m_opening = DM->StartOpeningDatabase();
     if (m_opening->isFinished())
         finishShowStep();
@@ -154,7 +172,7 @@ void LoginWindow::finishShowStep()
 {
     // What was typed while the database was checked stays as it was typed.
     const bool typed = !edtUser->text().isEmpty() || !edtPass->text().isEmpty();
-    m_showStepDone = true;
+    m_showStep = ShowStep::Done;
     try {
         DM->FinishOpeningDatabase(*m_opening);
     } catch (const DatabaseUnusableError &error) {
@@ -234,8 +252,10 @@ void LoginWindow::btnOKClick()
 {
     if (m_okWaiting)
         return;
-    if (m_opening && !m_showStepDone) {
-        waitForDatabase();
+    if (m_showStep == ShowStep::Pending) {
+        beginOpeningDatabase();
+        if (m_showStep == ShowStep::Pending)
+            waitForDatabase();
         // What stood in the way of the database has just been told.
         if (!DM->Connection().isOpen())
             return;
@@ -320,6 +340,10 @@ void LoginWindow::paintEvent(QPaintEvent *)
     if (m_background.deviceIndependentSize().toSize() != size() || m_background.devicePixelRatio() != ratio)
         m_background = LoginBackground(size(), kBandHeight, ratio);
     QPainter(this).drawPixmap(0, 0, m_background);
+    if (m_openWhenDrawn) {
+        m_openWhenDrawn = false;
+        QMetaObject::invokeMethod(this, &LoginWindow::beginOpeningDatabase, Qt::QueuedConnection);
+    }
 }
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)

@@ -21,10 +21,10 @@ class QPushButton;
 //
 // Every show runs FormShow: open the database, tell the default account on
 // the first runs, put in the remembered values, focus the user name. The
-// window shows and takes typing at once: the database's check runs on a
-// thread (DataModule::StartOpeningDatabase) and the rest of the show step
-// once it has finished; what was typed meanwhile stays, and the remembered
-// values are then not put in. OK pressed before then waits for it, the
+// window shows and takes typing at once: once it is drawn, the database's
+// check runs on a thread (DataModule::StartOpeningDatabase), and the rest of
+// the show step once it has finished; what was typed meanwhile stays, and
+// the remembered values are then not put in. OK pressed before then waits for it, the
 // window still drawn and answering, with the busy pointer. A step
 // that fails shows its error in the plain message box and the later steps are
 // skipped; a database that another program holds at that moment is opened
@@ -44,7 +44,7 @@ public:
 
     bool AllowClose() const { return m_allowClose; }
     // The show step has run to its end, the database's check included.
-    bool ShowStepDone() const { return m_showStepDone; }
+    bool ShowStepDone() const { return m_showStep == ShowStep::Done; }
     const CredentialStore &credentialStore() const { return m_store; }
 
     // The first line of the plain message of a login that was not remembered.
@@ -73,6 +73,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The show step's opening of the database, once the window is drawn.
+    void beginOpeningDatabase();
     // The show step after the database's check.
     void finishShowStep();
     // Runs the events until the opening under way has finished.
@@ -86,7 +88,9 @@ private:
     // with the offered backup declined: OK opens it again.
     bool m_reopenDatabase = false;
     std::unique_ptr<DatabaseOpening> m_opening;
-    bool m_showStepDone = false;
+    enum class ShowStep { NotShown, Pending, Done };
+    ShowStep m_showStep = ShowStep::NotShown;
+    bool m_openWhenDrawn = false;
     bool m_okWaiting = false;
     QPixmap m_background;
 };
