@@ -98,6 +98,14 @@ void DataModule::openChecked(const std::function<QStringList()> &check)
     // The rollback journal, whatever a tool may have set: with full syncing,
     // a power cut loses at most the transaction being written.
     m_connection.execute(u"pragma journal_mode = delete"_qs);
+    m_othersWritesAtOpening = othersWrites();
+}
+
+qint64 DataModule::othersWrites()
+{
+    SqlQuery query(m_connection);
+    query.prepare(u"pragma data_version"_qs);
+    return query.next() ? query.value(0).toLongLong() : -1;
 }
 
 std::unique_ptr<DatabaseOpening> DataModule::StartOpeningDatabase()
@@ -124,7 +132,14 @@ void DataModule::FinishOpeningDatabase(const DatabaseOpening &opening)
 
 void DataModule::CloseAtCleanEnd()
 {
-    const bool settled = m_connection.isOpen() && !m_connection.inTransaction();
+    // What another program wrote meanwhile was never checked by this one, so
+    // this one cannot vouch for the file.
+    bool settled = false;
+    try {
+        settled = m_connection.isOpen() && !m_connection.inTransaction() && othersWrites() == m_othersWritesAtOpening;
+    } catch (const DatabaseError &) {
+        // Unmarked: the next start checks the whole file.
+    }
     m_connection.close();
     if (settled)
         WriteCleanEndMark(DatabasePath());

@@ -65,7 +65,8 @@ public:
 
     // The program's clean end: closes the connection and marks the file as
     // the program leaves it (WriteCleanEndMark). Nothing is marked when the
-    // connection was not open or a transaction was still open on it.
+    // connection was not open, a transaction was still open on it, or
+    // another connection has written the file since it was opened.
     void CloseAtCleanEnd();
 
     QString DatabasePath() const;
@@ -109,10 +110,14 @@ private:
     // Opens the connection and takes the findings of `check` on it; see
     // OpenDatabase.
     void openChecked(const std::function<QStringList()> &check);
+    // The engine's count of what other connections have committed to the
+    // file (pragma data_version), as this connection sees it.
+    qint64 othersWrites();
 
     QStringList m_arguments;
     QString m_currentUser;
     QString m_reportsFolder;
+    qint64 m_othersWritesAtOpening = -1;
 };
 
 // cheque.db cannot be worked on: see DataModule::OpenDatabase.

@@ -732,7 +732,7 @@ TEST_F(CleanEndTest, TheCheckIsSkippedOnlyForTheFileExactlyAsTheProgramLeftIt)
     }
 }
 
-TEST_F(CleanEndTest, NoMarkIsLeftByAProgramThatDidNotCloseTheFileSettled)
+TEST_F(CleanEndTest, NoMarkIsLeftForAFileTheProgramCannotVouchFor)
 {
     {
         DataModule dm;
@@ -746,6 +746,15 @@ TEST_F(CleanEndTest, NoMarkIsLeftByAProgramThatDidNotCloseTheFileSettled)
         dm.CloseAtCleanEnd();
     }
     EXPECT_FALSE(QFileInfo::exists(mark())) << "closed inside a transaction";
+    {
+        DataModule dm;
+        dm.OpenDatabase();
+        execute(database(), u"insert into bank (bank_code, bank_name) values (8, 'y')"_qs);
+        dm.CloseAtCleanEnd();
+    }
+    EXPECT_FALSE(QFileInfo::exists(mark())) << "another program wrote while it ran";
+    openAndEndCleanly();
+    EXPECT_TRUE(QFileInfo::exists(mark()));
 }
 
 TEST_F(CleanEndTest, AFileDamagedAfterTheCleanEndIsFoundByTheCheckOnItsThreadAndNotWorkedOn)
