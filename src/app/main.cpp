@@ -1,4 +1,5 @@
-// The program: its start, then the event loop until the main window closes.
+// The program: its start, the event loop until the main window closes, then
+// its clean end.
 // One program at a time works on a program folder: a second start brings the
 // running one to the front and ends.
 
