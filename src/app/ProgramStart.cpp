@@ -68,6 +68,13 @@ RunningProgram StartProgram(const LoginRunner &runLogin)
     return program;
 }
 
+void EndProgram(RunningProgram &program)
+{
+    program.mainWindow.reset();
+    if (program.dm)
+        program.dm->CloseAtCleanEnd();
+}
+
 int HandOverToRunningProgram(const SingleInstance &instance)
 {
     QString told;

@@ -34,6 +34,12 @@ using LoginRunner = std::function<void(LoginWindow &login)>;
 // event loop.
 RunningProgram StartProgram(const LoginRunner &runLogin);
 
+// The program's clean end, once the event loop has returned: the main window
+// goes, then the data module closes cheque.db and marks it as the program
+// leaves it (DataModule::CloseAtCleanEnd), so that the next start need not
+// read the whole file before its login.
+void EndProgram(RunningProgram &program);
+
 // A second start on a program folder another program runs on: asks that one
 // to come to the front. Returns the exit status of this start: 0, or 1 after
 // telling the user when the running program did not answer, or that a restore

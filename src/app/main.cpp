@@ -1,4 +1,5 @@
-// The program: its start, then the event loop until the main window closes.
+// The program: its start, the event loop until the main window closes, then
+// its clean end.
 // One program at a time works on a program folder: a second start brings the
 // running one to the front and ends.
 
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
     if (!instance.start())
         return HandOverToRunningProgram(instance);
     QObject::connect(&instance, &SingleInstance::activationRequested, &BringProgramToFront);
-    const RunningProgram program = StartProgram([](LoginWindow &login) { login.exec(); });
-    return app.exec();
+    RunningProgram program = StartProgram([](LoginWindow &login) { login.exec(); });
+    const int status = app.exec();
+    EndProgram(program);
+    return status;
 }

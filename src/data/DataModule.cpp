@@ -8,11 +8,33 @@
 
 #include "platform/notify/BidiText.h"
 
+#include "safety/CleanEndMark.h"
 #include "safety/DatabaseCheck.h"
 #include "safety/DatabaseRestore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+// Opens `path` on `connection`. A missing file, or one the engine finds
+// damaged on opening it, cannot be worked on; any other failure (another
+// program holding the file) is thrown as it is, and may pass.
+void openOrRefuse(SqlDatabase &connection, const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw DatabaseUnusableError(path, {u"فايل پيدا نشد."_qs});
+    try {
+        connection.open(path);
+    } catch (const DatabaseError &error) {
+        if (!error.isDamage())
+            throw;
+        throw DatabaseUnusableError(path, {error.message()});
+    }
+}
+
+} // namespace
 
 DataModule *DM = nullptr;
 
@@ -53,21 +75,18 @@ QString DataModule::DatabasePath() const
 
 void DataModule::OpenDatabase()
 {
+    openChecked([this] { return CheckDatabase(m_connection, CheckDepth::Quick); });
+}
+
+void DataModule::openChecked(const std::function<QStringList()> &check)
+{
     m_connection.close();
     const QString path = DatabasePath();
-    if (!QFileInfo::exists(path))
-        throw DatabaseUnusableError(path, {u"فايل پيدا نشد."_qs});
-    try {
-        m_connection.open(path);
-    } catch (const DatabaseError &error) {
-        if (!error.isDamage())
-            throw;
-        throw DatabaseUnusableError(path, {error.message()});
-    }
+    openOrRefuse(m_connection, path);
     // The check reads; nothing is written to a file that fails it.
     QStringList problems;
     try {
-        problems = CheckDatabase(m_connection, CheckDepth::Quick);
+        problems = check();
     } catch (...) {
         m_connection.close();
         throw;
@@ -79,6 +98,77 @@ void DataModule::OpenDatabase()
     // The rollback journal, whatever a tool may have set: with full syncing,
     // a power cut loses at most the transaction being written.
     m_connection.execute(u"pragma journal_mode = delete"_qs);
+    m_othersWritesAtOpening = othersWrites();
+}
+
+qint64 DataModule::othersWrites()
+{
+    SqlQuery query(m_connection);
+    query.prepare(u"pragma data_version"_qs);
+    return query.next() ? query.value(0).toLongLong() : -1;
+}
+
+std::unique_ptr<DatabaseOpening> DataModule::StartOpeningDatabase()
+{
+    std::unique_ptr<DatabaseOpening> opening(new DatabaseOpening);
+    const QString path = DatabasePath();
+    if (TakeCleanEndMark(path)) {
+        opening->m_checkSkipped = true;
+        opening->m_finished = true;
+    } else {
+        opening->checkOnThread(path);
+    }
+    return opening;
+}
+
+void DataModule::FinishOpeningDatabase(const DatabaseOpening &opening)
+{
+    m_connection.close();
+    if (opening.m_failure)
+        std::rethrow_exception(opening.m_failure);
+    openChecked(
+        [&] { return opening.m_checkSkipped ? CheckDatabase(m_connection, CheckDepth::Schema) : opening.m_problems; });
+}
+
+void DataModule::CloseAtCleanEnd()
+{
+    // What another program wrote meanwhile was never checked by this one, so
+    // this one cannot vouch for the file.
+    bool settled = false;
+    try {
+        settled = m_connection.isOpen() && !m_connection.inTransaction() && othersWrites() == m_othersWritesAtOpening;
+    } catch (const DatabaseError &) {
+        // Unmarked: the next start checks the whole file.
+    }
+    m_connection.close();
+    if (settled)
+        WriteCleanEndMark(DatabasePath());
+}
+
+void DatabaseOpening::checkOnThread(const QString &path)
+{
+    m_thread = QThread::create([this, path] {
+        try {
+            SqlDatabase connection;
+            openOrRefuse(connection, path);
+            m_problems = CheckDatabase(connection, CheckDepth::Quick);
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    });
+    connect(m_thread, &QThread::finished, this, [this] {
+        m_finished = true;
+        emit finished();
+    });
+    m_thread->start();
+}
+
+DatabaseOpening::~DatabaseOpening()
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
 }
 
 QString DataModule::RestoreFromBackup(const QString &source, int keep)

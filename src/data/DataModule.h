@@ -8,11 +8,17 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/UserError.h"
 
+#include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <exception>
 #include <functional>
+#include <memory>
+
+class QThread;
+class DatabaseOpening;
 
 // The data module: the one connection to cheque.db and the services every
 // window shares. One instance lives for the whole process and is reached as DM
@@ -43,6 +49,26 @@ public:
     // that was there is opened again and the error thrown. Returns the path
     // of the copy of the replaced database.
     QString RestoreFromBackup(const QString &source, int keep);
+
+    // The opening of cheque.db for the login, in two halves, so that the
+    // login window shows and takes typing while the file is checked. The
+    // first starts the quick check on a thread of its own, with a connection
+    // of its own (a connection serves only the thread that opened it); a file
+    // exactly as the program left it at its last clean end (TakeCleanEndMark)
+    // is not read at all, and the opening returned has finished already.
+    // Once it has finished, the second opens the module's connection as
+    // OpenDatabase does, with the thread's findings in place of the quick
+    // check (a skipped check still compares the schema), and throws what
+    // OpenDatabase throws.
+    std::unique_ptr<DatabaseOpening> StartOpeningDatabase();
+    void FinishOpeningDatabase(const DatabaseOpening &opening);
+
+    // The program's clean end: closes the connection and marks the file as
+    // the program leaves it (WriteCleanEndMark). Nothing is marked when the
+    // connection was not open, a transaction was still open on it, or
+    // another connection has written the file since it was opened.
+    void CloseAtCleanEnd();
+
     QString DatabasePath() const;
     SqlDatabase &Connection() { return m_connection; }
 
@@ -81,10 +107,17 @@ public:
 
 private:
     void DataModuleCreate(const std::function<void(DataModule &)> &onCreated);
+    // Opens the connection and takes the findings of `check` on it; see
+    // OpenDatabase.
+    void openChecked(const std::function<QStringList()> &check);
+    // The engine's count of what other connections have committed to the
+    // file (pragma data_version), as this connection sees it.
+    qint64 othersWrites();
 
     QStringList m_arguments;
     QString m_currentUser;
     QString m_reportsFolder;
+    qint64 m_othersWritesAtOpening = -1;
 };
 
 // cheque.db cannot be worked on: see DataModule::OpenDatabase.
@@ -98,6 +131,35 @@ public:
 private:
     QString m_path;
     QStringList m_problems;
+};
+
+// An opening of cheque.db under way: see DataModule::StartOpeningDatabase.
+// Destroyed before it has finished, it waits for its thread.
+class DatabaseOpening : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~DatabaseOpening() override;
+    bool isFinished() const { return m_finished; }
+    // The file was as the program left it: its pages were not checked.
+    bool checkSkipped() const { return m_checkSkipped; }
+
+signals:
+    // On the thread that started the opening.
+    void finished();
+
+private:
+    friend class DataModule;
+    DatabaseOpening() = default;
+    void checkOnThread(const QString &path);
+
+    QThread *m_thread = nullptr;
+    bool m_finished = false;
+    bool m_checkSkipped = false;
+    // Written by the thread, read once it has finished.
+    QStringList m_problems;
+    std::exception_ptr m_failure;
 };
 
 // The process's data module; null before it is created.

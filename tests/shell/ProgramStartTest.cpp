@@ -5,6 +5,7 @@
 #include "app/ProgramStart.h"
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
+#include "data/safety/CleanEndMark.h"
 #include "desktop/KeyboardLayout.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/dialogs/MsgDlgLanguages.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -105,6 +107,29 @@ TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
     // Showing it ran its start-up steps.
     EXPECT_NE(program.mainWindow->tipWindow(), nullptr);
     EXPECT_EQ(DM->ReportsFolder(), m_program.path() + u"/reports/"_qs);
+}
+
+// Only a clean end leaves the mark that spares the next start the check of
+// the whole file; a start takes it, so a program killed later leaves none.
+TEST_F(ProgramStartTest, OnlyACleanEndLeavesTheMarkOfTheFileAsTheProgramLeftIt)
+{
+    const QString mark = CleanEndMarkPath(m_program.filePath(u"cheque.db"_qs));
+    {
+        RunningProgram program = startLoggedIn();
+        ASSERT_NE(program.mainWindow, nullptr);
+        EXPECT_FALSE(QFileInfo::exists(mark));
+        EndProgram(program);
+        EXPECT_TRUE(QFileInfo::exists(mark));
+        EXPECT_FALSE(DM->Connection().isOpen());
+    }
+    {
+        RunningProgram program = startLoggedIn();
+        ASSERT_NE(program.mainWindow, nullptr);
+        EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+        EXPECT_FALSE(QFileInfo::exists(mark)) << "taken by the start";
+        // Ended without its clean end, as a killed program is.
+    }
+    EXPECT_FALSE(QFileInfo::exists(mark));
 }
 
 TEST_F(ProgramStartTest, QtsOwnDialogsSpeakPersianAndShowPathsLeftToRight)

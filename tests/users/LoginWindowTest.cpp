@@ -5,6 +5,7 @@
 
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
+#include "data/safety/CleanEndMark.h"
 #include "data/safety/DatabaseBackups.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -60,13 +63,19 @@ protected:
     }
 
     // Shows the window as the data module does and makes it the active one,
-    // answering one message box if the show step asks.
+    // answering one message box if the show step asks, and lets the show
+    // step run to its end.
     void showLogin(LoginWindow &login)
     {
         MsgDlgTesting::setNextAnswer(mrOk);
         login.show();
         login.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+        ASSERT_TRUE(waitForShowStep(login));
+    }
+    static bool waitForShowStep(const LoginWindow &login)
+    {
+        return QTest::qWaitFor([&] { return login.ShowStepDone(); }, 20000);
     }
     // The texts the show step put in ShowMsg boxes; the unused answer is dropped.
     QStringList shownMessages()
@@ -613,6 +622,7 @@ TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)
         MsgDlgTesting::setNextAnswer(mrNo);
         LoginWindow login;
         login.show();
+        ASSERT_TRUE(waitForShowStep(login));
         const QList<MsgDlgTesting::ShownMessage> shown = MsgDlgTesting::takeShownMessages();
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown[0].text.contains(databasePath())) << shown[0].text.toStdString();
@@ -636,6 +646,7 @@ TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)
     MsgDlgTesting::setNextAnswer(mrOk);
     LoginWindow login;
     login.show();
+    ASSERT_TRUE(waitForShowStep(login));
     EXPECT_EQ(MsgDlgTesting::takeShownMessages().size(), 2);
     EXPECT_TRUE(takePlainMessages().isEmpty());
     ASSERT_TRUE(DM->Connection().isOpen());
@@ -646,6 +657,60 @@ TEST_F(LoginWindowTest, ADamagedDatabaseIsNamedAndTheNewestGoodBackupOffered)
     typeLogin(login, u"admin"_qs, kPassword);
     login.btnOK->click();
     EXPECT_EQ(DM->CurrentUser(), u"admin"_qs);
+}
+
+TEST_F(LoginWindowTest, TheShowStepTakesTheMarkOfACleanEnd)
+{
+    DM->OpenDatabase();
+    DM->CloseAtCleanEnd();
+    const QString mark = CleanEndMarkPath(databasePath());
+    ASSERT_TRUE(QFileInfo::exists(mark));
+    LoginWindow login;
+    showLogin(login);
+    EXPECT_FALSE(QFileInfo::exists(mark)) << "a program killed from here on leaves none";
+    EXPECT_TRUE(DM->Connection().isOpen());
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), login.edtUser);
+}
+
+TEST_F(LoginWindowTest, OkPressedDuringTheCheckWaitsWithTheBusyPointerAndKeepsWhatWasTyped)
+{
+    CredentialStore().write(u"someone"_qs, u"old"_qs);
+    // Another program holds the file for a moment: the check waits for it.
+    std::optional<SqlDatabase> other(std::in_place);
+    other->open(databasePath());
+    other->execute(u"begin exclusive"_qs);
+
+    LoginWindow login;
+    MsgDlgTesting::setNextAnswer(mrOk);
+    login.show();
+    login.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    EXPECT_FALSE(login.ShowStepDone());
+    ASSERT_EQ(QApplication::focusWidget(), login.edtUser);
+    QTest::keyClicks(login.edtUser, u"admin"_qs);
+    QTest::keyClick(login.edtUser, Qt::Key_Return);
+    QTest::keyClicks(login.edtPass, kPassword);
+
+    // While OK waits, the window answers: a timer runs, a second OK is not
+    // taken, and the pointer is busy.
+    bool busy = false;
+    QTimer::singleShot(300, &login, [&] {
+        busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        login.btnOK->click();
+        other->execute(u"rollback"_qs);
+        other.reset();
+    });
+    login.btnOK->click();
+
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(login.ShowStepDone());
+    EXPECT_EQ(DM->CurrentUser(), u"admin"_qs) << "not the remembered name";
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(takePlainMessages().isEmpty());
+    EXPECT_TRUE(endRequests().isEmpty());
 }
 
 } // namespace

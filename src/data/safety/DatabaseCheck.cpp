@@ -59,7 +59,7 @@ QStringList orphans(SqlDatabase &database)
 QStringList CheckDatabase(SqlDatabase &database, CheckDepth depth)
 {
     try {
-        QStringList problems = engineCheck(database, depth);
+        QStringList problems = depth == CheckDepth::Schema ? QStringList() : engineCheck(database, depth);
         // A file whose pages cannot be read has no trustworthy tables to list.
         if (std::any_of(problems.cbegin(), problems.cend(),
                         [](const QString &problem) { return problem.startsWith(u"آسيب در ساختار فايل: "_qs); }))

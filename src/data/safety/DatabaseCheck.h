@@ -11,8 +11,10 @@ class SqlDatabase;
 // (SchemaProblems): fast enough for every opening, and blind to rows that
 // break a rule of their table (a damaged file is not worked on; wrong data in
 // a sound file is the user's to mend). Full adds the whole integrity
-// check, those rows and the foreign-key check.
-enum class CheckDepth { Quick, Full };
+// check, those rows and the foreign-key check. Schema is only whether the
+// file is the program's database (SchemaProblems), for a file the program
+// knows to be exactly as it left it (CleanEndMark).
+enum class CheckDepth { Schema, Quick, Full };
 
 // What is wrong with the open database, one Persian line a problem; empty
 // when nothing is. Reads only.

@@ -12,8 +12,10 @@
 #include "users/EndProcess.h"
 #include "users/Login.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,12 +23,17 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <exception>
 
 namespace {
 
 constexpr int kBandHeight = 64;
+
+// A window that is not drawn by then (hidden behind others) opens the
+// database all the same.
+constexpr int kLongestWaitToBeDrawnMs = 300;
 
 // Shown for a failure that carries no message of its own.
 QString unexpectedErrorMessage()
@@ -123,6 +130,8 @@ LoginWindow::LoginWindow(QWidget *parent, CredentialStore store)
     connect(btnCancel, &QPushButton::clicked, this, &LoginWindow::btnCancelClick);
 }
 
+LoginWindow::~LoginWindow() = default;
+
 void LoginWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -136,8 +145,36 @@ void LoginWindow::showEvent(QShowEvent *event)
 void LoginWindow::FormShow()
 {
     m_reopenDatabase = false;
+    m_showStep = ShowStep::Pending;
+    m_opening.reset();
+    // The window takes typing at once. The database is opened once the
+    // window is on the screen, so that its check, however long, never holds
+    // the window up; a window the screen does not draw opens it a moment
+    // later, or at OK.
+    edtUser->setFocus();
+    m_openWhenDrawn = true;
+    QTimer::singleShot(kLongestWaitToBeDrawnMs, this, &LoginWindow::beginOpeningDatabase);
+}
+
+void LoginWindow::beginOpeningDatabase()
+{
+    m_openWhenDrawn = false;
+    if (m_showStep != ShowStep::Pending || m_opening)
+        return;
+    m_opening = DM->StartOpeningDatabase();
+    if (m_opening->isFinished())
+        finishShowStep();
+    else
+        connect(m_opening.get(), &DatabaseOpening::finished, this, &LoginWindow::finishShowStep);
+}
+
+void LoginWindow::finishShowStep()
+{
+    // What was typed while the database was checked stays as it was typed.
+    const bool typed = !edtUser->text().isEmpty() || !edtPass->text().isEmpty();
+    m_showStep = ShowStep::Done;
     try {
-        DM->OpenDatabase();
+        DM->FinishOpeningDatabase(*m_opening);
     } catch (const DatabaseUnusableError &error) {
         // A damaged or foreign file is never worked on; the newest good
         // backup may take its place. Declined, OK tries the file again and
@@ -174,6 +211,8 @@ void LoginWindow::FormShow()
         ShowPlainMessage(unexpectedErrorMessage());
         return;
     }
+    if (typed)
+        return;
 
     try {
         if (const std::optional<CredentialStore::Remembered> remembered = m_store.read()) {
@@ -196,11 +235,37 @@ void LoginWindow::FormShow()
     m_allowClose = false;
 }
 
+void LoginWindow::waitForDatabase()
+{
+    // The window keeps drawing and answering while it waits; only a second
+    // OK is not taken.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_okWaiting = true;
+    QEventLoop loop;
+    connect(m_opening.get(), &DatabaseOpening::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+    m_okWaiting = false;
+    QApplication::restoreOverrideCursor();
+}
+
 void LoginWindow::btnOKClick()
 {
+    if (m_okWaiting)
+        return;
+    if (m_showStep == ShowStep::Pending) {
+        beginOpeningDatabase();
+        if (m_showStep == ShowStep::Pending)
+            waitForDatabase();
+        // What stood in the way of the database has just been told.
+        if (!DM->Connection().isOpen())
+            return;
+    }
     try {
         if (m_reopenDatabase) {
-            DM->OpenDatabase();
+            m_opening = DM->StartOpeningDatabase();
+            if (!m_opening->isFinished())
+                waitForDatabase();
+            DM->FinishOpeningDatabase(*m_opening);
             m_reopenDatabase = false;
         }
         const QString user = edtUser->text();
@@ -275,6 +340,10 @@ void LoginWindow::paintEvent(QPaintEvent *)
     if (m_background.deviceIndependentSize().toSize() != size() || m_background.devicePixelRatio() != ratio)
         m_background = LoginBackground(size(), kBandHeight, ratio);
     QPainter(this).drawPixmap(0, 0, m_background);
+    if (m_openWhenDrawn) {
+        m_openWhenDrawn = false;
+        QMetaObject::invokeMethod(this, &LoginWindow::beginOpeningDatabase, Qt::QueuedConnection);
+    }
 }
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)

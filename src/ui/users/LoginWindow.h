@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include <memory>
+
+class DatabaseOpening;
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +20,12 @@ class QPushButton;
 // the process through EndProcess.
 //
 // Every show runs FormShow: open the database, tell the default account on
-// the first runs, put in the remembered values, focus the user name. A step
+// the first runs, put in the remembered values, focus the user name. The
+// window shows and takes typing at once: once it is drawn, the database's
+// check runs on a thread (DataModule::StartOpeningDatabase), and the rest of
+// the show step once it has finished; what was typed meanwhile stays, and
+// the remembered values are then not put in. OK pressed before then waits for it, the
+// window still drawn and answering, with the busy pointer. A step
 // that fails shows its error in the plain message box and the later steps are
 // skipped; a database that another program holds at that moment is opened
 // again by OK. A cheque.db that cannot be worked on (missing, damaged, not
@@ -31,8 +40,11 @@ class LoginWindow : public QDialog
 
 public:
     explicit LoginWindow(QWidget *parent = nullptr, CredentialStore store = CredentialStore());
+    ~LoginWindow() override;
 
     bool AllowClose() const { return m_allowClose; }
+    // The show step has run to its end, the database's check included.
+    bool ShowStepDone() const { return m_showStep == ShowStep::Done; }
     const CredentialStore &credentialStore() const { return m_store; }
 
     // The first line of the plain message of a login that was not remembered.
@@ -61,6 +73,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The show step's opening of the database, once the window is drawn.
+    void beginOpeningDatabase();
+    // The show step after the database's check.
+    void finishShowStep();
+    // Runs the events until the opening under way has finished.
+    void waitForDatabase();
     // Writes the remembered values as the boxes are ticked.
     void Remember(const QString &user, const QString &password);
 
@@ -69,5 +87,10 @@ private:
     // The show step found the database held by another program, or unusable
     // with the offered backup declined: OK opens it again.
     bool m_reopenDatabase = false;
+    std::unique_ptr<DatabaseOpening> m_opening;
+    enum class ShowStep { NotShown, Pending, Done };
+    ShowStep m_showStep = ShowStep::NotShown;
+    bool m_openWhenDrawn = false;
+    bool m_okWaiting = false;
     QPixmap m_background;
 };

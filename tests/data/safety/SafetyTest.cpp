@@ -1,12 +1,13 @@
 // The safety of the database: backups, their rotation, the checks, the
-// restore, the refusal of an unusable file, a writer killed half way and the
-// program's schema steps.
+// restore, the refusal of an unusable file, a writer killed half way, the
+// program's schema steps and the mark of a clean end.
 
 #include "DatabaseHolderProcess.h"
 #include "TempProgramFolder.h"
 
 #include "data/DataModule.h"
 #include "data/safety/BackupError.h"
+#include "data/safety/CleanEndMark.h"
 #include "data/safety/DatabaseBackups.h"
 #include "data/safety/DatabaseCheck.h"
 #include "data/safety/DatabaseRestore.h"
@@ -24,8 +25,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -635,3 +641,140 @@ TEST_F(SafetyTest, TheFolderIsHeldForEveryProcessWhateverItsRuntimeFolder)
 }
 
 } // namespace
+
+// The quick check reads the whole file, so a start skips it for a file exactly
+// as the program left it at its clean end, and only for such a file.
+class CleanEndTest : public SafetyTest
+{
+protected:
+    // Opens the database as the program does and ends as it ends cleanly.
+    void openAndEndCleanly()
+    {
+        DataModule dm;
+        dm.OpenDatabase();
+        dm.Connection().execute(u"update parameter set var_value = var_value where var_name = 'run_num'"_qs);
+        dm.CloseAtCleanEnd();
+    }
+    QString mark() const { return CleanEndMarkPath(database()); }
+
+    // What another program does to the file after the clean end; the file's
+    // times move on in steps of the kernel's clock, so a step is let pass.
+    static void later() { QThread::msleep(20); }
+
+    // The opening the login starts, run to its end.
+    static bool openedAtOnce(DataModule &dm)
+    {
+        const std::unique_ptr<DatabaseOpening> opening = dm.StartOpeningDatabase();
+        const bool atOnce = opening->isFinished();
+        EXPECT_EQ(atOnce, opening->checkSkipped());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opening->isFinished(); }, 20000));
+        dm.FinishOpeningDatabase(*opening);
+        EXPECT_TRUE(dm.Connection().isOpen());
+        return atOnce;
+    }
+};
+
+TEST_F(CleanEndTest, TheCheckIsSkippedOnlyForTheFileExactlyAsTheProgramLeftIt)
+{
+    const struct
+    {
+        const char *after;
+        std::function<void(const QString &database)> change;
+        bool skipped;
+    } cases[] = {
+        {"nothing", [](const QString &) {}, true},
+        {"the program was killed: no mark", [](const QString &database) { QFile::remove(CleanEndMarkPath(database)); },
+         false},
+        {"another program wrote a row",
+         [](const QString &database) {
+             later();
+             execute(database, u"insert into bank (bank_code, bank_name) values (7, 'x')"_qs);
+         },
+         false},
+        {"another program rewrote the same bytes",
+         [](const QString &database) {
+             later();
+             const QByteArray head = fileBytes(database).left(4096);
+             writeBytes(database, head);
+         },
+         false},
+        {"a copy took its place",
+         [](const QString &database) {
+             const QString copy = database + u".copy"_qs;
+             ASSERT_TRUE(QFile::copy(database, copy));
+             ASSERT_TRUE(QFile::remove(database));
+             ASSERT_TRUE(QFile::rename(copy, database));
+         },
+         false},
+        {"a journal lies beside it",
+         [](const QString &database) {
+             QFile journal(database + u"-journal"_qs);
+             ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+         },
+         false},
+        {"the mark is not the program's",
+         [](const QString &database) {
+             QFile other(CleanEndMarkPath(database));
+             ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             other.write("clean\n");
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        openAndEndCleanly();
+        ASSERT_TRUE(QFileInfo::exists(mark())) << c.after;
+        c.change(database());
+        DataModule dm;
+        EXPECT_EQ(openedAtOnce(dm), c.skipped) << c.after;
+        EXPECT_FALSE(QFileInfo::exists(mark())) << c.after << ": a program killed from here on leaves no mark";
+        dm.Connection().close();
+        QFile::remove(database() + u"-journal"_qs);
+    }
+}
+
+TEST_F(CleanEndTest, NoMarkIsLeftForAFileTheProgramCannotVouchFor)
+{
+    {
+        DataModule dm;
+        dm.CloseAtCleanEnd();
+    }
+    EXPECT_FALSE(QFileInfo::exists(mark())) << "never opened";
+    {
+        DataModule dm;
+        dm.OpenDatabase();
+        dm.Connection().beginTransaction();
+        dm.CloseAtCleanEnd();
+    }
+    EXPECT_FALSE(QFileInfo::exists(mark())) << "closed inside a transaction";
+    {
+        DataModule dm;
+        dm.OpenDatabase();
+        execute(database(), u"insert into bank (bank_code, bank_name) values (8, 'y')"_qs);
+        dm.CloseAtCleanEnd();
+    }
+    EXPECT_FALSE(QFileInfo::exists(mark())) << "another program wrote while it ran";
+    openAndEndCleanly();
+    EXPECT_TRUE(QFileInfo::exists(mark()));
+}
+
+TEST_F(CleanEndTest, AFileDamagedAfterTheCleanEndIsFoundByTheCheckOnItsThreadAndNotWorkedOn)
+{
+    openAndEndCleanly();
+    later();
+    corruptTable(database(), u"bank"_qs);
+    const QByteArray damaged = fileBytes(database());
+
+    DataModule dm;
+    const std::unique_ptr<DatabaseOpening> opening = dm.StartOpeningDatabase();
+    EXPECT_FALSE(opening->checkSkipped());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isFinished(); }, 20000));
+    try {
+        dm.FinishOpeningDatabase(*opening);
+        ADD_FAILURE() << "opened";
+    } catch (const DatabaseUnusableError &error) {
+        EXPECT_EQ(error.path(), database());
+        EXPECT_FALSE(error.problems().isEmpty());
+    }
+    EXPECT_FALSE(dm.Connection().isOpen());
+    EXPECT_EQ(fileBytes(database()), damaged);
+}
