@@ -44,11 +44,14 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
-BatchPlan planOf(int count)
+// `count` cheques whose amounts start at `first`: each batch of the run
+// gets amounts of its own, so that no batch finds its texts measured by the
+// one before.
+BatchPlan planOf(int count, Rials first = 1234567)
 {
     BatchPlan plan;
     for (int i = 1; i <= count; ++i) {
-        plan.cheques.append({QString::number(i), QString(), 1, Rials(i) * 1000 + 1234567, u"14030512"_qs,
+        plan.cheques.append({QString::number(i), QString(), 1, first + Rials(i) * 1000, u"14030512"_qs,
                              u"شرکت پخش نمونه، قسط "_qs + QString::number(i)});
     }
     return plan;
@@ -57,7 +60,6 @@ BatchPlan planOf(int count)
 void BM_BatchIntoOnePdf(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    const BatchPlan plan = planOf(count);
     const BatchRequest request{ChequeOptions{false, true, true, true},
                                ChequeOutput::toPdf(g_pdf),
                                PrintSource::Cli,
@@ -67,7 +69,12 @@ void BM_BatchIntoOnePdf(benchmark::State &state)
     PrintBatch(g_folder->database(), planOf(1), request); // the first loads the fonts
     double at100 = 0;
     double atEnd = 0;
+    static Rials nextFirst = 1234567;
     for (auto _ : state) {
+        state.PauseTiming();
+        const BatchPlan plan = planOf(count, nextFirst);
+        nextFirst += Rials(count) * 1000 + 7919;
+        state.ResumeTiming();
         const size_t start = heapInUse();
         size_t held100 = 0;
         size_t heldAtEnd = 0;

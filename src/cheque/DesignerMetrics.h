@@ -45,7 +45,7 @@ public:
     explicit TextWidths(const QFont &font);
     double of(const QString &text);
 
-    static constexpr qsizetype kKeptWidths = 50'000;
+    static constexpr qsizetype kKeptWidths = 1024;
 
 private:
     QFont m_font;
