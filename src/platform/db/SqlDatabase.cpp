@@ -2,12 +2,13 @@
 
 #include "Cp1256Codec.h"
 #include "DatabaseError.h"
-#include "SqlQuery.h"
 #include "platform/notify/BidiText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -238,6 +239,32 @@ bool SqlDatabase::giveBackKeptStatement(const QString &sql, sqlite3_stmt *statem
     return true;
 }
 
+void SqlDatabase::executeKept(const QString &sql)
+{
+    if (!m_handle)
+        throw DatabaseError(u"پايگاه داده باز نيست."_qs);
+    sqlite3_stmt *statement = takeKeptStatement(sql);
+    bool kept = statement != nullptr;
+    if (!kept) {
+        const QByteArray bytes = Cp1256::encode(sql);
+        const int code = sqlite3_prepare_v2(m_handle, bytes.constData(), int(bytes.size()), &statement, nullptr);
+        if (code != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            throw EngineError(m_handle, code);
+        }
+        kept = keepStatement(sql, statement);
+    }
+    int code = sqlite3_step(statement);
+    while (code == SQLITE_ROW)
+        code = sqlite3_step(statement);
+    const std::optional<DatabaseError> error =
+        code == SQLITE_DONE ? std::nullopt : std::optional<DatabaseError>(EngineError(m_handle, code));
+    if (!(kept && giveBackKeptStatement(sql, statement)))
+        sqlite3_finalize(statement);
+    if (error)
+        throw *error;
+}
+
 void SqlDatabase::finalizeKeptStatements()
 {
     for (const KeptStatement &kept : std::as_const(m_kept)) {
@@ -329,9 +356,7 @@ SqlReadTransaction::SqlReadTransaction(SqlDatabase &database)
 {
     if (m_database.inTransaction())
         return;
-    SqlQuery begin(m_database);
-    begin.prepareKept(u"begin"_qs);
-    begin.exec();
+    m_database.executeKept(u"begin"_qs);
     m_begun = true;
 }
 
@@ -340,9 +365,7 @@ SqlReadTransaction::~SqlReadTransaction()
     if (!m_begun || !m_database.inTransaction())
         return;
     try {
-        SqlQuery end(m_database);
-        end.prepareKept(u"commit"_qs);
-        end.exec();
+        m_database.executeKept(u"commit"_qs);
     } catch (...) {
         try {
             m_database.rollback();

@@ -83,6 +83,7 @@ public:
 
 private:
     friend class SqlQuery;
+    friend class SqlReadTransaction;
 
     // The statements SqlQuery::prepareKept keeps compiled, by their text.
     struct KeptStatement
@@ -102,6 +103,8 @@ private:
     // query then finalizes it.
     bool giveBackKeptStatement(const QString &sql, sqlite3_stmt *statement);
     void finalizeKeptStatements();
+    // Runs a statement that takes no values, kept compiled.
+    void executeKept(const QString &sql);
     // How many times the engine has compiled the schema probe again.
     int schemaRecompilations();
 
