@@ -15,7 +15,8 @@ class SqlDatabase;
 // padded with zeros to the recipe's width. The greatest is compared as a
 // number, so 9 is followed by 10 and a number that outgrew its width goes on
 // from the largest. The statement that finds it goes to the connection's
-// trace first. The number is not reserved: it is taken when the caller stores
+// trace first. That the table has the column as a text column is looked up
+// once on a connection, and again whenever the schema has changed. The number is not reserved: it is taken when the caller stores
 // the row. Throws NumberingError (no rule, an empty column of the rule, a
 // table or column that is not a text column of the database, a recipe that
 // cannot be followed, a stored number that is not a whole number) and the

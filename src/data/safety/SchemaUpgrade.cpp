@@ -115,6 +115,10 @@ update tip set tip = 'در پنجره‌هاي ثبت، Ctrl+Delete رديف ا�
 update tip set tip = 'فهرست بانک‌ها و چک‌ها را مي‌توانيد با دکمه «Excel» به يک فايل اکسل بفرستيد و در آن‌جا مرتب يا جمع بزنيد.' where id = 15;
 update tip set tip = 'راهنماي کامل نرم افزار با زدن «راهنماي استفاده از نرم افزار» در صفحه اصلي باز مي‌شود، و در هر پنجره کليد F1 (و در پنجره‌هاي ثبت دکمه «راهنما») بخش راهنماي همان پنجره را نشان مي‌دهد.' where id = 17;
 )"_qs},
+        // The footer of the issued cheques counts them and adds up their
+        // amounts; this index holds the amounts in a small part of the
+        // table's pages, so the footer reads it instead of every row.
+        {5, u"create index if not exists cheque_book_amount on cheque_book (amount);"_qs},
     };
     return steps;
 }

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 namespace {
@@ -187,10 +189,125 @@ void SqlDatabase::backupTo(const QString &destination) const
 
 void SqlDatabase::close()
 {
+    finalizeKeptStatements();
+    m_schemaChecks.clear();
     if (m_handle) {
+        // A query still open on the connection keeps it alive until the
+        // query is closed.
         sqlite3_close_v2(m_handle);
         m_handle = nullptr;
     }
+}
+
+sqlite3_stmt *SqlDatabase::takeKeptStatement(const QString &sql)
+{
+    const auto found = m_kept.find(sql);
+    if (found == m_kept.end() || found->inUse)
+        return nullptr;
+    found->inUse = true;
+    return found->statement;
+}
+
+bool SqlDatabase::keepStatement(const QString &sql, sqlite3_stmt *statement)
+{
+    if (m_kept.contains(sql))
+        return false;
+    if (m_kept.size() >= kKeptStatementLimit) {
+        for (auto it = m_kept.begin(); it != m_kept.end();) {
+            if (it->inUse) {
+                ++it;
+                continue;
+            }
+            sqlite3_finalize(it->statement);
+            it = m_kept.erase(it);
+        }
+        if (m_kept.size() >= kKeptStatementLimit)
+            return false;
+    }
+    m_kept.insert(sql, {statement, true});
+    return true;
+}
+
+bool SqlDatabase::giveBackKeptStatement(const QString &sql, sqlite3_stmt *statement)
+{
+    const auto found = m_kept.find(sql);
+    if (found == m_kept.end() || found->statement != statement)
+        return false;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    found->inUse = false;
+    return true;
+}
+
+void SqlDatabase::executeKept(const QString &sql)
+{
+    if (!m_handle)
+        throw DatabaseError(u"پايگاه داده باز نيست."_qs);
+    sqlite3_stmt *statement = takeKeptStatement(sql);
+    bool kept = statement != nullptr;
+    if (!kept) {
+        const QByteArray bytes = Cp1256::encode(sql);
+        const int code = sqlite3_prepare_v2(m_handle, bytes.constData(), int(bytes.size()), &statement, nullptr);
+        if (code != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            throw EngineError(m_handle, code);
+        }
+        kept = keepStatement(sql, statement);
+    }
+    int code = sqlite3_step(statement);
+    while (code == SQLITE_ROW)
+        code = sqlite3_step(statement);
+    const std::optional<DatabaseError> error =
+        code == SQLITE_DONE ? std::nullopt : std::optional<DatabaseError>(EngineError(m_handle, code));
+    if (!(kept && giveBackKeptStatement(sql, statement)))
+        sqlite3_finalize(statement);
+    if (error)
+        throw *error;
+}
+
+void SqlDatabase::finalizeKeptStatements()
+{
+    for (const KeptStatement &kept : std::as_const(m_kept)) {
+        // One in use is finalized by its query.
+        if (!kept.inUse)
+            sqlite3_finalize(kept.statement);
+    }
+    m_kept.clear();
+    sqlite3_finalize(m_schemaProbe);
+    m_schemaProbe = nullptr;
+}
+
+int SqlDatabase::schemaRecompilations()
+{
+    if (!m_handle)
+        throw DatabaseError(u"پايگاه داده باز نيست."_qs);
+    // The engine compiles a statement again when it finds the schema changed
+    // since the statement was compiled: a schema statement on any connection
+    // to the file, or the rollback of one, temporary tables included. The
+    // probe reads nothing; running it is that look.
+    if (!m_schemaProbe) {
+        const int code =
+            sqlite3_prepare_v2(m_handle, "select 1 from sqlite_master limit 0", -1, &m_schemaProbe, nullptr);
+        if (code != SQLITE_OK) {
+            m_schemaProbe = nullptr;
+            throw EngineError(m_handle, code);
+        }
+    }
+    const int code = sqlite3_step(m_schemaProbe);
+    sqlite3_reset(m_schemaProbe);
+    if (code != SQLITE_DONE)
+        throw EngineError(m_handle, code);
+    return sqlite3_stmt_status(m_schemaProbe, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+void SqlDatabase::checkSchemaOnce(const QString &key, const std::function<void()> &check)
+{
+    const int recompilations = schemaRecompilations();
+    const auto passed = m_schemaChecks.constFind(key);
+    if (passed != m_schemaChecks.cend() && *passed == recompilations)
+        return;
+    check();
+    m_schemaChecks.insert(key, recompilations);
 }
 
 void SqlDatabase::execute(const QString &sql)
@@ -232,6 +349,30 @@ qint64 SqlDatabase::lastInsertRowId() const
 int SqlDatabase::changes() const
 {
     return m_handle ? sqlite3_changes(m_handle) : 0;
+}
+
+SqlReadTransaction::SqlReadTransaction(SqlDatabase &database)
+    : m_database(database)
+{
+    if (m_database.inTransaction())
+        return;
+    m_database.executeKept(u"begin"_qs);
+    m_begun = true;
+}
+
+SqlReadTransaction::~SqlReadTransaction()
+{
+    if (!m_begun || !m_database.inTransaction())
+        return;
+    try {
+        m_database.executeKept(u"commit"_qs);
+    } catch (...) {
+        try {
+            m_database.rollback();
+        } catch (...) {
+            // The engine rolls back by itself when the connection closes.
+        }
+    }
 }
 
 SqlTransaction::SqlTransaction(SqlDatabase &database)

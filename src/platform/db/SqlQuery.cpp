@@ -19,17 +19,39 @@ SqlQuery::~SqlQuery()
     close();
 }
 
-void SqlQuery::prepare(const QString &sql)
+sqlite3_stmt *SqlQuery::compile(const QString &sql) const
 {
-    close();
     if (!m_database.isOpen())
         throw DatabaseError(u"پايگاه داده باز نيست."_qs);
     const QByteArray bytes = Cp1256::encode(sql);
     const char *tail = nullptr;
-    const int code = sqlite3_prepare_v2(m_database.handle(), bytes.constData(), int(bytes.size()), &m_statement, &tail);
+    sqlite3_stmt *statement = nullptr;
+    const int code = sqlite3_prepare_v2(m_database.handle(), bytes.constData(), int(bytes.size()), &statement, &tail);
     if (code != SQLITE_OK) {
-        m_statement = nullptr;
+        sqlite3_finalize(statement);
         throw EngineError(m_database.handle(), code);
+    }
+    return statement;
+}
+
+void SqlQuery::prepare(const QString &sql)
+{
+    close();
+    m_statement = compile(sql);
+    m_sql = sql;
+}
+
+void SqlQuery::prepareKept(const QString &sql)
+{
+    close();
+    if (!m_database.isOpen())
+        throw DatabaseError(u"پايگاه داده باز نيست."_qs);
+    m_statement = m_database.takeKeptStatement(sql);
+    if (m_statement) {
+        m_kept = true;
+    } else {
+        m_statement = compile(sql);
+        m_kept = m_database.keepStatement(sql, m_statement);
     }
     m_sql = sql;
 }
@@ -37,9 +59,11 @@ void SqlQuery::prepare(const QString &sql)
 void SqlQuery::close()
 {
     if (m_statement) {
-        sqlite3_finalize(m_statement);
+        if (!(m_kept && m_database.giveBackKeptStatement(m_sql, m_statement)))
+            sqlite3_finalize(m_statement);
         m_statement = nullptr;
     }
+    m_kept = false;
     m_hasRow = false;
     m_done = false;
 }

@@ -25,6 +25,14 @@ public:
     // Closes what the query held and compiles a new statement. Throws
     // DatabaseError (the engine's message) or EncodingError.
     void prepare(const QString &sql);
+    // As prepare(), for a statement run again and again: the compiled
+    // statement stays with the connection when the query closes, and the
+    // next prepareKept() of the same text on the connection takes it up
+    // instead of compiling it again (while another query uses it, this one
+    // gets a statement of its own). The engine compiles a kept statement
+    // again by itself when the schema has changed. For statements whose text
+    // is one of a few, not for text that differs every time.
+    void prepareKept(const QString &sql);
     // Frees the statement; the query may be prepared again.
     void close();
     bool isPrepared() const { return m_statement != nullptr; }
@@ -54,6 +62,7 @@ public:
     QVariantMap record() const;
 
 private:
+    sqlite3_stmt *compile(const QString &sql) const;
     void check(int code) const;
 
     SqlDatabase &m_database;
@@ -61,4 +70,5 @@ private:
     QString m_sql;
     bool m_hasRow = false;
     bool m_done = false;
+    bool m_kept = false; // m_statement belongs to the connection
 };

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,6 +237,56 @@ TEST_F(NextNumberTest, RulesThatCannotBeFollowedSayWhy)
     }
     // The bank table is still there.
     EXPECT_NO_THROW(dm.Connection().execute(u"select count(*) from bank"_qs));
+}
+
+TEST_F(NextNumberTest, TheRulesColumnIsLookedAtAgainWhenTheSchemaChanges)
+{
+    SqlDatabase &connection = dm.Connection();
+    SqlDatabase other;
+    other.open(folder.path(u"cheque.db"_qs));
+    const QString where = u" در tran_setup براي "_qs + Isolated(Kind);
+    const QString notText = u"ستون "_qs + Isolated(u"doc"_qs) + u" جدول "_qs + Isolated(u"numbered"_qs) + where
+        + u" متني نيست و شماره سند در آن نگه داشته نمي شود."_qs;
+    const QString noTable = u"جدول "_qs + Isolated(u"numbered"_qs) + where + u" در پايگاه داده نيست."_qs;
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        QString expected; // the number, or the message
+    } steps[] = {
+        {"a text column", [&] { connection.execute(u"create table numbered (doc text)"_qs); }, u"AB001"_qs},
+        {"made a number by another connection",
+         [&] { other.execute(u"drop table numbered; create table numbered (doc integer)"_qs); }, notText},
+        {"text again", [&] { connection.execute(u"drop table numbered; create table numbered (doc varchar(20))"_qs); },
+         u"AB001"_qs},
+        {"dropped in a transaction",
+         [&] {
+             connection.beginTransaction();
+             connection.execute(u"drop table numbered"_qs);
+         },
+         noTable},
+        {"the drop rolled back", [&] { connection.rollback(); }, u"AB001"_qs},
+        {"made in a transaction",
+         [&] {
+             connection.execute(u"drop table numbered"_qs);
+             connection.beginTransaction();
+             connection.execute(u"create table numbered (doc text)"_qs);
+         },
+         u"AB001"_qs},
+        {"that rolled back", [&] { connection.rollback(); }, noTable},
+    };
+    setRule(u"'AB';seq03"_qs, u"numbered"_qs, u"doc"_qs);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int call = 0; call < 2; ++call) {
+            try {
+                EXPECT_EQ(next(), step.expected);
+            } catch (const NumberingError &error) {
+                EXPECT_EQ(error.message(), step.expected);
+            }
+        }
+    }
 }
 
 TEST_F(NextNumberTest, TracesTheStatementAsSent)

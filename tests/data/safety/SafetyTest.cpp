@@ -364,6 +364,38 @@ TEST_F(UpgradeTest, AnOlderDatabaseIsBackedUpAndUpgradedOnceWithItsRowsIntact)
     EXPECT_EQ(ListBackups(folder.folder()).size(), 2);
 }
 
+TEST_F(UpgradeTest, TheIssuedChequesFooterIsReadFromAnIndexOnceUpgraded)
+{
+    // The previous version: every step but the newest.
+    {
+        SqlDatabase previous;
+        previous.open(database());
+        UpgradeSchema(previous, NewestSchemaStep() - 1);
+        previous.execute(u"insert into cheque_book (id, amount, bank_id, status) values "
+                         u"('140300002', 1500000, 1, 'voided'), ('140300003', 7, 1, null)"_qs);
+    }
+    const QString footer = u"select count(*) || ' ' || total(amount) from cheque_book"_qs;
+    const QString before = text(database(), footer);
+    EXPECT_EQ(scalar(database(), u"select count(*) from sqlite_master where name = 'cheque_book_amount'"_qs), 0);
+
+    SqlDatabase connection;
+    connection.open(database());
+    EXPECT_EQ(SafeguardAtStart(connection, folder.folder(), 30), QStringList());
+    EXPECT_EQ(SchemaStepOf(connection), NewestSchemaStep());
+    SqlQuery plan(connection);
+    plan.prepare(u"explain query plan select count(*), total(amount) from cheque_book"_qs);
+    QStringList steps;
+    while (plan.next())
+        steps.append(plan.value(u"detail"_qs).toString());
+    EXPECT_EQ(steps, QStringList{u"SCAN cheque_book USING COVERING INDEX cheque_book_amount"_qs});
+    plan.close();
+    connection.close();
+
+    EXPECT_EQ(text(database(), footer), before);
+    EXPECT_EQ(before, u"3 4000007.0"_qs);
+    EXPECT_EQ(CheckDatabaseFile(database(), CheckDepth::Full), QStringList());
+}
+
 TEST_F(UpgradeTest, AFailingStepLeavesTheFileAsItWasAndIsTold)
 {
     // A table of the step's own name, made by some other tool, stops it half way.

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,16 @@ protected:
         SqlQuery query(database);
         query.prepare(sql);
         return query.next() ? query.value(0).toByteArray() : QByteArray();
+    }
+
+    // The statements compiled on the connection and not yet finalized.
+    int compiledStatements() const
+    {
+        int count = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(database.handle(), nullptr); s;
+             s = sqlite3_next_stmt(database.handle(), s))
+            ++count;
+        return count;
     }
 
     QTemporaryDir dir;
@@ -127,6 +139,144 @@ TEST_F(SqlQueryTest, ReportsTheEnginesErrorForABadStatement)
         EXPECT_TRUE(error.message().contains(u"nosuchcolumn"));
     }
     EXPECT_FALSE(query.isPrepared());
+}
+
+TEST_F(SqlQueryTest, AKeptStatementIsTakenUpAgainAndFollowsTheSchema)
+{
+    const QString sql = u"select * from child where name = :name"_qs;
+    database.execute(u"insert into child (id, parent, name) values (1, 1, 'ملت')"_qs);
+    {
+        SqlQuery first(database);
+        first.prepareKept(sql);
+        first.bindValue(u":name"_qs, u"ملت"_qs);
+        ASSERT_TRUE(first.next());
+        EXPECT_EQ(first.columnCount(), 5);
+    }
+    EXPECT_EQ(compiledStatements(), 1);
+
+    // The schema grows: the kept statement reads the new column, and it
+    // starts with no value bound.
+    database.execute(u"alter table child add column note text"_qs);
+    SqlQuery again(database);
+    again.prepareKept(sql);
+    EXPECT_EQ(compiledStatements(), 1);
+    EXPECT_FALSE(again.next());
+    again.bindValue(u":name"_qs, u"ملت"_qs);
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.columnCount(), 6);
+    EXPECT_EQ(again.value(u"name"_qs).toString(), u"ملت");
+
+    // While it is in use, another query of the same text gets its own.
+    {
+        SqlQuery meanwhile(database);
+        meanwhile.prepareKept(sql);
+        EXPECT_EQ(compiledStatements(), 2);
+        meanwhile.bindValue(u":name"_qs, u"ملت"_qs);
+        EXPECT_TRUE(meanwhile.next());
+    }
+    EXPECT_EQ(compiledStatements(), 1);
+
+    // A query still open when the connection closes finalizes its statement
+    // itself, and the reopened connection compiles the text anew.
+    database.close();
+    again.close();
+    database.open(path);
+    EXPECT_EQ(compiledStatements(), 0);
+    again.prepareKept(sql);
+    again.bindValue(u":name"_qs, u"ملت"_qs);
+    EXPECT_TRUE(again.next());
+}
+
+TEST_F(SqlQueryTest, ASchemaCheckRunsAgainOnlyAfterTheSchemaChanged)
+{
+    SqlDatabase other;
+    other.open(path);
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        bool runsAgain;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"rows written", [&] { database.execute(u"insert into parent values (2)"_qs); }, false},
+        {"rows written by another connection", [&] { other.execute(u"insert into parent values (3)"_qs); }, false},
+        {"a table made", [&] { database.execute(u"create table made (x text)"_qs); }, true},
+        {"a column added by another connection", [&] { other.execute(u"alter table made add column y integer"_qs); },
+         true},
+        {"a table dropped in a transaction",
+         [&] {
+             database.beginTransaction();
+             database.execute(u"drop table made"_qs);
+         },
+         true},
+        // The check passed inside the transaction: after the rollback the
+        // table is there again.
+        {"that transaction rolled back", [&] { database.rollback(); }, true},
+        {"a temporary table made", [&] { database.execute(u"create temp table scratch (x)"_qs); }, true},
+        {"the connection opened again", [&] { database.open(path); }, true},
+    };
+    int runs = 0;
+    const auto check = [&] { database.checkSchemaOnce(u"made"_qs, [&] { ++runs; }); };
+    check();
+    ASSERT_EQ(runs, 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const int before = runs;
+        check();
+        EXPECT_EQ(runs - before, c.runsAgain ? 1 : 0);
+        check();
+        EXPECT_EQ(runs - before, c.runsAgain ? 1 : 0);
+    }
+
+    // A check that fails is not remembered.
+    const auto failing = [] { throw DatabaseError(u"no"_qs); };
+    EXPECT_THROW(database.checkSchemaOnce(u"failing"_qs, failing), DatabaseError);
+    EXPECT_THROW(database.checkSchemaOnce(u"failing"_qs, failing), DatabaseError);
+}
+
+TEST_F(SqlQueryTest, AReadTransactionHoldsOneStateOfTheFileUntilItEnds)
+{
+    SqlDatabase writer;
+    writer.open(path);
+    writer.setBusyTimeout(0);
+    {
+        const SqlReadTransaction read(database);
+        EXPECT_TRUE(database.inTransaction());
+        EXPECT_EQ(rawBytes(u"select count(*) from parent"_qs), QByteArray("1"));
+        // Another connection cannot change what the read sees.
+        try {
+            writer.execute(u"insert into parent values (2)"_qs);
+            ADD_FAILURE() << "the write was not held back";
+        } catch (const DatabaseError &error) {
+            EXPECT_TRUE(error.isBusy());
+        }
+        EXPECT_EQ(rawBytes(u"select count(*) from parent"_qs), QByteArray("1"));
+    }
+    EXPECT_FALSE(database.inTransaction());
+    writer.execute(u"insert into parent values (2)"_qs);
+    EXPECT_EQ(rawBytes(u"select count(*) from parent"_qs), QByteArray("2"));
+
+    // Inside a transaction already open it leaves that transaction alone.
+    {
+        SqlTransaction transaction(database);
+        database.execute(u"insert into parent values (3)"_qs);
+        {
+            const SqlReadTransaction read(database);
+            EXPECT_EQ(rawBytes(u"select count(*) from parent"_qs), QByteArray("3"));
+        }
+        EXPECT_TRUE(database.inTransaction());
+        transaction.commit();
+    }
+    EXPECT_EQ(rawBytes(u"select count(*) from parent"_qs), QByteArray("3"));
+
+    // A failure inside it still ends it.
+    try {
+        const SqlReadTransaction read(database);
+        rawBytes(u"select nosuchcolumn from parent"_qs);
+    } catch (const DatabaseError &) {
+    }
+    EXPECT_FALSE(database.inTransaction());
 }
 
 } // namespace
