@@ -1,9 +1,11 @@
-// From the program's start to its login window on the screen, beside the
-// floor: a tiny program that shows an empty Qt 6 dialog. Each run starts the
-// process on an X server of the benchmark's own (Xvfb, no window manager, so
-// that every window mapped at the top is told to the root window) and stops
-// the clock when the window with the expected title is mapped; the process is
-// then killed. Both programs are measured the same way.
+// From the program's start to its login window on the screen, beside two
+// floors: a tiny program that shows an empty Qt 6 dialog, and the same
+// program showing the login window's texts and fields and nothing else. Each
+// run starts the process on an X server of the benchmark's own (Xvfb, no
+// window manager, so that every window mapped at the top is told to the root
+// window) with a session bus of its own, and stops the clock when the window
+// with the expected title is mapped; the process is then killed. All are
+// measured the same way.
 //
 // The program runs on a copy of the delivered cheque.db and on one with
 // 1,000,000 issued cheques (164 MiB), each after a clean end (the mark beside
@@ -177,10 +179,68 @@ std::vector<std::string> environmentWith(const std::vector<std::pair<std::string
     return variables;
 }
 
-// Starts `program`, waits for its window titled `title` and kills it; the
-// time from the start to the window mapped, or nothing when it never came.
-std::optional<double> secondsToWindow(const std::string &program, const QByteArray &title,
-                                      std::vector<std::string> environment)
+// A session bus of the benchmark's own, as every desktop has one. Without
+// it each Qt program, the floors as well, would start a helper that looks
+// for a bus and fails: time no user's start spends. Where dbus-daemon is
+// missing the programs run without a bus, all alike.
+class SessionBus
+{
+public:
+    SessionBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            return;
+        const std::string path = daemon.toStdString();
+        std::vector<std::string> arguments{path, "--session", "--nofork",
+                                           "--print-address=" + std::to_string(pipeEnds[1])};
+        std::vector<char *> argv;
+        for (std::string &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const bool started = posix_spawn(&m_daemon, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+        ::close(pipeEnds[1]);
+        char address[512] = {};
+        const ssize_t read = started ? ::read(pipeEnds[0], address, sizeof address - 1) : 0;
+        ::close(pipeEnds[0]);
+        if (read > 0)
+            m_address = std::string(address, size_t(read));
+        while (!m_address.empty() && (m_address.back() == '\n' || m_address.back() == ' '))
+            m_address.pop_back();
+    }
+    ~SessionBus()
+    {
+        if (m_daemon > 0) {
+            ::kill(m_daemon, SIGTERM);
+            ::waitpid(m_daemon, nullptr, 0);
+        }
+    }
+    const std::string &address() const { return m_address; }
+
+private:
+    pid_t m_daemon = 0;
+    std::string m_address;
+};
+
+// What every started program runs with: the benchmark's display and bus.
+std::vector<std::pair<std::string, std::string>> desktop()
+{
+    static SessionBus bus;
+    std::vector<std::pair<std::string, std::string>> variables{{"DISPLAY", display().name()},
+                                                               {"QT_QPA_PLATFORM", "xcb"}};
+    if (!bus.address().empty())
+        variables.emplace_back("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    return variables;
+}
+
+// Starts `program` with `arguments`, waits for its window titled `title`
+// and kills it; the time from the start to the window mapped, or nothing
+// when it never came.
+std::optional<double> secondsToWindow(const std::string &program, std::vector<std::string> arguments,
+                                      const QByteArray &title, std::vector<std::string> environment)
 {
     Display &screen = display();
     screen.drain();
@@ -188,11 +248,14 @@ std::optional<double> secondsToWindow(const std::string &program, const QByteArr
     for (std::string &variable : environment)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string name = program;
-    char *argv[] = {name.data(), nullptr};
+    arguments.insert(arguments.begin(), program);
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
     const Clock::time_point started = Clock::now();
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
         return std::nullopt;
     const bool shown = screen.waitForMapped(title, std::chrono::seconds(30));
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
@@ -201,16 +264,20 @@ std::optional<double> secondsToWindow(const std::string &program, const QByteArr
     return shown ? std::optional<double>(seconds) : std::nullopt;
 }
 
-void EmptyQtDialog(benchmark::State &state)
+// state.range(0): 0 for the empty dialog, 1 for the one with the login
+// window's texts.
+void QtDialog(benchmark::State &state)
 {
     if (!display().ready()) {
         state.SkipWithError("Xvfb is not installed or did not start");
         return;
     }
-    const std::vector<std::string> environment =
-        environmentWith({{"DISPLAY", display().name()}, {"QT_QPA_PLATFORM", "xcb"}});
+    const std::vector<std::string> environment = environmentWith(desktop());
+    std::vector<std::string> arguments;
+    if (state.range(0) == 1)
+        arguments.emplace_back("--texts");
     for (auto _ : state) {
-        const std::optional<double> seconds = secondsToWindow(EMPTY_QT_DIALOG, "empty dialog", environment);
+        const std::optional<double> seconds = secondsToWindow(EMPTY_QT_DIALOG, arguments, "empty dialog", environment);
         if (!seconds) {
             state.SkipWithError("the dialog did not show");
             return;
@@ -271,14 +338,15 @@ void ProgramToLoginWindow(benchmark::State &state)
     }
     const ProgramFolderCopy &folder = folderWith(int(state.range(0)));
     const bool cleanEnd = state.range(1) == 1;
-    const std::vector<std::string> environment = environmentWith({
-        {"DISPLAY", display().name()},
-        {"QT_QPA_PLATFORM", "xcb"},
-        {"CHEQUE_PROGRAM_DIR", folder.folder.toStdString()},
-        {"XDG_CONFIG_HOME", folder.config.path().toStdString()},
-        {"XDG_RUNTIME_DIR", folder.runtime.path().toStdString()},
-        {"CHEQUE_CREDENTIAL_BACKEND", "sealed"},
-    });
+    std::vector<std::pair<std::string, std::string>> variables = desktop();
+    variables.insert(variables.end(),
+                     {
+                         {"CHEQUE_PROGRAM_DIR", folder.folder.toStdString()},
+                         {"XDG_CONFIG_HOME", folder.config.path().toStdString()},
+                         {"XDG_RUNTIME_DIR", folder.runtime.path().toStdString()},
+                         {"CHEQUE_CREDENTIAL_BACKEND", "sealed"},
+                     });
+    const std::vector<std::string> environment = environmentWith(variables);
     const QByteArray title = QStringLiteral("ورود به نرم افزار").toUtf8();
     for (auto _ : state) {
         // The mark the program leaves at its clean end, or none, as after a
@@ -287,7 +355,7 @@ void ProgramToLoginWindow(benchmark::State &state)
             WriteCleanEndMark(folder.database());
         else
             QFile::remove(CleanEndMarkPath(folder.database()));
-        const std::optional<double> seconds = secondsToWindow(CHEQUE_PROGRAM, title, environment);
+        const std::optional<double> seconds = secondsToWindow(CHEQUE_PROGRAM, {}, title, environment);
         if (!seconds) {
             state.SkipWithError("the login window did not show");
             return;
@@ -299,7 +367,7 @@ void ProgramToLoginWindow(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(EmptyQtDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(QtDialog)->ArgName("texts")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ProgramToLoginWindow)
     ->ArgNames({"cheques", "clean_end"})
     ->Args({0, 1})
