@@ -119,6 +119,68 @@ update tip set tip = 'راهنماي کامل نرم افزار با زدن «ر
         // amounts; this index holds the amounts in a small part of the
         // table's pages, so the footer reads it instead of every row.
         {5, u"create index if not exists cheque_book_amount on cheque_book (amount);"_qs},
+        // The Sayad era: the reasons for payment the Sayad system knows, the
+        // type of the payee's ID, digital cheques (no leaf, never printed),
+        // the Sayad state of a cheque with the values it was registered with
+        // (printing a registered cheque prints those), and the history of
+        // its Sayad states. A cheque of no kind is a paper one; one without
+        // a Sayad state has not been registered.
+        {6, uR"(
+create table sayad_reason (
+  code   text primary key not null,
+  reason text not null,
+  active integer not null default 1 check (active in (0, 1))
+);
+insert into sayad_reason (code, reason) values
+('POSA', 'واريز حقوق'),
+('IOSP', 'امور بيمه خدمات'),
+('HIPA', 'امور درماني'),
+('ISAP', 'امور سرمايه گذاري و بورس'),
+('FXAP', 'امور ارزي در چارچوب ضوابط و مقررات'),
+('DRPA', 'پرداخت قرض و تاديه ديون'),
+('RTAP', 'امور بازنشستگي'),
+('MPTP', 'معاملات اموال منقول'),
+('IMPT', 'معاملات اموال غير منقول'),
+('LMAP', 'مديريت نقدينگي'),
+('CDAP', 'عوارض گمرکي'),
+('TCAP', 'تسويه مالياتي'),
+('GEAC', 'ساير خدمات دولتي'),
+('LRPA', 'تسهيلات و تعهدات'),
+('CCPA', 'توديع وثيقه'),
+('GPAC', 'هزينه عمومي و امور روزمره'),
+('CPAC', 'کمکهاي خيريه'),
+('GPPC', 'خريد کالا'),
+('SPAC', 'خريد خدمات');
+
+alter table cheque_book add column reason_code text references sayad_reason (code);
+alter table cheque_book add column payee_id_type text check (payee_id_type in ('natural', 'legal', 'foreign'));
+alter table cheque_book add column cheque_kind text check (cheque_kind in ('paper', 'digital'));
+alter table cheque_book add column sayad_state text
+  check (sayad_state in ('registered', 'confirmed', 'rejected', 'transferred', 'cleared', 'returned'));
+alter table cheque_book add column reg_amount integer;
+alter table cheque_book add column reg_chq_date text;
+alter table cheque_book add column reg_vajh text;
+alter table cheque_book add column reg_payee_id text;
+alter table cheque_book add column reg_payee_id_type text;
+alter table cheque_book add column reg_reason_code text;
+create index cheque_book_sayad_state on cheque_book (sayad_state);
+
+create table sayad_state_log (
+  id             integer primary key not null,
+  cheque_id      text not null references cheque_book (id) on delete cascade,
+  state          text not null check (state in ('registered', 'unregistered', 'confirmed', 'rejected',
+                                                'transferred', 'cleared', 'returned')),
+  state_date     text not null,
+  state_time     text,
+  state_user     text,
+  note           text,
+  holder_name    text,
+  holder_id      text,
+  holder_id_type text check (holder_id_type in ('natural', 'legal', 'foreign')),
+  reason_code    text
+);
+create index sayad_state_log_cheque on sayad_state_log (cheque_id);
+)"_qs},
     };
     return steps;
 }

@@ -366,11 +366,11 @@ TEST_F(UpgradeTest, AnOlderDatabaseIsBackedUpAndUpgradedOnceWithItsRowsIntact)
 
 TEST_F(UpgradeTest, TheIssuedChequesFooterIsReadFromAnIndexOnceUpgraded)
 {
-    // The previous version: every step but the newest.
+    // The version before the footer's index.
     {
         SqlDatabase previous;
         previous.open(database());
-        UpgradeSchema(previous, NewestSchemaStep() - 1);
+        UpgradeSchema(previous, 4);
         previous.execute(u"insert into cheque_book (id, amount, bank_id, status) values "
                          u"('140300002', 1500000, 1, 'voided'), ('140300003', 7, 1, null)"_qs);
     }
