@@ -87,6 +87,77 @@ QString CheckedPayeeId(const QString &text)
     throw IdentityNumberError(u"شناسه گيرنده بايد کد ملي ده رقمي شخص حقيقي يا شناسه ملي يازده رقمي شخص حقوقي باشد."_qs);
 }
 
+const QList<PayeeIdType> &PayeeIdTypes()
+{
+    static const QList<PayeeIdType> types{PayeeIdType::Natural, PayeeIdType::Legal, PayeeIdType::Foreign};
+    return types;
+}
+
+QString PayeeIdTypeCode(PayeeIdType type)
+{
+    switch (type) {
+    case PayeeIdType::Natural:
+        return u"natural"_qs;
+    case PayeeIdType::Legal:
+        return u"legal"_qs;
+    case PayeeIdType::Foreign:
+        return u"foreign"_qs;
+    }
+    return {};
+}
+
+std::optional<PayeeIdType> PayeeIdTypeFromCode(const QString &code)
+{
+    for (const PayeeIdType type : PayeeIdTypes()) {
+        if (PayeeIdTypeCode(type) == code)
+            return type;
+    }
+    return std::nullopt;
+}
+
+QString PayeeIdTypeName(PayeeIdType type)
+{
+    switch (type) {
+    case PayeeIdType::Natural:
+        return u"شخص حقيقي"_qs;
+    case PayeeIdType::Legal:
+        return u"شخص حقوقي"_qs;
+    case PayeeIdType::Foreign:
+        return u"اتباع خارجي"_qs;
+    }
+    return {};
+}
+
+std::optional<PayeeIdType> RecognisedPayeeIdType(const QString &text)
+{
+    switch (CompactDigits(text).size()) {
+    case 10:
+        return PayeeIdType::Natural;
+    case 11:
+        return PayeeIdType::Legal;
+    case 12:
+        return PayeeIdType::Foreign;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString CheckedPayeeId(const QString &text, PayeeIdType type)
+{
+    switch (type) {
+    case PayeeIdType::Natural:
+        return CheckedNationalCode(text);
+    case PayeeIdType::Legal:
+        return CheckedLegalEntityId(text);
+    case PayeeIdType::Foreign:
+        break;
+    }
+    const QString code = CompactDigits(text);
+    if (code.size() != 12 || !allDigits(code))
+        throw IdentityNumberError(u"کد فراگير اتباع خارجي بايد دوازده رقم باشد."_qs);
+    return code;
+}
+
 QString CheckedSheba(const QString &text)
 {
     const QString sheba = CompactDigits(text).toUpper();

@@ -2,7 +2,10 @@
 
 #include "platform/notify/UserError.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // The identifiers a cheque carries since the Sayad system, read as a user
 // types them: Persian and Arabic-Indic digits count as digits, blanks and
@@ -29,6 +32,27 @@ QString CheckedLegalEntityId(const QString &text);
 // The payee's ID on a cheque: a national code (10 digits) or a legal
 // entity's national ID (11 digits).
 QString CheckedPayeeId(const QString &text);
+
+// Who a payee's ID belongs to: a person (the 10-digit national code), a legal
+// entity (the 11-digit national ID) or a foreign national (the 12-digit
+// comprehensive code given to foreign nationals, which carries no check digit
+// the program knows: its length and digits are what is checked).
+enum class PayeeIdType { Natural, Legal, Foreign };
+
+// Every type, in the order the windows list them.
+const QList<PayeeIdType> &PayeeIdTypes();
+// The stored text of a type (cheque_book.payee_id_type): natural, legal,
+// foreign.
+QString PayeeIdTypeCode(PayeeIdType type);
+// The type a stored text names; nothing for a null, empty or unknown one.
+std::optional<PayeeIdType> PayeeIdTypeFromCode(const QString &code);
+// The type as the windows and the printed pages name it.
+QString PayeeIdTypeName(PayeeIdType type);
+// The type an ID's length tells (10, 11 or 12 digits, read as CompactDigits
+// reads them); nothing for any other length.
+std::optional<PayeeIdType> RecognisedPayeeIdType(const QString &text);
+// The ID checked as an ID of `type`, as it is stored.
+QString CheckedPayeeId(const QString &text, PayeeIdType type);
 
 // A Sheba (Iranian IBAN): "IR" and 24 digits whose check digits (the two
 // after "IR") make the whole, read as ISO 13616 asks, 1 modulo 97.

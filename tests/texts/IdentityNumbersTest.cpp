@@ -61,7 +61,7 @@ TEST(IdentityNumbers, LegalEntityIdsAndPayeeIds)
               {"22222222222", nullptr, "معتبر نيست"},
               {"1010030274", nullptr, "يازده رقم"},
           });
-    check(CheckedPayeeId,
+    check([](const QString &text) { return CheckedPayeeId(text); },
           {
               {"0499370899", "0499370899", ""},
               {"10100302746", "10100302746", ""},
@@ -70,6 +70,35 @@ TEST(IdentityNumbers, LegalEntityIdsAndPayeeIds)
               {"123456789012", nullptr, "ده رقمي"},
               {"", nullptr, "ده رقمي"},
           });
+}
+
+TEST(IdentityNumbers, PayeeIdsOfEachType)
+{
+    // The type an ID's length tells, as the register offers it.
+    const std::pair<const char *, std::optional<PayeeIdType>> lengths[] = {
+        {"0499370899", PayeeIdType::Natural},
+        {"10100302746", PayeeIdType::Legal},
+        {"۱۲۳۴۵۶۷۸۹۰۱۲", PayeeIdType::Foreign},
+        {"1234-5678-9012", PayeeIdType::Foreign},
+        {"123456789", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &[typed, type] : lengths)
+        EXPECT_EQ(RecognisedPayeeIdType(QString::fromUtf8(typed)), type) << typed;
+
+    const auto as = [](PayeeIdType type) { return [type](const QString &text) { return CheckedPayeeId(text, type); }; };
+    check(as(PayeeIdType::Foreign),
+          {
+              {"۱۲۳۴ ۵۶۷۸ ۹۰۱۲", "123456789012", ""},
+              {"12345678901", nullptr, "دوازده رقم"},
+              {"12345678901a", nullptr, "دوازده رقم"},
+          });
+    check(as(PayeeIdType::Natural), {{"0499370899", "0499370899", ""}, {"10100302746", nullptr, "ده رقم"}});
+    check(as(PayeeIdType::Legal), {{"10100302746", "10100302746", ""}, {"0499370899", nullptr, "يازده رقم"}});
+
+    for (const PayeeIdType type : PayeeIdTypes())
+        EXPECT_EQ(PayeeIdTypeFromCode(PayeeIdTypeCode(type)), type);
+    EXPECT_EQ(PayeeIdTypeFromCode(u"bearer"_qs), std::nullopt);
 }
 
 TEST(IdentityNumbers, ShebaNumbers)
