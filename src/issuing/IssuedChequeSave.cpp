@@ -3,10 +3,14 @@
 #include "accounts/AccountNames.h"
 #include "accounts/ChequeLeaves.h"
 #include "accounts/ChequeStatus.h"
+#include "accounts/SayadCheque.h"
+#include "accounts/SayadReasons.h"
+#include "accounts/SayadStates.h"
 #include "data/register/RegisterRowWrite.h"
 #include "issuing/IssuedChequeRules.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/notify/BidiText.h"
 #include "texts/IdentityNumbers.h"
 #include "texts/Rials.h"
 #include "texts/SolarHijri.h"
@@ -48,7 +52,8 @@ std::optional<Refusal> checkAccountAndLeaf(SqlDatabase &database, IssuedChequeRo
 {
     QVariantMap &values = cheque.values;
     const QVariant account = values.value(u"bank_acc"_qs);
-    if (account.isNull()) {
+    // A digital cheque is no leaf of a book.
+    if (account.isNull() || IsDigitalCheque(values)) {
         setKeepingNull(values, u"book_id"_qs, QVariant());
         setKeepingNull(values, u"leaf_no"_qs, QVariant());
         return std::nullopt;
@@ -68,25 +73,71 @@ std::optional<Refusal> checkAccountAndLeaf(SqlDatabase &database, IssuedChequeRo
     return std::nullopt;
 }
 
+// The payee's ID with its type: the type chosen, or the one its length
+// tells; both stored as read.
+std::optional<Refusal> checkPayeeId(QVariantMap &values)
+{
+    QString payeeId = values.value(u"payee_id"_qs).toString().trimmed();
+    std::optional<PayeeIdType> type;
+    if (!payeeId.isEmpty()) {
+        type = PayeeIdTypeFromCode(values.value(u"payee_id_type"_qs).toString());
+        if (!type)
+            type = RecognisedPayeeIdType(payeeId);
+        if (!type)
+            return Refusal{u"شناسه گيرنده بايد کد ملي ده رقمي شخص حقيقي، شناسه ملي يازده رقمي شخص حقوقي "
+                           u"يا کد فراگير دوازده رقمي اتباع خارجي باشد."_qs,
+                           u"payee_id"_qs};
+        try {
+            payeeId = CheckedPayeeId(payeeId, *type);
+        } catch (const IdentityNumberError &error) {
+            return Refusal{error.message(), u"payee_id"_qs};
+        }
+    }
+    setKeepingNull(values, u"payee_id"_qs, payeeId.isEmpty() ? QVariant() : QVariant(payeeId));
+    setKeepingNull(values, u"payee_id_type"_qs, type ? QVariant(PayeeIdTypeCode(*type)) : QVariant());
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkReason(const IssuedChequeContext &context, IssuedChequeRow &cheque)
+{
+    QVariantMap &values = cheque.values;
+    const QString code = values.value(u"reason_code"_qs).toString().trimmed().toUpper();
+    setKeepingNull(values, u"reason_code"_qs, code.isEmpty() ? QVariant() : QVariant(code));
+    if (code.isEmpty())
+        return std::nullopt;
+    const std::optional<SayadReason> reason = FindSayadReason(context.database, code);
+    if (!reason)
+        return Refusal{
+            QStringLiteral("بابت «%1» در فهرست بابت هاي صياد نيست؛ آن را از فهرست انتخاب کنيد.").arg(Isolated(code)),
+            u"reason_code"_qs};
+    // A reason no longer offered stays on the cheques that carry it.
+    if (!reason->active && code != cheque.original.value(u"reason_code"_qs).toString())
+        return Refusal{QStringLiteral("بابت «%1» ديگر به کار نمي رود؛ بابت ديگري انتخاب کنيد.").arg(reason->text),
+                       u"reason_code"_qs};
+    return std::nullopt;
+}
+
 std::optional<Refusal> checkSayad(const IssuedChequeContext &context, IssuedChequeRow &cheque)
 {
     QVariantMap &values = cheque.values;
     const bool bearer = values.value(u"hamel"_qs).toInt() == 1;
-    const bool registered = values.value(u"sayad_registered"_qs).toInt() == 1;
     QString sayadId = values.value(u"sayad_id"_qs).toString().trimmed();
-    QString payeeId = values.value(u"payee_id"_qs).toString().trimmed();
     try {
         if (!sayadId.isEmpty())
             sayadId = CheckedSayadId(sayadId);
     } catch (const IdentityNumberError &error) {
         return Refusal{error.message(), u"sayad_id"_qs};
     }
-    try {
-        if (!payeeId.isEmpty())
-            payeeId = CheckedPayeeId(payeeId);
-    } catch (const IdentityNumberError &error) {
-        return Refusal{error.message(), u"payee_id"_qs};
-    }
+    if (!sayadId.isEmpty() && bearer)
+        return Refusal{u"چک صيادي در وجه حامل صادر نمي شود: هر چک صيادي به نام گيرنده و با شناسه او در سامانه صياد "
+                       u"ثبت مي شود. تيک «حامل» را برداريد و نام و شناسه گيرنده را وارد کنيد."_qs,
+                       u"hamel"_qs};
+    if (sayadId.isEmpty() && IsDigitalCheque(values))
+        return Refusal{u"چک ديجيتال شناسه صياد دارد؛ شناسه صياد آن را وارد کنيد."_qs, u"sayad_id"_qs};
+    if (std::optional<Refusal> refusal = checkPayeeId(values))
+        return refusal;
+    if (std::optional<Refusal> refusal = checkReason(context, cheque))
+        return refusal;
     if (!sayadId.isEmpty()) {
         SqlQuery other(context.database);
         other.prepare(u"select id from cheque_book where sayad_id = :sayad and id <> :self"_qs);
@@ -96,21 +147,83 @@ std::optional<Refusal> checkSayad(const IssuedChequeContext &context, IssuedCheq
             return Refusal{u"اين شناسه صياد براي چک شماره "_qs + other.value(0).toString() + u" ثبت شده است"_qs,
                            u"sayad_id"_qs};
     }
+    setKeepingNull(values, u"sayad_id"_qs, sayadId.isEmpty() ? QVariant() : QVariant(sayadId));
+    return std::nullopt;
+}
+
+// What a registered cheque was registered with: its kept values, or, for
+// one registered before they were kept, the values it had when read.
+QVariantMap registeredValues(const IssuedChequeRow &cheque)
+{
+    const QVariantMap &original = cheque.original;
+    QVariantMap registered;
+    const bool kept = !original.value(u"reg_amount"_qs).isNull();
+    for (const QString &column : RegisteredColumns())
+        registered.insert(column, kept ? original.value(u"reg_"_qs + column) : RegisteredValue(original, column));
+    return registered;
+}
+
+// The registration of the cheque: ticked, kept with the values it is
+// registered with; a registered value changed asks, and takes the
+// registration away. Fills `logged` with the step the Sayad history keeps.
+std::optional<Refusal> checkRegistration(const IssuedChequeContext &context, IssuedChequeRow &cheque,
+                                         const std::function<bool(IssuedChequeQuestion, const QString &)> &asked,
+                                         std::optional<SayadLogEntry> &logged)
+{
+    QVariantMap &values = cheque.values;
+    const bool was = !cheque.inserting && cheque.original.value(u"sayad_registered"_qs).toInt() == 1;
+    bool registered = values.value(u"sayad_registered"_qs).toInt() == 1;
+    const auto step = [&](const QString &state, const QString &note) {
+        logged = SayadLogEntry{state, context.today, context.time, context.user, note, {}, {}, {}, {}};
+    };
+    if (was && registered) {
+        const QStringList changed = ChangedRegisteredValues(values, registeredValues(cheque));
+        if (!changed.isEmpty()) {
+            QStringList names;
+            for (const QString &column : changed)
+                names.append(RegisteredValueName(column));
+            if (!asked(IssuedChequeQuestion::RegisteredValueChanged,
+                       u"اين چک در سامانه صياد ثبت شده است. با تغيير "_qs + names.join(u"، "_qs)
+                           + u" ثبت آن برداشته مي شود و چک بايد دوباره در صياد ثبت شود. ادامه مي دهيد؟"_qs))
+                return Refusal{{}, changed.constFirst()};
+            registered = false;
+            values.insert(u"sayad_registered"_qs, 0);
+            step(kUnregisteredLogState, u"تغيير "_qs + names.join(u"، "_qs));
+        }
+    } else if (was) {
+        step(kUnregisteredLogState, {});
+    }
     QString sayadDate = values.value(u"sayad_date"_qs).toString();
     if (registered) {
-        if (sayadId.isEmpty())
+        if (values.value(u"sayad_id"_qs).isNull())
             return Refusal{u"براي ثبت در سامانه صياد شناسه صياد چک را وارد کنيد"_qs, u"sayad_id"_qs};
-        if (payeeId.isEmpty() && !bearer)
+        if (values.value(u"payee_id"_qs).isNull())
             return Refusal{u"براي ثبت در سامانه صياد شناسه ملي گيرنده را وارد کنيد"_qs, u"payee_id"_qs};
+        if (values.value(u"reason_code"_qs).isNull())
+            return Refusal{u"براي ثبت در سامانه صياد بابت چک را از فهرست بابت هاي صياد انتخاب کنيد"_qs,
+                           u"reason_code"_qs};
         if (sayadDate.isEmpty())
             sayadDate = context.today;
         if (!SolarHijri::IsShamsiDate(sayadDate))
             return Refusal{u"تاريخ ثبت صياد را درست و کامل وارد کنيد"_qs, u"sayad_date"_qs};
+        // The values it is registered with, kept the first time and for a
+        // cheque registered before they were kept.
+        if (!was || cheque.original.value(u"reg_amount"_qs).isNull()) {
+            for (const QString &column : RegisteredColumns())
+                values.insert(u"reg_"_qs + column, RegisteredValue(values, column));
+        }
+        if (!was) {
+            values.insert(u"sayad_state"_qs, SayadStateCode(SayadState::Registered));
+            step(SayadStateCode(SayadState::Registered), {});
+        }
     } else {
         sayadDate.clear();
+        for (const QString &column : RegisteredColumns())
+            setKeepingNull(values, u"reg_"_qs + column, QVariant());
+        // Taken away, the cheque is back before its registration.
+        if (was)
+            values.insert(u"sayad_state"_qs, QVariant());
     }
-    setKeepingNull(values, u"sayad_id"_qs, sayadId.isEmpty() ? QVariant() : QVariant(sayadId));
-    setKeepingNull(values, u"payee_id"_qs, payeeId.isEmpty() ? QVariant() : QVariant(payeeId));
     setKeepingNull(values, u"sayad_registered"_qs,
                    registered                                          ? QVariant(1)
                        : values.value(u"sayad_registered"_qs).isNull() ? QVariant()
@@ -119,14 +232,56 @@ std::optional<Refusal> checkSayad(const IssuedChequeContext &context, IssuedCheq
     return std::nullopt;
 }
 
+bool printedBefore(SqlDatabase &database, const QString &chequeId)
+{
+    if (chequeId.isEmpty())
+        return false;
+    SqlQuery query(database);
+    query.prepare(u"select 1 from print_log where cheque_id = :cheque limit 1"_qs);
+    query.bindValue(u":cheque"_qs, chequeId);
+    return query.next();
+}
+
+// A step of the cheque in the Sayad system, put into its values: a
+// registration ticks the box (checked as the box is), the others set its
+// Sayad state, and clearing or returning sets its status too.
+std::optional<Refusal> takeSayadStep(const IssuedChequeContext &context, IssuedChequeRow &cheque)
+{
+    SayadStep &step = *cheque.sayadStep;
+    QVariantMap &values = cheque.values;
+    const QVariantMap &original = cheque.original;
+    const SayadState from = cheque.inserting
+        ? SayadState::Issued
+        : EffectiveSayadState(original.value(u"sayad_state"_qs).toString(), original.value(u"status"_qs).toString(),
+                              printedBefore(context.database, original.value(u"id"_qs).toString()));
+    if (const QString refusal = SayadStepRefusal(context.database, from, step); !refusal.isEmpty())
+        return Refusal{refusal, u"sayad_state"_qs};
+    if (step.state == SayadState::Registered) {
+        values.insert(u"sayad_registered"_qs, 1);
+        return std::nullopt;
+    }
+    values.insert(u"sayad_state"_qs, SayadStateCode(step.state));
+    if (step.state == SayadState::Cleared || step.state == SayadState::Returned) {
+        values.insert(u"status"_qs,
+                      StatusCode(step.state == SayadState::Cleared ? ChequeStatus::Cleared : ChequeStatus::Returned));
+        if (cheque.statusNote.isEmpty())
+            cheque.statusNote = step.note;
+    }
+    return std::nullopt;
+}
+
 // The checks in the order the user meets them; a question's stop is a
 // refusal without a message.
-std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow &cheque, const IssuedChequeAsk &ask)
+std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow &cheque, const IssuedChequeAsk &ask,
+                             std::optional<SayadLogEntry> &logged)
 {
     QVariantMap &values = cheque.values;
-    const auto asked = [&ask](IssuedChequeQuestion question, const QString &message) {
-        return !ask || ask(question, message);
-    };
+    const std::function<bool(IssuedChequeQuestion, const QString &)> asked =
+        [&ask](IssuedChequeQuestion question, const QString &message) { return !ask || ask(question, message); };
+    if (cheque.sayadStep) {
+        if (std::optional<Refusal> refusal = takeSayadStep(context, cheque))
+            return refusal;
+    }
     if (values.value(u"perfix"_qs).isNull())
         values.insert(u"perfix"_qs, u""_qs);
     const QString bank = values.value(u"bank_id"_qs).toString().trimmed();
@@ -172,7 +327,9 @@ std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow
               u"حامل تيک نخورده است در حاليکه در قسمت وجه حامل پر شده است"_qs);
     if (std::optional<Refusal> refusal = checkAccountAndLeaf(context.database, cheque))
         return refusal;
-    return checkSayad(context, cheque);
+    if (std::optional<Refusal> refusal = checkSayad(context, cheque))
+        return refusal;
+    return checkRegistration(context, cheque, asked, logged);
 }
 
 } // namespace
@@ -192,7 +349,8 @@ QString IssuedAmountRefusal(const QVariant &amount)
 IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChequeRow &cheque,
                                    const IssuedChequeAsk &ask)
 {
-    if (const std::optional<Refusal> refusal = check(context, cheque, ask))
+    std::optional<SayadLogEntry> logged;
+    if (const std::optional<Refusal> refusal = check(context, cheque, ask, logged))
         return {false, refusal->message, refusal->field, {}};
 
     QVariantMap &values = cheque.values;
@@ -212,5 +370,23 @@ IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChe
     const ChequeStatus status = StatusFromCode(values.value(u"status"_qs).toString());
     if (cheque.inserting || status != StatusFromCode(cheque.original.value(u"status"_qs).toString()))
         RecordStatusChange(context.database, id, {status, context.today, context.user, cheque.statusNote});
+    // The step taken is kept as the user gave it; a registration ticked in
+    // the box, or taken away, as the save found it.
+    if (cheque.sayadStep && cheque.sayadStep->state != SayadState::Registered) {
+        const SayadStep &step = *cheque.sayadStep;
+        logged = SayadLogEntry{SayadStateCode(step.state),
+                               context.today,
+                               context.time,
+                               context.user,
+                               step.note,
+                               step.holderName,
+                               step.holderId,
+                               step.holderIdType ? PayeeIdTypeCode(*step.holderIdType) : QString(),
+                               step.reasonCode};
+    } else if (cheque.sayadStep && logged) {
+        logged->note = cheque.sayadStep->note;
+    }
+    if (logged)
+        RecordSayadStep(context.database, id, *logged);
     return {true, {}, {}, id};
 }

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "accounts/SayadStates.h"
+
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class SqlDatabase;
 
 // The one writer of the issued cheques (cheque_book): the checks before a
 // cheque is saved, in their order and with their messages, then its leaf,
-// its Sayad fields, its register number, the row written and its status
-// history. No window: a refusal comes back with the column to mend, and a
+// its Sayad fields, its register number, the row written and its status and
+// Sayad histories.
+//
+// The Sayad rules: a cheque with a Sayad identifier is never a bearer one; a
+// digital cheque has a Sayad identifier and no leaf; a cheque is registered
+// with its payee's ID and a reason for payment, and the values it was
+// registered with are kept beside it (reg_*): changing one of them asks, and
+// takes the registration away. No window: a refusal comes back with the column to mend, and a
 // question the user must answer is asked through the caller.
 
 // Who saves, and when.
@@ -23,6 +32,7 @@ struct IssuedChequeContext
     // "cheque_book_id_pay", given the row about to be written. Without it a
     // new cheque keeps the id its row holds.
     std::function<QString(const QVariantMap &row)> registerNumber = {};
+    QString time = {}; // HH:mm:ss, kept with a step of the Sayad history
 };
 
 // The cheque being saved: every column of cheque_book as edited, the values
@@ -34,6 +44,9 @@ struct IssuedChequeRow
     QVariantMap original;
     bool inserting = true;
     QString statusNote;
+    // A step of the cheque in the Sayad system taken with this save; only
+    // the steps that can follow its state are taken.
+    std::optional<SayadStep> sayadStep = {};
 };
 
 // What the save may ask the user on its way.
@@ -44,6 +57,10 @@ enum class IssuedChequeQuestion {
     RepeatedNumber,
     // The payee is «حامل» but the bearer box is not ticked: told, not asked.
     BearerNamedWithoutFlag,
+    // A value the cheque was registered in the Sayad system with (amount,
+    // date, payee, payee's ID, reason) was changed (Yes/No); Yes takes the
+    // registration away, No stops the save.
+    RegisteredValueChanged,
 };
 // Shows `message` and returns whether the save goes on. Without one, every
 // question is taken as going on.

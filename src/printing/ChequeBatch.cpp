@@ -1,6 +1,6 @@
 #include "ChequeBatch.h"
 
-#include "accounts/ChequeStatus.h"
+#include "accounts/SayadCheque.h"
 #include "cheque/ChequeError.h"
 #include "cheque/JobLayouts.h"
 #include "platform/db/SqlDatabase.h"
@@ -76,8 +76,7 @@ BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
     BatchPlan plan;
     JobLayouts layouts(database);
     SqlQuery query(database);
-    query.prepare(u"select amount, case when with_date = 1 then coalesce(chq_date, '') else '' end, "
-                  u"coalesce(vajh, ''), bank_id, status from cheque_book where id = :id"_qs);
+    query.prepare(u"select "_qs + PrintableChequeColumns() + u", bank_id from cheque_book where id = :id"_qs);
     for (const QString &id : ids) {
         query.reset();
         query.bindValue(u":id"_qs, id);
@@ -85,27 +84,23 @@ BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
             plan.skipped.append({id, u"اين چک در دفتر نيست."_qs});
             continue;
         }
-        Rials amount = 0;
+        const QVariantMap cheque = query.record();
+        // Voided, digital, or registered in the Sayad system with other
+        // values than it now has: skipped, with the reason.
+        PrintableValues printed;
         try {
-            amount = StoredRials(query.value(0), id);
-        } catch (const StoredAmountError &error) {
+            printed = PrintableCheque(cheque);
+        } catch (const UserError &error) {
             plan.skipped.append({id, error.message()});
             continue;
         }
-        const QString date = query.value(1).toString();
-        const QString payee = query.value(2).toString();
-        const int bank = query.value(3).toInt();
-        const QString status = query.value(4).toString();
-        if (StatusFromCode(status) == ChequeStatus::Voided) {
-            plan.skipped.append({id, u"اين چک باطل شده است و چاپ نمي شود."_qs});
-            continue;
-        }
+        const int bank = cheque.value(u"bank_id"_qs).toInt();
         const ChequeDef *layout = layouts.ActiveForBank(bank);
         if (!layout) {
             plan.skipped.append({id, u"بانک اين چک نوع چک فعالي ندارد."_qs});
             continue;
         }
-        plan.cheques.append({id, id, layout->id, amount, date, payee});
+        plan.cheques.append({id, id, layout->id, printed.amount, printed.date, printed.payee});
     }
     return plan;
 }

@@ -4,6 +4,7 @@
 #include "accounts/ChequeLeaves.h"
 #include "accounts/ChequeStatus.h"
 #include "accounts/IssuedChequeList.h"
+#include "accounts/SayadCheque.h"
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequePrintInputFor.h"
 #include "data/DataModule.h"
@@ -392,6 +393,7 @@ bool IssuedChequesWindow::SaveRow(RegisterRow &row)
             case IssuedChequeQuestion::PastDate:
                 return MsgDlg(message, mtConfirmation, {mbYes, mbNo}) != mrNo;
             case IssuedChequeQuestion::RepeatedNumber:
+            case IssuedChequeQuestion::RegisteredValueChanged:
                 return MsgDlg(message, mtConfirmation, {mbYes, mbNo}) == mrYes;
             case IssuedChequeQuestion::BearerNamedWithoutFlag:
                 ShowMsg(message);
@@ -568,11 +570,11 @@ void IssuedChequesWindow::PrintChequeClick()
     const QVariantMap cheque = shownCheque();
     if (cheque.isEmpty())
         throw UserError(kNoSuchLayout);
-    RefuseVoidedCheque(cheque.value(u"status"_qs).toString());
-    // A new cheque without an amount yet opens with none; a stored amount that
-    // is not whole Rials is told, never rounded.
-    const QVariant stored = cheque.value(u"amount"_qs);
-    const Rials amount = stored.isNull() ? 0 : StoredRials(stored, cheque.value(u"id"_qs).toString());
+    // Not a voided or a digital cheque, nor a registered one whose values are
+    // no longer those it was registered with. A new cheque without an amount
+    // yet opens with none; a stored amount that is not whole Rials is told,
+    // never rounded.
+    const PrintableValues printed = PrintableCheque(cheque);
     const std::optional<ChequeDef> layout =
         ChequeDefTable::ReadActiveForBank(DM->Connection(), cheque.value(u"bank_id"_qs).toInt());
     if (!layout)
@@ -580,8 +582,7 @@ void IssuedChequesWindow::PrintChequeClick()
     // The options start as the layout stores them, Toman clear; the designer's
     // boxes change them for this printing only.
     const ChequePrintInput input =
-        ChequePrintInputFor(*layout, amount, cheque.value(u"chq_date"_qs).toString(),
-                            cheque.value(u"vajh"_qs).toString(), ChequeOptions::Stored(*layout));
+        ChequePrintInputFor(*layout, printed.amount, printed.date, printed.payee, ChequeOptions::Stored(*layout));
     const int page = currentPage();
     showPage(PrintPage);
     try {
