@@ -51,11 +51,11 @@ QList<SayadState> NextSayadStates(SayadState state);
 struct SayadStep
 {
     SayadState state = SayadState::Registered;
-    QString note;       // required for a rejection: why the payee rejected it
-    QString holderName; // a transfer's new holder
-    QString holderId;   // his ID, checked as holderIdType
-    std::optional<PayeeIdType> holderIdType;
-    QString reasonCode; // a transfer's reason
+    QString note = {};       // required for a rejection: why the payee rejected it
+    QString holderName = {}; // a transfer's new holder
+    QString holderId = {};   // his ID, checked as holderIdType
+    std::optional<PayeeIdType> holderIdType = {};
+    QString reasonCode = {}; // a transfer's reason
 };
 
 // The refusal of `step` from `from`, in Persian: a step that cannot follow,

@@ -237,6 +237,28 @@ TEST_F(PrintingTest, ACsvOfFiftyChequesGivesFiftyPagesWithTheirAmountsInWords)
               50);
 }
 
+TEST_F(PrintingTest, ABatchSkipsDigitalChequesAndPrintsWhatWasRegisteredInTheSayadSystem)
+{
+    exec(u"insert into cheque_book (id, chq_no, chq_date, with_date, amount, vajh, bank_id, sayad_id, cheque_kind, "
+         u"sayad_registered, reg_amount, reg_chq_date, reg_vajh, reg_payee_id, reg_payee_id_type, reg_reason_code, "
+         u"payee_id, payee_id_type, reason_code) values "
+         u"('140300001', '1', '14030512', 1, 1000, 'الف', 1, '1111222233334444', 'digital', null, null, null, null, "
+         u"null, null, null, null, null, null), "
+         u"('140300002', '2', '14030512', 1, 2000, 'ب', 1, '1111222233335555', null, 1, 2000, '14030512', 'ب', "
+         u"'10100302746', 'legal', 'GPPC', '10100302746', 'legal', 'GPPC'), "
+         // Registered with 3000; its amount changed since by another tool.
+         u"('140300003', '3', '14030512', 1, 3500, 'پ', 1, '1111222233336666', null, 1, 3000, '14030512', 'پ', "
+         u"'10100302746', 'legal', 'GPPC', '10100302746', 'legal', 'GPPC')"_qs);
+    const BatchPlan plan = PlanRegisterBatch(folder.database(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs});
+    ASSERT_EQ(plan.cheques.size(), 1);
+    EXPECT_EQ(plan.cheques[0].chequeId, u"140300002"_qs);
+    EXPECT_EQ(plan.cheques[0].amount, 2000);
+    ASSERT_EQ(plan.skipped.size(), 2);
+    EXPECT_EQ(plan.skipped[0].reason, u"اين چک ديجيتال است و برگ کاغذي ندارد؛ چاپ نمي شود."_qs);
+    EXPECT_TRUE(plan.skipped[1].reason.contains(u"مبلغ آن با آنچه ثبت شده يکي نيست"_qs))
+        << plan.skipped[1].reason.toStdString();
+}
+
 TEST_F(PrintingTest, ARegisterBatchListsWhatItSkipsLogsWhatItPrintsAndACancelLeavesNothing)
 {
     exec(u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id, status) values "
