@@ -22,6 +22,7 @@
 #include "ui/kit/hosting/HostedWindow.h"
 
 #include "accounts/DueCheques.h"
+#include "accounts/UnregisteredCheques.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/notify/ErrorText.h"
@@ -289,8 +290,14 @@ void MainWindow::FormShow()
         // Said in the status bar, so that it holds nothing up; a cheque the
         // list cannot read (an amount that is not whole Rials) is said there
         // too, and the start goes on to the site check.
+        // Cheques printed long ago and not registered in the Sayad system are
+        // told with them: the bank refuses such a cheque.
         try {
-            showStatusNotice(DueNotice(ReadDueCheques(DM->Connection(), Clock::today())));
+            const int hours = RegisterWithinHours();
+            const QString late =
+                UnregisteredNotice(CountUnregisteredCheques(DM->Connection(), Clock::now(), hours), hours);
+            const QString due = DueNotice(ReadDueCheques(DM->Connection(), Clock::today()));
+            showStatusNotice(late.isEmpty() ? due : due + u' ' + late);
         } catch (const UserError &error) {
             showStatusNotice(ErrorText(error));
         }

@@ -1,6 +1,7 @@
 #include "DatabaseCommands.h"
 
 #include "accounts/DueCheques.h"
+#include "accounts/UnregisteredCheques.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
 #include "data/safety/DatabaseCheck.h"
@@ -49,6 +50,15 @@ bool printLine(const QString &line)
     const QByteArray bytes = line.toUtf8() + '\n';
     return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
         && std::fflush(stdout) == 0;
+}
+
+// One line of tab-separated fields on standard output; tabs and line ends
+// inside a text would break the columns.
+bool printFields(QStringList fields)
+{
+    for (QString &field : fields)
+        field.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+    return printLine(fields.join(u'\t'));
 }
 
 // "--program-dir DIR" or "--program-dir=DIR" at most once, with `withDays`
@@ -176,17 +186,31 @@ int runDue(const QStringList &args)
             return failure(u"ساختار پايگاه داده هنوز به اين نسخه ارتقا نيافته است؛ يک بار برنامه را اجرا کنيد."_qs);
         const DueList due = ReadDueCheques(connection, Clock::today(), arguments->days.value_or(kDefaultDueDays));
         for (const DueCheque &cheque : due.cheques) {
-            // Tabs and line ends inside a text would break the columns.
-            const auto field = [](QString text) {
-                return text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
-            };
-            const QStringList fields{field(cheque.id),
-                                     field(cheque.chequeNo),
-                                     SolarHijri::SlashDate(cheque.date),
-                                     QString::number(cheque.amount),
-                                     field(cheque.payee),
-                                     field(cheque.bank)};
-            if (!printLine(fields.join(u'\t')))
+            if (!printFields({cheque.id, cheque.chequeNo, SolarHijri::SlashDate(cheque.date),
+                              QString::number(cheque.amount), cheque.payee, cheque.bank}))
+                return failure(u"خروجي استاندارد نوشته نشد."_qs);
+        }
+        return 0;
+    } catch (const UserError &error) {
+        return failure(error.message());
+    }
+}
+
+int runUnregistered(const QStringList &args)
+{
+    const std::optional<Arguments> arguments = readArguments(args);
+    if (!arguments || !arguments->operands.isEmpty())
+        return usage(u"unregistered"_qs, u"[--program-dir DIR]"_qs);
+    try {
+        SqlDatabase connection;
+        openProgramDatabase(connection, arguments->programFolder, SqlDatabase::Access::ReadOnly);
+        if (SchemaUpgradeNeeded(connection))
+            return failure(u"ساختار پايگاه داده هنوز به اين نسخه ارتقا نيافته است؛ يک بار برنامه را اجرا کنيد."_qs);
+        for (const UnregisteredCheque &cheque :
+             ReadUnregisteredCheques(connection, Clock::now(), RegisterWithinHours())) {
+            if (!printFields({cheque.id, cheque.chequeNo, cheque.sayadId, SolarHijri::SlashDate(cheque.chequeDate),
+                              QString::number(cheque.amount), cheque.payee,
+                              SolarHijri::SlashDate(cheque.firstPrinted.left(8)) + cheque.firstPrinted.mid(8)}))
                 return failure(u"خروجي استاندارد نوشته نشد."_qs);
         }
         return 0;
@@ -211,5 +235,10 @@ QString databaseCommandsUsage()
                 u"runs on the folder; the replaced database is"_qs, u"kept in backup/, its path printed"_qs})
         + line(u"due [--days N] [--program-dir DIR]"_qs,
                {u"the cheques falling due in the next N days"_qs, u"(default 7, today included), earliest first:"_qs,
-                u"register number, cheque number, date, amount,"_qs, u"payee and bank, tab-separated"_qs});
+                u"register number, cheque number, date, amount,"_qs, u"payee and bank, tab-separated"_qs})
+        + line(u"unregistered [--program-dir DIR]"_qs,
+               {u"the cheques printed longer ago than"_qs, u"[sayad] register_within_hours (default 24) and"_qs,
+                u"not registered in the Sayad system, earliest"_qs,
+                u"printed first: register number, cheque number,"_qs,
+                u"Sayad identifier, date, amount, payee and when"_qs, u"first printed, tab-separated"_qs});
 }

@@ -23,6 +23,13 @@ int runRestore(const QStringList &args);
 //                       date yyyy/mm/dd, amount in Rials, payee and bank,
 //                       separated by tabs
 int runDue(const QStringList &args);
+//   unregistered        the cheques printed longer ago than the setting
+//                       [sayad] register_within_hours (default 24) and not
+//                       registered in the Sayad system, earliest printed
+//                       first, one a line: register number, cheque number,
+//                       Sayad identifier, date, amount, payee and when it
+//                       was first printed, separated by tabs
+int runUnregistered(const QStringList &args);
 
 // The lines of --help that describe them.
 QString databaseCommandsUsage();

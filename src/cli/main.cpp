@@ -278,6 +278,8 @@ int run(int argc, char *argv[], bool stdoutClosed)
         return runRestore(args);
     if (name == u"due")
         return runDue(args);
+    if (name == u"unregistered")
+        return runUnregistered(args);
     if (const TextCommand *command = findTextCommand(name))
         return runTextCommand(*command, args, stdoutClosed);
     return usageError(QStringLiteral("unknown command '%1'").arg(name));

@@ -13,6 +13,11 @@ QDate Clock::today()
     return fixed ? QDate::fromJulianDay(fixed) : QDate::currentDate();
 }
 
+QDateTime Clock::now()
+{
+    return QDateTime(today(), QTime::currentTime());
+}
+
 void Clock::setFixedToday(const QDate &date)
 {
     g_fixedJulianDay.store(date.isValid() ? date.toJulianDay() : 0, std::memory_order_relaxed);

@@ -213,6 +213,54 @@ TEST(DatabaseCommandsCli, BackupRemovesWhatAKilledBackupLeft)
     EXPECT_TRUE(QFileInfo::exists(backup.out.trimmed()));
 }
 
+TEST(DatabaseCommandsCli, UnregisteredListsTheChequesPrintedLongAgoAndNotRegistered)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir config;
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        SqlDatabase connection;
+        connection.open(folder.path(u"cheque.db"_qs));
+        connection.execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت');"
+                           u"insert into cheque_book (id, perfix, chq_no, chq_date, with_date, amount, vajh, bank_id, "
+                           u"sayad_id) values ('1', 'ب', '11', '14030601', 1, 1500000, 'آقاي\tالف', 1, "
+                           u"'1111222233334444'), ('2', '', '12', '', 0, 20, 'ب', 1, null)"_qs);
+        SqlQuery printed(connection);
+        printed.prepare(u"insert into print_log (cheque_id, output, source, print_date, print_time) "
+                        u"values (:id, 'x.pdf', 'designer', :date, :time)"_qs);
+        for (const auto &[id, hours] : {std::pair{u"1"_qs, 30}, std::pair{u"2"_qs, 3}}) {
+            const QDateTime at = now.addSecs(-hours * 3600);
+            printed.bindValue(u":id"_qs, id);
+            printed.bindValue(u":date"_qs, SolarHijri::ShamsiFromDate(at.date()));
+            printed.bindValue(u":time"_qs, at.time().toString(u"HH:mm:ss"_qs));
+            printed.exec();
+            printed.reset();
+        }
+    }
+    const QStringList at{u"unregistered"_qs, u"--program-dir"_qs, folder.folder()};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_qs, config.path());
+    const CliRun day = runCli(at, environment);
+    ASSERT_EQ(day.exitCode, 0) << day.err.toStdString();
+    const QStringList fields = day.out.trimmed().split(u'\t');
+    ASSERT_EQ(fields.size(), 7) << day.out.toStdString();
+    EXPECT_EQ(
+        fields.mid(0, 6),
+        (QStringList{u"1"_qs, u"ب/11"_qs, u"1111222233334444"_qs, u"1403/06/01"_qs, u"1500000"_qs, u"آقاي الف"_qs}));
+    EXPECT_TRUE(fields[6].startsWith(SolarHijri::SlashDate(SolarHijri::ShamsiFromDate(now.addSecs(-30 * 3600).date()))))
+        << fields[6].toStdString();
+
+    // A shorter wait set for the program tells the cheque printed 3 hours ago.
+    QDir().mkpath(config.filePath(u"Delvan"_qs));
+    QFile settings(config.filePath(u"Delvan/cheque.ini"_qs));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[sayad]\nregister_within_hours=2\n");
+    settings.close();
+    EXPECT_EQ(runCli(at, environment).out.count(u'\n'), 2);
+    EXPECT_EQ(runCli(QStringList{u"unregistered"_qs, u"extra"_qs}).exitCode, 2);
+}
+
 TEST(DatabaseCommandsCli, DueListsTheComingChequesAsTabSeparatedLines)
 {
     TempProgramFolder folder;
