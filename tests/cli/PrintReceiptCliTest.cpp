@@ -471,13 +471,13 @@ QList<CardBox> cardBoxes(const CardCase &c)
         {"CardAmount", 58, 41, 80, 9, c.amount},
         {"CardAmountLine", 4, 55, 180, 8, c.amountLine},
         {"CardPayeeLabel", 140, 64, 44, 9, u"در وجه :"_qs},
-        {"CardPayee", 4, 64, 135, 9, c.payee},
+        {"CardPayee", 4, 64, 134, 9, c.payee},
         {"CardPayeeIdLabel", 140, 73, 44, 9, u"شناسه گيرنده :"_qs},
-        {"CardPayeeId", 4, 73, 135, 9, c.payeeId},
+        {"CardPayeeId", 4, 73, 134, 9, c.payeeId},
         {"CardPayeeIdTypeLabel", 140, 82, 44, 9, u"نوع شناسه گيرنده :"_qs},
-        {"CardPayeeIdType", 4, 82, 135, 9, c.payeeIdType},
+        {"CardPayeeIdType", 4, 82, 134, 9, c.payeeIdType},
         {"CardReasonLabel", 140, 91, 44, 9, u"بابت :"_qs},
-        {"CardReason", 4, 91, 135, 9, c.reason},
+        {"CardReason", 4, 91, 134, 9, c.reason},
         {"CardRegistered", 118, 102, 58, 7, u"در سامانه صياد ثبت شد"_qs},
         {"CardRegisteredDateLabel", 92, 102, 24, 7, u"تاريخ ثبت :"_qs},
         {"CardSignatureLabel", 36, 102, 24, 7, u"امضاء :"_qs},
@@ -514,7 +514,7 @@ void expectCard(const QString &pdf, const CardCase &c, double cardTop = 0.0)
         EXPECT_EQ(PdfReadBack::textIn(page, onCard(58, cardTop + 31, 80, 9)), c.date);
     }
     EXPECT_EQ(PdfReadBack::textIn(page, onCard(58, cardTop + 41, 80, 9)), c.amount);
-    EXPECT_EQ(PdfReadBack::textIn(page, onCard(4, cardTop + 73, 135, 9)), c.payeeId);
+    EXPECT_EQ(PdfReadBack::textIn(page, onCard(4, cardTop + 73, 134, 9)), c.payeeId);
 
     const QByteArray code = PdfReadBack::qrCodeData(pdf);
     const std::optional<SayadCardPayload> read = ReadSayadCardPayload(code);
