@@ -89,15 +89,25 @@ QString SayadCardTemplatePath(const QString &reportsFolder)
     return ReportTemplatePath(reportsFolder, u"sayad_card.fr3"_qs);
 }
 
-void PrepareSayadCard(ReportEngine &engine, const QString &reportsFolder, const SayadCard &card)
+namespace {
+
+// The card's template in `engine`, with the QR code of `card`.
+void loadCard(ReportEngine &engine, const QString &reportsFolder, const SayadCard &card)
 {
-    ReportDataSet data(SayadCardColumns());
-    data.addRow(SayadCardTexts(card));
     const QImage qr = QrCodeImage(WriteSayadCardPayload(SayadCardPayloadOf(card)));
     engine.loadFromFile(SayadCardTemplatePath(reportsFolder));
     engine.page(kCardPage);
     engine.band(kCardBand);
     engine.pictureBox(kCardQr).setImage(qr);
+}
+
+} // namespace
+
+void PrepareSayadCard(ReportEngine &engine, const QString &reportsFolder, const SayadCard &card)
+{
+    ReportDataSet data(SayadCardColumns());
+    data.addRow(SayadCardTexts(card));
+    loadCard(engine, reportsFolder, card);
     engine.setDataSet(data);
     engine.clearValues();
     engine.prepare();
@@ -132,11 +142,8 @@ void PrepareSayadCard(ReportEngine &engine, SqlDatabase &database, const QString
 
 void AddSayadCardSection(ReportEngine &engine, const QString &page, const QString &reportsFolder, const SayadCard &card)
 {
-    const QImage qr = QrCodeImage(WriteSayadCardPayload(SayadCardPayloadOf(card)));
     ReportEngine cardEngine;
-    cardEngine.loadFromFile(SayadCardTemplatePath(reportsFolder));
-    cardEngine.page(kCardPage);
-    cardEngine.pictureBox(kCardQr).setImage(qr);
+    loadCard(cardEngine, reportsFolder, card);
     engine.page(page).addBand(cardEngine.band(kCardBand));
 }
 
