@@ -11,11 +11,11 @@ build="${CHEQUE_BUILD_DIR:-$here/build}"
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
-  libsqlite3-dev sqlite3 libgcrypt20-dev libxlsxwriter-dev libzip-dev libsodium-dev
+  libsqlite3-dev sqlite3 libgcrypt20-dev libxlsxwriter-dev libzip-dev libsodium-dev libqrencode-dev
   qtkeychain-qt6-dev libsecret-1-dev libicu-dev libx11-dev
   fp-utils libchm-dev
   fonts-noto-core fonts-farsiweb
-  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools
   xvfb xauth openbox
 )
 

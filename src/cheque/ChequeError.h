@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 
 // A cheque that cannot be printed for a reason the user can mend: a layout
@@ -20,3 +21,10 @@ class ChequeLayoutError : public ChequeError
 public:
     using ChequeError::ChequeError;
 };
+
+// The message of an issued cheque id with no cheque_book row.
+inline QString IssuedChequeMissingMessage(const QString &id)
+{
+    return QStringLiteral("چکي با شماره %1 در دفتر چک‌هاي صادر شده نيست.")
+        .arg(Isolated(id));
+}

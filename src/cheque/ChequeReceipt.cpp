@@ -3,10 +3,10 @@
 #include "ChequeComposer.h"
 
 #include "ChequeError.h"
+#include "SayadCard.h"
 
 #include "data/ProgramFolder.h"
 #include "platform/db/SqlQuery.h"
-#include "platform/notify/BidiText.h"
 #include "platform/report/ReportEngine.h"
 #include "texts/AmountDigits.h"
 #include "texts/PersianWords.h"
@@ -40,15 +40,26 @@ QString ReceiptChequeDate(const QString &chqDate)
     return chqDate.mid(0, 4) + u'/' + chqDate.mid(4, 2) + u'/' + chqDate.mid(6, 2);
 }
 
-ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row)
+namespace {
+
+bool carriesCard(const std::optional<ChequeReceiptRow> &row, const std::optional<SayadCard> &card)
 {
-    ReportDataSet data(kRowColumns + kTextColumns);
+    return row && card && !card->sayad_id.isEmpty();
+}
+
+} // namespace
+
+ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row, const std::optional<SayadCard> &card)
+{
+    const bool withCard = carriesCard(row, card);
+    ReportDataSet data(kRowColumns + kTextColumns + (withCard ? SayadCardColumns() : QStringList()));
     if (!row)
         return data;
     const Rials amount = qAbs(row->amount);
-    data.addRow({row->id, PersianWords::AmountDigits(row->amount), row->descr, row->chq_no, row->chq_date,
-                 row->bank_name, ReceiptChequeDate(row->chq_date), GroupedAmount(amount),
-                 PersianWords::ReceiptAmountText(amount)});
+    data.addRow(QStringList{row->id, PersianWords::AmountDigits(row->amount), row->descr, row->chq_no, row->chq_date,
+                            row->bank_name, ReceiptChequeDate(row->chq_date), GroupedAmount(amount),
+                            PersianWords::ReceiptAmountText(amount)}
+                + (withCard ? SayadCardTexts(*card) : QStringList()));
     return data;
 }
 
@@ -58,12 +69,14 @@ QString ChequeReceiptTemplatePath(const QString &reportsFolder)
 }
 
 void PrepareChequeReceipt(ReportEngine &engine, const QString &reportsFolder,
-                          const std::optional<ChequeReceiptRow> &row)
+                          const std::optional<ChequeReceiptRow> &row, const std::optional<SayadCard> &card)
 {
-    const ReportDataSet data = ChequeReceiptDataSet(row);
+    const ReportDataSet data = ChequeReceiptDataSet(row, card);
     engine.loadFromFile(ChequeReceiptTemplatePath(reportsFolder));
     engine.page(u"Page1"_qs);
     engine.band(u"MasterData1"_qs);
+    if (carriesCard(row, card))
+        AddSayadCardSection(engine, u"Page1"_qs, reportsFolder, *card);
     engine.setDataSet(data);
     engine.clearValues();
     engine.setValue(u"cur_date"_qs, SolarHijri::SlashDate(SolarHijri::TodayShamsi()));
@@ -72,13 +85,13 @@ void PrepareChequeReceipt(ReportEngine &engine, const QString &reportsFolder,
 
 void PrepareChequeReceipt(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder, const QString &id)
 {
-    PrepareChequeReceipt(engine, reportsFolder, ReadChequeReceiptRow(database, id));
+    const std::optional<ChequeReceiptRow> row = ReadChequeReceiptRow(database, id);
+    PrepareChequeReceipt(engine, reportsFolder, row, row ? ReadSayadCard(database, id) : std::nullopt);
 }
 
 QString ChequeReceiptMissingMessage(const QString &id)
 {
-    return QStringLiteral("چکي با شماره %1 در دفتر چک‌هاي صادر شده نيست.")
-        .arg(Isolated(id));
+    return IssuedChequeMissingMessage(id);
 }
 
 void PrintChequeReceipt(SqlDatabase &database, const QString &reportsFolder, const QString &id,
@@ -89,6 +102,6 @@ void PrintChequeReceipt(SqlDatabase &database, const QString &reportsFolder, con
         throw ChequeError(ChequeReceiptMissingMessage(id));
 
     ReportEngine engine;
-    PrepareChequeReceipt(engine, reportsFolder, row);
+    PrepareChequeReceipt(engine, reportsFolder, row, ReadSayadCard(database, id));
     PrintToOutput(engine, output, u"cheque receipt"_qs, u"رسيد"_qs);
 }

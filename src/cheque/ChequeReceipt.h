@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChequeComposer.h"
+#include "SayadCard.h"
 
 #include "platform/report/ReportDataSet.h"
 #include "texts/Rials.h"
@@ -43,8 +44,11 @@ QString ReceiptChequeDate(const QString &chqDate);
 // (ReceiptChequeDate), amount_text (the amount without its sign, grouped by
 // threes) and amount_line (the amount-in-words line, of the amount without
 // its sign). No row gives the columns alone: the page prints without its band.
+// A cheque with a Sayad identifier (`card`) adds the columns of its
+// registration card (SayadCardColumns).
 // Throws InvalidNumberError for an amount of 10^15 or more, which has no words.
-ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row);
+ReportDataSet ChequeReceiptDataSet(const std::optional<ChequeReceiptRow> &row,
+                                   const std::optional<SayadCard> &card = std::nullopt);
 
 // cheque_resid.fr3 in `reportsFolder` (ReportTemplatePath).
 QString ChequeReceiptTemplatePath(const QString &reportsFolder);
@@ -52,12 +56,15 @@ QString ChequeReceiptTemplatePath(const QString &reportsFolder);
 // Loads the template of `reportsFolder` into `engine`, gives it the data of
 // `row` and today's date as the report value cur_date (yyyy/mm/dd), and
 // prepares its page, dropping any prepared before. Nothing fills the organisation's name or the
-// picture. A missing template, or one without Page1 or MasterData1, throws
-// ReportError before anything is prepared.
+// picture. A cheque with a Sayad identifier (`card`) has its registration card
+// as a section under the receipt (AddSayadCardSection). A missing template, or
+// one without Page1 or MasterData1, throws ReportError before anything is
+// prepared.
 void PrepareChequeReceipt(ReportEngine &engine, const QString &reportsFolder,
-                          const std::optional<ChequeReceiptRow> &row);
-// The same for the cheque_book row `id` of `database`; a row that is not
-// there gives the page without its band.
+                          const std::optional<ChequeReceiptRow> &row,
+                          const std::optional<SayadCard> &card = std::nullopt);
+// The same for the cheque_book row `id` of `database`, with its card; a row
+// that is not there gives the page without its band.
 void PrepareChequeReceipt(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder, const QString &id);
 
 // Prints the receipt of the cheque `id` without a preview, to a PDF file

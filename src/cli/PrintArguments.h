@@ -13,7 +13,7 @@
 
 class DataModule;
 
-// What the printing commands of cheque-cli (print-cheque, print-receipt)
+// What the printing commands of cheque-cli (print-cheque, print-receipt, print-card)
 // share: their arguments, always "--name VALUE" or "--name=VALUE", each at
 // most once; the output (exactly one of --pdf FILE and --printer NAME); the
 // program folder (--program-dir); and their exit statuses: 0 printed, 1 bad

@@ -11,3 +11,10 @@ int runPrintReceipt(const QByteArrayList &args, int &argc, char **argv);
 
 // The lines of --help that describe the command.
 QString printReceiptUsage();
+
+// cheque-cli print-card: prints the Sayad registration card of one issued
+// cheque (SayadCard.h) the same way, with the same arguments and statuses.
+int runPrintCard(const QByteArrayList &args, int &argc, char **argv);
+
+// The lines of --help that describe the command.
+QString printCardUsage();

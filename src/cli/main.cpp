@@ -107,6 +107,7 @@ QString usageText()
     text += printChequeUsage();
     text += printBatchUsage();
     text += printReceiptUsage();
+    text += printCardUsage();
     text += signUpdateUsage();
     text += databaseCommandsUsage();
     text += u"\n"
@@ -266,6 +267,8 @@ int run(int argc, char *argv[], bool stdoutClosed)
         return runPrintBatch(rawArgs, argc, argv);
     if (name == u"print-receipt")
         return runPrintReceipt(rawArgs, argc, argv);
+    if (name == u"print-card")
+        return runPrintCard(rawArgs, argc, argv);
     if (name == u"update-keys")
         return runUpdateKeys(args);
     if (name == u"sign-update")

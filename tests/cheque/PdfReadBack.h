@@ -1,11 +1,12 @@
 #pragma once
 
 // Reads a printed PDF back with poppler's tools: the words with their boxes
-// (pdftotext -bbox), the font of each run of text (pdftohtml -xml) and the
-// page as pixels without anti-aliasing (pdftoppm), in which a box's fill
-// shows its edges exactly. Everything is millimetres
-// from the page's top-left corner.
+// (pdftotext -bbox), the font of each run of text (pdftohtml -xml), the page
+// as pixels without anti-aliasing (pdftoppm), in which a box's fill shows
+// its edges exactly, and the QR codes on it (zbarimg). Everything is
+// millimetres from the page's top-left corner.
 
+#include <QByteArray>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -179,6 +180,19 @@ inline QImage render(const QString &pdf, int dpi)
         {u"-r"_qs, QString::number(dpi), u"-aa"_qs, u"no"_qs, u"-aaVector"_qs, u"no"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs,
          u"1"_qs, u"-png"_qs, u"-singlefile"_qs, pdf, base});
     return QImage(base + u".png"_qs).convertToFormat(QImage::Format_RGB32);
+}
+
+// The data of the QR code on the first page byte for byte, as a phone would
+// read it off the paper: the page rendered at `dpi` and read by zbarimg
+// (which, told -Sbinary, neither converts the text nor ends it with a line
+// break); empty when there is none.
+inline QByteArray qrCodeData(const QString &pdf, int dpi = 200)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(u"page.png"_qs);
+    if (!render(pdf, dpi).save(png))
+        return {};
+    return run(u"zbarimg"_qs, {u"--raw"_qs, u"-q"_qs, u"-Sdisable"_qs, u"-Sqrcode.enable"_qs, u"-Sbinary"_qs, png});
 }
 
 // The rectangle covered by pixels of exactly this colour; nullopt when none.

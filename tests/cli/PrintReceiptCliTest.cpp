@@ -1,10 +1,15 @@
-// cheque-cli print-receipt against a fresh program folder: the receipt page
-// on paper, and that bad input and bad usage write nothing.
+// cheque-cli print-receipt and print-card against a fresh program folder: the
+// receipt page and the Sayad registration card on paper, and that bad input
+// and bad usage write nothing.
 
 #include "ChequeTestFolder.h"
 #include "PdfReadBack.h"
 
+#include "accounts/SayadReasons.h"
+#include "cheque/SayadCardPayload.h"
 #include "platform/fonts/FontSubstitutions.h"
+#include "platform/notify/BidiText.h"
+#include "texts/IdentityNumbers.h"
 #include "texts/SolarHijri.h"
 
 #include <QDir>
@@ -123,6 +128,24 @@ protected:
         query.bindValue(u":amount"_qs, amount);
         query.bindValue(u":vajh"_qs, payee);
         query.bindValue(u":hamel"_qs, bearer ? 1 : 0);
+        query.exec();
+    }
+
+    // A cheque with a Sayad identifier, its payee's ID and the reason for
+    // payment; a null ID type is left for the ID's length to tell.
+    static void addSayadCheque(const QString &id, double amount, const QString &date, const QString &payee,
+                               const QString &sayadId, const QString &payeeId, const QVariant &payeeIdType,
+                               const QString &reason)
+    {
+        addCheque(id, amount, date, payee, false);
+        SqlQuery query(DM->Connection());
+        query.prepare(u"update cheque_book set sayad_id = :sayad, payee_id = :payee_id, payee_id_type = :type, "
+                      u"reason_code = :reason where id = :id"_qs);
+        query.bindValue(u":sayad"_qs, sayadId);
+        query.bindValue(u":payee_id"_qs, payeeId);
+        query.bindValue(u":type"_qs, payeeIdType);
+        query.bindValue(u":reason"_qs, reason);
+        query.bindValue(u":id"_qs, id);
         query.exec();
     }
 
@@ -377,6 +400,225 @@ TEST_F(PrintReceiptCli, BadUsageExitsWithTwo)
     const CliRun help = runCli({u"--help"_qs});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(u"print-receipt [--program-dir DIR] --id ID (--pdf FILE | --printer NAME)"_qs));
+}
+
+// The words of a region in reading order, letters and digits only: line by
+// line from the top, each line from the right when the text is Persian and
+// from the left when it has no Persian letters.
+QString readingLetters(const PdfReadBack::Page &page, const QRectF &rect, bool persian)
+{
+    QList<PdfReadBack::Word> words = PdfReadBack::wordsIn(page, rect);
+    std::stable_sort(words.begin(), words.end(),
+                     [](const auto &a, const auto &b) { return a.mm.center().y() < b.mm.center().y(); });
+    // A word more than 2 mm below the first of its line starts the next one.
+    QList<QList<PdfReadBack::Word>> lines;
+    for (const PdfReadBack::Word &word : words) {
+        if (lines.isEmpty() || word.mm.center().y() - lines.last().first().mm.center().y() > 2.0)
+            lines.append(QList<PdfReadBack::Word>());
+        lines.last().append(word);
+    }
+    QString text;
+    for (QList<PdfReadBack::Word> &line : lines) {
+        std::sort(line.begin(), line.end(), [persian](const auto &a, const auto &b) {
+            return persian ? a.mm.left() > b.mm.left() : a.mm.left() < b.mm.left();
+        });
+        for (const PdfReadBack::Word &word : line)
+            text += word.text;
+    }
+    return lettersOf(text);
+}
+
+struct CardBox
+{
+    const char *name;
+    double left, top, width, height; // mm from the card's top-left corner
+    QString text;                    // as the card prints it
+};
+
+// The card's band starts 4 mm down its page (it stands apart under a receipt).
+QRectF onCard(double left, double top, double width, double height)
+{
+    return onPage(left, 4.0 + top, width, height);
+}
+
+struct CardCase
+{
+    QString id;
+    QString sayadGroups;
+    QString date;
+    QString amount;
+    QString amountLine;
+    QString payee;
+    QString payeeId;
+    QString payeeIdType;
+    QString reason;
+    QString cheque;
+    SayadCardPayload payload; // what its QR code reads back as
+};
+
+// Every text box of the card; each stands on the right of its box, in the
+// middle of its height.
+QList<CardBox> cardBoxes(const CardCase &c)
+{
+    return {
+        {"CardTitle", 60, 3, 124, 9, u"کارت ثبت چک در سامانه صياد"_qs},
+        {"CardCheque", 60, 12, 124, 6, c.cheque},
+        {"CardSayadIdLabel", 140, 21, 44, 9, u"شناسه صياد :"_qs},
+        {"CardSayadId", 58, 21, 80, 9, c.sayadGroups},
+        {"CardDateLabel", 140, 31, 44, 9, u"تاريخ چک :"_qs},
+        {"CardDate", 58, 31, 80, 9, c.date},
+        {"CardAmountLabel", 140, 41, 44, 9, u"مبلغ (ريال) :"_qs},
+        {"CardAmount", 58, 41, 80, 9, c.amount},
+        {"CardAmountLine", 4, 55, 180, 8, c.amountLine},
+        {"CardPayeeLabel", 140, 64, 44, 9, u"در وجه :"_qs},
+        {"CardPayee", 4, 64, 134, 9, c.payee},
+        {"CardPayeeIdLabel", 140, 73, 44, 9, u"شناسه گيرنده :"_qs},
+        {"CardPayeeId", 4, 73, 134, 9, c.payeeId},
+        {"CardPayeeIdTypeLabel", 140, 82, 44, 9, u"نوع شناسه گيرنده :"_qs},
+        {"CardPayeeIdType", 4, 82, 134, 9, c.payeeIdType},
+        {"CardReasonLabel", 140, 91, 44, 9, u"بابت :"_qs},
+        {"CardReason", 4, 91, 134, 9, c.reason},
+        {"CardRegistered", 118, 102, 58, 7, u"در سامانه صياد ثبت شد"_qs},
+        {"CardRegisteredDateLabel", 92, 102, 24, 7, u"تاريخ ثبت :"_qs},
+        {"CardSignatureLabel", 36, 102, 24, 7, u"امضاء :"_qs},
+    };
+}
+
+// Every text of the card in its box and nowhere else; the identifier's groups
+// left to right; and the QR code giving the same values back.
+void expectCard(const QString &pdf, const CardCase &c, double cardTop = 0.0)
+{
+    const PdfReadBack::Page page = PdfReadBack::readText(pdf);
+    qsizetype wordsInBoxes = 0;
+    for (const CardBox &box : cardBoxes(c)) {
+        SCOPED_TRACE(box.name);
+        const QRectF rect = onCard(box.left, cardTop + box.top, box.width, box.height);
+        const QList<PdfReadBack::Word> words = PdfReadBack::wordsIn(page, rect.adjusted(-0.3, -0.3, 0.3, 0.3));
+        wordsInBoxes += words.size();
+        ASSERT_FALSE(words.isEmpty());
+        EXPECT_EQ(readingLetters(page, rect.adjusted(-0.3, -0.3, 0.3, 0.3), HoldsPersianLetters(box.text)),
+                  lettersOf(box.text));
+        QRectF printed = words.first().mm;
+        for (const PdfReadBack::Word &word : words)
+            printed = printed.united(word.mm);
+        EXPECT_GE(printed.left(), rect.left() - 0.3);
+        EXPECT_NEAR(printed.right(), rect.right(), 0.3);
+        EXPECT_NEAR(printed.center().y(), rect.center().y(), 0.3);
+    }
+    if (cardTop == 0.0) {
+        EXPECT_EQ(wordsInBoxes, page.words.size());
+    }
+    // The digits stand whole, and the identifier reads left to right.
+    EXPECT_EQ(PdfReadBack::textIn(page, onCard(58, cardTop + 21, 80, 9)), c.sayadGroups);
+    if (!c.payload.chequeDate.isEmpty()) {
+        EXPECT_EQ(PdfReadBack::textIn(page, onCard(58, cardTop + 31, 80, 9)), c.date);
+    }
+    EXPECT_EQ(PdfReadBack::textIn(page, onCard(58, cardTop + 41, 80, 9)), c.amount);
+    EXPECT_EQ(PdfReadBack::textIn(page, onCard(4, cardTop + 73, 134, 9)), c.payeeId);
+
+    const QByteArray code = PdfReadBack::qrCodeData(pdf);
+    const std::optional<SayadCardPayload> read = ReadSayadCardPayload(code);
+    ASSERT_TRUE(read) << code.toStdString();
+    EXPECT_EQ(*read, c.payload) << code.toStdString();
+}
+
+class PrintCardCli : public PrintReceiptCli
+{
+protected:
+    void SetUp() override
+    {
+        PrintReceiptCli::SetUp();
+        addSayadCheque(u"40"_qs, 1250000000, u"14030601"_qs, u"علي رضايي"_qs, u"1234567890123456"_qs, u"0012345678"_qs,
+                       QVariant(), u"GPPC"_qs);
+        addSayadCheque(u"41"_qs, 2500, QString(), u"شرکت پخش\nالبرز"_qs, u"9876543210987654"_qs, u"10101234567"_qs,
+                       u"legal"_qs, u"IMPT"_qs);
+    }
+
+    QList<CardCase> cases() const
+    {
+        SqlDatabase &database = folder.database();
+        return {
+            {u"40"_qs,
+             u"1234 5678 9012 3456"_qs,
+             u"1403/06/01"_qs,
+             u"1,250,000,000"_qs,
+             u"مبلغ به حروف (ريال ) : يك ميليارد ودويست وپنجاه ميليون"_qs,
+             u"علي رضايي"_qs,
+             u"0012345678"_qs,
+             PayeeIdTypeName(PayeeIdType::Natural),
+             SayadReasonLabel(database, u"GPPC"_qs),
+             u"چک 345640 عهده ملي"_qs,
+             {u"1234567890123456"_qs, u"14030601"_qs, 1250000000, u"علي رضايي"_qs, u"0012345678"_qs, u"natural"_qs,
+              u"GPPC"_qs}},
+            {u"41"_qs,
+             u"9876 5432 1098 7654"_qs,
+             u"بدون تاريخ"_qs,
+             u"2,500"_qs,
+             u"مبلغ به حروف (ريال ) : دو هزاروپانصد"_qs,
+             u"شرکت پخش البرز"_qs,
+             u"10101234567"_qs,
+             PayeeIdTypeName(PayeeIdType::Legal),
+             SayadReasonLabel(database, u"IMPT"_qs),
+             u"چک 345641 عهده ملي"_qs,
+             {u"9876543210987654"_qs, QString(), 2500, u"شرکت پخش البرز"_qs, u"10101234567"_qs, u"legal"_qs,
+              u"IMPT"_qs}},
+        };
+    }
+};
+
+// The card of a dated cheque whose ID type the ID's length tells, and of an
+// undated one whose type is stored and whose payee is written on two lines:
+// every field at its place, and its QR code read back from the page.
+TEST_F(PrintCardCli, PrintsEveryFieldAtItsPlaceWithItsQrCode)
+{
+    for (const CardCase &c : cases()) {
+        SCOPED_TRACE(c.id.toStdString());
+        const CliRun run = runCli({u"print-card"_qs, u"--id"_qs, c.id, u"--pdf"_qs, pdf()});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const PdfReadBack::Page page = PdfReadBack::readText(pdf());
+        EXPECT_NEAR(page.mm.width(), 210, 0.5);
+        EXPECT_NEAR(page.mm.height(), 297, 0.5);
+        expectCard(pdf(), c);
+    }
+}
+
+// The receipt of a Sayad cheque has the card under its own band, QR code and
+// all; the receipt of a cheque without an identifier keeps its page as it was
+// (PrintsTheReceiptWhereThePagePutsIt).
+TEST_F(PrintCardCli, TheReceiptOfASayadChequeCarriesTheCard)
+{
+    const CardCase c = cases().first();
+    const CliRun run = runReceipt({u"--id"_qs, c.id, u"--pdf"_qs, pdf()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(PdfReadBack::pageCount(pdf()), 1);
+    constexpr double kReceiptBandMm = 128.5;
+    expectCard(pdf(), c, kReceiptBandMm);
+}
+
+// A cheque without a Sayad identifier is refused with the reason, as is a
+// cheque that is not there, and nothing is written; --id is required.
+TEST_F(PrintCardCli, RefusesAChequeWithoutASayadIdentifier)
+{
+    const std::pair<QString, QString> refused[] = {
+        {u"25"_qs, u"شناسه صياد ندارد"_qs},
+        {u"99"_qs, u"در دفتر چک‌هاي صادر شده نيست"_qs},
+    };
+    for (const auto &[id, message] : refused) {
+        SCOPED_TRACE(id.toStdString());
+        const CliRun run = runCli({u"print-card"_qs, u"--id"_qs, id, u"--pdf"_qs, pdf()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(u"error: "_qs)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_EQ(entriesOf(folder.folder()), (QStringList{u"cheque.db"_qs, u"reports"_qs}));
+    }
+
+    const CliRun missingId = runCli({u"print-card"_qs, u"--pdf"_qs, pdf()});
+    EXPECT_EQ(missingId.exitCode, 2);
+    EXPECT_TRUE(missingId.err.contains(u"'print-card' needs --id"_qs)) << missingId.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+    const CliRun help = runCli({u"--help"_qs});
+    EXPECT_TRUE(help.out.contains(u"print-card [--program-dir DIR] --id ID (--pdf FILE | --printer NAME)"_qs));
 }
 
 } // namespace

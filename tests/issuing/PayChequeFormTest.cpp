@@ -10,6 +10,7 @@
 #include "accounts/ChequeStatus.h"
 #include "cheque/ChequeDef.h"
 #include "cheque/ChequeDefTable.h"
+#include "cheque/SayadCard.h"
 #include "data/DataModule.h"
 #include "desktop/KeyCommandEvent.h"
 #include "issuing/IssuedChequeRules.h"
@@ -504,6 +505,25 @@ TEST_F(PayChequeFormTest, TheReceiptButtonPreviewsTheReceiptOfTheCurrentCheque)
     IssuedChequesWindow &window = open();
     EXPECT_TRUE(opensPreview([&] { QTest::mouseClick(window.button(RegisterCommand::Receipt), Qt::LeftButton); }));
     EXPECT_TRUE(m_plainMessages.isEmpty());
+}
+
+// The card button beside it previews the Sayad registration card of the
+// current cheque; a cheque without a Sayad identifier is refused with the
+// reason and no preview.
+TEST_F(PayChequeFormTest, TheCardButtonPreviewsTheCardOfASayadChequeAndRefusesOthers)
+{
+    exec(u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, sayad_id)"
+         " values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, null),"
+         " ('140300002', '', '13', '14030512', '14030520', 2500000, 'علي', 1, '1234567890123456')"_qs);
+    IssuedChequesWindow &window = open();
+    QAbstractButton *card = window.button(RegisterCommand::SayadCard);
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300002"_qs));
+    EXPECT_TRUE(opensPreview([&] { QTest::mouseClick(card, Qt::LeftButton); }));
+    EXPECT_TRUE(m_plainMessages.isEmpty());
+
+    ASSERT_TRUE(window.grid()->setCurrentKey(u"140300001"_qs));
+    EXPECT_FALSE(opensPreview([&] { QTest::mouseClick(card, Qt::LeftButton); }));
+    EXPECT_EQ(m_plainMessages, QStringList{SayadCardWithoutSayadIdMessage(u"140300001"_qs)});
 }
 
 // An account with one book of three leaves, the first spoiled: the account

@@ -6,7 +6,7 @@
 namespace {
 
 // Every command a table can name.
-constexpr RegisterCommands kAllCommands = RegisterCommands::fromInt(0xFFF);
+constexpr RegisterCommands kAllCommands = RegisterCommands::fromInt(0x1FFF);
 
 std::string Letter(QChar mode)
 {

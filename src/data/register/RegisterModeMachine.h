@@ -19,6 +19,7 @@ enum class RegisterCommand {
     PrintCheque = 0x200, // issued cheques: print the cheque
     Receipt = 0x400,     // issued cheques: the receipt
     Design = 0x800,      // cheque definitions: open the designer
+    SayadCard = 0x1000,  // issued cheques: the Sayad registration card
 };
 Q_DECLARE_FLAGS(RegisterCommands, RegisterCommand)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RegisterCommands)

@@ -20,6 +20,7 @@
 #include "texts/SolarHijri.h"
 #include "ui/cheque/ListReportPreview.h"
 #include "ui/cheque/ReceiptPreview.h"
+#include "ui/cheque/SayadCardPreview.h"
 #include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/grid/DataGrid.h"
@@ -80,9 +81,17 @@ RegisterDeclaration issuedChequeDeclaration()
     cheques.modes = IssuedChequeRegisterModes();
     using C = RegisterCommand;
     cheques.toolbar = {
-        {C::New, u"جديد"_qs},      {C::Edit, u"ويرايش"_qs},        {C::Delete, u"حذف"_qs},      {C::Save, u"ذخيره"_qs},
-        {C::Cancel, u"انصراف"_qs}, {C::PrintCheque, u"چاپ چک"_qs}, {C::Receipt, u"رسيد چک"_qs}, {C::Excel, u"Excel"_qs},
-        {C::Help, u"راهنما"_qs},   {C::Exit, u"خروج"_qs},
+        {C::New, u"جديد"_qs},
+        {C::Edit, u"ويرايش"_qs},
+        {C::Delete, u"حذف"_qs},
+        {C::Save, u"ذخيره"_qs},
+        {C::Cancel, u"انصراف"_qs},
+        {C::PrintCheque, u"چاپ چک"_qs},
+        {C::Receipt, u"رسيد چک"_qs},
+        {C::SayadCard, u"کارت ثبت صياد"_qs, true, u"آنچه براي ثبت چک در سامانه صياد وارد مي شود، با کد QR"_qs},
+        {C::Excel, u"Excel"_qs},
+        {C::Help, u"راهنما"_qs},
+        {C::Exit, u"خروج"_qs},
     };
     cheques.exportTitle = u"ليست چک ها"_qs;
     cheques.helpTopic = u"chq_create"_qs;
@@ -322,6 +331,8 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
             [this] { RunShowingErrors([this] { PrintChequeClick(); }); });
     connect(button(RegisterCommand::Receipt), &QAbstractButton::clicked, this,
             [this] { RunShowingErrors([this] { ReceiptClick(); }); });
+    connect(button(RegisterCommand::SayadCard), &QAbstractButton::clicked, this,
+            [this] { RunShowingErrors([this] { SayadCardClick(); }); });
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!isEditingRow())
             RunShowingErrors([this] { RefreshBankName(); });
@@ -622,6 +633,14 @@ void IssuedChequesWindow::ReceiptClick()
     if (cheque.isEmpty())
         return;
     ShowChequeReceipt(this, cheque.value(u"id"_qs).toString());
+}
+
+void IssuedChequesWindow::SayadCardClick()
+{
+    const QVariantMap cheque = shownCheque();
+    if (cheque.isEmpty())
+        return;
+    ShowSayadCard(this, cheque.value(u"id"_qs).toString());
 }
 
 void IssuedChequesWindow::Print()

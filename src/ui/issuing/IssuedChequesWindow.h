@@ -72,6 +72,8 @@ public:
     void PrintChequeClick();
     // "رسيد چک": the receipt of the current cheque.
     void ReceiptClick();
+    // "کارت ثبت صياد": the Sayad registration card of the current cheque.
+    void SayadCardClick();
     // The designer closed itself: back to the list.
     void DesignFormClose();
     void BankLookupClick();
