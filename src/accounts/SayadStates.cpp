@@ -90,6 +90,14 @@ QString SayadStateCodeExpression(const QString &alias)
         .arg(alias);
 }
 
+QString SayadStateNameExpression(const QString &alias)
+{
+    QString expression = u"case "_qs + SayadStateCodeExpression(alias);
+    for (const StateText &text : stateTexts())
+        expression += u" when '"_qs + text.code + u"' then '"_qs + text.name + u'\'';
+    return expression + u" end"_qs;
+}
+
 std::optional<SayadState> SayadStateFromFilterCode(const QString &code)
 {
     for (const StateText &text : stateTexts()) {

@@ -37,6 +37,8 @@ SayadState EffectiveSayadState(const QString &stateCode, const QString &statusCo
 // and 'printed') of the cheque_book row aliased `alias`, for the lists'
 // filters; the program's own text, never a user's.
 QString SayadStateCodeExpression(const QString &alias);
+// An SQL expression of the state's name (SayadStateName) of the same row.
+QString SayadStateNameExpression(const QString &alias);
 // The state a code of that expression names; nothing for an unknown one.
 std::optional<SayadState> SayadStateFromFilterCode(const QString &code);
 // The code the expression gives for `state`.

@@ -571,6 +571,12 @@ TEST_F(PayChequeFormTest, AChequeFromAnAccountTakesTheNextLeafOfItsBookWithItsSa
         EXPECT_EQ(chequeCount(), 0);
     }
     type(window.payeeIdEditor(), u"۰۴۹۹۳۷۰۸۹۹"_qs);
+    // And the reason for payment, picked from the Sayad reasons.
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(), QStringList{u"براي ثبت در سامانه صياد بابت چک را از فهرست بابت هاي صياد انتخاب کنيد"_qs});
+    EXPECT_EQ(QApplication::focusWidget(), window.reasonBox());
+    window.reasonBox()->setCurrentIndex(window.reasonBox()->findData(u"GPPC"_qs));
     command(u"ctrl_s"_qs);
     EXPECT_TRUE(shownTexts().isEmpty());
     const QVariantMap first = cheque(u"chq_no = '102'"_qs);
@@ -580,6 +586,9 @@ TEST_F(PayChequeFormTest, AChequeFromAnAccountTakesTheNextLeafOfItsBookWithItsSa
     EXPECT_EQ(first.value(u"perfix"_qs).toString(), u"الف"_qs);
     EXPECT_EQ(first.value(u"sayad_id"_qs).toString(), u"1234567890123456"_qs);
     EXPECT_EQ(first.value(u"payee_id"_qs).toString(), u"0499370899"_qs);
+    EXPECT_EQ(first.value(u"payee_id_type"_qs).toString(), u"natural"_qs);
+    EXPECT_EQ(first.value(u"reason_code"_qs).toString(), u"GPPC"_qs);
+    EXPECT_EQ(first.value(u"reg_amount"_qs).toLongLong(), 5000000);
     EXPECT_EQ(first.value(u"sayad_registered"_qs).toInt(), 1);
     EXPECT_EQ(first.value(u"sayad_date"_qs).toString(), u"14030512"_qs);
     EXPECT_EQ(first.value(u"status"_qs).toString(), u"issued"_qs);
@@ -596,15 +605,20 @@ TEST_F(PayChequeFormTest, AChequeFromAnAccountTakesTheNextLeafOfItsBookWithItsSa
     EXPECT_TRUE(shownTexts().isEmpty()) << "nothing changed, nothing asked";
     EXPECT_EQ(window.mode(), u'g');
 
-    // The next cheque is offered leaf 103; the Sayad identifier of the first
-    // is refused. A bearer cheque registered in the system needs no payee ID.
+    // The next cheque is offered leaf 103. A bearer cheque cannot carry a
+    // Sayad identifier; the identifier of the first is refused.
     command(u"insert"_qs);
     chooseAccount();
     EXPECT_EQ(window.chequeNumberEditor()->text(), u"103"_qs);
     type(window.amountEditor(), u"1000"_qs);
     QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
     type(window.sayadIdEditor(), u"1234567890123456"_qs);
-    QTest::mouseClick(window.sayadRegisteredBox(), Qt::LeftButton);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), window.bearerBox());
+    QTest::mouseClick(window.bearerBox(), Qt::LeftButton);
+    type(window.payeeEditor(), u"شرکت نمونه"_qs);
     MsgDlgTesting::setNextAnswer(mrOk);
     command(u"ctrl_s"_qs);
     EXPECT_EQ(shownTexts(), QStringList{u"اين شناسه صياد براي چک شماره 140300001 ثبت شده است"_qs});

@@ -5,6 +5,8 @@
 #include "accounts/ChequeStatus.h"
 #include "accounts/IssuedChequeList.h"
 #include "accounts/SayadCheque.h"
+#include "accounts/SayadStates.h"
+#include "accounts/UnregisteredCheques.h"
 #include "cheque/ChequeDefTable.h"
 #include "cheque/ChequePrintInputFor.h"
 #include "data/DataModule.h"
@@ -12,15 +14,18 @@
 #include "desktop/KeyboardLayout.h"
 #include "issuing/IssuedChequeRules.h"
 #include "issuing/IssuedChequeSave.h"
+#include "platform/db/SqlDatabase.h"
 #include "platform/notify/UserError.h"
 #include "printing/ChequeBatch.h"
 #include "printing/PrintLog.h"
+#include "texts/Clock.h"
 #include "texts/IdentityNumbers.h"
 #include "texts/Rials.h"
 #include "texts/SolarHijri.h"
 #include "ui/cheque/ListReportPreview.h"
 #include "ui/cheque/ReceiptPreview.h"
 #include "ui/cheque/SayadCardPreview.h"
+#include "ui/issuing/SayadStepDialog.h"
 #include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/grid/DataGrid.h"
@@ -42,11 +47,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTime>
 #include <QToolButton>
 
 namespace {
 
 const QString kNoSuchLayout = u"اين نوع چک وجود ندارد"_qs;
+// The Sayad filter's item for the cheques printed and not registered in time.
+const QString kLateFilter = u"late"_qs;
 // Not a column of cheque_book: the note of a status change, kept in the
 // edited row only until the save takes it.
 const QString kStatusNote = u"status_note"_qs;
@@ -76,6 +84,13 @@ RegisterDeclaration issuedChequeDeclaration()
             .aligned(Qt::AlignCenter),
         GridColumn::text(u"sayad_id"_qs, u"شناسه صياد"_qs, 130).aligned(Qt::AlignCenter),
         GridColumn::text(u"payee_id"_qs, u"شناسه گيرنده"_qs, 100).aligned(Qt::AlignCenter),
+        GridColumn::text(u"reason_code"_qs, u"بابت"_qs, 60).aligned(Qt::AlignCenter),
+        GridColumn::text(u"sayad_state_name"_qs, u"وضعيت صياد"_qs, 120)
+            .from(SayadStateNameExpression(u"cheque_book"_qs))
+            .aligned(Qt::AlignCenter),
+        GridColumn::text(u"kind_name"_qs, u"نوع"_qs, 55)
+            .from(u"case when cheque_book.cheque_kind = 'digital' then 'ديجيتال' else 'کاغذي' end"_qs)
+            .aligned(Qt::AlignCenter),
         GridColumn::text(u"print_count"_qs, u"چاپ"_qs, 45).from(PrintCountExpression()).aligned(Qt::AlignCenter),
     };
     cheques.modes = IssuedChequeRegisterModes();
@@ -133,6 +148,11 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     , m_bearer(new QCheckBox(kBearerPayee, editPage()))
     , m_account(new QComboBox(editPage()))
     , m_leafNote(new QLabel(editPage()))
+    , m_payeeIdType(new QComboBox(editPage()))
+    , m_reason(new QComboBox(editPage()))
+    , m_kind(new QComboBox(editPage()))
+    , m_sayadFilter(new QComboBox(this))
+    , m_sayadStep(new QPushButton(u"مرحله صياد"_qs, this))
     , m_sayadId(new QLineEdit(editPage()))
     , m_payeeId(new QLineEdit(editPage()))
     , m_sayadRegistered(new QCheckBox(u"در سامانه صياد ثبت شده"_qs, editPage()))
@@ -211,16 +231,23 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     addEditorRow(layout, 7, u"شناسه صياد :"_qs, m_sayadId, false);
     layout->addWidget(m_sayadRegistered, 7, 3, Qt::AlignLeft);
     addEditorRow(layout, 8, u"شناسه ملي گيرنده :"_qs, m_payeeId, false);
-    addEditorRow(layout, 9, u"تاريخ ثبت صياد :"_qs, m_sayadDate, false);
-    addEditorRow(layout, 10, u"وضعيت :"_qs, m_status, false);
-    layout->addWidget(m_statusNote, 10, 3, 1, 3);
+    layout->addWidget(m_payeeIdType, 8, 3, Qt::AlignLeft);
+    addEditorRow(layout, 9, u"بابت :"_qs, m_reason, false);
+    addEditorRow(layout, 10, u"تاريخ ثبت صياد :"_qs, m_sayadDate, false);
+    auto *kind = new QHBoxLayout;
+    kind->addWidget(new QLabel(u"نوع چک :"_qs, editPage()));
+    kind->addWidget(m_kind);
+    kind->addStretch(1);
+    layout->addLayout(kind, 10, 3);
+    addEditorRow(layout, 11, u"وضعيت :"_qs, m_status, false);
+    layout->addWidget(m_statusNote, 11, 3, 1, 3);
     auto *note = new QLabel(u"ورود اطلاعات مواردي که با علامت * قرمز رنگ مشخص شده اند اجباري است"_qs, editPage());
     note->setStyleSheet(u"color: #0059b3;"_qs);
-    layout->addWidget(note, 11, 1, 1, 4);
+    layout->addWidget(note, 12, 1, 1, 4);
     layout->setColumnMinimumWidth(1, 220);
     layout->setColumnMinimumWidth(3, 200);
     layout->setColumnStretch(5, 1);
-    layout->setRowStretch(12, 1);
+    layout->setRowStretch(13, 1);
     setTabOrder(m_bank, m_chequeNumber);
     setTabOrder(m_chequeNumber, m_prefix);
     setTabOrder(m_prefix, m_amount);
@@ -233,8 +260,11 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     setTabOrder(m_account, m_sayadId);
     setTabOrder(m_sayadId, m_sayadRegistered);
     setTabOrder(m_sayadRegistered, m_payeeId);
-    setTabOrder(m_payeeId, m_sayadDate);
-    setTabOrder(m_sayadDate, m_status);
+    setTabOrder(m_payeeId, m_payeeIdType);
+    setTabOrder(m_payeeIdType, m_reason);
+    setTabOrder(m_reason, m_sayadDate);
+    setTabOrder(m_sayadDate, m_kind);
+    setTabOrder(m_kind, m_status);
     setTabOrder(m_status, m_statusNote);
 
     m_account->setObjectName(u"accountBox"_qs);
@@ -249,6 +279,14 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
         identifier->setMaxLength(24);
         FollowKeyboard(identifier, false);
     }
+    m_payeeIdType->setObjectName(u"payeeIdTypeBox"_qs);
+    FillPayeeIdTypeBox(m_payeeIdType);
+    m_reason->setObjectName(u"reasonBox"_qs);
+    m_reason->setMinimumContentsLength(30);
+    m_kind->setObjectName(u"kindBox"_qs);
+    m_kind->addItem(u"کاغذي"_qs);
+    m_kind->addItem(u"ديجيتال"_qs, u"digital"_qs);
+    m_kind->setToolTip(u"چک ديجيتال شناسه صياد دارد و برگ دسته چک ندارد؛ چاپ نمي شود."_qs);
     m_sayadRegistered->setObjectName(u"sayadRegisteredBox"_qs);
     m_sayadDate->setObjectName(u"sayadDateEditor"_qs);
     m_status->setObjectName(u"statusBox"_qs);
@@ -282,6 +320,9 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     bindChoice(m_account, u"bank_acc"_qs, [this] { fillAccounts(); });
     bindText(m_sayadId, u"sayad_id"_qs);
     bindText(m_payeeId, u"payee_id"_qs);
+    bindChoice(m_payeeIdType, u"payee_id_type"_qs);
+    bindChoice(m_reason, u"reason_code"_qs, [this] { FillSayadReasonBox(m_reason, DM->Connection()); });
+    bindChoice(m_kind, u"cheque_kind"_qs);
     bindFlag(m_sayadRegistered, u"sayad_registered"_qs);
     bindDate(m_sayadDate, u"sayad_date"_qs);
     bindChoice(m_status, u"status"_qs);
@@ -301,12 +342,22 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     for (const ChequeStatus status : ChequeStatuses())
         m_statusFilter->addItem(StatusName(status), StatusCode(status));
     barLayout->addWidget(m_statusFilter);
+    barLayout->addWidget(new QLabel(u"صياد :"_qs, listBar));
+    m_sayadFilter->setObjectName(u"sayadFilterBox"_qs);
+    m_sayadFilter->addItem(u"همه"_qs);
+    for (const SayadState state : SayadStates())
+        m_sayadFilter->addItem(SayadStateName(state), SayadStateFilterCode(state));
+    m_sayadFilter->addItem(QStringLiteral("چاپ شده و ثبت نشده بيش از %1 ساعت").arg(RegisterWithinHours()), kLateFilter);
+    barLayout->addWidget(m_sayadFilter);
     barLayout->addStretch(1);
+    m_sayadStep->setObjectName(u"sayadStepButton"_qs);
+    m_sayadStep->setToolTip(u"ثبت، تاييد، رد، انتقال، وصول يا برگشت چک در سامانه صياد"_qs);
+    barLayout->addWidget(m_sayadStep);
     m_instalments->setObjectName(u"instalmentsButton"_qs);
     m_batchPrint->setObjectName(u"batchPrintButton"_qs);
     m_batchPrint->setToolTip(u"چک هاي انتخاب شده (با Ctrl يا Shift) يکجا چاپ مي شوند"_qs);
     m_printList->setObjectName(u"printListButton"_qs);
-    for (QPushButton *button : {m_instalments, m_batchPrint, m_printList}) {
+    for (QPushButton *button : {m_sayadStep, m_instalments, m_batchPrint, m_printList}) {
         button->setAutoDefault(false);
         barLayout->addWidget(button);
     }
@@ -314,8 +365,10 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     grid()->setSeveralRows(true);
     connect(m_batchPrint, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { BatchPrintClick(); }); });
     connect(m_instalments, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { InstalmentsClick(); }); });
-    connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
-            [this] { RunShowingErrors([this] { StatusFilterChange(); }); });
+    for (QComboBox *filter : {m_statusFilter, m_sayadFilter})
+        connect(filter, &QComboBox::currentIndexChanged, this,
+                [this] { RunShowingErrors([this] { StatusFilterChange(); }); });
+    connect(m_sayadStep, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { SayadStepClick(); }); });
     connect(m_printList, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { PrintListClick(); }); });
     connect(m_undated, &QCheckBox::toggled, this, &IssuedChequesWindow::undatedToggled);
     connect(m_bearer, &QCheckBox::toggled, this, &IssuedChequesWindow::bearerToggled);
@@ -393,7 +446,11 @@ bool IssuedChequesWindow::SaveRow(RegisterRow &row)
 {
     IssuedChequeRow cheque{row.values, row.original, row.inserting, {}};
     cheque.statusNote = cheque.values.take(kStatusNote).toString();
-    IssuedChequeContext context{DM->Connection(), DM->CurrentUser(), SolarHijri::TodayShamsi()};
+    IssuedChequeContext context{DM->Connection(),
+                                DM->CurrentUser(),
+                                SolarHijri::TodayShamsi(),
+                                {},
+                                QTime::currentTime().toString(u"HH:mm:ss"_qs)};
     if (row.inserting && mode() == u'i' && m_numberingMode == u"system")
         context.registerNumber = [](const QVariantMap &values) {
             return DM->NextNumber(QString(), u"cheque_book_id_pay"_qs, QString(), values);
@@ -426,9 +483,12 @@ bool IssuedChequesWindow::SaveRow(RegisterRow &row)
 QWidget *IssuedChequesWindow::editorOf(const QString &field) const
 {
     const QHash<QString, QWidget *> editors{
-        {u"bank_id"_qs, m_bank},        {u"amount"_qs, m_amount},        {u"chq_date"_qs, m_chequeDate},
-        {u"chq_no"_qs, m_chequeNumber}, {u"hamel"_qs, m_bearer},         {u"sayad_id"_qs, m_sayadId},
+        {u"bank_id"_qs, m_bank},        {u"amount"_qs, m_amount},
+        {u"chq_date"_qs, m_chequeDate}, {u"chq_no"_qs, m_chequeNumber},
+        {u"hamel"_qs, m_bearer},        {u"sayad_id"_qs, m_sayadId},
         {u"payee_id"_qs, m_payeeId},    {u"sayad_date"_qs, m_sayadDate},
+        {u"reason_code"_qs, m_reason},  {u"payee_id_type"_qs, m_payeeIdType},
+        {u"vajh"_qs, m_payee},          {u"sayad_state"_qs, m_sayadRegistered},
     };
     return editors.value(field, m_bank);
 }
@@ -468,8 +528,53 @@ void IssuedChequesWindow::AccountChosen()
 
 void IssuedChequesWindow::StatusFilterChange()
 {
-    const QVariant code = m_statusFilter->currentData();
-    grid()->setFilter(code.isNull() ? GridFilter() : GridFilter{StatusCondition(), {{u":status"_qs, code}}});
+    QStringList conditions;
+    QVariantMap bindings;
+    if (const QVariant code = m_statusFilter->currentData(); !code.isNull()) {
+        conditions.append(StatusCondition());
+        bindings.insert(u":status"_qs, code);
+    }
+    if (const QVariant sayad = m_sayadFilter->currentData(); sayad == kLateFilter) {
+        conditions.append(UnregisteredCondition());
+        bindings.insert(u":printed_before"_qs, UnregisteredCutoff(Clock::now(), RegisterWithinHours()));
+    } else if (!sayad.isNull()) {
+        conditions.append(SayadStateCodeExpression(u"cheque_book"_qs) + u" = :sayad_state"_qs);
+        bindings.insert(u":sayad_state"_qs, sayad);
+    }
+    grid()->setFilter(GridFilter{conditions.join(u" and "_qs), bindings});
+}
+
+void IssuedChequesWindow::SayadStepClick()
+{
+    if (isEditingRow())
+        throw UserError(u"نخست چک را ذخيره کنيد يا از ويرايش آن انصراف دهيد."_qs);
+    const QVariantMap cheque = currentRecord();
+    if (cheque.isEmpty())
+        throw UserError(u"چکي انتخاب نشده است"_qs);
+    const QString id = cheque.value(u"id"_qs).toString();
+    const SayadState state =
+        EffectiveSayadState(cheque.value(u"sayad_state"_qs).toString(), cheque.value(u"status"_qs).toString(),
+                            ReadPrintHistory(DM->Connection(), id).count > 0);
+    SayadStepDialog dialog(DM->Connection(), id, state, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.step())
+        return;
+    IssuedChequeRow row{cheque, cheque, false, {}, dialog.step()};
+    const IssuedChequeContext context{DM->Connection(),
+                                      DM->CurrentUser(),
+                                      SolarHijri::TodayShamsi(),
+                                      {},
+                                      QTime::currentTime().toString(u"HH:mm:ss"_qs)};
+    SqlTransaction transaction(DM->Connection());
+    const IssuedChequeSaved saved = SaveIssuedCheque(context, row, [](IssuedChequeQuestion, const QString &message) {
+        return MsgDlg(message, mtConfirmation, {mbYes, mbNo}) == mrYes;
+    });
+    if (!saved.saved) {
+        if (!saved.refusal.isEmpty())
+            throw UserError(saved.refusal);
+        return;
+    }
+    transaction.commit();
+    refreshList();
 }
 
 void IssuedChequesWindow::PrintListClick()

@@ -59,6 +59,11 @@ public:
     QComboBox *statusBox() const { return m_status; }
     QLineEdit *statusNoteEditor() const { return m_statusNote; }
     QComboBox *statusFilterBox() const { return m_statusFilter; }
+    QComboBox *payeeIdTypeBox() const { return m_payeeIdType; }
+    QComboBox *reasonBox() const { return m_reason; }
+    QComboBox *kindBox() const { return m_kind; }
+    QComboBox *sayadFilterBox() const { return m_sayadFilter; }
+    QPushButton *sayadStepButton() const { return m_sayadStep; }
     QPushButton *printListButton() const { return m_printList; }
     QPushButton *batchPrintButton() const { return m_batchPrint; }
     QPushButton *instalmentsButton() const { return m_instalments; }
@@ -84,6 +89,9 @@ public:
     void AccountChosen();
     // The list narrowed to the status chosen in the filter box.
     void StatusFilterChange();
+    // The next step of the current cheque in the Sayad system, asked in
+    // SayadStepDialog and taken through the one writer.
+    void SayadStepClick();
     // "چاپ ليست": the cheques of the list, narrowed as it is, printed.
     void PrintListClick();
     // "چاپ گروهي": the chosen rows printed as one job (BatchPrintDialog), after
@@ -128,6 +136,11 @@ private:
     QCheckBox *m_bearer;
     QComboBox *m_account;
     QLabel *m_leafNote;
+    QComboBox *m_payeeIdType;
+    QComboBox *m_reason;
+    QComboBox *m_kind;
+    QComboBox *m_sayadFilter;
+    QPushButton *m_sayadStep;
     QLineEdit *m_sayadId;
     QLineEdit *m_payeeId;
     QCheckBox *m_sayadRegistered;
