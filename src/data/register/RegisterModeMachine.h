@@ -16,9 +16,11 @@ enum class RegisterCommand {
     Excel = 0x40,
     Help = 0x80,
     Exit = 0x100,
-    PrintCheque = 0x200, // issued cheques: print the cheque
-    Receipt = 0x400,     // issued cheques: the receipt
-    Design = 0x800,      // cheque definitions: open the designer
+    PrintCheque = 0x200,   // issued cheques: print the cheque
+    Receipt = 0x400,       // issued cheques: the receipt
+    Design = 0x800,        // cheque definitions: open the designer
+    ExportLayout = 0x1000, // cheque definitions: the focused layout to a file
+    ImportLayout = 0x2000, // cheque definitions: a layout from a file
 };
 Q_DECLARE_FLAGS(RegisterCommands, RegisterCommand)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RegisterCommands)
