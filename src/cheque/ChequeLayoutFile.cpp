@@ -106,7 +106,7 @@ public:
             throw ChequeLayoutFileError(
                 QStringLiteral(
                     "فايل %1 با نسخه تازه‌تري از برنامه ساخته شده است (نسخه قالب %2؛ اين برنامه تا "
-                    "نسخه %3 را مي‌خواند) و وارد نشد. برنامه را به‌روز کنيد و دوباره وارد کنيد.")
+                    "نسخه %3 را مي‌خواند) و وارد نشد.\nبرنامه را به‌روز کنيد و دوباره وارد کنيد.")
                     .arg(Isolated(m_file))
                     .arg(version.toInteger())
                     .arg(kChequeLayoutFileVersion));
@@ -125,10 +125,10 @@ public:
             ValidateLayout(shared.layout);
         } catch (const UserError &error) {
             throw ChequeLayoutFileError(
-                u"الگوي چک فايل "_qs + Isolated(m_file)
-                + u" چاپ‌شدني نيست و وارد نشد. آن را در برنامه‌اي که ساخته شده در طراح چک "
-                  u"درست کنيد و دوباره صادر کنيد."_qs
-                + u'\n' + error.message());
+                u"الگوي چک فايل "_qs + Isolated(m_file) + u" چاپ‌شدني نيست و وارد نشد:\n"_qs
+                + error.message()
+                + u"\nآن را در برنامه‌اي که الگو در آن ساخته شده در طراح چک درست کنيد و "
+                  u"دوباره صادر کنيد."_qs);
         }
         return shared;
     }
@@ -138,7 +138,7 @@ private:
     {
         return ChequeLayoutFileError(
             u"فايل "_qs + Isolated(m_file) + u" فايل الگوي چک اين برنامه نيست ("_qs + why
-            + u") و وارد نشد. فايلي را بدهيد که با «صدور به فايل» در پنجره معرفي چک ساخته شده است."_qs);
+            + u") و وارد نشد.\nفايلي را بدهيد که با «صدور به فايل» در پنجره معرفي چک ساخته شده است."_qs);
     }
 
     static bool isWholeNumber(const QJsonValue &value)
@@ -208,7 +208,7 @@ private:
         if (!suffix) {
             throw ChequeLayoutFileError(
                 u"تصوير چک در فايل "_qs + Isolated(m_file)
-                + u" تصوير خواندني نيست و الگو وارد نشد. الگو را با تصوير درست دوباره صادر کنيد."_qs);
+                + u" تصوير خواندني نيست و الگو وارد نشد.\nالگو را با تصوير درست دوباره صادر کنيد."_qs);
         }
         shared.picture = *bytes;
         shared.pictureSuffix = *suffix;
@@ -261,7 +261,7 @@ void ExportChequeLayout(SqlDatabase &database, int id, const QString &pictureFol
         bytes = picture.readAll();
     if (!pictureSuffix(bytes)) {
         throw ChequeLayoutFileError(
-            QStringLiteral("تصوير چک شماره %1، %2، پيدا نشد يا تصوير خواندني نيست و الگو صادر نشد. در پنجره معرفي "
+            QStringLiteral("تصوير چک شماره %1، %2، پيدا نشد يا تصوير خواندني نيست و الگو صادر نشد.\nدر پنجره معرفي "
                            "چک تصوير چک را دوباره انتخاب کنيد و سپس صادر کنيد.")
                 .arg(id)
                 .arg(Isolated(picturePath)));
@@ -289,13 +289,13 @@ int ImportChequeLayout(SqlDatabase &database, const SharedChequeLayout &shared, 
     SqlTransaction transaction(database);
     if (!bankExists(database, choice.bankCode)) {
         throw ChequeLayoutFileError(
-            QStringLiteral("بانکي با کد %1 در اين برنامه تعريف نشده است و الگو وارد نشد. بانک ديگري را براي "
+            QStringLiteral("بانکي با کد %1 در اين برنامه تعريف نشده است و الگو وارد نشد.\nبانک ديگري را براي "
                            "الگو انتخاب کنيد، يا نخست بانک را در پنجره بانک تعريف کنيد.")
                 .arg(choice.bankCode));
     }
     if (const std::optional<int> taken = layoutOfBank(database, choice.bankCode)) {
         throw ChequeLayoutFileError(
-            QStringLiteral("براي بانک %1 (%2) قبلا چک تعريف شده است، شماره : %3، و الگو وارد نشد. بانک ديگري را "
+            QStringLiteral("براي بانک %1 (%2) قبلا چک تعريف شده است، شماره : %3، و الگو وارد نشد.\nبانک ديگري را "
                            "براي الگو انتخاب کنيد، يا اگر الگوي تازه بايد جاي آن را بگيرد، نخست آن تعريف را حذف کنيد.")
                 .arg(choice.bankCode)
                 .arg(bankNameOf(database, choice.bankCode))

@@ -500,6 +500,7 @@ TEST_F(ChequeDefFormTest, ALayoutExportedAndImportedForAnotherBank)
                               for (int i = 0; i < dialog->bankBox()->count(); ++i)
                                   offered.append(dialog->bankBox()->itemText(i));
                               EXPECT_EQ(dialog->descriptionEditor()->text(), u"چک ملي"_qs);
+                              EXPECT_TRUE(dialog->bankNote()->isVisible());
                               dialog->bankBox()->setCurrentIndex(1);
                               dialog->descriptionEditor()->clear();
                               QTest::mouseClick(dialog->importButton(), Qt::LeftButton);

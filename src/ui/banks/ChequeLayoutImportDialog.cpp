@@ -16,6 +16,7 @@ ChequeLayoutImportDialog::ChequeLayoutImportDialog(const SharedChequeLayout &sha
                                                    const QList<BankWithoutLayout> &banks, QWidget *parent)
     : QDialog(parent)
     , m_file(new QLabel(this))
+    , m_bankNote(new QLabel(this))
     , m_bank(new QComboBox(this))
     , m_descr(new QLineEdit(this))
     , m_import(new QPushButton(u"ورود"_qs, this))
@@ -34,6 +35,12 @@ ChequeLayoutImportDialog::ChequeLayoutImportDialog(const SharedChequeLayout &sha
         if (bank.bankCode == shared.layout.bank_code)
             m_bank->setCurrentIndex(m_bank->count() - 1);
     }
+    m_bankNote->setObjectName(u"bankNote"_qs);
+    m_bankNote->setWordWrap(true);
+    m_bankNote->setStyleSheet(u"color: #0059b3;"_qs);
+    m_bankNote->setText(QStringLiteral("بانک %1 در اين برنامه نيست يا چک تعريف شده دارد؛ بانک ديگري انتخاب کنيد.")
+                            .arg(shared.layout.bank_code));
+    m_bankNote->setVisible(m_bank->currentData().toInt() != shared.layout.bank_code);
     m_descr->setObjectName(u"descriptionEditor"_qs);
     m_descr->setMaxLength(100);
     m_descr->setText(shared.layout.descr);
@@ -52,6 +59,7 @@ ChequeLayoutImportDialog::ChequeLayoutImportDialog(const SharedChequeLayout &sha
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_file);
     layout->addLayout(form);
+    layout->addWidget(m_bankNote);
     layout->addWidget(buttons);
     resize(460, sizeHint().height());
 }

@@ -365,7 +365,7 @@ void ChequeLayoutsWindow::ImportLayoutClick()
     }
     const QList<BankWithoutLayout> banks = BanksWithoutLayout(DM->Connection());
     if (banks.isEmpty()) {
-        ShowMsg(u"همه بانک ها چک تعريف شده دارند و الگو وارد نشد. نخست بانک را در پنجره بانک تعريف کنيد، "
+        ShowMsg(u"همه بانک ها چک تعريف شده دارند و الگو وارد نشد.\nنخست بانک را در پنجره بانک تعريف کنيد، "
                 u"يا تعريف چک بانک را حذف کنيد، و دوباره وارد کنيد."_qs);
         return;
     }
