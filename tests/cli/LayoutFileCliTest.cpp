@@ -85,7 +85,10 @@ ChequeDef measuredLayout()
     layout.item(ChequeItemKind::AmountWords) = ChequeItem{18, 42.125, 150, 7, 0xF0F0F0, u"Tahoma,9,n,R,0"_qs};
     layout.item(ChequeItemKind::AmountDigits) =
         ChequeItem{120, 52, 40, 6, ChequeColor::kNoColor, u"Tahoma,10,y,L,0"_qs};
+    // A place no short decimal writes: the file keeps every bit of it.
+    layout.item(ChequeItemKind::Slashes) = ChequeItem{100.0 / 3, 61.7, 10, 4, 2434341, u"Tahoma,8,y,R,0"_qs};
     layout.date2_summary = layout.date2_roz = layout.date2_sal = true;
+    layout.havale_visible = true;
     layout.perfraj_visible = true;
     layout.ghalam_visible = true;
     layout.vajh_end = u" ***"_qs;
