@@ -302,4 +302,30 @@ TEST_F(LayoutFileCli, ARefusedFileWritesNothing)
     }
 }
 
+// Every file an export writes imports: a layout whose picture is gone, or
+// that cannot be printed, writes no file at all.
+TEST_F(LayoutFileCli, AnExportThatWouldNotImportWritesNoFile)
+{
+    ChequeDef unprintable = measuredLayout();
+    unprintable.id = 5;
+    unprintable.bank_code = 12;
+    unprintable.item(ChequeItemKind::Payee).height = 0;
+    head.addBank(12, u"صادرات"_qs);
+    ChequeDefTable::Insert(head.database(), unprintable);
+    ASSERT_TRUE(QFile::remove(head.path(u"ChequePic/ملي.jpg"_qs)));
+
+    const struct
+    {
+        const char *id;
+        QString message;
+    } cases[] = {{"4", u"پيدا نشد"_qs}, {"5", u"vajh_height"_qs}, {"6", u"اين نوع چک وجود ندارد"_qs}};
+    for (const auto &c : cases) {
+        const CliRun run = runCli(
+            {u"layout-export"_qs, u"--program-dir"_qs, head.folder(), u"--id"_qs, QString::fromLatin1(c.id), file()});
+        EXPECT_EQ(run.exitCode, 1) << c.id;
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file())) << c.id;
+    }
+}
+
 } // namespace
