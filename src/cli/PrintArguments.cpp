@@ -52,7 +52,8 @@ void chooseOffscreenWithoutDisplay()
 
 } // namespace
 
-PrintArguments ParsePrintArguments(const QByteArrayList &rawArgs, const QStringList &valued, const QString &command)
+PrintArguments ParsePrintArguments(const QByteArrayList &rawArgs, const QStringList &valued, const QString &command,
+                                   QStringList *operands)
 {
     QList<Argument> args;
     for (const QByteArray &raw : rawArgs)
@@ -60,6 +61,12 @@ PrintArguments ParsePrintArguments(const QByteArrayList &rawArgs, const QStringL
     PrintArguments result;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString name = args[i].text;
+        if (operands && !name.startsWith(u"--")) {
+            operands->append(name);
+            if (!args[i].exact)
+                result.unreadable.append(u"FILE"_qs);
+            continue;
+        }
         QString value;
         bool exact = args[i].exact;
         bool inline_ = false;

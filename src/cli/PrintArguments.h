@@ -60,8 +60,11 @@ struct PrintArguments
 
 // Reads `args` (the bytes the process got, which must be UTF-8) as options
 // among `valued`. Throws UsageError for an unknown option, one without its
-// value or one given twice.
-PrintArguments ParsePrintArguments(const QByteArrayList &args, const QStringList &valued, const QString &command);
+// value or one given twice. With `operands`, an argument that does not begin
+// with "--" is appended there (one that is not UTF-8 is "FILE" among the
+// unreadable); without, it is refused as unknown.
+PrintArguments ParsePrintArguments(const QByteArrayList &args, const QStringList &valued, const QString &command,
+                                   QStringList *operands = nullptr);
 
 // The output the arguments name. Throws UsageError unless exactly one of
 // --pdf and --printer is given, with a value.

@@ -2,6 +2,7 @@
 // a line, for scripts and for checking without a window.
 
 #include "DatabaseCommands.h"
+#include "LayoutFileCommands.h"
 #include "PrintBatchCommand.h"
 #include "PrintChequeCommand.h"
 #include "PrintReceiptCommand.h"
@@ -109,6 +110,7 @@ QString usageText()
     text += printReceiptUsage();
     text += printCardUsage();
     text += signUpdateUsage();
+    text += layoutFileUsage();
     text += databaseCommandsUsage();
     text += u"\n"
             u"Each operand gives one line on standard output, UTF-8, exactly as the program\n"
@@ -269,6 +271,10 @@ int run(int argc, char *argv[], bool stdoutClosed)
         return runPrintReceipt(rawArgs, argc, argv);
     if (name == u"print-card")
         return runPrintCard(rawArgs, argc, argv);
+    if (name == u"layout-export")
+        return runLayoutExport(rawArgs, argc, argv);
+    if (name == u"layout-import")
+        return runLayoutImport(rawArgs, argc, argv);
     if (name == u"update-keys")
         return runUpdateKeys(args);
     if (name == u"sign-update")

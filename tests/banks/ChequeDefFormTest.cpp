@@ -1,6 +1,7 @@
 // The cheque definitions as a person uses them: a definition entered with
 // keys, the checks before saving, deleting, the list report, the picture
-// chooser, and the designer opened on its page, used and closed again.
+// chooser, the designer opened on its page, used and closed again, and a
+// layout exported to a file and imported again.
 
 #include "PdfReadBack.h"
 #include "RegisterWindowTest.h"
@@ -13,6 +14,7 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/PlainMessage.h"
 #include "texts/Clock.h"
+#include "ui/banks/ChequeLayoutImportDialog.h"
 #include "ui/banks/ChequeLayoutsWindow.h"
 #include "ui/cheque/ChequePictureChooser.h"
 #include "ui/designer/ChequeDesigner.h"
@@ -21,13 +23,16 @@
 #include "ui/kit/grid/GridOperations.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -37,9 +42,52 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
+
+// Answers the modal windows a click opens, one step for each in turn; each
+// step closes the window it is given (else it is closed after the step).
+class ModalAnswers
+{
+public:
+    explicit ModalAnswers(QList<std::function<void(QWidget *)>> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QPointer<QWidget> modal = QApplication::activeModalWidget();
+            if (!modal || m_steps.isEmpty())
+                return;
+            m_steps.takeFirst()(modal);
+            // A step that failed must not leave the test waiting.
+            if (modal && modal->isVisible())
+                modal->close();
+        });
+        m_timer.start();
+    }
+    int unanswered() const { return int(m_steps.size()); }
+
+private:
+    QList<std::function<void(QWidget *)>> m_steps;
+    QTimer m_timer;
+};
+
+// A file dialog's answer: the file chosen.
+std::function<void(QWidget *)> chooseFile(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        // Typed, as a person would: an open dialog selects a file it has
+        // listed only once its folder has been read.
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
 
 class ChequeDefFormTest : public RegisterWindowTest<ChequeLayoutsWindow>
 {
@@ -417,6 +465,69 @@ TEST_F(ChequeDefFormTest, TheDesignerOnItsPageSavesAMoveThatCheckCliThenPrints)
     const std::optional<double> after = printedDateLeft(m_folder.path(u"after.pdf"_qs));
     ASSERT_TRUE(after);
     EXPECT_NEAR(*after - *before, 5.0, 0.3);
+    EXPECT_TRUE(m_plainMessages.isEmpty());
+}
+
+// A definition exported with the button and imported again for another
+// bank: the file dialogs ask for the file, the import asks for the bank and
+// the description, comes back after a refusal, and the new definition shows
+// focused with a picture of its own.
+TEST_F(ChequeDefFormTest, ALayoutExportedAndImportedForAnotherBank)
+{
+    addDefinition(1, 1, u"چک ملي"_qs);
+    ChequeLayoutsWindow &window = open();
+    EXPECT_TRUE(window.button(RegisterCommand::ExportLayout)->isEnabled());
+    EXPECT_TRUE(window.button(RegisterCommand::ImportLayout)->isEnabled());
+    const QString file = m_folder.path(u"melli.json"_qs);
+
+    MsgDlgTesting::setNextAnswer(mrOk);
+    {
+        ModalAnswers answers({chooseFile(file)});
+        QTest::mouseClick(window.button(RegisterCommand::ExportLayout), Qt::LeftButton);
+        EXPECT_EQ(answers.unanswered(), 0);
+    }
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(shownTexts().value(0).contains(u"در فايل"_qs));
+
+    // The file's bank has its definition: the first free bank is offered.
+    // A blank description is refused and the dialog comes back as it was.
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QStringList offered;
+    ModalAnswers answers({chooseFile(file),
+                          [&](QWidget *modal) {
+                              auto *dialog = qobject_cast<ChequeLayoutImportDialog *>(modal);
+                              ASSERT_NE(dialog, nullptr);
+                              for (int i = 0; i < dialog->bankBox()->count(); ++i)
+                                  offered.append(dialog->bankBox()->itemText(i));
+                              EXPECT_EQ(dialog->descriptionEditor()->text(), u"چک ملي"_qs);
+                              EXPECT_TRUE(dialog->bankNote()->isVisible());
+                              dialog->bankBox()->setCurrentIndex(1);
+                              dialog->descriptionEditor()->clear();
+                              QTest::mouseClick(dialog->importButton(), Qt::LeftButton);
+                          },
+                          [&](QWidget *modal) {
+                              auto *dialog = qobject_cast<ChequeLayoutImportDialog *>(modal);
+                              ASSERT_NE(dialog, nullptr);
+                              EXPECT_EQ(dialog->bankBox()->currentData().toInt(), 3);
+                              dialog->descriptionEditor()->setText(u"چک سپه"_qs);
+                              QTest::mouseClick(dialog->importButton(), Qt::LeftButton);
+                          }});
+    QTest::mouseClick(window.button(RegisterCommand::ImportLayout), Qt::LeftButton);
+    EXPECT_EQ(answers.unanswered(), 0);
+    EXPECT_EQ(offered, (QStringList{u"2 - ملت"_qs, u"3 - سپه"_qs}));
+    EXPECT_EQ(shownTexts(), QStringList{u"شرح را وارد کنيد مثلا : چک ملي"_qs});
+
+    EXPECT_EQ(window.grid()->currentKey().toInt(), 2);
+    EXPECT_EQ(window.bankNameLabel()->text(), u"سپه"_qs);
+    const std::optional<ChequeDef> imported = ChequeDefTable::ReadById(DM->Connection(), 2);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->bank_code, 3);
+    EXPECT_EQ(imported->descr, u"چک سپه"_qs);
+    EXPECT_EQ(imported->image_file, u"layout-2.jpg"_qs);
+    EXPECT_EQ(imported->items, ChequeDefTable::ReadById(DM->Connection(), 1)->items);
+    QFile original(m_folder.path(u"ChequePic/خالي.jpg"_qs)), copy(m_folder.path(u"ChequePic/layout-2.jpg"_qs));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
     EXPECT_TRUE(m_plainMessages.isEmpty());
 }
 

@@ -6,7 +6,7 @@
 namespace {
 
 // Every command a table can name.
-constexpr RegisterCommands kAllCommands = RegisterCommands::fromInt(0x1FFF);
+constexpr RegisterCommands kAllCommands = RegisterCommands::fromInt(0x7FFF);
 
 std::string Letter(QChar mode)
 {

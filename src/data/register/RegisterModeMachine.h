@@ -16,10 +16,12 @@ enum class RegisterCommand {
     Excel = 0x40,
     Help = 0x80,
     Exit = 0x100,
-    PrintCheque = 0x200, // issued cheques: print the cheque
-    Receipt = 0x400,     // issued cheques: the receipt
-    Design = 0x800,      // cheque definitions: open the designer
-    SayadCard = 0x1000,  // issued cheques: the Sayad registration card
+    PrintCheque = 0x200,   // issued cheques: print the cheque
+    Receipt = 0x400,       // issued cheques: the receipt
+    Design = 0x800,        // cheque definitions: open the designer
+    SayadCard = 0x1000,    // issued cheques: the Sayad registration card
+    ExportLayout = 0x2000, // cheque definitions: the focused layout to a file
+    ImportLayout = 0x4000, // cheque definitions: a layout from a file
 };
 Q_DECLARE_FLAGS(RegisterCommands, RegisterCommand)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RegisterCommands)

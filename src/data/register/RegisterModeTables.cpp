@@ -31,7 +31,7 @@ RegisterModeTable IssuedChequeRegisterModes()
 
 RegisterModeTable ChequeDefRegisterModes()
 {
-    const RegisterCommands browsing = C::New | C::Delete | C::Exit | C::Excel;
+    const RegisterCommands browsing = C::New | C::Delete | C::Exit | C::Excel | C::ExportLayout | C::ImportLayout;
     const RegisterCommands inserting = C::Save | C::Cancel;
     return {browsing | inserting,
             {

@@ -1,11 +1,17 @@
 #include "ChequeLayoutsWindow.h"
 
+#include "ChequeLayoutImportDialog.h"
+
 #include "cheque/ChequeDef.h"
 #include "cheque/ChequeDefTable.h"
+#include "cheque/ChequeLayoutFile.h"
+#include "cheque/ChequePictures.h"
 #include "data/DataModule.h"
 #include "data/register/RegisterModeTables.h"
 #include "desktop/KeyboardLayout.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/notify/BidiText.h"
+#include "platform/notify/UserError.h"
 #include "texts/SolarHijri.h"
 #include "ui/cheque/ChequePictureChooser.h"
 #include "ui/cheque/ListReportPreview.h"
@@ -19,6 +25,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -56,7 +64,8 @@ RegisterDeclaration chequeDefDeclaration()
         {C::New, u"جديد"_qs, true, u"Insert"_qs},     {C::Design, u"تنظيم چک"_qs, true, u"Ctrl+C"_qs},
         {C::Delete, u"حذف"_qs, true, u"Ctrl+Del"_qs}, {C::Save, u"ذخيره"_qs, true, u"Ctrl+S"_qs},
         {C::Cancel, u"انصراف"_qs, true, u"Esc"_qs},   {C::Print, u"چاپ"_qs, false, u"Ctrl+P"_qs},
-        {C::Excel, u"Excel"_qs, true, u"Ctrl+E"_qs},  {C::Help, u"راهنما"_qs},
+        {C::Excel, u"Excel"_qs, true, u"Ctrl+E"_qs},  {C::ExportLayout, u"صدور به فايل"_qs},
+        {C::ImportLayout, u"ورود از فايل"_qs},        {C::Help, u"راهنما"_qs},
         {C::Exit, u"خروج"_qs, true, u"Ctrl+F4"_qs},
     };
     definitions.exportTitle = u"نوع چک"_qs;
@@ -82,6 +91,8 @@ std::optional<int> wholeMillimetres(const QVariant &value)
     const int mm = value.toString().trimmed().toInt(&ok);
     return ok ? std::optional<int>(mm) : std::nullopt;
 }
+
+const QString kLayoutFileFilter = u"الگوي چک (*.json)"_qs;
 
 QString bankNameOf(const QString &code)
 {
@@ -163,6 +174,10 @@ ChequeLayoutsWindow::ChequeLayoutsWindow(QWidget *parent)
 
     connect(button(RegisterCommand::Design), &QAbstractButton::clicked, this,
             [this] { RunShowingErrors([this] { DesignClick(); }); });
+    connect(button(RegisterCommand::ExportLayout), &QAbstractButton::clicked, this,
+            [this] { RunShowingErrors([this] { ExportLayoutClick(); }); });
+    connect(button(RegisterCommand::ImportLayout), &QAbstractButton::clicked, this,
+            [this] { RunShowingErrors([this] { ImportLayoutClick(); }); });
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (mode() == u'g')
             RunShowingErrors([this] { BankCodeExit(); });
@@ -311,6 +326,62 @@ void ChequeLayoutsWindow::PictureClick()
         return;
     if (const std::optional<QString> name = ChooseChequePicture(this))
         m_picture->setText(*name);
+}
+
+void ChequeLayoutsWindow::ExportLayoutClick()
+{
+    const QVariant id = grid()->currentKey();
+    if (!id.isValid())
+        return;
+    // A name no file system refuses, from the description.
+    QString name = grid()->currentValue(u"descr"_qs).toString().trimmed();
+    name.replace(u'/', u'-').replace(u'\\', u'-');
+    QString file = QFileDialog::getSaveFileName(
+        this, u"صدور الگوي چک به فايل"_qs, (name.isEmpty() ? id.toString() : name) + u".json"_qs, kLayoutFileFilter);
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u".json"_qs;
+    try {
+        ExportChequeLayout(DM->Connection(), id.toInt(), ChequePictureFolder(), file);
+    } catch (const UserError &error) {
+        ShowMsg(error.message());
+        return;
+    }
+    ShowMsg(QStringLiteral("الگوي چک شماره %1 با تصويرش در فايل %2 ذخيره شد.").arg(id.toString(), Isolated(file)));
+}
+
+void ChequeLayoutsWindow::ImportLayoutClick()
+{
+    const QString file = QFileDialog::getOpenFileName(this, u"ورود الگوي چک از فايل"_qs, QString(), kLayoutFileFilter);
+    if (file.isEmpty())
+        return;
+    SharedChequeLayout shared;
+    try {
+        shared = ReadChequeLayoutFile(file);
+    } catch (const UserError &error) {
+        ShowMsg(error.message());
+        return;
+    }
+    const QList<BankWithoutLayout> banks = BanksWithoutLayout(DM->Connection());
+    if (banks.isEmpty()) {
+        ShowMsg(u"همه بانک ها چک تعريف شده دارند و الگو وارد نشد.\nنخست بانک را در پنجره بانک تعريف کنيد، "
+                u"يا تعريف چک بانک را حذف کنيد، و دوباره وارد کنيد."_qs);
+        return;
+    }
+    ChequeLayoutImportDialog dialog(shared, file, banks, this);
+    while (dialog.exec() == QDialog::Accepted) {
+        try {
+            const int id = ImportChequeLayout(DM->Connection(), shared, dialog.choice(), ChequePictureFolder(),
+                                              DM->CurrentUser(), SolarHijri::TodayShamsi());
+            refreshList();
+            grid()->setCurrentKey(id);
+            BankCodeExit();
+            return;
+        } catch (const UserError &error) {
+            ShowMsg(error.message());
+        }
+    }
 }
 
 void ChequeLayoutsWindow::DesignClick()

@@ -39,6 +39,14 @@ public:
     void BankLookupClick();
     // The picture's ellipsis: the picture chooser.
     void PictureClick();
+    // "صدور به فايل": the focused definition with its picture to a layout
+    // file the user chooses, so that another program can import it.
+    void ExportLayoutClick();
+    // "ورود از فايل": a layout file the user chooses, checked whole, then
+    // its bank and description asked (ChequeLayoutImportDialog) and written
+    // as a new definition, which the list then shows focused. A refusal is
+    // told and writes nothing; the dialog comes back with what was chosen.
+    void ImportLayoutClick();
     // Leaving the bank code, after the lookup and when the list's row
     // changes: the bank's name in the label and, while inserting or when the
     // description is blank, "چک " and the name as the description.
