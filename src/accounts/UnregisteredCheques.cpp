@@ -4,9 +4,13 @@
 
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/notify/ErrorText.h"
 #include "texts/SolarHijri.h"
 
 #include <QSettings>
+#include <QThread>
+
+#include <exception>
 
 namespace {
 
@@ -85,4 +89,39 @@ QString UnregisteredNotice(int count, int hours)
     if (count <= 0)
         return {};
     return QStringLiteral("%1 چک بيش از %2 ساعت پيش چاپ شده و هنوز در سامانه صياد ثبت نشده است.").arg(count).arg(hours);
+}
+
+UnregisteredChequeCount::UnregisteredChequeCount(const QString &databasePath, const QDateTime &now, int hours,
+                                                 QObject *parent)
+    : QObject(parent)
+    , m_databasePath(databasePath)
+    , m_now(now)
+    , m_hours(hours)
+{
+}
+
+UnregisteredChequeCount::~UnregisteredChequeCount()
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void UnregisteredChequeCount::start()
+{
+    if (m_thread)
+        return;
+    m_thread = QThread::create([this] {
+        try {
+            SqlDatabase connection;
+            connection.open(m_databasePath, SqlDatabase::Access::ReadOnly);
+            m_count = CountUnregisteredCheques(connection, m_now, m_hours);
+        } catch (const std::exception &error) {
+            m_count = -1;
+            m_failure = ErrorText(error);
+        }
+    });
+    connect(m_thread, &QThread::finished, this, [this] { emit counted(m_count, m_failure); });
+    m_thread->start();
 }

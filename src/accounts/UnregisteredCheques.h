@@ -4,8 +4,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 
+class QThread;
 class SqlDatabase;
 
 // The cheques printed and not registered in the Sayad system: a bank refuses
@@ -47,3 +49,30 @@ int CountUnregisteredCheques(SqlDatabase &database, const QDateTime &now, int ho
 // What the notice after the login says of `count` late cheques; empty for
 // none.
 QString UnregisteredNotice(int count, int hours);
+
+// CountUnregisteredCheques on a thread of its own, with a read-only
+// connection of its own to `databasePath`: over a long print log the count
+// reads every printed cheque, and the main window does not wait for it.
+// `counted` comes on the thread that called start(), with the count, or -1
+// and the failure's message. Destroying it waits for the thread.
+class UnregisteredChequeCount : public QObject
+{
+    Q_OBJECT
+
+public:
+    UnregisteredChequeCount(const QString &databasePath, const QDateTime &now, int hours, QObject *parent = nullptr);
+    ~UnregisteredChequeCount() override;
+
+    void start();
+
+signals:
+    void counted(int count, const QString &failure);
+
+private:
+    QString m_databasePath;
+    QDateTime m_now;
+    int m_hours;
+    QThread *m_thread = nullptr;
+    int m_count = -1;
+    QString m_failure;
+};

@@ -290,17 +290,25 @@ void MainWindow::FormShow()
         // Said in the status bar, so that it holds nothing up; a cheque the
         // list cannot read (an amount that is not whole Rials) is said there
         // too, and the start goes on to the site check.
-        // Cheques printed long ago and not registered in the Sayad system are
-        // told with them: the bank refuses such a cheque.
+        QString due;
         try {
-            const int hours = RegisterWithinHours();
-            const QString late =
-                UnregisteredNotice(CountUnregisteredCheques(DM->Connection(), Clock::now(), hours), hours);
-            const QString due = DueNotice(ReadDueCheques(DM->Connection(), Clock::today()));
-            showStatusNotice(late.isEmpty() ? due : due + u' ' + late);
+            due = DueNotice(ReadDueCheques(DM->Connection(), Clock::today()));
         } catch (const UserError &error) {
-            showStatusNotice(ErrorText(error));
+            due = ErrorText(error);
         }
+        showStatusNotice(due);
+        // Cheques printed long ago and not registered in the Sayad system are
+        // told beside them once counted: the bank refuses such a cheque.
+        const int hours = RegisterWithinHours();
+        auto *late = new UnregisteredChequeCount(DM->DatabasePath(), Clock::now(), hours, this);
+        connect(late, &UnregisteredChequeCount::counted, this,
+                [this, late, due, hours](int count, const QString &failure) {
+                    const QString told = count < 0 ? failure : UnregisteredNotice(count, hours);
+                    if (!told.isEmpty())
+                        showStatusNotice(due + u' ' + told);
+                    late->deleteLater();
+                });
+        late->start();
 
         // The answer is not needed at start, so the check runs while the
         // window goes on working.

@@ -316,6 +316,30 @@ TEST_F(MainWindowTest, AnUnreadableDueChequeIsToldAndTheStartGoesOn)
     EXPECT_TRUE(takeShownTexts().isEmpty());
 }
 
+TEST_F(MainWindowTest, ChequesPrintedAndNotRegisteredAreToldOnceCountedBesideTheDueOnes)
+{
+    SqlQuery insert(DM->Connection());
+    insert.prepare(u"insert into bank (bank_code, bank_name) values (1, 'x'); "_qs);
+    insert.exec();
+    insert.prepare(u"insert into cheque_book (id, chq_no, with_date, chq_date, amount, vajh, bank_id) "
+                   u"values ('140500001', '1', 1, '14990101', 1000, 'x', 1)"_qs);
+    insert.exec();
+    insert.prepare(u"insert into print_log (cheque_id, output, source, print_date, print_time) "
+                   u"values ('140500001', 'x.pdf', 'designer', :date, '00:00:00')"_qs);
+    insert.bindValue(u":date"_qs, SolarHijri::ShamsiFromDate(Clock::today().addDays(-3)));
+    insert.exec();
+    m_site.setStatus(0);
+    start();
+
+    auto *notice = window().findChild<QLabel *>(u"statusNotice"_qs);
+    ASSERT_NE(notice, nullptr);
+    const QString late = u"1 چک بيش از 24 ساعت پيش چاپ شده و هنوز در سامانه صياد ثبت نشده است."_qs;
+    for (int waited = 0; waited < 10000 && !notice->text().endsWith(late); waited += 20)
+        QTest::qWait(20);
+    EXPECT_TRUE(notice->text().endsWith(late)) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(u"سررسيد"_qs)) << notice->text().toStdString();
+}
+
 TEST_F(MainWindowTest, NavigationItemsWithoutAWindowAreDisabled)
 {
     const QStringList windows{u"frmBank"_qs, u"frmChequeDef"_qs, u"frmPay_chq"_qs};
