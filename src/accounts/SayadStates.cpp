@@ -81,6 +81,15 @@ SayadState EffectiveSayadState(const QString &stateCode, const QString &statusCo
     return printed ? SayadState::Printed : SayadState::Issued;
 }
 
+SayadState SayadStateOfStored(SqlDatabase &database, const QVariantMap &cheque)
+{
+    SqlQuery printed(database);
+    printed.prepare(u"select 1 from print_log where cheque_id = :cheque limit 1"_qs);
+    printed.bindValue(u":cheque"_qs, cheque.value(u"id"_qs));
+    return EffectiveSayadState(cheque.value(u"sayad_state"_qs).toString(), cheque.value(u"status"_qs).toString(),
+                               printed.next());
+}
+
 QString SayadStateCodeExpression(const QString &alias)
 {
     return QStringLiteral("case when %1.status in ('cleared', 'returned') then %1.status "
@@ -144,12 +153,10 @@ QString SayadStepRefusal(SqlDatabase &database, SayadState from, SayadStep &step
         return u"نام دارنده تازه چک را وارد کنيد."_qs;
     if (step.holderId.trimmed().isEmpty())
         return u"شناسه دارنده تازه چک را وارد کنيد."_qs;
-    if (!step.holderIdType)
-        step.holderIdType = RecognisedPayeeIdType(step.holderId);
-    if (!step.holderIdType)
-        return u"شناسه دارنده بايد کد ملي ده رقمي، شناسه ملي يازده رقمي يا کد فراگير دوازده رقمي اتباع خارجي باشد."_qs;
     try {
-        step.holderId = CheckedPayeeId(step.holderId, *step.holderIdType);
+        const TypedPayeeId holderId = ReadPayeeId(step.holderId, step.holderIdType);
+        step.holderId = holderId.id;
+        step.holderIdType = holderId.type;
     } catch (const IdentityNumberError &error) {
         return error.message();
     }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -32,6 +33,9 @@ QString SayadStateName(SayadState state);
 // returned cheque is so whatever its Sayad state says) and whether it has been
 // printed.
 SayadState EffectiveSayadState(const QString &stateCode, const QString &statusCode, bool printed);
+// The same of a stored cheque (its columns by name), the print log read for
+// whether it has been printed.
+SayadState SayadStateOfStored(SqlDatabase &database, const QVariantMap &cheque);
 
 // An SQL expression of the state's code (as SayadStateCode, with 'issued'
 // and 'printed') of the cheque_book row aliased `alias`, for the lists'

@@ -77,24 +77,17 @@ std::optional<Refusal> checkAccountAndLeaf(SqlDatabase &database, IssuedChequeRo
 // tells; both stored as read.
 std::optional<Refusal> checkPayeeId(QVariantMap &values)
 {
-    QString payeeId = values.value(u"payee_id"_qs).toString().trimmed();
-    std::optional<PayeeIdType> type;
-    if (!payeeId.isEmpty()) {
-        type = PayeeIdTypeFromCode(values.value(u"payee_id_type"_qs).toString());
-        if (!type)
-            type = RecognisedPayeeIdType(payeeId);
-        if (!type)
-            return Refusal{u"شناسه گيرنده بايد کد ملي ده رقمي شخص حقيقي، شناسه ملي يازده رقمي شخص حقوقي "
-                           u"يا کد فراگير دوازده رقمي اتباع خارجي باشد."_qs,
-                           u"payee_id"_qs};
+    const QString typed = values.value(u"payee_id"_qs).toString().trimmed();
+    std::optional<TypedPayeeId> payeeId;
+    if (!typed.isEmpty()) {
         try {
-            payeeId = CheckedPayeeId(payeeId, *type);
+            payeeId = ReadPayeeId(typed, PayeeIdTypeFromCode(values.value(u"payee_id_type"_qs).toString()));
         } catch (const IdentityNumberError &error) {
             return Refusal{error.message(), u"payee_id"_qs};
         }
     }
-    setKeepingNull(values, u"payee_id"_qs, payeeId.isEmpty() ? QVariant() : QVariant(payeeId));
-    setKeepingNull(values, u"payee_id_type"_qs, type ? QVariant(PayeeIdTypeCode(*type)) : QVariant());
+    setKeepingNull(values, u"payee_id"_qs, payeeId ? QVariant(payeeId->id) : QVariant());
+    setKeepingNull(values, u"payee_id_type"_qs, payeeId ? QVariant(PayeeIdTypeCode(payeeId->type)) : QVariant());
     return std::nullopt;
 }
 
@@ -232,16 +225,6 @@ std::optional<Refusal> checkRegistration(const IssuedChequeContext &context, Iss
     return std::nullopt;
 }
 
-bool printedBefore(SqlDatabase &database, const QString &chequeId)
-{
-    if (chequeId.isEmpty())
-        return false;
-    SqlQuery query(database);
-    query.prepare(u"select 1 from print_log where cheque_id = :cheque limit 1"_qs);
-    query.bindValue(u":cheque"_qs, chequeId);
-    return query.next();
-}
-
 // A step of the cheque in the Sayad system, put into its values: a
 // registration ticks the box (checked as the box is), the others set its
 // Sayad state, and clearing or returning sets its status too.
@@ -249,11 +232,8 @@ std::optional<Refusal> takeSayadStep(const IssuedChequeContext &context, IssuedC
 {
     SayadStep &step = *cheque.sayadStep;
     QVariantMap &values = cheque.values;
-    const QVariantMap &original = cheque.original;
-    const SayadState from = cheque.inserting
-        ? SayadState::Issued
-        : EffectiveSayadState(original.value(u"sayad_state"_qs).toString(), original.value(u"status"_qs).toString(),
-                              printedBefore(context.database, original.value(u"id"_qs).toString()));
+    const SayadState from =
+        cheque.inserting ? SayadState::Issued : SayadStateOfStored(context.database, cheque.original);
     if (const QString refusal = SayadStepRefusal(context.database, from, step); !refusal.isEmpty())
         return Refusal{refusal, u"sayad_state"_qs};
     if (step.state == SayadState::Registered) {

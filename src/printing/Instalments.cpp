@@ -74,7 +74,7 @@ QStringList CreateInstalments(const IssuedChequeContext &context, const Instalme
         throw InstalmentError(u"در وجه را وارد کنيد."_qs);
     const QStringList dates = InstalmentDates(request.firstDate, request.count, request.step, request.everyDays);
     const QList<Rials> amounts = SplitAmount(request.total, request.count);
-    const QString payeeId = request.payeeId.trimmed().isEmpty() ? QString() : CheckedPayeeId(request.payeeId);
+    const QString payeeId = request.payeeId.trimmed().isEmpty() ? QString() : ReadPayeeId(request.payeeId).id;
     const std::optional<qint64> bank = AccountBank(database, request.account);
     if (!bank)
         throw InstalmentError(u"حساب را از حساب هاي بانکي انتخاب کنيد؛ بانک حساب بايد ثبت شده باشد."_qs);

@@ -44,7 +44,7 @@ struct InstalmentRequest
     int everyDays = 30;
     Rials total = 0;
     QString payee;
-    QString payeeId; // optional: a national code or legal-entity ID
+    QString payeeId; // optional: a national code, a legal entity's ID or a foreign national's code
     bool bearer = false;
 };
 

@@ -158,6 +158,16 @@ QString CheckedPayeeId(const QString &text, PayeeIdType type)
     return code;
 }
 
+TypedPayeeId ReadPayeeId(const QString &text, std::optional<PayeeIdType> type)
+{
+    if (!type)
+        type = RecognisedPayeeIdType(text);
+    if (!type)
+        throw IdentityNumberError(u"شناسه گيرنده بايد کد ملي ده رقمي شخص حقيقي، شناسه ملي يازده رقمي شخص حقوقي "
+                                  u"يا کد فراگير دوازده رقمي اتباع خارجي باشد."_qs);
+    return {CheckedPayeeId(text, *type), *type};
+}
+
 QString CheckedSheba(const QString &text)
 {
     const QString sheba = CompactDigits(text).toUpper();

@@ -54,6 +54,16 @@ std::optional<PayeeIdType> RecognisedPayeeIdType(const QString &text);
 // The ID checked as an ID of `type`, as it is stored.
 QString CheckedPayeeId(const QString &text, PayeeIdType type);
 
+// A payee's ID as typed, with its type: checked as `type` when one is given,
+// else as the type its length tells; an ID of no such length is refused with
+// a message that names the three kinds.
+struct TypedPayeeId
+{
+    QString id;
+    PayeeIdType type = PayeeIdType::Natural;
+};
+TypedPayeeId ReadPayeeId(const QString &text, std::optional<PayeeIdType> type = std::nullopt);
+
 // A Sheba (Iranian IBAN): "IR" and 24 digits whose check digits (the two
 // after "IR") make the whole, read as ISO 13616 asks, 1 modulo 97.
 QString CheckedSheba(const QString &text);

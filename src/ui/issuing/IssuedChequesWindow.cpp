@@ -552,10 +552,7 @@ void IssuedChequesWindow::SayadStepClick()
     if (cheque.isEmpty())
         throw UserError(u"چکي انتخاب نشده است"_qs);
     const QString id = cheque.value(u"id"_qs).toString();
-    const SayadState state =
-        EffectiveSayadState(cheque.value(u"sayad_state"_qs).toString(), cheque.value(u"status"_qs).toString(),
-                            ReadPrintHistory(DM->Connection(), id).count > 0);
-    SayadStepDialog dialog(DM->Connection(), id, state, this);
+    SayadStepDialog dialog(DM->Connection(), id, SayadStateOfStored(DM->Connection(), cheque), this);
     if (dialog.exec() != QDialog::Accepted || !dialog.step())
         return;
     IssuedChequeRow row{cheque, cheque, false, {}, dialog.step()};
