@@ -836,3 +836,30 @@ TEST_F(PayChequeFormTest, InstalmentsAreWrittenFromTheAccountsBookAndShowInTheLi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PayChequeFormTest, AReasonTypedIsTakenByItsCodeAndAnythingElseIsRefusedAndKept)
+{
+    IssuedChequesWindow &window = open();
+    command(u"insert"_qs);
+    enter(window, u"1"_qs, u"777"_qs, u"1000"_qs, u"علي"_qs);
+    QLineEdit *reason = window.reasonBox()->lineEdit();
+    ASSERT_NE(reason, nullptr);
+
+    type(reason, u"خريد چيزي"_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(u"در فهرست بابت هاي صياد نيست"_qs)) << shown.first().toStdString();
+    EXPECT_EQ(reason->text(), u"خريد چيزي"_qs) << "what was typed stays to be mended";
+    EXPECT_EQ(cheque(u"chq_no = '777'"_qs), QVariantMap());
+
+    type(reason, u"gppc"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(cheque(u"chq_no = '777'"_qs).value(u"reason_code"_qs).toString(), u"GPPC"_qs);
+}
+
+} // namespace

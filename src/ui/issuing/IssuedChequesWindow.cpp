@@ -446,6 +446,13 @@ bool IssuedChequesWindow::SaveRow(RegisterRow &row)
 {
     IssuedChequeRow cheque{row.values, row.original, row.inserting, {}};
     cheque.statusNote = cheque.values.take(kStatusNote).toString();
+    // A reason typed and not picked from the list is taken as typed: a code
+    // is found, anything else is refused and stays in the box to be mended.
+    if (const QString typed = m_reason->currentText().trimmed();
+        typed != m_reason->itemText(m_reason->currentIndex()).trimmed()) {
+        const int item = m_reason->findText(typed, Qt::MatchFixedString);
+        cheque.values.insert(u"reason_code"_qs, item >= 0 ? m_reason->itemData(item) : QVariant(typed));
+    }
     IssuedChequeContext context{DM->Connection(),
                                 DM->CurrentUser(),
                                 SolarHijri::TodayShamsi(),
