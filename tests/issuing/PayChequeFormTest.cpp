@@ -862,4 +862,23 @@ TEST_F(PayChequeFormTest, AReasonTypedIsTakenByItsCodeAndAnythingElseIsRefusedAn
     EXPECT_EQ(cheque(u"chq_no = '777'"_qs).value(u"reason_code"_qs).toString(), u"GPPC"_qs);
 }
 
+TEST_F(PayChequeFormTest, AReasonNoLongerOfferedStaysOnTheChequeThatCarriesIt)
+{
+    exec(u"insert into cheque_book (id, chq_no, with_date, chq_date, tran_date, amount, vajh, hamel, bank_id, "
+         u"reason_code) values ('140300009', '9', 1, '14030601', '14030512', 1000, 'x', 0, 1, 'FXAP');"
+         u"update sayad_reason set active = 0 where code = 'FXAP'"_qs);
+    IssuedChequesWindow &window = open();
+    command(u"f2"_qs);
+    EXPECT_EQ(window.reasonBox()->currentData().toString(), u"FXAP"_qs);
+    EXPECT_EQ(window.reasonBox()->findData(u"FXAP"_qs), window.reasonBox()->currentIndex());
+    type(window.amountEditor(), u"2000"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(cheque(u"id = '140300009'"_qs).value(u"reason_code"_qs).toString(), u"FXAP"_qs);
+
+    command(u"insert"_qs);
+    EXPECT_EQ(window.reasonBox()->findData(u"FXAP"_qs), -1) << "not offered for a new cheque";
+    QTest::mouseClick(window.button(RegisterCommand::Cancel), Qt::LeftButton);
+}
+
 } // namespace

@@ -321,7 +321,8 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     bindText(m_sayadId, u"sayad_id"_qs);
     bindText(m_payeeId, u"payee_id"_qs);
     bindChoice(m_payeeIdType, u"payee_id_type"_qs);
-    bindChoice(m_reason, u"reason_code"_qs, [this] { FillSayadReasonBox(m_reason, DM->Connection()); });
+    bindChoice(m_reason, u"reason_code"_qs,
+               [this] { FillSayadReasonBox(m_reason, DM->Connection(), row().value(u"reason_code"_qs).toString()); });
     bindChoice(m_kind, u"cheque_kind"_qs);
     bindFlag(m_sayadRegistered, u"sayad_registered"_qs);
     bindDate(m_sayadDate, u"sayad_date"_qs);
@@ -448,11 +449,7 @@ bool IssuedChequesWindow::SaveRow(RegisterRow &row)
     cheque.statusNote = cheque.values.take(kStatusNote).toString();
     // A reason typed and not picked from the list is taken as typed: a code
     // is found, anything else is refused and stays in the box to be mended.
-    if (const QString typed = m_reason->currentText().trimmed();
-        typed != m_reason->itemText(m_reason->currentIndex()).trimmed()) {
-        const int item = m_reason->findText(typed, Qt::MatchFixedString);
-        cheque.values.insert(u"reason_code"_qs, item >= 0 ? m_reason->itemData(item) : QVariant(typed));
-    }
+    cheque.values.insert(u"reason_code"_qs, ChosenSayadReason(m_reason));
     IssuedChequeContext context{DM->Connection(),
                                 DM->CurrentUser(),
                                 SolarHijri::TodayShamsi(),

@@ -35,16 +35,27 @@ QString historyLine(SqlDatabase &database, const SayadLogEntry &entry, QString *
 
 } // namespace
 
-void FillSayadReasonBox(QComboBox *box, SqlDatabase &database)
+void FillSayadReasonBox(QComboBox *box, SqlDatabase &database, const QString &keptCode)
 {
     box->clear();
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItem(QString());
-    for (const SayadReason &reason : ReadSayadReasons(database))
-        box->addItem(reason.code + u' ' + reason.text, reason.code);
+    for (const SayadReason &reason : ReadSayadReasons(database, true)) {
+        if (reason.active || reason.code == keptCode)
+            box->addItem(reason.code + u' ' + reason.text, reason.code);
+    }
     box->completer()->setFilterMode(Qt::MatchContains);
     box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+}
+
+QVariant ChosenSayadReason(const QComboBox *box)
+{
+    const QString typed = box->currentText().trimmed();
+    if (typed == box->itemText(box->currentIndex()).trimmed())
+        return box->currentData();
+    const int item = box->findText(typed, Qt::MatchFixedString);
+    return item >= 0 ? box->itemData(item) : QVariant(typed);
 }
 
 void FillPayeeIdTypeBox(QComboBox *box)
@@ -64,6 +75,8 @@ SayadStepDialog::SayadStepDialog(SqlDatabase &database, const QString &chequeId,
     , m_holderId(new QLineEdit(m_transfer))
     , m_holderIdType(new QComboBox(m_transfer))
     , m_reason(new QComboBox(m_transfer))
+    , m_database(database)
+    , m_state(state)
 {
     setObjectName(u"frmSayadStep"_qs);
     setWindowTitle(u"مرحله چک در سامانه صياد"_qs);
@@ -150,8 +163,10 @@ void SayadStepDialog::OkClick()
         step.holderId = m_holderId->text().trimmed();
         if (const std::optional<PayeeIdType> type = PayeeIdTypeFromCode(m_holderIdType->currentData().toString()))
             step.holderIdType = type;
-        step.reasonCode = m_reason->currentData().toString();
+        step.reasonCode = ChosenSayadReason(m_reason).toString().toUpper();
     }
+    if (const QString refusal = SayadStepRefusal(m_database, m_state, step); !refusal.isEmpty())
+        throw UserError(refusal);
     m_step = step;
     accept();
 }

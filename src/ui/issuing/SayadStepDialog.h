@@ -3,6 +3,7 @@
 #include "accounts/SayadStates.h"
 
 #include <QDialog>
+#include <QVariant>
 
 #include <optional>
 
@@ -15,7 +16,8 @@ class SqlDatabase;
 // The next step of a cheque in the Sayad system: only the steps that can
 // follow its state are offered; a transfer asks for the new holder, his ID
 // and the reason, a rejection for why. The cheque's Sayad history shows
-// above. The step is taken by the caller through the one writer.
+// above. OK checks the step and keeps the dialog, with what was typed, when
+// it is refused; the step is taken by the caller through the one writer.
 class SayadStepDialog : public QDialog
 {
     Q_OBJECT
@@ -45,12 +47,20 @@ private:
     QLineEdit *m_holderId;
     QComboBox *m_holderIdType;
     QComboBox *m_reason;
+    SqlDatabase &m_database;
+    SayadState m_state;
     std::optional<SayadStep> m_step;
 };
 
 // A box of the Sayad reasons, "CODE text" each with its code as data, that
 // finds a reason by any part of its text as it is typed; an empty first
-// item for none.
-void FillSayadReasonBox(QComboBox *box, SqlDatabase &database);
+// item for none. A reason no longer active is listed only as `keptCode`, the
+// one a cheque already carries.
+void FillSayadReasonBox(QComboBox *box, SqlDatabase &database, const QString &keptCode = {});
+// The reason a box of FillSayadReasonBox holds: the item picked, or what was
+// typed into it as it stands (an item's text, or else taken as a code, which
+// the save checks), so that typing and not picking loses nothing; null for
+// none.
+QVariant ChosenSayadReason(const QComboBox *box);
 // A box of the payee ID types, an empty first item ("by its length") first.
 void FillPayeeIdTypeBox(QComboBox *box);
