@@ -181,6 +181,88 @@ create table sayad_state_log (
 );
 create index sayad_state_log_cheque on sayad_state_log (cheque_id);
 )"_qs},
+        // The cheques the business receives: who drew them, on which bank,
+        // their Sayad identifier (one received cheque each), the drawer's
+        // credit colour at receipt and whether a colour worse than the
+        // business accepts was taken on whose word, the Sayad confirmation,
+        // and where each stands (in hand, deposited to one of our accounts,
+        // cleared, returned, transferred, given back) with the history of
+        // its moves. A deposit list keeps the cheques deposited together; an
+        // opening balance per account starts the cash-flow line.
+        {7, uR"(
+create table deposit_slip (
+  id           integer primary key not null,
+  bank_acc     integer not null references bank_acc (bank_acc),
+  deposit_date text not null,
+  deposit_user text,
+  cheque_count integer not null,
+  total        integer not null
+);
+
+create table received_cheque (
+  id                   integer primary key not null,
+  drawer_name          text not null,
+  drawer_id            text,
+  drawer_id_type       text check (drawer_id_type in ('natural', 'legal', 'foreign')),
+  bank_code            integer references bank (bank_code),
+  branch               text,
+  serial               text,
+  sayad_id             text,
+  amount               integer not null check (amount > 0),
+  with_date            integer not null default 1 check (with_date in (0, 1)),
+  due_date             text,
+  received_date        text not null,
+  received_from        text,
+  reason_code          text references sayad_reason (code),
+  note                 text,
+  credit_colour        text check (credit_colour in ('white', 'yellow', 'orange', 'brown', 'red')),
+  enquiry_date         text,
+  colour_accepted_user text,
+  colour_accepted_date text,
+  confirmation         text check (confirmation in ('confirmed', 'rejected')),
+  confirm_reason       text,
+  confirm_date         text,
+  confirm_user         text,
+  status               text not null default 'in_hand'
+                       check (status in ('in_hand', 'deposited', 'cleared', 'returned', 'transferred', 'given_back')),
+  status_date          text,
+  bank_acc             integer references bank_acc (bank_acc),
+  deposit_id           integer references deposit_slip (id),
+  add_user             text,
+  add_date             text,
+  chg_user             text,
+  chg_date             text
+);
+create unique index received_cheque_sayad_id on received_cheque (sayad_id) where sayad_id is not null;
+create index received_cheque_due_date on received_cheque (due_date);
+create index received_cheque_amount on received_cheque (amount);
+create index received_cheque_status on received_cheque (status);
+create index received_cheque_deposit on received_cheque (deposit_id);
+
+create table received_cheque_log (
+  id             integer primary key not null,
+  cheque_id      integer not null references received_cheque (id) on delete cascade,
+  status         text not null
+                 check (status in ('in_hand', 'deposited', 'cleared', 'returned', 'transferred', 'given_back')),
+  status_date    text not null,
+  status_time    text,
+  status_user    text,
+  note           text,
+  bank_acc       integer,
+  deposit_id     integer,
+  return_reason  text,
+  holder_name    text,
+  holder_id      text,
+  holder_id_type text check (holder_id_type in ('natural', 'legal', 'foreign')),
+  reason_code    text
+);
+create index received_cheque_log_cheque on received_cheque_log (cheque_id);
+
+create table cash_opening (
+  bank_acc integer primary key not null references bank_acc (bank_acc) on delete cascade,
+  amount   integer not null
+);
+)"_qs},
     };
     return steps;
 }
