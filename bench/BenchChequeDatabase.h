@@ -1,7 +1,8 @@
 #pragma once
 
 // A copy of the delivered database in a temporary folder, holding two banks
-// and `rows` issued cheques, for the benchmarks of the lists.
+// and `rows` issued cheques, for the benchmarks of the lists; received
+// cheques are added on request.
 
 #include "platform/db/SqlDatabase.h"
 
@@ -25,6 +26,23 @@ struct BenchChequeDatabase
                 "select printf('%07d', i), 'ب' || (i % 50), 'A' || i, '14030101', '140305' || printf('%02d', 1 + i % "
                 "30), "
                 "i * 1000.0, 'پرداخت به آقاي ' || (i % 977), i % 2, 1 + i % 2 from n")
+                .arg(rows));
+    }
+
+    // `rows` received cheques of two drawers' banks, due on every day of
+    // 1403 (the 1st to the 29th of each month in turn), each with its own
+    // Sayad identifier; one in eight is deposited, one in sixteen cleared,
+    // the rest in hand.
+    void addReceived(int rows)
+    {
+        database.execute(
+            QStringLiteral(
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                "insert into received_cheque (id, drawer_name, bank_code, serial, sayad_id, amount, due_date, "
+                "received_date, status) "
+                "select i, 'آقاي ' || (i % 977), 1 + i % 2, 'S' || i, printf('%016d', i), i * 1000, "
+                "'1403' || printf('%02d', 1 + i % 12) || printf('%02d', 1 + (i / 12) % 29), '14030101', "
+                "case when i % 16 = 0 then 'cleared' when i % 8 = 0 then 'deposited' else 'in_hand' end from n")
                 .arg(rows));
     }
 
