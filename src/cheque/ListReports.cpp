@@ -35,13 +35,11 @@ ListReport WholeTable(const QString &table, const QString &order, const QString 
             templateFile};
 }
 
-// The template under the organisation's logo and name, with its rows and
-// today's date; `adjust` changes the loaded template before the sheets are
-// prepared.
+} // namespace
+
 void PrepareUnderOrganization(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                               const QString &templateFile, const ReportDataSet &data,
-                              const QMap<QString, QString> &values = {},
-                              const std::function<void(ReportEngine &)> &adjust = {})
+                              const QMap<QString, QString> &values, const std::function<void(ReportEngine &)> &adjust)
 {
     engine.loadFromFile(ReportTemplatePath(reportsFolder, templateFile));
     ReportPictureBox &logo = engine.pictureBox(u"logo"_qs);
@@ -61,6 +59,8 @@ void PrepareUnderOrganization(ReportEngine &engine, SqlDatabase &database, const
         adjust(engine);
     engine.prepare();
 }
+
+namespace {
 
 void PrepareListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                        const ListReport &report)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+
+#include <functional>
 
 class ReportEngine;
 class ReportDataSet;
@@ -15,6 +18,14 @@ class SqlQuery;
 // template without "logo" or "org_name" (ReportError) and a logo that is not
 // a JPEG picture (OrganizationLogoError) stop the command before anything is
 // prepared.
+
+// The template `templateFile` under the organisation's logo and name, with
+// the rows `data`, today's date ("cur_date") and `values`; `adjust` changes
+// the loaded template before the sheets are prepared.
+void PrepareUnderOrganization(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
+                              const QString &templateFile, const ReportDataSet &data,
+                              const QMap<QString, QString> &values = {},
+                              const std::function<void(ReportEngine &)> &adjust = {});
 
 // The bank list, bank_list.fr3: every column of every bank ordered by
 // bank_code, and "active_text", the active flag as "فعال" or "غير فعال".

@@ -272,7 +272,7 @@ std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow
     if (!whole || !bankExists(context.database, bankCode))
         return Refusal{u"بانک وجود ندارد"_qs, u"bank_id"_qs};
     values.insert(u"bank_id"_qs, bankCode);
-    if (const QString refusal = IssuedAmountRefusal(values.value(u"amount"_qs)); !refusal.isEmpty())
+    if (const QString refusal = ChequeAmountRefusal(values.value(u"amount"_qs)); !refusal.isEmpty())
         return Refusal{refusal, u"amount"_qs};
 
     const bool dated = values.value(u"with_date"_qs).toInt() == 1;
@@ -313,18 +313,6 @@ std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow
 }
 
 } // namespace
-
-QString IssuedAmountRefusal(const QVariant &amount)
-{
-    if (!(amount.toDouble() > 0))
-        return u"مبلغ نميتواند صفر يا منفي باشد"_qs;
-    const std::optional<Rials> rials = WholeRials(amount);
-    if (rials ? *rials > kMaxRials : amount.toDouble() > double(kMaxRials))
-        return u"مبلغ بيش از 15 رقم است ؛ بزرگترين مبلغي که با حروف نوشته ميشود 999,999,999,999,999 ريال است"_qs;
-    if (!rials)
-        return u"مبلغ بايد عددي درست به ريال باشد ، بدون اعشار"_qs;
-    return {};
-}
 
 IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChequeRow &cheque,
                                    const IssuedChequeAsk &ask)

@@ -84,7 +84,3 @@ struct IssuedChequeSaved
 // numbering's errors are thrown.
 IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChequeRow &cheque,
                                    const IssuedChequeAsk &ask = {});
-
-// The amount of an issued cheque refused before anything is written: not a
-// whole number of Rials from 1 to 999,999,999,999,999; empty when it is one.
-QString IssuedAmountRefusal(const QVariant &amount);

@@ -70,3 +70,15 @@ Rials RialsOfReal(double amount)
         throw InvalidNumberError(QStringLiteral("«%1» عدد معتبر نيست.").arg(QString::number(amount, 'g', 17)));
     return Rials(amount);
 }
+
+QString ChequeAmountRefusal(const QVariant &amount)
+{
+    if (!(amount.toDouble() > 0))
+        return u"مبلغ نميتواند صفر يا منفي باشد"_qs;
+    const std::optional<Rials> rials = WholeRials(amount);
+    if (rials ? *rials > kMaxRials : amount.toDouble() > double(kMaxRials))
+        return u"مبلغ بيش از 15 رقم است ؛ بزرگترين مبلغي که با حروف نوشته ميشود 999,999,999,999,999 ريال است"_qs;
+    if (!rials)
+        return u"مبلغ بايد عددي درست به ريال باشد ، بدون اعشار"_qs;
+    return {};
+}

@@ -42,3 +42,7 @@ Rials StoredSignedRials(const QVariant &value, const QString &chequeName);
 // no words and throws InvalidNumberError naming it, never rounded; the words
 // refuse what is whole but sixteen digits long themselves.
 Rials RialsOfReal(double amount);
+
+// The amount of a cheque refused before anything is written: not a whole
+// number of Rials from 1 to 999,999,999,999,999; empty when it is one.
+QString ChequeAmountRefusal(const QVariant &amount);

@@ -12,6 +12,8 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPictureBox.h"
 #include "platform/report/ReportTextBox.h"
+#include "receiving/ReceivedChequeList.h"
+#include "receiving/ReceivedChequeSave.h"
 #include "texts/Clock.h"
 
 #include <QApplication>
@@ -325,6 +327,50 @@ TEST_F(ListReportTest, TheIssuedListPrintsTheChequesOfTheStatusWithTheirIdentifi
     for (const PdfReadBack::Word &word : printed.words)
         widest = std::max(widest, word.mm.right());
     EXPECT_GT(widest, 210.0);
+}
+
+TEST_F(ListReportTest, TheDepositListPrintsOurAccountEachChequeInTheOrderTakenAndTheTotal)
+{
+    folder.addBank(1, u"ملي"_qs);
+    folder.addBank(2, u"ملت"_qs);
+    SqlDatabase &database = folder.database();
+    database.execute(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code, sheba) values "
+                     u"(10, 'جاري مرکزي', '0101-55', 2, 'IR820540102680020817909002')"_qs);
+    const ReceivedChequeContext context{database, u"admin"_qs, u"14050120"_qs, u"09:00:00"_qs};
+    QList<qint64> ids;
+    for (const auto &[sayad, amount] :
+         {std::pair{u"1000000000000001"_qs, qint64(2'500'000)}, std::pair{u"1000000000000002"_qs, qint64(700)}}) {
+        ReceivedChequeRow cheque;
+        cheque.values = {{u"drawer_name"_qs, u"حسن"_qs},
+                         {u"bank_code"_qs, u"1"_qs},
+                         {u"serial"_qs, u"S"_qs + sayad.right(2)},
+                         {u"sayad_id"_qs, sayad},
+                         {u"amount"_qs, amount},
+                         {u"due_date"_qs, u"14050301"_qs},
+                         {u"received_date"_qs, u"14050110"_qs}};
+        ids.prepend(SaveReceivedCheque(context, cheque, CreditColour::Yellow).id);
+    }
+    const qint64 slip = DepositReceivedCheques(context, ids, 10, u"14050120"_qs);
+    const DepositList list = ReadDepositList(database, slip);
+    const Printed printed = print([&](ReportEngine &engine, SqlDatabase &db, const QString &reportsFolder) {
+        PrepareDepositListReport(engine, db, reportsFolder, list);
+    });
+    const QString all = printed.lines.join(u'|');
+    // The account's line (the reader may put the number's dash where bidi
+    // leaves it) and its Sheba.
+    EXPECT_TRUE(std::any_of(printed.lines.cbegin(), printed.lines.cend(), [](const QString &line) {
+        return line.contains(u"جاري مرکزي"_qs) && line.contains(u"0101"_qs) && line.contains(u"ملت"_qs);
+    })) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"IR820540102680020817909002"_qs)) << all.toStdString();
+    EXPECT_TRUE(all.contains(u"1405/01/20"_qs)) << all.toStdString();
+    const double second = printed.rowOf(u"1000000000000002"_qs);
+    const double first = printed.rowOf(u"1000000000000001"_qs);
+    ASSERT_GT(second, 0.0) << all.toStdString();
+    ASSERT_GT(first, second) << "the cheque taken first is the first row";
+    const QString rowText = printed.textsAt(second).join(u'|');
+    for (const QString &text : {u"1"_qs, u"ملي"_qs, u"S02"_qs, u"1405/03/01"_qs, u"700"_qs, u"حسن"_qs})
+        EXPECT_TRUE(rowText.contains(text)) << text.toStdString() << " in " << rowText.toStdString();
+    EXPECT_TRUE(all.contains(u"2,500,700"_qs)) << all.toStdString();
 }
 
 // A bank's name stays inside its column: a long one whole, one longer than

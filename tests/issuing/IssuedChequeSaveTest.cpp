@@ -165,7 +165,7 @@ TEST_F(IssuedChequeSaveTest, AnAmountIsAWholeNumberOfRialsFromOneToFifteenDigits
         cheque.values.insert(u"id"_qs, id);
         cheque.values.insert(u"chq_no"_qs, id);
         cheque.values.insert(u"amount"_qs, c.amount);
-        EXPECT_EQ(IssuedAmountRefusal(c.amount), c.refusal);
+        EXPECT_EQ(ChequeAmountRefusal(c.amount), c.refusal);
         const IssuedChequeSaved result = SaveIssuedCheque(context(), cheque);
         EXPECT_EQ(result.saved, c.refusal.isEmpty());
         EXPECT_EQ(result.refusal, c.refusal);

@@ -13,7 +13,7 @@ set(ranks
   "desktop=2" "data/numbering=2" "data/register=2" "data/grid=2" "data/safety=2" "update=2" "accounts=2"
   "data/lookup=3" "data=3"
   "users=4" "cheque=4"
-  "designer=5" "issuing=5"
+  "designer=5" "issuing=5" "receiving=5"
   "printing=6"
   "ui/kit=10"
   "ui=11"
