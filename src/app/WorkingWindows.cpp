@@ -8,6 +8,7 @@
 #include "ui/issuing/IssuedChequesWindow.h"
 #include "ui/printing/PrintLogWindow.h"
 #include "ui/printing/PrinterCalibrationWindow.h"
+#include "ui/receiving/ReceivedChequesWindow.h"
 
 const QList<WorkingWindowEntry> &WorkingWindows()
 {
@@ -17,6 +18,7 @@ const QList<WorkingWindowEntry> &WorkingWindows()
         {u"frmLeafBook"_qs, u"دسته چک"_qs, [] { return new ChequeBooksWindow; }},
         {u"frmChequeDef"_qs, u"تنظيم چک"_qs, [] { return new ChequeLayoutsWindow; }},
         {u"frmPay_chq"_qs, u"صدور چک"_qs, [] { return new IssuedChequesWindow; }},
+        {u"frmReceivedCheques"_qs, u"چک هاي دريافتي"_qs, [] { return new ReceivedChequesWindow; }},
         {u"frmDueList"_qs, u"چک هاي سررسيد"_qs, [] { return new DueChequesWindow; }},
         {u"frmPrinterCalibration"_qs, u"تنظيم چاپگر"_qs, [] { return new PrinterCalibrationWindow; }},
         {u"frmPrintLog"_qs, u"گزارش چاپ"_qs, [] { return new PrintLogWindow; }},

@@ -1,6 +1,6 @@
 #include "CreditColours.h"
 
-#include <QSettings>
+#include "data/Parameters.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ const ColourText &textOf(CreditColour colour)
     return kColours[static_cast<int>(colour)];
 }
 
-const QString kSettingKey = u"received/worst_accepted_colour"_qs;
+const QString kParameter = u"worst_accepted_colour"_qs;
 
 } // namespace
 
@@ -67,16 +67,14 @@ QString CreditColourHex(CreditColour colour)
     return QString::fromUtf16(textOf(colour).hex);
 }
 
-CreditColour WorstAcceptedColour()
+CreditColour WorstAcceptedColour(SqlDatabase &database)
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Delvan"_qs, u"cheque"_qs);
-    return CreditColourFromCode(settings.value(kSettingKey).toString().trimmed()).value_or(kWorstAcceptedByDefault);
+    return CreditColourFromCode(ReadParameter(database, kParameter).trimmed()).value_or(kWorstAcceptedByDefault);
 }
 
-void setWorstAcceptedColour(CreditColour colour)
+void setWorstAcceptedColour(SqlDatabase &database, CreditColour colour)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Delvan"_qs, u"cheque"_qs);
-    settings.setValue(kSettingKey, CreditColourCode(colour));
+    WriteParameter(database, kParameter, CreditColourCode(colour));
 }
 
 bool ColourNeedsAnswer(CreditColour colour, CreditColour worstAccepted)

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class SqlDatabase;
+
 // The colour the Sayad enquiry gives a drawer, from the cheques of his that
 // bounced and are not yet settled: white (none), yellow (one, or up to 50
 // million Rials), orange (two to four, or up to 200 million), brown (five to
@@ -28,11 +30,11 @@ QString CreditColourMeaning(CreditColour colour);
 // The colour itself, as #rrggbb, for a swatch beside its name.
 QString CreditColourHex(CreditColour colour);
 
-// The worst colour taken without a question: the setting
-// "received/worst_accepted_colour" (a stored text as above), yellow when it
-// is not set or names no colour.
-CreditColour WorstAcceptedColour();
-void setWorstAcceptedColour(CreditColour colour);
+// The worst colour taken without a question: the parameter
+// "worst_accepted_colour" (a stored text as above), yellow when it is not
+// set or names no colour.
+CreditColour WorstAcceptedColour(SqlDatabase &database);
+void setWorstAcceptedColour(SqlDatabase &database, CreditColour colour);
 constexpr CreditColour kWorstAcceptedByDefault = CreditColour::Yellow;
 
 // Whether a cheque of `colour` needs the user's word under `worstAccepted`.

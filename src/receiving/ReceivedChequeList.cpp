@@ -1,5 +1,6 @@
 #include "ReceivedChequeList.h"
 
+#include "accounts/AverageDueDate.h"
 #include "cheque/ListReports.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -70,6 +71,22 @@ ReceivedChequeList ReadReceivedCheques(SqlDatabase &database, std::optional<Rece
         list.total += list.cheques.constLast().amount;
     }
     return list;
+}
+
+QList<ReceivedChequeLine> ReadReceivedLines(SqlDatabase &database, const QList<qint64> &ids)
+{
+    QList<ReceivedChequeLine> lines;
+    SqlQuery query(database);
+    query.prepare(u"select "_qs + kLineColumns
+                  + u" from received_cheque left join bank on bank.bank_code = received_cheque.bank_code "
+                    u"where received_cheque.id = :id"_qs);
+    for (const qint64 id : ids) {
+        query.bindValue(u":id"_qs, id);
+        if (query.next())
+            lines.append(readLine(query));
+        query.reset();
+    }
+    return lines;
 }
 
 DepositList ReadDepositList(SqlDatabase &database, qint64 id)
@@ -144,4 +161,20 @@ void PrepareDepositListReport(ReportEngine &engine, SqlDatabase &database, const
                               {u"sheba"_qs, list.sheba},
                               {u"list_count"_qs, QString::number(list.cheques.size())},
                               {u"list_total"_qs, GroupedAmount(list.total)}});
+}
+
+QList<DatedAmount> ReceivedDatedAmounts(SqlDatabase &database, const QList<qint64> &ids)
+{
+    QList<DatedAmount> cheques;
+    SqlQuery query(database);
+    query.prepare(u"select amount, case when with_date = 1 then coalesce(due_date, '') else '' end "
+                  u"from received_cheque where id = :id"_qs);
+    for (const qint64 id : ids) {
+        query.bindValue(u":id"_qs, id);
+        if (query.next())
+            cheques.append({StoredRials(query.value(0), QStringLiteral("چک دريافتي شماره %1").arg(id)),
+                            query.value(1).toString()});
+        query.reset();
+    }
+    return cheques;
 }

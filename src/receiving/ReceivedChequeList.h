@@ -38,6 +38,10 @@ struct ReceivedChequeList
 // StoredAmountError for an amount that is not whole Rials, naming its cheque.
 ReceivedChequeList ReadReceivedCheques(SqlDatabase &database, std::optional<ReceivedState> state = std::nullopt);
 
+// The cheques `ids` in that order, as the lists show them; an id no cheque
+// has is left out.
+QList<ReceivedChequeLine> ReadReceivedLines(SqlDatabase &database, const QList<qint64> &ids);
+
 // A deposit list: our account, the day, and its cheques in the order chosen.
 struct DepositList
 {
@@ -65,6 +69,11 @@ void PrepareReceivedListReport(ReportEngine &engine, SqlDatabase &database, cons
 // drawer).
 void PrepareDepositListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                               const DepositList &list);
+
+// The amounts and due dates of the cheques `ids`, for their average due date
+// (AverageDueDate); an undated cheque comes with an empty date.
+struct DatedAmount;
+QList<DatedAmount> ReceivedDatedAmounts(SqlDatabase &database, const QList<qint64> &ids);
 
 // The Sayad confirmation as the lists name it: «تاييد شده», «رد شده», and
 // «تاييد نشده» for a cheque not yet confirmed.

@@ -267,6 +267,10 @@ TEST_F(ReceivedChequeTest, ASavedChequeComesInHandWithItsValuesAsStored)
 
 TEST_F(ReceivedChequeTest, AColourWorseThanThePolicyIsAskedAndTheAnswerKeptWithTheUser)
 {
+    // The business's policy lives in the database, yellow as delivered.
+    EXPECT_EQ(WorstAcceptedColour(database), CreditColour::Yellow);
+    setWorstAcceptedColour(database, CreditColour::Brown);
+    EXPECT_EQ(WorstAcceptedColour(database), CreditColour::Brown);
     const struct
     {
         const char *colour;

@@ -188,8 +188,11 @@ create index sayad_state_log_cheque on sayad_state_log (cheque_id);
         // and where each stands (in hand, deposited to one of our accounts,
         // cleared, returned, transferred, given back) with the history of
         // its moves. A deposit list keeps the cheques deposited together; an
-        // opening balance per account starts the cash-flow line.
+        // opening balance per account starts the cash-flow line. The worst
+        // colour taken without a question is the business's, for every clerk.
         {7, uR"(
+insert into parameter (var_name, var_value) values ('worst_accepted_colour', 'yellow');
+
 create table deposit_slip (
   id           integer primary key not null,
   bank_acc     integer not null references bank_acc (bank_acc),
