@@ -4,6 +4,7 @@
 #include "cheque/ListReports.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/notify/BidiText.h"
 #include "platform/report/ReportDataSet.h"
 #include "receiving/ReceivedChequeSave.h"
 #include "texts/AmountDigits.h"
@@ -156,7 +157,8 @@ void PrepareDepositListReport(ReportEngine &engine, SqlDatabase &database, const
                              {{u"deposit_no"_qs, QString::number(list.id)},
                               {u"deposit_date"_qs, slashedOrEmpty(list.date)},
                               {u"account_name"_qs, list.accountName},
-                              {u"account_no"_qs, list.accountNo},
+                              // A number with dashes keeps its order inside the Persian line.
+                              {u"account_no"_qs, Isolated(list.accountNo)},
                               {u"account_bank"_qs, list.bank},
                               {u"sheba"_qs, list.sheba},
                               {u"list_count"_qs, QString::number(list.cheques.size())},

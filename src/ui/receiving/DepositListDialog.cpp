@@ -70,9 +70,11 @@ DepositListDialog::DepositListDialog(SqlDatabase &database, const QString &user,
                                 GroupedAmount(line.amount)};
         for (int column = 0; column < cells.size(); ++column)
             m_table->setItem(row, column, new QTableWidgetItem(cells[column]));
+        m_table->item(row, 5)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->resizeColumnsToContents();
+    // The drawer's name takes the room that is left.
+    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(m_table, 1);
     m_total->setObjectName(u"totalLabel"_qs);
     m_total->setText(QStringLiteral("%1 چک ، جمع %2 ريال").arg(lines.size()).arg(GroupedAmount(total)));
