@@ -24,15 +24,6 @@ struct Refusal
     QString field;
 };
 
-// Sets the field, leaving a null value alone when it is to stay null, so that
-// saving an unchanged cheque writes nothing.
-void setKeepingNull(QVariantMap &values, const QString &field, const QVariant &value)
-{
-    if (value.isNull() && values.value(field).isNull())
-        return;
-    values.insert(field, value);
-}
-
 // The id of the cheque as stored; a new one, not yet numbered, is compared
 // with no id at all.
 QVariant selfId(const IssuedChequeRow &cheque)
@@ -54,8 +45,8 @@ std::optional<Refusal> checkAccountAndLeaf(SqlDatabase &database, IssuedChequeRo
     const QVariant account = values.value(u"bank_acc"_qs);
     // A digital cheque is no leaf of a book.
     if (account.isNull() || IsDigitalCheque(values)) {
-        setKeepingNull(values, u"book_id"_qs, QVariant());
-        setKeepingNull(values, u"leaf_no"_qs, QVariant());
+        SetKeepingNull(values, u"book_id"_qs, QVariant());
+        SetKeepingNull(values, u"leaf_no"_qs, QVariant());
         return std::nullopt;
     }
     if (AccountBank(database, account.toLongLong()) != values.value(u"bank_id"_qs).toLongLong())
@@ -65,8 +56,8 @@ std::optional<Refusal> checkAccountAndLeaf(SqlDatabase &database, IssuedChequeRo
         const std::optional<LeafOffer> leaf =
             LeafOfCheque(database, account.toLongLong(), values.value(u"perfix"_qs).toString(),
                          values.value(u"chq_no"_qs).toString(), self);
-        setKeepingNull(values, u"book_id"_qs, leaf ? QVariant(leaf->bookId) : QVariant());
-        setKeepingNull(values, u"leaf_no"_qs, leaf ? QVariant(leaf->number) : QVariant());
+        SetKeepingNull(values, u"book_id"_qs, leaf ? QVariant(leaf->bookId) : QVariant());
+        SetKeepingNull(values, u"leaf_no"_qs, leaf ? QVariant(leaf->number) : QVariant());
     } catch (const LeafError &error) {
         return Refusal{error.message(), u"chq_no"_qs};
     }
@@ -86,8 +77,8 @@ std::optional<Refusal> checkPayeeId(QVariantMap &values)
             return Refusal{error.message(), u"payee_id"_qs};
         }
     }
-    setKeepingNull(values, u"payee_id"_qs, payeeId ? QVariant(payeeId->id) : QVariant());
-    setKeepingNull(values, u"payee_id_type"_qs, payeeId ? QVariant(PayeeIdTypeCode(payeeId->type)) : QVariant());
+    SetKeepingNull(values, u"payee_id"_qs, payeeId ? QVariant(payeeId->id) : QVariant());
+    SetKeepingNull(values, u"payee_id_type"_qs, payeeId ? QVariant(PayeeIdTypeCode(payeeId->type)) : QVariant());
     return std::nullopt;
 }
 
@@ -95,7 +86,7 @@ std::optional<Refusal> checkReason(const IssuedChequeContext &context, IssuedChe
 {
     QVariantMap &values = cheque.values;
     const QString code = values.value(u"reason_code"_qs).toString().trimmed().toUpper();
-    setKeepingNull(values, u"reason_code"_qs, code.isEmpty() ? QVariant() : QVariant(code));
+    SetKeepingNull(values, u"reason_code"_qs, code.isEmpty() ? QVariant() : QVariant(code));
     if (code.isEmpty())
         return std::nullopt;
     const std::optional<SayadReason> reason = FindSayadReason(context.database, code);
@@ -140,7 +131,7 @@ std::optional<Refusal> checkSayad(const IssuedChequeContext &context, IssuedCheq
             return Refusal{u"اين شناسه صياد براي چک شماره "_qs + other.value(0).toString() + u" ثبت شده است"_qs,
                            u"sayad_id"_qs};
     }
-    setKeepingNull(values, u"sayad_id"_qs, sayadId.isEmpty() ? QVariant() : QVariant(sayadId));
+    SetKeepingNull(values, u"sayad_id"_qs, sayadId.isEmpty() ? QVariant() : QVariant(sayadId));
     return std::nullopt;
 }
 
@@ -212,16 +203,16 @@ std::optional<Refusal> checkRegistration(const IssuedChequeContext &context, Iss
     } else {
         sayadDate.clear();
         for (const QString &column : RegisteredColumns())
-            setKeepingNull(values, u"reg_"_qs + column, QVariant());
+            SetKeepingNull(values, u"reg_"_qs + column, QVariant());
         // Taken away, the cheque is back before its registration.
         if (was)
             values.insert(u"sayad_state"_qs, QVariant());
     }
-    setKeepingNull(values, u"sayad_registered"_qs,
+    SetKeepingNull(values, u"sayad_registered"_qs,
                    registered                                          ? QVariant(1)
                        : values.value(u"sayad_registered"_qs).isNull() ? QVariant()
                                                                        : QVariant(0));
-    setKeepingNull(values, u"sayad_date"_qs, sayadDate.isEmpty() ? QVariant() : QVariant(sayadDate));
+    SetKeepingNull(values, u"sayad_date"_qs, sayadDate.isEmpty() ? QVariant() : QVariant(sayadDate));
     return std::nullopt;
 }
 

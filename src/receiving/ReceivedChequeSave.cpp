@@ -17,15 +17,6 @@ struct Refusal
     QString field;
 };
 
-// Sets the field, leaving a null value alone when it is to stay null, so that
-// saving an unchanged cheque writes nothing.
-void setKeepingNull(QVariantMap &values, const QString &field, const QVariant &value)
-{
-    if (value.isNull() && values.value(field).isNull())
-        return;
-    values.insert(field, value);
-}
-
 QString trimmedText(const QVariantMap &values, const QString &field)
 {
     return values.value(field).toString().trimmed();
@@ -54,8 +45,8 @@ std::optional<Refusal> checkDrawer(QVariantMap &values)
     values.insert(u"drawer_name"_qs, name);
     const QString id = trimmedText(values, u"drawer_id"_qs);
     if (id.isEmpty()) {
-        setKeepingNull(values, u"drawer_id"_qs, QVariant());
-        setKeepingNull(values, u"drawer_id_type"_qs, QVariant());
+        SetKeepingNull(values, u"drawer_id"_qs, QVariant());
+        SetKeepingNull(values, u"drawer_id_type"_qs, QVariant());
         return std::nullopt;
     }
     try {
@@ -77,7 +68,7 @@ std::optional<Refusal> checkBank(SqlDatabase &database, QVariantMap &values)
             == 0)
         return Refusal{u"بانک چک را از فهرست بانک ها انتخاب کنيد"_qs, u"bank_code"_qs};
     values.insert(u"bank_code"_qs, bank);
-    setKeepingNull(values, u"branch"_qs, textOrNull(trimmedText(values, u"branch"_qs)));
+    SetKeepingNull(values, u"branch"_qs, textOrNull(trimmedText(values, u"branch"_qs)));
     return std::nullopt;
 }
 
@@ -87,9 +78,9 @@ std::optional<Refusal> checkIdentifiers(SqlDatabase &database, const ReceivedChe
     const QString typedSayadId = trimmedText(values, u"sayad_id"_qs);
     if (serial.isEmpty() && typedSayadId.isEmpty())
         return Refusal{u"شماره سريال يا شناسه صياد چک را وارد کنيد"_qs, u"serial"_qs};
-    setKeepingNull(values, u"serial"_qs, textOrNull(serial));
+    SetKeepingNull(values, u"serial"_qs, textOrNull(serial));
     if (typedSayadId.isEmpty()) {
-        setKeepingNull(values, u"sayad_id"_qs, QVariant());
+        SetKeepingNull(values, u"sayad_id"_qs, QVariant());
         return std::nullopt;
     }
     QString sayadId;
@@ -123,7 +114,7 @@ std::optional<Refusal> checkAmountAndDates(const ReceivedChequeContext &context,
         if (!SolarHijri::IsShamsiDate(trimmedText(values, u"due_date"_qs)))
             return Refusal{u"تاريخ سررسيد چک را به شکل 1405/01/15 وارد کنيد"_qs, u"due_date"_qs};
     } else {
-        setKeepingNull(values, u"due_date"_qs, QVariant());
+        SetKeepingNull(values, u"due_date"_qs, QVariant());
     }
 
     QString received = trimmedText(values, u"received_date"_qs);
@@ -132,8 +123,8 @@ std::optional<Refusal> checkAmountAndDates(const ReceivedChequeContext &context,
     if (!SolarHijri::IsShamsiDate(received))
         return Refusal{u"تاريخ دريافت چک را به شکل 1405/01/15 وارد کنيد"_qs, u"received_date"_qs};
     values.insert(u"received_date"_qs, received);
-    setKeepingNull(values, u"received_from"_qs, textOrNull(trimmedText(values, u"received_from"_qs)));
-    setKeepingNull(values, u"note"_qs, textOrNull(trimmedText(values, u"note"_qs)));
+    SetKeepingNull(values, u"received_from"_qs, textOrNull(trimmedText(values, u"received_from"_qs)));
+    SetKeepingNull(values, u"note"_qs, textOrNull(trimmedText(values, u"note"_qs)));
     return std::nullopt;
 }
 
@@ -141,7 +132,7 @@ std::optional<Refusal> checkReason(SqlDatabase &database, QVariantMap &values)
 {
     const QString code = trimmedText(values, u"reason_code"_qs);
     if (code.isEmpty()) {
-        setKeepingNull(values, u"reason_code"_qs, QVariant());
+        SetKeepingNull(values, u"reason_code"_qs, QVariant());
         return std::nullopt;
     }
     if (!FindSayadReason(database, code))
@@ -158,7 +149,7 @@ std::optional<Refusal> checkColour(const ReceivedChequeContext &context, const R
     if (code.isEmpty()) {
         for (const char16_t *field :
              {u"credit_colour", u"enquiry_date", u"colour_accepted_user", u"colour_accepted_date"})
-            setKeepingNull(values, QString::fromUtf16(field), QVariant());
+            SetKeepingNull(values, QString::fromUtf16(field), QVariant());
         return std::nullopt;
     }
     const std::optional<CreditColour> colour = CreditColourFromCode(code);
@@ -172,8 +163,8 @@ std::optional<Refusal> checkColour(const ReceivedChequeContext &context, const R
     values.insert(u"enquiry_date"_qs, enquiry);
 
     if (!ColourNeedsAnswer(*colour, worstAccepted)) {
-        setKeepingNull(values, u"colour_accepted_user"_qs, QVariant());
-        setKeepingNull(values, u"colour_accepted_date"_qs, QVariant());
+        SetKeepingNull(values, u"colour_accepted_user"_qs, QVariant());
+        SetKeepingNull(values, u"colour_accepted_date"_qs, QVariant());
         return std::nullopt;
     }
     // Asked once for a colour: saving the cheque again with the colour that
@@ -200,7 +191,7 @@ std::optional<Refusal> checkConfirmation(const ReceivedChequeContext &context, c
     const QString confirmation = trimmedText(values, u"confirmation"_qs);
     if (confirmation.isEmpty()) {
         for (const char16_t *field : {u"confirmation", u"confirm_reason", u"confirm_date", u"confirm_user"})
-            setKeepingNull(values, QString::fromUtf16(field), QVariant());
+            SetKeepingNull(values, QString::fromUtf16(field), QVariant());
         return std::nullopt;
     }
     if (confirmation != u"confirmed" && confirmation != u"rejected")
@@ -209,7 +200,7 @@ std::optional<Refusal> checkConfirmation(const ReceivedChequeContext &context, c
     if (confirmation == u"rejected" && reason.isEmpty())
         return Refusal{u"دليل رد چک در سامانه صياد را وارد کنيد"_qs, u"confirm_reason"_qs};
     values.insert(u"confirmation"_qs, confirmation);
-    setKeepingNull(values, u"confirm_reason"_qs, textOrNull(confirmation == u"rejected" ? reason : QString()));
+    SetKeepingNull(values, u"confirm_reason"_qs, textOrNull(confirmation == u"rejected" ? reason : QString()));
     const bool changed = cheque.inserting || cheque.original.value(u"confirmation"_qs).toString() != confirmation;
     if (changed) {
         values.insert(u"confirm_date"_qs, context.today);
@@ -321,7 +312,7 @@ ReceivedChequeSaved SaveReceivedCheque(const ReceivedChequeContext &context, Rec
     } else {
         id = cheque.original.value(u"id"_qs).toLongLong();
         for (const QString &field : standing)
-            setKeepingNull(values, field, cheque.original.value(field));
+            SetKeepingNull(values, field, cheque.original.value(field));
     }
     WriteRegisterRow(context.database, u"received_cheque"_qs, u"id"_qs, values, cheque.original, cheque.inserting);
     if (cheque.inserting) {

@@ -34,3 +34,10 @@ void WriteRegisterRow(SqlDatabase &database, const QString &table, const QString
         query.bindValue(places[i], values.value(fields[i]));
     query.exec();
 }
+
+void SetKeepingNull(QVariantMap &values, const QString &field, const QVariant &value)
+{
+    if (value.isNull() && values.value(field).isNull())
+        return;
+    values.insert(field, value);
+}

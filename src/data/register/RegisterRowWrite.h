@@ -12,3 +12,7 @@ class SqlDatabase;
 // from it) or from the program; every value is bound.
 void WriteRegisterRow(SqlDatabase &database, const QString &table, const QString &keyField, const QVariantMap &values,
                       const QVariantMap &original, bool inserting);
+
+// Sets a field of a row about to be written, leaving a null value alone when
+// it is to stay null, so that saving an unchanged row writes nothing.
+void SetKeepingNull(QVariantMap &values, const QString &field, const QVariant &value);

@@ -3,11 +3,11 @@
 #include "accounts/SayadReasons.h"
 #include "platform/notify/UserError.h"
 #include "texts/SolarHijri.h"
+#include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/hosting/GuardedApplication.h"
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -131,15 +131,9 @@ SayadStepDialog::SayadStepDialog(SqlDatabase &database, const QString &chequeId,
     transfer->addRow(u"بابت :"_qs, m_reason);
     layout->addWidget(m_transfer);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = new QPushButton(u"تاييد"_qs, this);
-    ok->setObjectName(u"okButton"_qs);
+    QPushButton *ok = AddCheckedOkRow(this, layout, u"تاييد"_qs);
     ok->setEnabled(m_stepBox->count() > 0);
-    buttons->addButton(ok, QDialogButtonBox::ActionRole);
-    buttons->addButton(u"انصراف"_qs, QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { OkClick(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_stepBox, &QComboBox::currentIndexChanged, this, &SayadStepDialog::stepChosen);
     stepChosen();
     resize(620, sizeHint().height());

@@ -5,11 +5,11 @@
 #include "receiving/ReceivedChequeSave.h"
 #include "texts/AmountDigits.h"
 #include "texts/SolarHijri.h"
+#include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/hosting/GuardedApplication.h"
 #include "ui/receiving/ReceivedMoveDialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -80,15 +80,9 @@ DepositListDialog::DepositListDialog(SqlDatabase &database, const QString &user,
     m_total->setText(QStringLiteral("%1 چک ، جمع %2 ريال").arg(lines.size()).arg(GroupedAmount(total)));
     layout->addWidget(m_total);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = new QPushButton(u"ثبت واگذاري و چاپ ليست"_qs, this);
-    ok->setObjectName(u"okButton"_qs);
+    QPushButton *ok = AddCheckedOkRow(this, layout, u"ثبت واگذاري و چاپ ليست"_qs);
     ok->setEnabled(!lines.isEmpty());
-    buttons->addButton(ok, QDialogButtonBox::ActionRole);
-    buttons->addButton(u"انصراف"_qs, QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { OkClick(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     resize(760, 420);
 }
 

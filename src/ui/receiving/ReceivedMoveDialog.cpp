@@ -7,10 +7,10 @@
 #include "texts/IdentityNumbers.h"
 #include "texts/SolarHijri.h"
 #include "ui/issuing/SayadStepDialog.h"
+#include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/hosting/GuardedApplication.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -168,15 +168,9 @@ ReceivedMoveDialog::ReceivedMoveDialog(SqlDatabase &database, const QVariantMap 
     noteForm->addRow(u"يادداشت :"_qs, m_note);
     layout->addLayout(noteForm);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = new QPushButton(u"تاييد"_qs, this);
-    ok->setObjectName(u"okButton"_qs);
+    QPushButton *ok = AddCheckedOkRow(this, layout, u"تاييد"_qs);
     ok->setEnabled(m_moveBox->count() > 0);
-    buttons->addButton(ok, QDialogButtonBox::ActionRole);
-    buttons->addButton(u"انصراف"_qs, QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { OkClick(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_moveBox, &QComboBox::currentIndexChanged, this, &ReceivedMoveDialog::moveChosen);
     moveChosen();
     resize(640, sizeHint().height());

@@ -1,10 +1,14 @@
 #include "ButtonBox.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace {
 
@@ -36,4 +40,16 @@ QAction *AddEllipsisButton(QLineEdit *box, const QString &name)
     ellipsis->setText(u"..."_qs);
     ellipsis->setToolTip(u"..."_qs);
     return ellipsis;
+}
+
+QPushButton *AddCheckedOkRow(QDialog *dialog, QBoxLayout *layout, const QString &okText)
+{
+    auto *buttons = new QDialogButtonBox(dialog);
+    auto *ok = new QPushButton(okText, dialog);
+    ok->setObjectName(u"okButton"_qs);
+    buttons->addButton(ok, QDialogButtonBox::ActionRole);
+    buttons->addButton(u"انصراف"_qs, QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return ok;
 }
