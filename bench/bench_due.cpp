@@ -25,7 +25,7 @@ namespace {
 constexpr int RowCount = 1000000;
 
 // 1403/05/01: the first week of the month on which the issued cheques fall
-// due, 233,333 of them, with 15,088 received cheques to collect.
+// due, about 233,000 of them, with about 15,000 received cheques to collect.
 const QDate kToday(2024, 7, 22);
 
 BenchChequeDatabase &data()

@@ -33,8 +33,9 @@ const QString kReceivedOpen =
 const QString kIssuedKey = u"cheque_book.chq_date || '|i|' || cheque_book.id"_qs;
 const QString kReceivedKey = u"received_cheque.due_date || '|r|' || printf('%010d', received_cheque.id)"_qs;
 
-// A stored amount that StoredRials would refuse.
-const QString kUnreadableAmount = u"(amount <> cast(amount as integer) or amount < 0 or amount > 999999999999999)"_qs;
+// A stored amount that StoredRials would refuse. Both tables keep their
+// amounts above zero by a check of their own.
+const QString kUnreadableAmount = u"(amount <> cast(amount as integer) or amount > 999999999999999)"_qs;
 
 QString ReceivedStatusName()
 {
@@ -179,15 +180,22 @@ DueFlow ReadDueFlow(SqlDatabase &database, const QDate &today, int days, DueDire
         if (!Shows(directions, direction))
             return;
         // Grouped by the day on each table alone, in the order of its date
-        // index, rather than over the union of both.
+        // index, rather than over the union of both. The sum is of whole
+        // Rials; the sum of the stored reals beside it differs from it when
+        // an amount has a fraction, and the cheque is then looked for and
+        // named (the search finds nothing when the reals only rounded, past
+        // 2^53 Rials a day; a fraction finer than the reals hold at the day's
+        // total goes unseen). Testing every amount for a fraction would double
+        // the time of the week's sums.
         SqlQuery query(database);
-        query.prepare(u"select "_qs + dateColumn + u", count(*), sum(cast(amount as integer)), sum("_qs
-                      + kUnreadableAmount + u") from "_qs + table + u" where "_qs + condition + u" group by "_qs
-                      + dateColumn);
+        query.prepare(u"select "_qs + dateColumn
+                      + u", count(*), sum(cast(amount as integer)), total(amount), max(amount) from "_qs + table
+                      + u" where "_qs + condition + u" group by "_qs + dateColumn);
         query.bindValue(u":due_from"_qs, range.from);
         query.bindValue(u":due_to"_qs, range.to);
         while (query.next()) {
-            if (query.value(3).toLongLong() > 0)
+            if (query.value(3).toDouble() != double(query.value(2).toLongLong())
+                || query.value(4).toDouble() > double(kMaxRials))
                 RefuseUnreadableAmount(database, table, condition, range);
             DueDayTotals &day = byDay[query.value(0).toString()];
             day.date = query.value(0).toString();
