@@ -143,7 +143,6 @@ DueList ReadDueCheques(SqlDatabase &database, const QDate &today, int days, DueD
     const DueDays range = DueDaysFrom(today, days);
     list.from = range.from;
     list.to = range.to;
-    list.directions = directions;
     SqlQuery query(database);
     query.prepare(u"select direction, id, cheque_no, chq_date, amount, coalesce(vajh, ''), coalesce(bank_name, '') "
                   u"from "_qs
@@ -173,7 +172,6 @@ DueFlow ReadDueFlow(SqlDatabase &database, const QDate &today, int days, DueDire
     const DueDays range = DueDaysFrom(today, days);
     flow.from = range.from;
     flow.to = range.to;
-    flow.directions = directions;
     QMap<QString, DueDayTotals> byDay;
     const auto addDays = [&](DueDirection direction, const QString &table, const QString &dateColumn,
                              const QString &condition) {

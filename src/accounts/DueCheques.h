@@ -40,7 +40,6 @@ struct DueList
 {
     QString from; // yyyymmdd
     QString to;   // yyyymmdd
-    DueDirections directions = DueDirections::ToPay;
     QList<DueCheque> cheques;
     Rials total = 0; // of every cheque of the list, whichever its direction
     Rials toCollect = 0;
@@ -97,7 +96,6 @@ struct DueFlow
 {
     QString from; // yyyymmdd
     QString to;   // yyyymmdd
-    DueDirections directions = DueDirections::Both;
     QList<DueDayTotals> days; // the days with a cheque, earliest first
     DueDayTotals total;       // every day together
 };
