@@ -100,6 +100,7 @@ DueChequesWindow::DueChequesWindow(QWidget *parent)
     m_dayTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dayTable->setMinimumWidth(380);
     m_average->setObjectName(u"averageLabel"_qs);
+    m_average->setContentsMargins(6, 0, 6, 0);
     m_average->setToolTip(u"راس چک هاي انتخاب شده (با Ctrl يا Shift): ميانگين سررسيد آنها به نسبت مبلغ"_qs);
     for (QPushButton *button : {m_print, m_excel, m_exit})
         button->setAutoDefault(false);

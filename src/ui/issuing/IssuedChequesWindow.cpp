@@ -367,6 +367,7 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     addListBar(listBar);
     grid()->setSeveralRows(true);
     m_average->setObjectName(u"averageLabel"_qs);
+    m_average->setContentsMargins(6, 0, 6, 0);
     m_average->setToolTip(u"راس چک هاي انتخاب شده (با Ctrl يا Shift): ميانگين سررسيد آنها به نسبت مبلغ"_qs);
     addListFooter(m_average);
     connect(grid()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
