@@ -5,6 +5,7 @@
 #include "TempProgramFolder.h"
 
 #include "accounts/DueCheques.h"
+#include "data/grid/GridStatement.h"
 #include "platform/db/SqlDatabase.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,39 @@ TEST_F(DueBothWaysTest, ListsBothWaysByDayPayingFirstWithTheirDirections)
     EXPECT_EQ(ReadDueCheques(database, kToday, 7, DueDirections::ToPay).cheques.size(), 2);
     EXPECT_EQ(ReadDueCheques(database, kToday, 7, DueDirections::ToCollect).cheques.size(), 3);
     EXPECT_EQ(ReadDueCheques(database, kToday).toCollect, 0);
+}
+
+TEST_F(DueBothWaysTest, AListReadPageByPageHoldsTheWholeListInItsOrder)
+{
+    // Several pages of both tables over the week, on either side of it too.
+    database.execute(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                     u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id) "
+                     u"select 'p' || i, i, '140305' || printf('%02d', 9 + i % 12), i, 'x', 1 from n;"
+                     u"with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                     u"insert into received_cheque (id, drawer_name, amount, due_date, received_date) "
+                     u"select 100 + i, 'y', i, '140305' || printf('%02d', 9 + i % 12), '14030501' from n"_qs);
+    const DueDays range = DueDaysFrom(kToday);
+    GridSource source;
+    source.from = DueChequesTable();
+    source.keyField = u"due_key"_qs;
+    source.columns = {GridColumn::text(u"id"_qs, u"id"_qs)};
+    const GridStatement statement(source,
+                                  {DueListCondition(DueDirections::Both), DueListBindings(range, DueDirections::Both)},
+                                  -1, Qt::AscendingOrder);
+    QStringList paged;
+    QList<GridRow> page = statement.readPage(database, nullptr, 50);
+    while (!page.isEmpty()) {
+        for (const GridRow &row : std::as_const(page))
+            paged.append(row.values[0].toString());
+        const GridRow last = page.constLast();
+        page = statement.readPage(database, &last, 50);
+    }
+    QStringList whole;
+    for (const DueCheque &cheque : ReadDueCheques(database, kToday, 7, DueDirections::Both).cheques)
+        whole.append(cheque.id);
+    // 233 of each 400 fall on days 12 to 18 (i % 12 from 3 to 9), besides i1 and i2.
+    EXPECT_EQ(whole.size(), 2 * 233 + 2);
+    EXPECT_EQ(paged, whole);
 }
 
 TEST_F(DueBothWaysTest, SumsEachDayInOutAndNet)
