@@ -287,12 +287,13 @@ void MainWindow::FormShow()
             tip->activateWindow();
         });
 
-        // Said in the status bar, so that it holds nothing up; a cheque the
-        // list cannot read (an amount that is not whole Rials) is said there
-        // too, and the start goes on to the site check.
+        // Said in the status bar, so that it holds nothing up: the week's
+        // cheques to pay and to collect. A cheque the sums cannot read (an
+        // amount that is not whole Rials) is said there too, and the start
+        // goes on to the site check.
         QString due;
         try {
-            due = DueNotice(ReadDueCheques(DM->Connection(), Clock::today()));
+            due = DueNotice(ReadDueFlow(DM->Connection(), Clock::today()));
         } catch (const UserError &error) {
             due = ErrorText(error);
         }

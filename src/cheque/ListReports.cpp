@@ -154,14 +154,17 @@ void PrepareChequeDefListReport(ReportEngine &engine, SqlDatabase &database, con
 void PrepareDueListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                           const DueList &list)
 {
-    ReportDataSet data({u"id"_qs, u"cheque_no"_qs, u"date"_qs, u"amount"_qs, u"payee"_qs, u"bank"_qs});
+    ReportDataSet data({u"id"_qs, u"cheque_no"_qs, u"date"_qs, u"direction"_qs, u"amount"_qs, u"payee"_qs, u"bank"_qs});
     for (const DueCheque &cheque : list.cheques) {
-        data.addRow({cheque.id, cheque.chequeNo, SolarHijri::SlashDate(cheque.date), GroupedAmount(cheque.amount),
-                     cheque.payee, cheque.bank});
+        data.addRow({cheque.id, cheque.chequeNo, SolarHijri::SlashDate(cheque.date), DueDirectionName(cheque.direction),
+                     GroupedAmount(cheque.amount), cheque.payee, cheque.bank});
     }
     PrepareUnderOrganization(engine, database, reportsFolder, u"due_list.fr3"_qs, data,
                              {{u"due_from"_qs, SolarHijri::SlashDate(list.from)},
                               {u"due_to"_qs, SolarHijri::SlashDate(list.to)},
                               {u"due_count"_qs, QString::number(list.cheques.size())},
-                              {u"due_total"_qs, GroupedAmount(list.total)}});
+                              {u"due_total"_qs, GroupedAmount(list.total)},
+                              {u"due_in"_qs, GroupedAmount(list.toCollect)},
+                              {u"due_out"_qs, GroupedAmount(list.toPay)},
+                              {u"due_net"_qs, GroupedAmount(list.toCollect - list.toPay)}});
 }

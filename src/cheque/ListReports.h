@@ -37,8 +37,10 @@ void PrepareBankListReport(ReportEngine &engine, SqlDatabase &database, const QS
 void PrepareChequeDefListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder);
 
 // The cheques falling due, due_list.fr3: one data row per cheque of `list`
-// (id, cheque_no, date as yyyy/mm/dd, amount grouped by threes, payee, bank),
-// the values due_from, due_to (yyyy/mm/dd), due_count and due_total.
+// (id, cheque_no, date as yyyy/mm/dd, direction as its name, amount grouped
+// by threes, payee, bank), the values due_from, due_to (yyyy/mm/dd),
+// due_count, due_total, and due_in, due_out and due_net (to collect, to pay,
+// the first less the second).
 struct DueList;
 void PrepareDueListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                           const DueList &list);

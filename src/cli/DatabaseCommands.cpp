@@ -172,11 +172,17 @@ int runRestore(const QStringList &args)
     }
 }
 
-int runDue(const QStringList &args)
+int runDue(const QStringList &given)
 {
+    // The issued cheques unless asked for the received ones or both.
+    QStringList args = given;
+    const bool received = args.removeAll(u"--received"_qs) > 0;
+    const bool all = args.removeAll(u"--all"_qs) > 0;
     const std::optional<Arguments> arguments = readArguments(args, true);
-    if (!arguments || !arguments->operands.isEmpty())
-        return usage(u"due"_qs, u"[--days N] [--program-dir DIR]"_qs);
+    if (!arguments || !arguments->operands.isEmpty() || (received && all))
+        return usage(u"due"_qs, u"[--received | --all] [--days N] [--program-dir DIR]"_qs);
+    const DueDirections directions =
+        all ? DueDirections::Both : (received ? DueDirections::ToCollect : DueDirections::ToPay);
     try {
         SqlDatabase connection;
         openProgramDatabase(connection, arguments->programFolder, SqlDatabase::Access::ReadOnly);
@@ -184,10 +190,15 @@ int runDue(const QStringList &args)
         // after a backup; this command only reads.
         if (SchemaUpgradeNeeded(connection))
             return failure(u"ساختار پايگاه داده هنوز به اين نسخه ارتقا نيافته است؛ يک بار برنامه را اجرا کنيد."_qs);
-        const DueList due = ReadDueCheques(connection, Clock::today(), arguments->days.value_or(kDefaultDueDays));
+        const DueList due =
+            ReadDueCheques(connection, Clock::today(), arguments->days.value_or(kDefaultDueDays), directions);
         for (const DueCheque &cheque : due.cheques) {
-            if (!printFields({cheque.id, cheque.chequeNo, SolarHijri::SlashDate(cheque.date),
-                              QString::number(cheque.amount), cheque.payee, cheque.bank}))
+            QStringList fields{
+                cheque.id,    cheque.chequeNo, SolarHijri::SlashDate(cheque.date), QString::number(cheque.amount),
+                cheque.payee, cheque.bank};
+            if (all)
+                fields.prepend(cheque.direction == DueDirection::ToPay ? u"pay"_qs : u"collect"_qs);
+            if (!printFields(fields))
                 return failure(u"خروجي استاندارد نوشته نشد."_qs);
         }
         return 0;
@@ -233,9 +244,12 @@ QString databaseCommandsUsage()
         + line(u"restore [--program-dir DIR] FILE"_qs,
                {u"replace cheque.db with FILE, checked first;"_qs, u"refused while the program or another restore"_qs,
                 u"runs on the folder; the replaced database is"_qs, u"kept in backup/, its path printed"_qs})
-        + line(u"due [--days N] [--program-dir DIR]"_qs,
-               {u"the cheques falling due in the next N days"_qs, u"(default 7, today included), earliest first:"_qs,
-                u"register number, cheque number, date, amount,"_qs, u"payee and bank, tab-separated"_qs})
+        + line(u"due [--received | --all] [--days N]"_qs,
+               {u"the issued cheques falling due in the next N"_qs, u"days (default 7, today included), earliest"_qs,
+                u"first: register number, cheque number, date,"_qs})
+        + line(u"    [--program-dir DIR]"_qs,
+               {u"amount, payee and bank, tab-separated;"_qs, u"--received: the received cheques to collect"_qs,
+                u"(id, serial, date, amount, drawer, bank);"_qs, u"--all: both, each line first 'pay' or 'collect'"_qs})
         + line(u"unregistered [--program-dir DIR]"_qs,
                {u"the cheques printed longer ago than"_qs, u"[sayad] register_within_hours (default 24) and"_qs,
                 u"not registered in the Sayad system, earliest"_qs,

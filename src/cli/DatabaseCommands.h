@@ -18,10 +18,13 @@
 int runBackup(const QStringList &args);
 int runVerify(const QStringList &args);
 int runRestore(const QStringList &args);
-//   due [--days N]      the cheques falling due in the next N days (default
-//                       7), one a line: register number, cheque number,
-//                       date yyyy/mm/dd, amount in Rials, payee and bank,
-//                       separated by tabs
+//   due [--days N]      the issued cheques falling due in the next N days
+//                       (default 7), one a line: register number, cheque
+//                       number, date yyyy/mm/dd, amount in Rials, payee and
+//                       bank, separated by tabs; with --received the
+//                       received cheques to collect instead (id, serial,
+//                       date, amount, drawer, bank), with --all both, each
+//                       line beginning with "pay" or "collect"
 int runDue(const QStringList &args);
 //   unregistered        the cheques printed longer ago than the setting
 //                       [sayad] register_within_hours (default 24) and not

@@ -10,9 +10,11 @@
 #include "ui/accounts/DueChequesWindow.h"
 #include "ui/kit/grid/DataGrid.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,71 @@ TEST_F(DueListFormTest, ListsTheWeeksChequesWithTheirTotalAndFollowsTheDaysAsked
 
     ASSERT_TRUE(SendKeyCommand(&window, u"escape"_qs));
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(DueListFormTest, ShowsBothWaysWithTheDaysMoneyAndTheAverageDueDateOfTheChosenRows)
+{
+    DM->Connection().execute(
+        u"insert into received_cheque (id, drawer_name, bank_code, serial, amount, due_date, received_date, status) "
+        u"values (7, 'مشتري', 1, 'R7', 30000, '14030514', '14030501', 'in_hand'),"
+        u"(8, 'برگشتي', 1, 'R8', 500, '14030513', '14030501', 'returned')"_qs);
+    DueChequesWindow window;
+    open(window, 1200);
+    DataGrid *grid = window.grid();
+
+    // Both ways by default: the cheque to collect among the two to pay.
+    EXPECT_EQ(window.directionBox()->currentText(), u"پرداختني و دريافتني"_qs);
+    ASSERT_EQ(grid->gridModel()->rowCount(), 3);
+    QStringList rows;
+    for (int row = 0; row < 3; ++row)
+        rows.append(grid->gridModel()->index(row, 0).data().toString() + u' '
+                    + grid->gridModel()->index(row, 1).data().toString() + u' '
+                    + grid->gridModel()->index(row, 3).data().toString());
+    EXPECT_EQ(rows,
+              (QStringList{u"1403/05/12 پرداختني 1,000"_qs, u"1403/05/14 دريافتني 30,000"_qs,
+                           u"1403/05/18 پرداختني 20,000"_qs}));
+    EXPECT_TRUE(grid->footerText().contains(u"51,000"_qs)) << grid->footerText().toStdString();
+
+    // The days' money: date, in, out, net, and their sum.
+    QTableWidget *days = window.dayTable();
+    const auto dayRows = [days] {
+        QStringList read;
+        for (int row = 0; row < days->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < days->columnCount(); ++column)
+                cells.append(days->item(row, column)->text());
+            read.append(cells.join(u" | "_qs));
+        }
+        return read;
+    };
+    EXPECT_EQ(dayRows(),
+              (QStringList{u"1403/05/12 | 0 | 1,000 | -1,000"_qs, u"1403/05/14 | 30,000 | 0 | 30,000"_qs,
+                           u"1403/05/18 | 0 | 20,000 | -20,000"_qs, u"جمع | 30,000 | 21,000 | 9,000"_qs}));
+
+    // Rows chosen as a person chooses them, counted in days after today.
+    const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                          grid->visualRect(grid->gridModel()->index(row, 2)).center());
+    };
+    click(1, Qt::NoModifier);
+    EXPECT_TRUE(window.averageLabel()->text().isEmpty()) << "one cheque has no average of its own";
+    // 30,000 on day 2 and 20,000 on day 6: 180,000 / 50,000 = 3.6, day 4.
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(window.averageLabel()->text(), u"راس : 1403/05/16"_qs);
+    // 1,000 on day 0 and 30,000 on day 2: 60,000 / 31,000 = 1.9, day 2.
+    click(0, Qt::NoModifier);
+    click(1, Qt::ShiftModifier);
+    EXPECT_EQ(window.averageLabel()->text(), u"راس : 1403/05/14"_qs);
+
+    // One way: the received cheque alone, and the days' money with it.
+    window.directionBox()->setCurrentIndex(2);
+    ASSERT_EQ(grid->gridModel()->rowCount(), 1);
+    EXPECT_EQ(grid->currentValue(u"vajh"_qs).toString(), u"مشتري"_qs);
+    EXPECT_EQ(dayRows(), (QStringList{u"1403/05/14 | 30,000 | 0 | 30,000"_qs, u"جمع | 30,000 | 0 | 30,000"_qs}));
+    EXPECT_TRUE(window.averageLabel()->text().isEmpty());
+    window.setDirections(DueDirections::ToPay);
+    EXPECT_EQ(grid->gridModel()->rowCount(), 2);
+    EXPECT_TRUE(grid->footerText().contains(u"21,000"_qs)) << grid->footerText().toStdString();
 }
 
 TEST_F(DueListFormTest, TheColumnsFillTheWindowAtEverySize)

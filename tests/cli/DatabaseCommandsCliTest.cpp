@@ -302,4 +302,48 @@ TEST(DatabaseCommandsCli, DueListsTheComingChequesAsTabSeparatedLines)
     EXPECT_EQ(runCli(QStringList{u"due"_qs, u"--days"_qs, u"0"_qs} + at).exitCode, 2);
 }
 
+TEST(DatabaseCommandsCli, DueTellsTheReceivedChequesOrBothWaysWithTheirDirection)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDate today = QDate::currentDate();
+    const QString first = SolarHijri::ShamsiFromDate(today);
+    const QString third = SolarHijri::ShamsiFromDate(today.addDays(2));
+    {
+        SqlDatabase connection;
+        connection.open(folder.path(u"cheque.db"_qs));
+        connection.execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي')"_qs);
+        SqlQuery insert(connection);
+        insert.prepare(u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id) "
+                       u"values ('5', '55', :date, 2500, 'فروشنده', 1)"_qs);
+        insert.bindValue(u":date"_qs, third);
+        insert.exec();
+        insert.prepare(u"insert into received_cheque (id, drawer_name, bank_code, serial, amount, due_date, "
+                       u"received_date, status) values (3, 'مشتري', 2, 'S3', 9000, :first, :first, 'deposited'), "
+                       u"(4, 'پس داده', 2, 'S4', 7, :first, :first, 'given_back')"_qs);
+        insert.bindValue(u":first"_qs, first);
+        insert.exec();
+    }
+    const QStringList at{u"--program-dir"_qs, folder.folder()};
+    const QString issued = u"5\t55\t"_qs + SolarHijri::SlashDate(third) + u"\t2500\tفروشنده\tملت\n"_qs;
+    const QString received = u"3\tS3\t"_qs + SolarHijri::SlashDate(first) + u"\t9000\tمشتري\tملي\n"_qs;
+    const struct
+    {
+        QStringList flags;
+        int exitCode;
+        QString out;
+    } cases[] = {
+        {{}, 0, issued},
+        {{u"--received"_qs}, 0, received},
+        {{u"--all"_qs}, 0, u"collect\t"_qs + received + u"pay\t"_qs + issued},
+        {{u"--all"_qs, u"--days"_qs, u"1"_qs}, 0, u"collect\t"_qs + received},
+        {{u"--received"_qs, u"--all"_qs}, 2, QString()},
+    };
+    for (const auto &c : cases) {
+        const CliRun run = runCli(QStringList{u"due"_qs} + c.flags + at);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.flags.join(u' ').toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out) << c.flags.join(u' ').toStdString();
+    }
+}
+
 } // namespace

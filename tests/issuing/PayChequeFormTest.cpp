@@ -765,6 +765,30 @@ TEST_F(PayChequeFormTest, PrintingAChequeTwiceAsksTheSecondTimeAndTheLogHoldsEac
     EXPECT_EQ(window.grid()->currentValue(u"print_count"_qs).toInt(), 2);
 }
 
+TEST_F(PayChequeFormTest, TheChosenRowsShowTheirAverageDueDateUnderTheList)
+{
+    // Ten million due 1405/01/10 and thirty million due 1405/02/10 fall on
+    // day 33.25 of 1405, 1405/02/02; an undated cheque chosen with them does
+    // not count. The list shows the newest register number first.
+    exec(u"insert into cheque_book (id, chq_no, chq_date, with_date, amount, vajh, bank_id) values"
+         " ('140300001', '1', '14050110', 1, 10000000, 'علي', 1),"
+         " ('140300002', '2', '14050210', 1, 30000000, 'رضا', 1),"
+         " ('140300003', '3', '', 0, 70000000, 'حسن', 1)"_qs);
+    IssuedChequesWindow &window = open();
+    DataGrid *grid = window.grid();
+    const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                          grid->visualRect(grid->gridModel()->index(row, 1)).center());
+    };
+    click(1, Qt::NoModifier);
+    EXPECT_TRUE(window.averageLabel()->text().isEmpty()) << "one cheque has no average of its own";
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(window.averageLabel()->text(), u"راس : 1405/02/02"_qs);
+    click(0, Qt::ShiftModifier);
+    EXPECT_EQ(window.averageLabel()->text(), u"راس : 1405/02/02"_qs);
+    EXPECT_TRUE(window.averageLabel()->isVisible());
+}
+
 TEST_F(PayChequeFormTest, TheChosenRowsPrintAsOneBatchAndTheVoidedOneIsListedNotPrinted)
 {
     insertLayoutOfBank1();

@@ -69,7 +69,10 @@ QString GridStatement::sortExpression() const
 
 QString GridStatement::whereClause(const QStringList &extra) const
 {
-    return joinConditions(QStringList{m_source.condition, m_filter.condition} + extra);
+    // The statement's own bounds first: of two bounds on one indexed
+    // expression the engine seeks by the first it is given, and the last key
+    // read is nearer than the start of a filter's range.
+    return joinConditions(extra + QStringList{m_source.condition, m_filter.condition});
 }
 
 QString GridStatement::orderBy() const

@@ -26,7 +26,7 @@ void GridTableModel::reload()
     m_rows.clear();
     m_atEnd = false;
     try {
-        m_summary = m_statement->summary(m_database);
+        m_summary = m_summaryReader ? m_summaryReader(m_filter) : m_statement->summary(m_database);
         m_rows = m_statement->readPage(m_database, nullptr, PageSize);
         m_atEnd = m_rows.size() < PageSize;
     } catch (...) {
@@ -72,6 +72,11 @@ void GridTableModel::reloadAfterWrite(const QVariantMap &before, const QVariantM
     m_summary = summary;
     endResetModel();
     emit summaryChanged();
+}
+
+void GridTableModel::setSummaryReader(std::function<GridSummary(const GridFilter &)> reader)
+{
+    m_summaryReader = std::move(reader);
 }
 
 void GridTableModel::setFilter(const GridFilter &filter)

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <memory>
 
 class SqlDatabase;
@@ -55,6 +56,12 @@ public:
     const GridStatement &statement() const { return *m_statement; }
 
     const GridSummary &summary() const { return m_summary; }
+    // The footer's figures read by the caller from a cheaper statement of
+    // its own, for a source whose aggregate would cost far more than its
+    // pages (a union of tables computes every column of every row it
+    // counts); the aggregate over the source when not set. Given the present
+    // filter.
+    void setSummaryReader(std::function<GridSummary(const GridFilter &)> reader);
     int loadedRowCount() const { return int(m_rows.size()); }
 
     QVariant keyAt(int row) const;
@@ -93,6 +100,7 @@ private:
     std::unique_ptr<GridStatement> m_statement;
     QList<GridRow> m_rows;
     GridSummary m_summary;
+    std::function<GridSummary(const GridFilter &)> m_summaryReader;
     bool m_atEnd = true;
     bool m_filler = false;
 };

@@ -266,6 +266,17 @@ create table cash_opening (
   amount   integer not null
 );
 )"_qs},
+        // The due list both ways reads its rows in the order of these keys
+        // (the day, the side, the register number), written exactly as the
+        // list writes them, so that its first page costs a few index steps
+        // however many cheques fall due; its sums by day read the amounts
+        // beside the days, never the rows.
+        {8, uR"(
+create index cheque_book_due_key on cheque_book ((chq_date || '|i|' || id));
+create index received_cheque_due_key on received_cheque ((due_date || '|r|' || printf('%010d', id)));
+create index cheque_book_due_sums on cheque_book (chq_date, with_date, status, amount);
+create index received_cheque_due_sums on received_cheque (due_date, with_date, status, amount);
+)"_qs},
     };
     return steps;
 }

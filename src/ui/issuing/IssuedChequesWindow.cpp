@@ -3,6 +3,7 @@
 #include "accounts/AccountNames.h"
 #include "accounts/ChequeLeaves.h"
 #include "accounts/ChequeStatus.h"
+#include "accounts/DueCheques.h"
 #include "accounts/IssuedChequeList.h"
 #include "accounts/SayadCheque.h"
 #include "accounts/SayadStates.h"
@@ -163,6 +164,7 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     , m_printList(new QPushButton(u"چاپ ليست"_qs, this))
     , m_batchPrint(new QPushButton(u"چاپ گروهي"_qs, this))
     , m_instalments(new QPushButton(u"اقساط"_qs, this))
+    , m_average(new QLabel(this))
     , m_printPage(new QWidget(this))
     , m_host(new DesignerHost(m_printPage, 20, DesignerHost::Centring::Panel))
 {
@@ -364,6 +366,13 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     }
     addListBar(listBar);
     grid()->setSeveralRows(true);
+    m_average->setObjectName(u"averageLabel"_qs);
+    m_average->setContentsMargins(6, 0, 6, 0);
+    m_average->setToolTip(u"راس چک هاي انتخاب شده (با Ctrl يا Shift): ميانگين سررسيد آنها به نسبت مبلغ"_qs);
+    addListFooter(m_average);
+    connect(grid()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { RunShowingErrors([this] { showAverageOfChosen(); }); });
+    connect(grid(), &DataGrid::rowsReloaded, this, [this] { RunShowingErrors([this] { showAverageOfChosen(); }); });
     connect(m_batchPrint, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { BatchPrintClick(); }); });
     connect(m_instalments, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { InstalmentsClick(); }); });
     for (QComboBox *filter : {m_statusFilter, m_sayadFilter})
@@ -584,6 +593,17 @@ void IssuedChequesWindow::PrintListClick()
     ShowIssuedList(ReadIssuedCheques(DM->Connection(),
                                      code.isNull() ? std::nullopt : std::optional(StatusFromCode(code.toString()))),
                    this);
+}
+
+void IssuedChequesWindow::showAverageOfChosen()
+{
+    // The average of one cheque is its own date: said only of several.
+    QStringList ids;
+    if (grid()->selectionModel()->selectedRows().size() > 1) {
+        for (const QVariant &key : grid()->selectedKeys())
+            ids.append(key.toString());
+    }
+    m_average->setText(AverageDueDateText(DatedAmountsOf(DM->Connection(), DueDirection::ToPay, ids)));
 }
 
 void IssuedChequesWindow::BatchPrintClick()

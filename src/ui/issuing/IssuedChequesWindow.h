@@ -67,6 +67,8 @@ public:
     QPushButton *printListButton() const { return m_printList; }
     QPushButton *batchPrintButton() const { return m_batchPrint; }
     QPushButton *instalmentsButton() const { return m_instalments; }
+    // The average due date («راس») of the rows chosen with Ctrl or Shift.
+    QLabel *averageLabel() const { return m_average; }
     ChequeDesigner *designer() const { return m_host->designer(); }
     DesignerHost *printHost() const { return m_host; }
     // The numbering mode read when the window opened ("system": NextNumber).
@@ -119,6 +121,7 @@ private:
     void showBearerPayee(bool bearer);
     QVariantMap shownCheque() const;
     void fillAccounts();
+    void showAverageOfChosen();
     // The box of a column a refused save puts the focus on.
     QWidget *editorOf(const QString &field) const;
 
@@ -151,6 +154,7 @@ private:
     QPushButton *m_printList;
     QPushButton *m_batchPrint;
     QPushButton *m_instalments;
+    QLabel *m_average;
     QWidget *m_printPage;
     DesignerHost *m_host;
     QString m_numberingMode;

@@ -180,6 +180,12 @@ void RegisterWindow::addListBar(QWidget *bar)
     static_cast<QVBoxLayout *>(m_listPage->layout())->insertWidget(0, bar);
 }
 
+void RegisterWindow::addListFooter(QWidget *line)
+{
+    line->setParent(m_listPage);
+    static_cast<QVBoxLayout *>(m_listPage->layout())->addWidget(line);
+}
+
 void RegisterWindow::showPage(int index)
 {
     m_pages->setCurrentIndex(index);

@@ -128,6 +128,8 @@ protected:
     int addPage(QWidget *page);
     // A bar of the register's own above the list (a filter), on the list page.
     void addListBar(QWidget *bar);
+    // A line of the register's own under the list and its footer.
+    void addListFooter(QWidget *line);
     void showPage(int index);
     // The receiver of the main window's key names; a register that hosts a
     // window hands names on through it.
