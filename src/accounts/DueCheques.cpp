@@ -39,7 +39,7 @@ const QString kUnreadableAmount = u"(amount <> cast(amount as integer) or amount
 
 QString ReceivedStatusName()
 {
-    return u"case received_cheque.status when 'in_hand' then 'نزد صندوق' when 'deposited' then 'در جريان وصول' end"_qs;
+    return u"case received_cheque.status when 'in_hand' then 'در صندوق' when 'deposited' then 'واگذار به بانک' end"_qs;
 }
 
 QString ReceivedDueCondition()

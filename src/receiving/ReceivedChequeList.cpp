@@ -1,6 +1,5 @@
 #include "ReceivedChequeList.h"
 
-#include "accounts/AverageDueDate.h"
 #include "cheque/ListReports.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -163,20 +162,4 @@ void PrepareDepositListReport(ReportEngine &engine, SqlDatabase &database, const
                               {u"sheba"_qs, list.sheba},
                               {u"list_count"_qs, QString::number(list.cheques.size())},
                               {u"list_total"_qs, GroupedAmount(list.total)}});
-}
-
-QList<DatedAmount> ReceivedDatedAmounts(SqlDatabase &database, const QList<qint64> &ids)
-{
-    QList<DatedAmount> cheques;
-    SqlQuery query(database);
-    query.prepare(u"select amount, case when with_date = 1 then coalesce(due_date, '') else '' end "
-                  u"from received_cheque where id = :id"_qs);
-    for (const qint64 id : ids) {
-        query.bindValue(u":id"_qs, id);
-        if (query.next())
-            cheques.append({StoredRials(query.value(0), QStringLiteral("چک دريافتي شماره %1").arg(id)),
-                            query.value(1).toString()});
-        query.reset();
-    }
-    return cheques;
 }

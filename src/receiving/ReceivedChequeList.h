@@ -70,11 +70,6 @@ void PrepareReceivedListReport(ReportEngine &engine, SqlDatabase &database, cons
 void PrepareDepositListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                               const DepositList &list);
 
-// The amounts and due dates of the cheques `ids`, for their average due date
-// (AverageDueDate); an undated cheque comes with an empty date.
-struct DatedAmount;
-QList<DatedAmount> ReceivedDatedAmounts(SqlDatabase &database, const QList<qint64> &ids);
-
 // The Sayad confirmation as the lists name it: «تاييد شده», «رد شده», and
 // «تاييد نشده» for a cheque not yet confirmed.
 QString ConfirmationName(const QString &confirmation);

@@ -1,6 +1,7 @@
 #include "ReceivedChequesWindow.h"
 
 #include "accounts/AverageDueDate.h"
+#include "accounts/DueCheques.h"
 #include "data/DataModule.h"
 #include "data/register/RegisterModeTables.h"
 #include "desktop/KeyboardLayout.h"
@@ -295,8 +296,6 @@ ReceivedChequesWindow::ReceivedChequesWindow(QWidget *parent)
     m_policy->setToolTip(u"چک صادرکننده اي با رنگ اعتباري بدتر از اين، پيش از ذخيره پرسيده مي شود"_qs);
     bar->addWidget(m_policy);
     bar->addStretch(1);
-    m_average->setStyleSheet(u"color: #1d3f86; font-weight: bold;"_qs);
-    bar->addWidget(m_average);
     m_move->setToolTip(u"واگذاري به بانک، وصول، برگشت، انتقال به ديگري يا عودت به صادرکننده"_qs);
     m_deposit->setToolTip(u"چک هاي انتخاب شده (با Ctrl يا Shift) با يک ليست به بانک واگذار مي شوند"_qs);
     for (QPushButton *button : {m_move, m_deposit, m_printList}) {
@@ -305,6 +304,8 @@ ReceivedChequesWindow::ReceivedChequesWindow(QWidget *parent)
     }
     addListBar(listBar);
     grid()->setSeveralRows(true);
+    m_average->setStyleSheet(u"color: #1d3f86; font-weight: bold;"_qs);
+    addListFooter(m_average);
 
     connect(m_statusFilter, &QComboBox::currentIndexChanged, this,
             [this] { RunShowingErrors([this] { StatusFilterChange(); }); });
@@ -494,8 +495,11 @@ void ReceivedChequesWindow::PolicyChange()
 void ReceivedChequesWindow::RefreshAverage()
 {
     // One row is only the current one: its own date says it all.
-    const QList<qint64> ids = chosenIds();
-    const QString average =
-        ids.size() < 2 ? QString() : AverageDueDateText(ReceivedDatedAmounts(DM->Connection(), ids));
+    QStringList ids;
+    if (grid()->selectionModel()->selectedRows().size() > 1) {
+        for (const QVariant &key : grid()->selectedKeys())
+            ids.append(key.toString());
+    }
+    const QString average = AverageDueDateText(DatedAmountsOf(DM->Connection(), DueDirection::ToCollect, ids));
     m_average->setText(average.isEmpty() ? QString() : average + QStringLiteral(" (%1 چک انتخاب شده)").arg(ids.size()));
 }
