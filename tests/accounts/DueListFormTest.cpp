@@ -110,7 +110,7 @@ TEST_F(DueListFormTest, ShowsBothWaysWithTheDaysMoneyAndTheAverageDueDateOfTheCh
         for (int row = 0; row < days->rowCount(); ++row) {
             QStringList cells;
             for (int column = 0; column < days->columnCount(); ++column)
-                cells.append(days->item(row, column)->text());
+                cells.append(days->item(row, column)->text().remove(QChar(0x200E)));
             read.append(cells.join(u" | "_qs));
         }
         return read;
@@ -118,6 +118,8 @@ TEST_F(DueListFormTest, ShowsBothWaysWithTheDaysMoneyAndTheAverageDueDateOfTheCh
     EXPECT_EQ(dayRows(),
               (QStringList{u"1403/05/12 | 0 | 1,000 | -1,000"_qs, u"1403/05/14 | 30,000 | 0 | 30,000"_qs,
                            u"1403/05/18 | 0 | 20,000 | -20,000"_qs, u"جمع | 30,000 | 21,000 | 9,000"_qs}));
+    // A net below zero is laid out left to right, its sign before its digits.
+    EXPECT_TRUE(days->item(0, 3)->text().startsWith(QChar(0x200E)));
 
     // Rows chosen as a person chooses them, counted in days after today.
     const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {

@@ -186,7 +186,9 @@ void DueChequesWindow::showDays(const DueFlow &flow)
         m_dayTable->setItem(row, 0, dayCell(date, Qt::AlignCenter));
         m_dayTable->setItem(row, 1, dayCell(GroupedAmount(day.in), money));
         m_dayTable->setItem(row, 2, dayCell(GroupedAmount(day.out), money));
-        m_dayTable->setItem(row, 3, dayCell(GroupedAmount(day.net()), money));
+        // A left-to-right mark keeps a net below zero's sign before its digits
+        // in the right-to-left table.
+        m_dayTable->setItem(row, 3, dayCell(QChar(0x200E) + GroupedAmount(day.net()), money));
     };
     for (int row = 0; row < flow.days.size(); ++row)
         showRow(row, SolarHijri::SlashDate(flow.days[row].date), flow.days[row]);
