@@ -163,6 +163,12 @@ TEST_F(ReceivedChequesFormTest, AChequeIsRecordedDepositedWithTwoOthersThenClear
     MsgDlgTesting::setNextAnswer(mrOk);
     command(u"ctrl_delete"_qs);
     EXPECT_EQ(status(1), u"cleared"_qs);
+
+    // Narrowed to one state, the list shows and prints those cheques alone.
+    window.statusFilterBox()->setCurrentIndex(window.statusFilterBox()->findData(u"returned"_qs));
+    EXPECT_EQ(window.grid()->model()->rowCount(), 1);
+    EXPECT_TRUE(window.grid()->footerText().contains(u"30,000,000"_qs)) << window.grid()->footerText().toStdString();
+    EXPECT_TRUE(opensPreview([&] { command(u"ctrl_p"_qs); }));
 }
 
 } // namespace
