@@ -45,19 +45,20 @@ Rials added(Rials sum, Rials amount)
     return result;
 }
 
-// One side of the flow: the cheques of a table that move money, dated by
-// a column, their days bound as :due_from and :due_to.
+// One side of the flow: the cheques of a table that move money, their days
+// bound as :due_from and :due_to.
 struct CashFlowSide
 {
     QString table;
-    QString dateColumn;
     QString condition;
+    Rials CashFlowPeriod::*amount;
+    Rials CashFlow::*overdue;
 };
 
 // The issued cheques going out: those the due list shows.
 CashFlowSide issuedSide()
 {
-    return {u"cheque_book"_qs, u"cheque_book.chq_date"_qs, DueCondition()};
+    return {u"cheque_book"_qs, DueCondition(), &CashFlowPeriod::out, &CashFlow::overdueOut};
 }
 
 // The received cheques coming in: dated, and in hand or deposited for
@@ -68,9 +69,10 @@ CashFlowSide issuedSide()
 // written the same way.
 CashFlowSide receivedSide()
 {
-    return {u"received_cheque"_qs, u"received_cheque.due_date"_qs,
+    return {u"received_cheque"_qs,
             u"received_cheque.with_date = 1 and received_cheque.due_date between :due_from and :due_to "
-            u"and +received_cheque.status in ('in_hand', 'deposited')"_qs};
+            u"and +received_cheque.status in ('in_hand', 'deposited')"_qs,
+            &CashFlowPeriod::in, &CashFlow::overdueIn};
 }
 
 void bindDays(SqlQuery &query, const QString &from, const QString &to)
@@ -79,62 +81,50 @@ void bindDays(SqlQuery &query, const QString &from, const QString &to)
     query.bindValue(u":due_to"_qs, to);
 }
 
-// A real sum is exact while it stays below 2^53 and every amount in it is
-// whole; past that, or with a fraction, the day is added again amount by
-// amount as whole numbers, and a fraction in it is refused.
-constexpr double kExactRealLimit = 9007199254740992.0;
-
-Rials exactDayTotal(SqlDatabase &database, const CashFlowSide &side, const QString &day)
+// What the cheques of one side due from `from` to `to` (yyyymmdd, which
+// compare as the dates do) add up to. The engine adds the amounts the
+// issued cheques keep as reals as reals: exact while the sum stays below
+// 2^53 and every amount is whole. Past that, or with a fraction, the days
+// are added again amount by amount as whole numbers, and a fraction among
+// them is refused.
+Rials sideTotal(SqlDatabase &database, const CashFlowSide &side, const QString &from, const QString &to)
 {
+    constexpr double exactRealLimit = 9007199254740992.0;
     SqlQuery query(database);
+    query.prepareKept(u"select sum(%1.amount) from %1 where "_qs.arg(side.table) + side.condition);
+    bindDays(query, from, to);
+    query.next();
+    const QVariant sum = query.value(0);
+    const double real = sum.toDouble();
+    if (sum.isNull() || sum.typeId() == QMetaType::LongLong)
+        return sum.toLongLong();
+    if (std::abs(real) < exactRealLimit && real == std::trunc(real))
+        return static_cast<Rials>(real);
     query.prepare(u"select sum(cast(%1.amount as integer)), "
                   u"count(*) filter (where %1.amount <> cast(%1.amount as integer)) from %1 where "_qs.arg(side.table)
                   + side.condition);
-    bindDays(query, day, day);
+    bindDays(query, from, to);
     query.next();
     if (query.value(1).toLongLong() != 0)
         throw StoredAmountError(
-            QStringLiteral("مبلغ چکي با سررسيد %1 عدد درستي از ريال نيست و نمودار گردش نقدينگي کشيده نشد. "
-                           "مبلغ چک هاي آن روز را در فهرست چک ها اصلاح کنيد.")
-                .arg(SolarHijri::SlashDate(day)));
+            QStringLiteral("مبلغ چکي با سررسيد از %1 تا %2 عدد درستي از ريال نيست و نمودار گردش نقدينگي کشيده نشد. "
+                           "مبلغ چک هاي آن روزها را در فهرست چک ها اصلاح کنيد.")
+                .arg(SolarHijri::SlashDate(from), SolarHijri::SlashDate(to)));
     return query.value(0).toLongLong();
 }
 
-// What the cheques of one side add up to on each day up to `to`, earliest
-// first. Texts yyyymmdd compare as the dates do, and every text is at least
-// the empty one: each open cheque counts, however long overdue.
-QList<QPair<QString, Rials>> dailyTotals(SqlDatabase &database, const CashFlowSide &side, const QString &to)
+// Each period's sum of one side; the first also takes every open cheque
+// dated before it, however long overdue (every text is at least the empty
+// one).
+void addSide(SqlDatabase &database, CashFlow &flow, const CashFlowSide &side)
 {
-    SqlQuery query(database);
-    query.prepareKept(u"select %1, sum(%2.amount) from %2 where "_qs.arg(side.dateColumn, side.table) + side.condition
-                      + u" group by "_qs + side.dateColumn);
-    bindDays(query, QString(u""_qs), to);
-    QList<QPair<QString, Rials>> days;
-    while (query.next()) {
-        const QString day = query.value(0).toString();
-        const QVariant sum = query.value(1);
-        const double real = sum.toDouble();
-        if (sum.typeId() == QMetaType::LongLong)
-            days.append({day, sum.toLongLong()});
-        else if (std::abs(real) < kExactRealLimit && real == std::trunc(real))
-            days.append({day, static_cast<Rials>(real)});
-        else
-            days.append({day, exactDayTotal(database, side, day)});
-    }
-    return days;
-}
-
-// Adds each day's total to its period: the first takes every day before it.
-void addToPeriods(CashFlow &flow, const QList<QPair<QString, Rials>> &days, Rials CashFlowPeriod::*side, Rials &overdue)
-{
-    qsizetype period = 0;
-    for (const auto &[day, amount] : days) {
-        while (period + 1 < flow.periods.size() && day > flow.periods.at(period).to)
-            ++period;
-        if (day < flow.periods.constFirst().from)
-            overdue = added(overdue, amount);
-        CashFlowPeriod &target = flow.periods[period];
-        target.*side = added(target.*side, amount);
+    const QDate first = SolarHijri::DateFromShamsi(flow.periods.constFirst().from);
+    flow.*side.overdue = sideTotal(database, side, QString(u""_qs), SolarHijri::ShamsiFromDate(first.addDays(-1)));
+    for (qsizetype i = 0; i < flow.periods.size(); ++i) {
+        CashFlowPeriod &period = flow.periods[i];
+        period.*side.amount = sideTotal(database, side, period.from, period.to);
+        if (i == 0)
+            period.*side.amount = added(period.*side.amount, flow.*side.overdue);
     }
 }
 
@@ -181,12 +171,11 @@ CashFlow ReadCashFlow(SqlDatabase &database, const QDate &today, CashFlowStep st
 {
     CashFlow flow;
     flow.periods = CashFlowPeriods(today, step, count);
-    const QString last = flow.periods.constLast().to;
     // The sums and the openings come from one state of the file.
     SqlReadTransaction snapshot(database);
     flow.opening = openingTotal(database);
-    addToPeriods(flow, dailyTotals(database, receivedSide(), last), &CashFlowPeriod::in, flow.overdueIn);
-    addToPeriods(flow, dailyTotals(database, issuedSide(), last), &CashFlowPeriod::out, flow.overdueOut);
+    addSide(database, flow, receivedSide());
+    addSide(database, flow, issuedSide());
     Rials balance = flow.opening;
     for (CashFlowPeriod &period : flow.periods) {
         flow.totalIn = added(flow.totalIn, period.in);
