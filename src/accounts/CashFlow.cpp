@@ -225,9 +225,9 @@ std::optional<Rials> CashOpeningFromText(const QString &text)
         && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!onlyDigits || digits.size() > kAmountMaxDigits)
         throw CashFlowError(QStringLiteral("«%1» مبلغ درستي نيست. مانده اول دوره را به ريال و بدون مميز بنويسيد، "
-                                           "مثلا %2، و براي حساب بدهکار با علامت منفي، مثلا %3؛ براي نداشتن مانده، "
-                                           "خانه را خالي کنيد.")
-                                .arg(typed, LeftToRightNumber(u"1,500,000"_qs), LeftToRightNumber(u"-200,000"_qs)));
+                                           "مثلا 1,500,000؛ براي حساب بدهکار علامت منفي را پيش از مبلغ بگذاريد، و "
+                                           "براي نداشتن مانده خانه را خالي کنيد.")
+                                .arg(typed));
     const Rials amount = digits.toLongLong();
     return negative ? -amount : amount;
 }

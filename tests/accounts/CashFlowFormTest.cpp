@@ -173,7 +173,7 @@ TEST_F(CashFlowFormTest, AnOpeningTypedIsKeptAndMovesTheLineAndAWrongOneIsRefuse
 
     typeOpening(window, 1, u"-۲۰۰۰۰۰۰"_qs);
     EXPECT_EQ(storedOpening(20), -2'000'000);
-    EXPECT_EQ(window.openingsTable()->item(1, 1)->text().remove(QChar(0x200E)), u"-2,000,000"_qs);
+    EXPECT_EQ(window.openingsTable()->item(1, 1)->text().remove(QChar(0x200E)), u"\u22122,000,000"_qs);
     EXPECT_EQ(window.balanceLine()->points().constFirst().y(), 9'500'000.0);
 
     MsgDlgTesting::setNextAnswer(mrOk);
@@ -194,6 +194,8 @@ TEST_F(CashFlowFormTest, AnOpeningTypedIsKeptAndMovesTheLineAndAWrongOneIsRefuse
     settle();
     EXPECT_EQ(storedOpening(10), std::nullopt);
     EXPECT_EQ(window.balanceLine()->points().constFirst().y(), -500'000.0);
+    EXPECT_TRUE(window.totalsLabel()->text().contains(u"مانده پايان دوره : منفي 500,000 ريال"_qs))
+        << window.totalsLabel()->text().toStdString();
 }
 
 TEST_F(CashFlowFormTest, SavesThePictureAndTheDocumentAndPrints)

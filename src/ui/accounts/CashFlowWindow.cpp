@@ -54,10 +54,21 @@ const QColor kInColour(0x2e, 0x8b, 0x57);
 const QColor kOutColour(0xc0, 0x39, 0x2b);
 const QColor kBalanceColour(0x1f, 0x4e, 0x9c);
 
-// An amount in a right-to-left line, its sign kept in front of its digits.
+// An amount in a right-to-left line, its sign kept in front of its digits:
+// the hyphen a keyboard types, being neutral, would take the line's
+// direction and stand after them; the minus sign stays before them.
 QString amountText(Rials amount)
 {
-    return LeftToRightNumber(GroupedAmount(amount));
+    const QString digits = GroupedAmount(amount);
+    return LeftToRightNumber(amount < 0 ? QChar(0x2212) + digits.mid(1) : digits);
+}
+
+// An amount in the sentences under the chart: a sign, neutral, stands after
+// the digits there whatever marks hold it, so a negative amount says so in
+// a word.
+QString sentenceAmount(Rials amount)
+{
+    return amount < 0 ? u"منفي "_qs + GroupedAmount(-amount) : GroupedAmount(amount);
 }
 
 // Rounds `value` away from zero to a whole number of `step`s.
@@ -187,7 +198,7 @@ CashFlowWindow::CashFlowWindow(QWidget *parent)
     auto *hint = new QLabel(u"مانده امروز هر حساب را به ريال بنويسيد؛ حساب بدهکار با علامت منفي."_qs, openingsBox);
     hint->setWordWrap(true);
     openingsLayout->addWidget(hint);
-    openingsBox->setMaximumWidth(380);
+    openingsBox->setFixedWidth(440);
     auto *body = new QHBoxLayout;
     body->addWidget(openingsBox);
     body->addWidget(m_view, 1);
@@ -353,12 +364,13 @@ void CashFlowWindow::drawChart()
     m_chart->setTitle(u"گردش نقدينگي "_qs + rangeText());
     m_range->setText(rangeText());
 
-    QString totals = u"مانده اول دوره : %1 ريال     جمع دريافتي : %2 ريال     جمع پرداختي : %3 ريال     "
-                     u"مانده پايان دوره : %4 ريال"_qs.arg(amountText(m_flow.opening), amountText(m_flow.totalIn),
-                                                          amountText(m_flow.totalOut), amountText(m_flow.closing()));
+    QString totals =
+        u"مانده اول دوره : %1 ريال     جمع دريافتي : %2 ريال     جمع پرداختي : %3 ريال     "
+        u"مانده پايان دوره : %4 ريال"_qs.arg(sentenceAmount(m_flow.opening), sentenceAmount(m_flow.totalIn),
+                                             sentenceAmount(m_flow.totalOut), sentenceAmount(m_flow.closing()));
     if (m_flow.overdueIn != 0 || m_flow.overdueOut != 0)
         totals += u"\nچک هاي سررسيد گذشته اي که هنوز وصول يا پرداخت نشده اند در دوره اول آمده اند: دريافتي %1 ريال، "
-                  u"پرداختي %2 ريال."_qs.arg(amountText(m_flow.overdueIn), amountText(m_flow.overdueOut));
+                  u"پرداختي %2 ريال."_qs.arg(sentenceAmount(m_flow.overdueIn), sentenceAmount(m_flow.overdueOut));
     m_totals->setText(totals);
 }
 
