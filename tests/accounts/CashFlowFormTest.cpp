@@ -1,5 +1,6 @@
 // The cash-flow chart as a person uses it, drawn from a fixed set of cheques.
 
+#include "PreviewProbe.h"
 #include "TempProgramFolder.h"
 
 #include "accounts/CashFlow.h"
@@ -25,7 +26,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -231,19 +231,7 @@ TEST_F(CashFlowFormTest, SavesThePictureAndTheDocumentAndPrints)
     EXPECT_GT(QFileInfo(folder.path(u"printed.pdf"_qs)).size(), 5000);
 
     // Ctrl+P asks the print dialog; cancelled, nothing is printed.
-    bool asked = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
-            asked = true;
-            dialog->reject();
-        }
-    });
-    poll.start();
-    ASSERT_TRUE(SendKeyCommand(&window, u"ctrl_p"_qs));
-    poll.stop();
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(OpensModalDialog<QPrintDialog>([&] { ASSERT_TRUE(SendKeyCommand(&window, u"ctrl_p"_qs)); }));
 }
 
 } // namespace
