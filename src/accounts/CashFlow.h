@@ -20,8 +20,9 @@ class SqlDatabase;
 // received cheques still in hand or deposited for collection; going out the
 // issued cheques due that DueCondition (DueCheques.h) lists. An open cheque
 // whose date has already passed has not been paid or collected yet, so it
-// still moves money: it counts in the first period, and the overdue sums say
-// how much of the first period it is.
+// still moves money: it counts in the period it falls in, or in the first
+// when it falls before it, and the overdue sums say how much of the first
+// period those are.
 
 enum class CashFlowStep { Week, Month };
 

@@ -369,8 +369,9 @@ void CashFlowWindow::drawChart()
         u"مانده پايان دوره : %4 ريال"_qs.arg(sentenceAmount(m_flow.opening), sentenceAmount(m_flow.totalIn),
                                              sentenceAmount(m_flow.totalOut), sentenceAmount(m_flow.closing()));
     if (m_flow.overdueIn != 0 || m_flow.overdueOut != 0)
-        totals += u"\nچک هاي سررسيد گذشته اي که هنوز وصول يا پرداخت نشده اند در دوره اول آمده اند: دريافتي %1 ريال، "
-                  u"پرداختي %2 ريال."_qs.arg(sentenceAmount(m_flow.overdueIn), sentenceAmount(m_flow.overdueOut));
+        totals += u"\nچک هاي سررسيد گذشته پيش از دوره اول که هنوز وصول يا پرداخت نشده اند در دوره اول آمده اند: "
+                  u"دريافتي %1 ريال، پرداختي %2 ريال."_qs.arg(sentenceAmount(m_flow.overdueIn),
+                                                              sentenceAmount(m_flow.overdueOut));
     m_totals->setText(totals);
 }
 
