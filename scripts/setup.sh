@@ -11,6 +11,8 @@ build="${CHEQUE_BUILD_DIR:-$here/build}"
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
+  # Qt Charts; its CMake files need Qt OpenGL's, which Debian 12 packs apart
+  qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3 libgcrypt20-dev libxlsxwriter-dev libzip-dev libsodium-dev libqrencode-dev
   qtkeychain-qt6-dev libsecret-1-dev libicu-dev libx11-dev
   fp-utils libchm-dev

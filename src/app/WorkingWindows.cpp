@@ -1,6 +1,7 @@
 #include "WorkingWindows.h"
 
 #include "ui/accounts/BankAccountsWindow.h"
+#include "ui/accounts/CashFlowWindow.h"
 #include "ui/accounts/ChequeBooksWindow.h"
 #include "ui/accounts/DueChequesWindow.h"
 #include "ui/banks/BanksWindow.h"
@@ -20,6 +21,7 @@ const QList<WorkingWindowEntry> &WorkingWindows()
         {u"frmPay_chq"_qs, u"صدور چک"_qs, [] { return new IssuedChequesWindow; }},
         {u"frmReceivedCheques"_qs, u"چک هاي دريافتي"_qs, [] { return new ReceivedChequesWindow; }},
         {u"frmDueList"_qs, u"چک هاي سررسيد"_qs, [] { return new DueChequesWindow; }},
+        {u"frmCashFlow"_qs, u"گردش نقدينگي"_qs, [] { return new CashFlowWindow; }},
         {u"frmPrinterCalibration"_qs, u"تنظيم چاپگر"_qs, [] { return new PrinterCalibrationWindow; }},
         {u"frmPrintLog"_qs, u"گزارش چاپ"_qs, [] { return new PrintLogWindow; }},
     };

@@ -16,6 +16,7 @@
 #include "texts/Clock.h"
 #include "texts/SolarHijri.h"
 #include "ui/accounts/BankAccountsWindow.h"
+#include "ui/accounts/CashFlowWindow.h"
 #include "ui/accounts/ChequeBooksWindow.h"
 #include "ui/accounts/DueChequesWindow.h"
 #include "ui/printing/BatchPrintDialog.h"
@@ -862,7 +863,7 @@ TEST_F(MainWindowTest, EveryWindowAddedSinceTheHelpWasWrittenHasAPageOfItsOwn)
         {"due list", hostedTopic(new DueChequesWindow)},    {"calibration", hostedTopic(new PrinterCalibrationWindow)},
         {"print log", hostedTopic(new PrintLogWindow)},     {"batch", dialogTopic(new BatchPrintDialog(BatchPlan{}))},
         {"instalments", dialogTopic(new InstalmentDialog)}, {"backups", dialogTopic(new BackupsWindow({}))},
-        {"update", dialogTopic(new ProgressWindow)},
+        {"update", dialogTopic(new ProgressWindow)},        {"cash flow", hostedTopic(new CashFlowWindow)},
     };
     ChmArchive help;
     ASSERT_TRUE(help.open(path(u"Delvan_cheque.chm"_qs)));

@@ -277,6 +277,17 @@ create index received_cheque_due_key on received_cheque ((due_date || '|r|' || p
 create index cheque_book_due_sums on cheque_book (chq_date, with_date, status, amount);
 create index received_cheque_due_sums on received_cheque (due_date, with_date, status, amount);
 )"_qs},
+        // The cash flow adds up the open cheques of both sides day by day.
+        // These indexes hold exactly the cheques it counts, by their due
+        // date with their amounts, so it reads them without the tables; each
+        // condition is written as the cash flow's query writes it, which is
+        // what lets the engine take the index.
+        {9, uR"(
+create index if not exists cheque_book_open_due on cheque_book (chq_date, amount)
+  where with_date = 1 and coalesce(status, 'issued') not in ('voided', 'cleared');
+create index if not exists received_cheque_open_due on received_cheque (due_date, amount)
+  where with_date = 1 and +status in ('in_hand', 'deposited');
+)"_qs},
     };
     return steps;
 }
