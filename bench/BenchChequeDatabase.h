@@ -35,17 +35,15 @@ struct BenchChequeDatabase
     // the rest in hand.
     void addReceived(int rows)
     {
-        // The count is joined in, not put with arg(): arg() would take the
-        // "%01" of "%016d" for its first place too.
         database.execute(
-            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ")
-            + QString::number(rows)
-            + QStringLiteral(
-                ") insert into received_cheque (id, drawer_name, bank_code, serial, sayad_id, amount, due_date, "
+            QStringLiteral(
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                "insert into received_cheque (id, drawer_name, bank_code, serial, sayad_id, amount, due_date, "
                 "received_date, status) "
                 "select i, 'آقاي ' || (i % 977), 1 + i % 2, 'S' || i, substr('0000000000000000' || i, -16, 16), i * 1000, "
                 "'1403' || printf('%02d', 1 + i % 12) || printf('%02d', 1 + (i / 12) % 29), '14030101', "
-                "case when i % 16 = 0 then 'cleared' when i % 8 = 0 then 'deposited' else 'in_hand' end from n"));
+                "case when i % 16 = 0 then 'cleared' when i % 8 = 0 then 'deposited' else 'in_hand' end from n")
+                .arg(rows));
     }
 
     QTemporaryDir folder;
