@@ -1,7 +1,6 @@
 #include "CashFlow.h"
 
 #include "AccountNames.h"
-#include "DueCheques.h"
 
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -14,7 +13,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -45,65 +43,40 @@ Rials added(Rials sum, Rials amount)
     return result;
 }
 
-// One side of the flow: the cheques of a table that move money, their days
-// bound as :due_from and :due_to.
+// One side of the flow, as the day sums of the open cheques (due_day_sum,
+// kept by the tables' triggers) name it: "out" for the issued cheques the
+// due list shows (DueCondition), "in" for the dated received cheques in hand
+// or deposited for collection (a cleared one has come in already; a
+// returned, transferred or given back one will not).
 struct CashFlowSide
 {
-    QString table;
-    QString condition;
+    QString side;
     Rials CashFlowPeriod::*amount;
     Rials CashFlow::*overdue;
 };
 
-// The issued cheques going out: those the due list shows.
 CashFlowSide issuedSide()
 {
-    return {u"cheque_book"_qs, DueCondition(), &CashFlowPeriod::out, &CashFlow::overdueOut};
+    return {u"out"_qs, &CashFlowPeriod::out, &CashFlow::overdueOut};
 }
 
-// The received cheques coming in: dated, and in hand or deposited for
-// collection (a cleared one has come in already; a returned, transferred or
-// given back one will not). The plus keeps the engine off the index of the
-// statuses, whose two values cover most of the table, and on the index of
-// the open cheques by their due date (schema step 9), whose condition is
-// written the same way.
 CashFlowSide receivedSide()
 {
-    return {u"received_cheque"_qs,
-            u"received_cheque.with_date = 1 and received_cheque.due_date between :due_from and :due_to "
-            u"and +received_cheque.status in ('in_hand', 'deposited')"_qs,
-            &CashFlowPeriod::in, &CashFlow::overdueIn};
+    return {u"in"_qs, &CashFlowPeriod::in, &CashFlow::overdueIn};
 }
 
-void bindDays(SqlQuery &query, const QString &from, const QString &to)
-{
-    query.bindValue(u":due_from"_qs, from);
-    query.bindValue(u":due_to"_qs, to);
-}
-
-// What the cheques of one side due from `from` to `to` (yyyymmdd, which
-// compare as the dates do) add up to. The engine adds the amounts the
-// issued cheques keep as reals as reals: exact while the sum stays below
-// 2^53 and every amount is whole. Past that, or with a fraction, the days
-// are added again amount by amount as whole numbers, and a fraction among
-// them is refused.
+// What the open cheques of one side due from `from` to `to` (yyyymmdd, which
+// compare as the dates do) add up to, in whole Rials: a few rows of day sums
+// whatever the number of cheques. A day holding an amount that is no whole
+// number of Rials is refused rather than added.
 Rials sideTotal(SqlDatabase &database, const CashFlowSide &side, const QString &from, const QString &to)
 {
-    constexpr double exactRealLimit = 9007199254740992.0;
     SqlQuery query(database);
-    query.prepareKept(u"select sum(%1.amount) from %1 where "_qs.arg(side.table) + side.condition);
-    bindDays(query, from, to);
-    query.next();
-    const QVariant sum = query.value(0);
-    const double real = sum.toDouble();
-    if (sum.isNull() || sum.typeId() == QMetaType::LongLong)
-        return sum.toLongLong();
-    if (std::abs(real) < exactRealLimit && real == std::trunc(real))
-        return static_cast<Rials>(real);
-    query.prepare(u"select sum(cast(%1.amount as integer)), "
-                  u"count(*) filter (where %1.amount <> cast(%1.amount as integer)) from %1 where "_qs.arg(side.table)
-                  + side.condition);
-    bindDays(query, from, to);
+    query.prepareKept(u"select coalesce(sum(amount), 0), coalesce(sum(unreadable), 0) from due_day_sum "
+                      u"where side = :side and due_date between :due_from and :due_to"_qs);
+    query.bindValue(u":side"_qs, side.side);
+    query.bindValue(u":due_from"_qs, from);
+    query.bindValue(u":due_to"_qs, to);
     query.next();
     if (query.value(1).toLongLong() != 0)
         throw StoredAmountError(

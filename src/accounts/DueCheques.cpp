@@ -173,27 +173,22 @@ DueFlow ReadDueFlow(SqlDatabase &database, const QDate &today, int days, DueDire
     flow.from = range.from;
     flow.to = range.to;
     QMap<QString, DueDayTotals> byDay;
-    const auto addDays = [&](DueDirection direction, const QString &table, const QString &dateColumn,
+    const auto addDays = [&](DueDirection direction, const QString &side, const QString &table,
                              const QString &condition) {
         if (!Shows(directions, direction))
             return;
-        // Grouped by the day on each table alone, in the order of its date
-        // index, rather than over the union of both. The sum is of whole
-        // Rials; the sum of the stored reals beside it differs from it when
-        // an amount has a fraction, and the cheque is then looked for and
-        // named (the search finds nothing when the reals only rounded, past
-        // 2^53 Rials a day; a fraction finer than the reals hold at the day's
-        // total goes unseen). Testing every amount for a fraction would double
-        // the time of the week's sums.
+        // The day sums the tables' triggers keep (due_day_sum): a row a day,
+        // whatever the number of cheques. A day holding an amount that is no
+        // whole number of Rials below 10^15 has its cheque looked for and
+        // named.
         SqlQuery query(database);
-        query.prepare(u"select "_qs + dateColumn
-                      + u", count(*), sum(cast(amount as integer)), total(amount), max(amount) from "_qs + table
-                      + u" where "_qs + condition + u" group by "_qs + dateColumn);
+        query.prepareKept(u"select due_date, cheques, amount, unreadable from due_day_sum "
+                          u"where side = :side and due_date between :due_from and :due_to order by due_date"_qs);
+        query.bindValue(u":side"_qs, side);
         query.bindValue(u":due_from"_qs, range.from);
         query.bindValue(u":due_to"_qs, range.to);
         while (query.next()) {
-            if (query.value(3).toDouble() != double(query.value(2).toLongLong())
-                || query.value(4).toDouble() > double(kMaxRials))
+            if (query.value(3).toLongLong() != 0)
                 RefuseUnreadableAmount(database, table, condition, range);
             DueDayTotals &day = byDay[query.value(0).toString()];
             day.date = query.value(0).toString();
@@ -208,8 +203,8 @@ DueFlow ReadDueFlow(SqlDatabase &database, const QDate &today, int days, DueDire
             }
         }
     };
-    addDays(DueDirection::ToPay, u"cheque_book"_qs, u"cheque_book.chq_date"_qs, DueCondition());
-    addDays(DueDirection::ToCollect, u"received_cheque"_qs, u"received_cheque.due_date"_qs, ReceivedDueCondition());
+    addDays(DueDirection::ToPay, u"out"_qs, u"cheque_book"_qs, DueCondition());
+    addDays(DueDirection::ToCollect, u"in"_qs, u"received_cheque"_qs, ReceivedDueCondition());
     for (const DueDayTotals &day : std::as_const(byDay)) {
         flow.days.append(day);
         flow.total.inCount += day.inCount;

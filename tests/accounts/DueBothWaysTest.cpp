@@ -7,6 +7,9 @@
 #include "accounts/DueCheques.h"
 #include "data/grid/GridStatement.h"
 #include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +224,59 @@ TEST_F(DueBothWaysTest, TheAverageDueDateOfChosenRowsOfBothTables)
     EXPECT_EQ(AverageDueDateText(DatedAmountsOf(database, DueDirection::ToPay, {u"p1"_qs, u"p2"_qs, u"nothing"_qs})),
               u"راس : 1405/01/10"_qs);
     EXPECT_TRUE(DatedAmountsOf(database, DueDirection::ToCollect, {}).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The day sums the tables' triggers keep follow every kind of write to a
+// cheque, and always agree with the lists' own rules: after each write, the
+// sums of each day are those of the cheques the due list shows.
+TEST_F(DueBothWaysTest, TheDaySumsFollowEveryWriteAndAgreeWithTheList)
+{
+    receiveAroundTheWeek();
+    const auto expectAgreement = [this](const char *after) {
+        const DueList list = ReadDueCheques(database, kToday, 30, DueDirections::Both);
+        QMap<QString, std::pair<Rials, Rials>> listed; // day -> in, out
+        for (const DueCheque &cheque : list.cheques)
+            (cheque.direction == DueDirection::ToCollect ? listed[cheque.date].first : listed[cheque.date].second) +=
+                cheque.amount;
+        QMap<QString, std::pair<Rials, Rials>> summed;
+        for (const DueDayTotals &day : ReadDueFlow(database, kToday, 30, DueDirections::Both).days)
+            summed[day.date] = {day.in, day.out};
+        EXPECT_EQ(summed, listed) << "after " << after;
+    };
+    expectAgreement("the first cheques");
+    const struct
+    {
+        const char *what;
+        const char16_t *sql;
+    } writes[] = {
+        {"an issued cheque voided", u"update cheque_book set status = 'voided' where id = 'i2'"},
+        {"voided again to issued", u"update cheque_book set status = 'issued' where id = 'i2'"},
+        {"an issued cheque moved to another day", u"update cheque_book set chq_date = '14030520' where id = 'i1'"},
+        {"an amount changed", u"update cheque_book set amount = 2500 where id = 'i4'"},
+        {"an issued cheque undated", u"update cheque_book set with_date = 0 where id = 'i4'"},
+        {"an issued cheque cleared", u"update cheque_book set status = 'cleared' where id = 'i2'"},
+        {"an issued cheque deleted", u"delete from cheque_book where id = 'i1'"},
+        {"a received cheque deposited", u"update received_cheque set status = 'deposited' where id = 1"},
+        {"a received cheque returned", u"update received_cheque set status = 'returned' where id = 2"},
+        {"returned, deposited again", u"update received_cheque set status = 'deposited' where id = 2"},
+        {"a received cheque dated", u"update received_cheque set with_date = 1 where id = 5"},
+        {"a received due date changed", u"update received_cheque set due_date = '14030601' where id = 4"},
+        {"a received cheque transferred", u"update received_cheque set status = 'transferred' where id = 6"},
+        {"a received cheque deleted", u"delete from received_cheque where id = 5"},
+        {"every cheque deleted", u"delete from cheque_book; delete from received_cheque"},
+    };
+    for (const auto &write : writes) {
+        database.execute(QString::fromUtf16(write.sql));
+        expectAgreement(write.what);
+    }
+    SqlQuery left(database);
+    left.prepare(u"select count(*) from due_day_sum"_qs);
+    ASSERT_TRUE(left.next());
+    EXPECT_EQ(left.value(0).toInt(), 0) << "no day is left behind with nothing in it";
 }
 
 } // namespace

@@ -269,24 +269,87 @@ create table cash_opening (
         // The due list both ways reads its rows in the order of these keys
         // (the day, the side, the register number), written exactly as the
         // list writes them, so that its first page costs a few index steps
-        // however many cheques fall due; its sums by day read the amounts
-        // beside the days, never the rows.
+        // however many cheques fall due.
         {8, uR"(
 create index cheque_book_due_key on cheque_book ((chq_date || '|i|' || id));
 create index received_cheque_due_key on received_cheque ((due_date || '|r|' || printf('%010d', id)));
-create index cheque_book_due_sums on cheque_book (chq_date, with_date, status, amount);
-create index received_cheque_due_sums on received_cheque (due_date, with_date, status, amount);
 )"_qs},
-        // The cash flow adds up the open cheques of both sides day by day.
-        // These indexes hold exactly the cheques it counts, by their due
-        // date with their amounts, so it reads them without the tables; each
-        // condition is written as the cash flow's query writes it, which is
-        // what lets the engine take the index.
+        // The open cheques' money of each day, kept by the tables' own
+        // triggers as cheques are written, moved and deleted: what goes out
+        // (the issued cheques the due list shows) and what comes in (the
+        // received cheques in hand or deposited), each day's count, sum in
+        // whole Rials and how many of its amounts are no whole Rials below
+        // 10^15. The cash flow and the due list's sums of each day read these
+        // few rows instead of every open cheque.
         {9, uR"(
-create index if not exists cheque_book_open_due on cheque_book (chq_date, amount)
-  where with_date = 1 and coalesce(status, 'issued') not in ('voided', 'cleared');
-create index if not exists received_cheque_open_due on received_cheque (due_date, amount)
-  where with_date = 1 and +status in ('in_hand', 'deposited');
+create table due_day_sum (
+  side      text not null check (side in ('in', 'out')),
+  due_date  text not null,
+  cheques   integer not null,
+  amount    integer not null,
+  unreadable integer not null,
+  primary key (side, due_date)
+) without rowid;
+
+create trigger cheque_book_due_insert after insert on cheque_book begin
+  insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+  select 'out', new.chq_date, 1, cast(new.amount as integer),
+    new.amount <> cast(new.amount as integer) or new.amount > 999999999999999
+  where new.with_date = 1 and new.chq_date is not null and coalesce(new.status, 'issued') not in ('voided', 'cleared')
+  on conflict (side, due_date) do update set cheques = cheques + 1, amount = amount + excluded.amount,
+    unreadable = unreadable + excluded.unreadable;
+end;
+create trigger cheque_book_due_delete after delete on cheque_book begin
+  update due_day_sum set cheques = cheques - 1, amount = amount - cast(old.amount as integer),
+    unreadable = unreadable - (old.amount <> cast(old.amount as integer) or old.amount > 999999999999999)
+  where side = 'out' and due_date = old.chq_date and old.with_date = 1 and old.chq_date is not null and coalesce(old.status, 'issued') not in ('voided', 'cleared');
+  delete from due_day_sum where side = 'out' and due_date = old.chq_date and cheques = 0;
+end;
+create trigger cheque_book_due_update after update of chq_date, with_date, status, amount on cheque_book begin
+  update due_day_sum set cheques = cheques - 1, amount = amount - cast(old.amount as integer),
+    unreadable = unreadable - (old.amount <> cast(old.amount as integer) or old.amount > 999999999999999)
+  where side = 'out' and due_date = old.chq_date and old.with_date = 1 and old.chq_date is not null and coalesce(old.status, 'issued') not in ('voided', 'cleared');
+  delete from due_day_sum where side = 'out' and due_date = old.chq_date and cheques = 0;
+  insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+  select 'out', new.chq_date, 1, cast(new.amount as integer),
+    new.amount <> cast(new.amount as integer) or new.amount > 999999999999999
+  where new.with_date = 1 and new.chq_date is not null and coalesce(new.status, 'issued') not in ('voided', 'cleared')
+  on conflict (side, due_date) do update set cheques = cheques + 1, amount = amount + excluded.amount,
+    unreadable = unreadable + excluded.unreadable;
+end;
+insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+select 'out', chq_date, count(*), sum(cast(amount as integer)), sum(amount <> cast(amount as integer) or amount > 999999999999999)
+from cheque_book where cheque_book.with_date = 1 and cheque_book.chq_date is not null and coalesce(cheque_book.status, 'issued') not in ('voided', 'cleared') group by chq_date;
+
+create trigger received_cheque_due_insert after insert on received_cheque begin
+  insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+  select 'in', new.due_date, 1, cast(new.amount as integer),
+    new.amount <> cast(new.amount as integer) or new.amount > 999999999999999
+  where new.with_date = 1 and new.due_date is not null and new.status in ('in_hand', 'deposited')
+  on conflict (side, due_date) do update set cheques = cheques + 1, amount = amount + excluded.amount,
+    unreadable = unreadable + excluded.unreadable;
+end;
+create trigger received_cheque_due_delete after delete on received_cheque begin
+  update due_day_sum set cheques = cheques - 1, amount = amount - cast(old.amount as integer),
+    unreadable = unreadable - (old.amount <> cast(old.amount as integer) or old.amount > 999999999999999)
+  where side = 'in' and due_date = old.due_date and old.with_date = 1 and old.due_date is not null and old.status in ('in_hand', 'deposited');
+  delete from due_day_sum where side = 'in' and due_date = old.due_date and cheques = 0;
+end;
+create trigger received_cheque_due_update after update of due_date, with_date, status, amount on received_cheque begin
+  update due_day_sum set cheques = cheques - 1, amount = amount - cast(old.amount as integer),
+    unreadable = unreadable - (old.amount <> cast(old.amount as integer) or old.amount > 999999999999999)
+  where side = 'in' and due_date = old.due_date and old.with_date = 1 and old.due_date is not null and old.status in ('in_hand', 'deposited');
+  delete from due_day_sum where side = 'in' and due_date = old.due_date and cheques = 0;
+  insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+  select 'in', new.due_date, 1, cast(new.amount as integer),
+    new.amount <> cast(new.amount as integer) or new.amount > 999999999999999
+  where new.with_date = 1 and new.due_date is not null and new.status in ('in_hand', 'deposited')
+  on conflict (side, due_date) do update set cheques = cheques + 1, amount = amount + excluded.amount,
+    unreadable = unreadable + excluded.unreadable;
+end;
+insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+select 'in', due_date, count(*), sum(cast(amount as integer)), sum(amount <> cast(amount as integer) or amount > 999999999999999)
+from received_cheque where received_cheque.with_date = 1 and received_cheque.due_date is not null and received_cheque.status in ('in_hand', 'deposited') group by due_date;
 )"_qs},
     };
     return steps;

@@ -356,6 +356,10 @@ TEST_F(UpgradeTest, AnOlderDatabaseIsBackedUpAndUpgradedOnceWithItsRowsIntact)
               1);
     EXPECT_EQ(scalar(database(), u"select count(*) from bank_acc where bank_acc = 5 and sheba is null"_qs), 1);
     EXPECT_EQ(scalar(database(), u"select count(*) from leaf_book"_qs), 0);
+    // The cheques already there are in the day sums the cash flow reads.
+    EXPECT_EQ(
+        text(database(), u"select side || ' ' || due_date || ' ' || cheques || ' ' || amount from due_day_sum"_qs),
+        u"out 14030601 1 2500000"_qs);
     EXPECT_EQ(CheckDatabaseFile(database(), CheckDepth::Full), QStringList());
 
     // The second start of the day: no backup, nothing to upgrade.
