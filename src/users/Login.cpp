@@ -8,18 +8,68 @@
 
 #include <QStringList>
 
-bool CheckLogin(SqlDatabase &database, const QString &user, const QString &password)
+namespace {
+
+// Whether the users row of `user` keeps `password`, and whether it keeps it
+// as the older digest.
+struct StoredMatch
+{
+    bool accepted = false;
+    bool olderDigest = false;
+};
+
+StoredMatch matchStored(SqlDatabase &database, const QString &user, const QString &password)
 {
     // The digest first: a password the code page cannot hold fails before
     // anything is read.
     const QString digest = PasswordDigest(password);
     SqlQuery query(database);
-    query.prepare(u"select userid, pass from users where userid = :userid collate binary"_qs);
+    // The login comes before the schema steps run: a database not yet given
+    // pass_hash keeps every password as its digest.
+    const QString hashColumn = HasStrongPasswords(database) ? u"pass_hash"_qs : u"null"_qs;
+    query.prepare(u"select userid, pass, "_qs + hashColumn + u" from users where userid = :userid collate binary"_qs);
     query.bindValue(u":userid"_qs, user);
-    bool accepted = false;
-    while (!accepted && query.next())
-        accepted = query.value(0).toString() == user && query.value(1).toString() == digest;
-    return accepted;
+    while (query.next()) {
+        if (query.value(0).toString() != user)
+            continue;
+        if (!query.value(2).isNull())
+            return {PasswordHashMatches(query.value(2).toString(), password), false};
+        if (query.value(1).toString() == digest)
+            return {true, true};
+    }
+    return {};
+}
+
+} // namespace
+
+bool CheckLogin(SqlDatabase &database, const QString &user, const QString &password)
+{
+    const StoredMatch match = matchStored(database, user, password);
+    if (match.accepted && match.olderDigest && HasStrongPasswords(database))
+        StorePassword(database, user, password);
+    return match.accepted;
+}
+
+bool HasStrongPasswords(SqlDatabase &database)
+{
+    SqlQuery query(database);
+    query.prepare(u"select count(*) from pragma_table_info('users') where name = 'pass_hash'"_qs);
+    return query.next() && query.value(0).toInt() > 0;
+}
+
+bool PasswordMatches(SqlDatabase &database, const QString &user, const QString &password)
+{
+    return matchStored(database, user, password).accepted;
+}
+
+void StorePassword(SqlDatabase &database, const QString &user, const QString &password)
+{
+    SqlQuery query(database);
+    query.prepare(u"update users set pass = :pass, pass_hash = :hash where userid = :userid collate binary"_qs);
+    query.bindValue(u":pass"_qs, kReplacedDigest);
+    query.bindValue(u":hash"_qs, PasswordHash(password));
+    query.bindValue(u":userid"_qs, user);
+    query.exec();
 }
 
 std::optional<qint64> RunNumber(const QString &runNumText)
@@ -47,7 +97,7 @@ QString FirstRunNotice(SqlDatabase &database)
 bool InitialPasswordStillValid(SqlDatabase &database)
 {
     const QString initial = ReadParameter(database, u"admin_init_pass"_qs);
-    return !initial.isEmpty() && CheckLogin(database, u"admin"_qs, initial);
+    return !initial.isEmpty() && PasswordMatches(database, u"admin"_qs, initial);
 }
 
 bool IsDatabaseBusy(const std::exception &error)

@@ -10,11 +10,20 @@ class SqlDatabase;
 // The work of the login window that needs no window.
 
 // True when the users row whose userid equals `user` exactly (case counts,
-// nothing trimmed; the name is a bound value) holds in pass the
-// PasswordDigest of `password`. Throws DatabaseError
-// and EncodingError (a name or password with a character the database's code
-// page cannot hold).
+// nothing trimmed; the name is a bound value) keeps `password`: in pass_hash
+// (PasswordHash) or, for a password stored before, as its PasswordDigest in
+// pass. Such an older password is stored anew as PasswordHash at its first
+// good login. Throws DatabaseError and EncodingError (a name or password with
+// a character the database's code page cannot hold).
 bool CheckLogin(SqlDatabase &database, const QString &user, const QString &password);
+// Whether the database keeps passwords strongly (its users have pass_hash):
+// the login runs before the schema steps, so a database of an older step may
+// not have it yet, and its passwords stay as they are until the next login.
+bool HasStrongPasswords(SqlDatabase &database);
+// The same check, writing nothing.
+bool PasswordMatches(SqlDatabase &database, const QString &user, const QString &password);
+// Stores `password` for `user` as PasswordHash.
+void StorePassword(SqlDatabase &database, const QString &user, const QString &password);
 
 // "run_num" as a count: the number of program starts so far, or nothing when
 // the text is not a sane count: digits only (no sign), at most

@@ -1,20 +1,20 @@
 #include "PassChange.h"
 
-#include "PasswordDigest.h"
+#include "Login.h"
 
 #include "platform/db/Cp1256Codec.h"
 #include "platform/db/SqlQuery.h"
 
 namespace {
 
-// The digest of a typed old password; a character the code page cannot hold
+// Whether `password` is the user's; a character the code page cannot hold
 // can be in no stored password, so such a password is simply wrong.
-QString oldPasswordDigest(const QString &password)
+bool oldPasswordMatches(SqlDatabase &database, const QString &user, const QString &password)
 {
     try {
-        return PasswordDigest(password);
+        return PasswordMatches(database, user, password);
     } catch (const EncodingError &) {
-        return {};
+        return false;
     }
 }
 
@@ -23,25 +23,14 @@ QString oldPasswordDigest(const QString &password)
 PasswordChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,
                                    const QString &newPassword, const QString &repeatedPassword)
 {
-    SqlQuery query(database);
-    query.prepare(u"select pass from users where userid = :userid"_qs);
-    query.bindValue(u":userid"_qs, user);
-    const QString stored = query.next() ? query.value(0).toString() : QString();
-    query.close();
-
-    const QString oldDigest = oldPasswordDigest(oldPassword);
-    if (stored.isEmpty() || oldDigest != stored)
+    if (!oldPasswordMatches(database, user, oldPassword))
         return PasswordChangeCheck::WrongOldPassword;
     if (newPassword.trimmed().isEmpty())
         return PasswordChangeCheck::EmptyNewPassword;
     if (newPassword != repeatedPassword)
         return PasswordChangeCheck::NewPasswordsDiffer;
 
-    const QString newDigest = PasswordDigest(newPassword);
-    query.prepare(u"update users set pass = :pass where userid = :userid"_qs);
-    query.bindValue(u":pass"_qs, newDigest);
-    query.bindValue(u":userid"_qs, user);
-    query.exec();
+    StorePassword(database, user, newPassword);
     return PasswordChangeCheck::Changed;
 }
 

@@ -13,9 +13,9 @@ enum class PasswordChangeCheck {
 };
 
 // Changes the password of `user` in the table users: checks the old password
-// against the stored digest, refuses a new password of spaces only and one
-// whose repetition differs, and stores PasswordDigest of the new password as
-// typed (spaces included). Nothing is written unless the result is Changed.
+// against the stored one (PasswordMatches), refuses a new password of spaces
+// only and one whose repetition differs, and stores the new password as typed
+// (spaces included) with StorePassword. Nothing is written unless the result is Changed.
 // Throws EncodingError when the new password holds a character the code page
 // cannot hold, and DatabaseError.
 PasswordChangeCheck ChangePassword(SqlDatabase &database, const QString &user, const QString &oldPassword,

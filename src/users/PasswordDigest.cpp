@@ -1,8 +1,10 @@
 #include "PasswordDigest.h"
 
 #include "platform/db/Cp1256Codec.h"
+#include "platform/notify/UserError.h"
 
 #include <gcrypt.h>
+#include <sodium.h>
 
 #include <array>
 
@@ -30,4 +32,38 @@ QString PasswordDigest(const QString &password)
     gcry_md_hash_buffer(GCRY_MD_TIGER1, digest.data(), bytes.constData(), size_t(bytes.size()));
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char *>(digest.data()), int(digest.size())).toHex().toUpper());
+}
+
+namespace {
+
+void requireSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw UserError(u"کتابخانه رمزنگاري libsodium آماده نشد."_qs);
+}
+
+} // namespace
+
+QString PasswordHash(const QString &password)
+{
+    requireSodium();
+    const QByteArray bytes = Cp1256::encode(password);
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw UserError(u"براي نگه داشتن رمز ورود حافظه کافي نيست."_qs);
+    return QString::fromLatin1(hash);
+}
+
+bool PasswordHashMatches(const QString &hash, const QString &password)
+{
+    requireSodium();
+    const QByteArray text = hash.toLatin1();
+    if (text.isEmpty() || text.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    const QByteArray bytes = Cp1256::encode(password);
+    return crypto_pwhash_str_verify(text.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size()))
+        == 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Cp1256Codec.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
+#include "platform/db/SqlQuery.h"
 #include "users/Login.h"
 #include "users/PasswordDigest.h"
 
@@ -37,6 +38,47 @@ TEST_F(LoginCheckTest, TheDeliveredAdminLogsInWithTheDeliveredPassword)
     const QString initial = dm->GetParam(u"admin_init_pass"_qs);
     ASSERT_FALSE(initial.isEmpty());
     EXPECT_TRUE(CheckLogin(dm->Connection(), u"admin"_qs, initial));
+}
+
+// A password kept as the older digest logs in as before and is kept
+// strongly from then on; the digest is gone, and a check that writes nothing
+// (the first-run notice's) leaves it as it is.
+TEST_F(LoginCheckTest, AnOlderDigestIsStoredStronglyAtItsFirstGoodLogin)
+{
+    const QString initial = dm->GetParam(u"admin_init_pass"_qs);
+    const auto stored = [this] {
+        SqlQuery query(dm->Connection());
+        query.prepare(u"select pass, pass_hash from users where userid = 'admin'"_qs);
+        EXPECT_TRUE(query.next());
+        return std::pair{query.value(0).toString(), query.value(1)};
+    };
+    EXPECT_TRUE(InitialPasswordStillValid(dm->Connection()));
+    EXPECT_TRUE(stored().second.isNull()) << "a check that writes nothing";
+    EXPECT_FALSE(CheckLogin(dm->Connection(), u"admin"_qs, initial + u'x'));
+    EXPECT_TRUE(stored().second.isNull()) << "a wrong password changes nothing";
+
+    EXPECT_TRUE(CheckLogin(dm->Connection(), u"admin"_qs, initial));
+    const auto [pass, hash] = stored();
+    EXPECT_EQ(pass, kReplacedDigest);
+    EXPECT_TRUE(hash.toString().startsWith(u"$argon2id$"_qs)) << hash.toString().toStdString();
+    EXPECT_TRUE(CheckLogin(dm->Connection(), u"admin"_qs, initial));
+    EXPECT_FALSE(CheckLogin(dm->Connection(), u"admin"_qs, initial + u' '));
+    EXPECT_TRUE(InitialPasswordStillValid(dm->Connection()));
+    // Each hash has its own salt; a text that is no hash matches nothing.
+    EXPECT_NE(PasswordHash(initial), PasswordHash(initial));
+    EXPECT_FALSE(PasswordHashMatches(u"not a hash"_qs, initial));
+    // The login comes before the schema steps: on a database that has no
+    // pass_hash yet, the digest logs in and stays.
+    execSql(u"update users set pass = ? where userid = 'admin'"_qs, {PasswordDigest(initial)});
+    execSql(u"alter table users drop column pass_hash"_qs, {});
+    EXPECT_FALSE(HasStrongPasswords(dm->Connection()));
+    EXPECT_TRUE(CheckLogin(dm->Connection(), u"admin"_qs, initial));
+    EXPECT_FALSE(CheckLogin(dm->Connection(), u"admin"_qs, initial + u'x'));
+    execSql(u"alter table users add column pass_hash text"_qs, {});
+    EXPECT_EQ(stored().first, PasswordDigest(initial));
+    // The digits of the code page are one, as the older digest had them.
+    StorePassword(dm->Connection(), u"admin"_qs, u"رمز ۱۲۳"_qs);
+    EXPECT_TRUE(CheckLogin(dm->Connection(), u"admin"_qs, u"رمز 123"_qs));
 }
 
 TEST_F(LoginCheckTest, OnlyTheExactPairIsAccepted)

@@ -148,7 +148,8 @@ TEST_F(PassChangeTest, TheNewPasswordAsTypedReplacesTheOldOneForTheLogin)
     EXPECT_FALSE(m_form->isVisible());
     EXPECT_EQ(m_form->result(), QDialog::Accepted);
 
-    EXPECT_EQ(storedDigest(), PasswordDigest(spaced));
+    // Kept strongly (PasswordHash), with no digest of it left in pass.
+    EXPECT_EQ(storedDigest(), kReplacedDigest);
     EXPECT_TRUE(CheckLogin(m_dm->Connection(), u"admin"_qs, spaced));
     EXPECT_FALSE(CheckLogin(m_dm->Connection(), u"admin"_qs, m_initial));
     EXPECT_FALSE(CheckLogin(m_dm->Connection(), u"admin"_qs, u"ab c"_qs)) << "the digest covers the spaces";

@@ -351,6 +351,10 @@ insert into due_day_sum (side, due_date, cheques, amount, unreadable)
 select 'in', due_date, count(*), sum(cast(amount as integer)), sum(amount <> cast(amount as integer) or amount > 999999999999999)
 from received_cheque where received_cheque.with_date = 1 and received_cheque.due_date is not null and received_cheque.status in ('in_hand', 'deposited') group by due_date;
 )"_qs},
+        // Passwords kept strongly: Argon2id with a salt of its own in
+        // pass_hash; pass then holds a text no digest equals. A password kept
+        // before is stored anew at its first good login.
+        {10, u"alter table users add column pass_hash text;"_qs},
     };
     return steps;
 }
