@@ -55,17 +55,35 @@ QString ConfirmationNameExpression(const QString &column)
         .arg(column, ConfirmationName(u"confirmed"_qs), ConfirmationName(u"rejected"_qs), ConfirmationName({}));
 }
 
-ReceivedChequeList ReadReceivedCheques(SqlDatabase &database, std::optional<ReceivedState> state)
+QString ReceivedFilterCondition(const ReceivedChequeFilter &filter)
+{
+    if (filter.unconfirmedOnly)
+        return u"received_cheque.confirmation is null"_qs;
+    if (filter.state)
+        return u"received_cheque.status = :status"_qs;
+    return {};
+}
+
+QVariantMap ReceivedFilterBindings(const ReceivedChequeFilter &filter)
+{
+    if (!filter.unconfirmedOnly && filter.state)
+        return {{u":status"_qs, ReceivedStateCode(*filter.state)}};
+    return {};
+}
+
+ReceivedChequeList ReadReceivedCheques(SqlDatabase &database, const ReceivedChequeFilter &filter)
 {
     ReceivedChequeList list;
-    list.state = state;
+    list.filter = filter;
+    const QString condition = ReceivedFilterCondition(filter);
     SqlQuery query(database);
     query.prepare(u"select "_qs + kLineColumns
                   + u" from received_cheque left join bank on bank.bank_code = received_cheque.bank_code"_qs
-                  + (state ? u" where received_cheque.status = :status"_qs : QString())
+                  + (condition.isEmpty() ? QString() : u" where "_qs + condition)
                   + u" order by received_cheque.id desc"_qs);
-    if (state)
-        query.bindValue(u":status"_qs, ReceivedStateCode(*state));
+    const QVariantMap bindings = ReceivedFilterBindings(filter);
+    for (auto it = bindings.cbegin(); it != bindings.cend(); ++it)
+        query.bindValue(it.key(), it.value());
     while (query.next()) {
         list.cheques.append(readLine(query));
         list.total += list.cheques.constLast().amount;
@@ -134,8 +152,10 @@ void PrepareReceivedListReport(ReportEngine &engine, SqlDatabase &database, cons
                      ConfirmationName(cheque.confirmation)});
     }
     QString title = u"ليست چک هاي دريافتي"_qs;
-    if (list.state)
-        title += u" - "_qs + ReceivedStateName(*list.state);
+    if (list.filter.unconfirmedOnly)
+        title += u" - "_qs + ConfirmationName({});
+    else if (list.filter.state)
+        title += u" - "_qs + ReceivedStateName(*list.filter.state);
     PrepareUnderOrganization(engine, database, reportsFolder, u"received_list.fr3"_qs, data,
                              {{u"list_title"_qs, title},
                               {u"list_count"_qs, QString::number(list.cheques.size())},

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -27,16 +28,28 @@ struct ReceivedChequeLine
     QString confirmation; // confirmed, rejected or empty
 };
 
+// Which received cheques a list shows: those of one state, or those not yet
+// confirmed in the Sayad system, or every one.
+struct ReceivedChequeFilter
+{
+    std::optional<ReceivedState> state;
+    bool unconfirmedOnly = false;
+};
+// The filter as a condition on received_cheque with its bound values; empty
+// for every cheque.
+QString ReceivedFilterCondition(const ReceivedChequeFilter &filter);
+QVariantMap ReceivedFilterBindings(const ReceivedChequeFilter &filter);
+
 struct ReceivedChequeList
 {
-    std::optional<ReceivedState> state; // nothing: every cheque
+    ReceivedChequeFilter filter;
     QList<ReceivedChequeLine> cheques;
     Rials total = 0;
 };
 
-// Newest register number first, all of them or those of one state. Throws
+// Newest register number first, those `filter` lets through. Throws
 // StoredAmountError for an amount that is not whole Rials, naming its cheque.
-ReceivedChequeList ReadReceivedCheques(SqlDatabase &database, std::optional<ReceivedState> state = std::nullopt);
+ReceivedChequeList ReadReceivedCheques(SqlDatabase &database, const ReceivedChequeFilter &filter = {});
 
 // The cheques `ids` in that order, as the lists show them; an id no cheque
 // has is left out.
@@ -60,7 +73,8 @@ DepositList ReadDepositList(SqlDatabase &database, qint64 id);
 // The received cheques, received_list.fr3 (A4 landscape): one data row per
 // cheque (id, drawer, bank, serial, sayad_id, due_date as yyyy/mm/dd or
 // empty, amount grouped, status and confirmation as their names), the
-// values list_title, list_count and list_total.
+// values list_title (with the state's name, or «تاييد نشده», when the list is
+// narrowed), list_count and list_total.
 void PrepareReceivedListReport(ReportEngine &engine, SqlDatabase &database, const QString &reportsFolder,
                                const ReceivedChequeList &list);
 // The deposit list, deposit_list.fr3: the values deposit_no, deposit_date,

@@ -366,3 +366,27 @@ TEST_F(ReceivedChequeTest, ADepositListTakesEveryChosenChequeOrNone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReceivedChequeTest, AListIsNarrowedToOneStateOrToTheChequesNotYetConfirmed)
+{
+    const qint64 held = save(newCheque(u"2000000000000001"_qs));
+    ReceivedChequeRow confirmed = newCheque(u"2000000000000002"_qs);
+    confirmed.values.insert(u"confirmation"_qs, u"confirmed"_qs);
+    const qint64 deposited = save(confirmed);
+    MoveReceivedCheque(context(), deposited, move(ReceivedState::Deposited));
+    const auto ids = [this](const ReceivedChequeFilter &filter) {
+        QList<qint64> listed;
+        for (const ReceivedChequeLine &line : ReadReceivedCheques(database, filter).cheques)
+            listed.append(line.id);
+        return listed;
+    };
+    EXPECT_EQ(ids({}), (QList<qint64>{deposited, held}));
+    EXPECT_EQ(ids({ReceivedState::Deposited, false}), QList<qint64>{deposited});
+    EXPECT_EQ(ids({ReceivedState::Cleared, false}), QList<qint64>{});
+    EXPECT_EQ(ids({std::nullopt, true}), QList<qint64>{held});
+    EXPECT_EQ(ReadReceivedCheques(database, {std::nullopt, true}).total, 25'000'000);
+}
+
+} // namespace

@@ -204,13 +204,7 @@ void DueChequesWindow::showDays(const DueFlow &flow)
 void DueChequesWindow::showAverageOfChosen()
 {
     try {
-        // The average of one cheque is its own date: said only of several.
-        QStringList keys;
-        if (m_grid->selectionModel()->selectedRows().size() > 1) {
-            for (const QVariant &key : m_grid->selectedKeys())
-                keys.append(key.toString());
-        }
-        m_average->setText(AverageDueDateText(DatedAmountsOfDueKeys(DM->Connection(), keys)));
+        m_average->setText(AverageDueDateText(DatedAmountsOfDueKeys(DM->Connection(), m_grid->severalChosenKeys())));
     } catch (const std::exception &error) {
         m_average->setText(ErrorText(error));
     }

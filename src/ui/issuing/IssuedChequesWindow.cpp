@@ -597,13 +597,8 @@ void IssuedChequesWindow::PrintListClick()
 
 void IssuedChequesWindow::showAverageOfChosen()
 {
-    // The average of one cheque is its own date: said only of several.
-    QStringList ids;
-    if (grid()->selectionModel()->selectedRows().size() > 1) {
-        for (const QVariant &key : grid()->selectedKeys())
-            ids.append(key.toString());
-    }
-    m_average->setText(AverageDueDateText(DatedAmountsOf(DM->Connection(), DueDirection::ToPay, ids)));
+    m_average->setText(
+        AverageDueDateText(DatedAmountsOf(DM->Connection(), DueDirection::ToPay, grid()->severalChosenKeys())));
 }
 
 void IssuedChequesWindow::BatchPrintClick()

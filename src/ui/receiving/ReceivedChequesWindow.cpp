@@ -458,32 +458,29 @@ void ReceivedChequesWindow::DepositClick()
     showReport(engine, this);
 }
 
-void ReceivedChequesWindow::PrintListClick()
+ReceivedChequeFilter ReceivedChequesWindow::chosenFilter() const
 {
     const QVariant code = m_statusFilter->currentData();
-    const std::optional<ReceivedState> state =
-        code.isNull() || code == kUnconfirmedFilter ? std::nullopt : ReceivedStateFromCode(code.toString());
-    ReceivedChequeList list = ReadReceivedCheques(DM->Connection(), state);
-    if (code == kUnconfirmedFilter) {
-        list.cheques.removeIf([](const ReceivedChequeLine &line) { return !line.confirmation.isEmpty(); });
-        list.total = 0;
-        for (const ReceivedChequeLine &line : std::as_const(list.cheques))
-            list.total += line.amount;
-    }
+    ReceivedChequeFilter filter;
+    if (code == kUnconfirmedFilter)
+        filter.unconfirmedOnly = true;
+    else if (!code.isNull())
+        filter.state = ReceivedStateFromCode(code.toString());
+    return filter;
+}
+
+void ReceivedChequesWindow::PrintListClick()
+{
     ReportEngine engine;
-    PrepareReceivedListReport(engine, DM->Connection(), DM->ReportsFolder(), list);
+    PrepareReceivedListReport(engine, DM->Connection(), DM->ReportsFolder(),
+                              ReadReceivedCheques(DM->Connection(), chosenFilter()));
     showReport(engine, this);
 }
 
 void ReceivedChequesWindow::StatusFilterChange()
 {
-    const QVariant code = m_statusFilter->currentData();
-    if (code.isNull())
-        grid()->setFilter({});
-    else if (code == kUnconfirmedFilter)
-        grid()->setFilter({u"received_cheque.confirmation is null"_qs, {}});
-    else
-        grid()->setFilter({u"received_cheque.status = :status"_qs, {{u":status"_qs, code}}});
+    const ReceivedChequeFilter filter = chosenFilter();
+    grid()->setFilter({ReceivedFilterCondition(filter), ReceivedFilterBindings(filter)});
 }
 
 void ReceivedChequesWindow::PolicyChange()
@@ -494,12 +491,7 @@ void ReceivedChequesWindow::PolicyChange()
 
 void ReceivedChequesWindow::RefreshAverage()
 {
-    // One row is only the current one: its own date says it all.
-    QStringList ids;
-    if (grid()->selectionModel()->selectedRows().size() > 1) {
-        for (const QVariant &key : grid()->selectedKeys())
-            ids.append(key.toString());
-    }
+    const QStringList ids = grid()->severalChosenKeys();
     const QString average = AverageDueDateText(DatedAmountsOf(DM->Connection(), DueDirection::ToCollect, ids));
     m_average->setText(average.isEmpty() ? QString() : average + QStringLiteral(" (%1 چک انتخاب شده)").arg(ids.size()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "receiving/ReceivedChequeList.h"
 #include "ui/kit/register/RegisterWindow.h"
 
 class QCheckBox;
@@ -84,6 +85,8 @@ protected:
 
 private:
     QWidget *editorOf(const QString &field) const;
+    // The filter box's choice.
+    ReceivedChequeFilter chosenFilter() const;
     QList<qint64> chosenIds() const;
 
     QLineEdit *m_drawer;

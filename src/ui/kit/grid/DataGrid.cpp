@@ -139,6 +139,16 @@ QVariantList DataGrid::selectedKeys() const
     return keys;
 }
 
+QStringList DataGrid::severalChosenKeys() const
+{
+    QStringList keys;
+    if (selectionModel()->selectedRows().size() > 1) {
+        for (const QVariant &key : selectedKeys())
+            keys.append(key.toString());
+    }
+    return keys;
+}
+
 bool DataGrid::setCurrentKey(const QVariant &key)
 {
     const int row = m_model->rowOfKey(key);

@@ -55,6 +55,9 @@ public:
     // The keys of the chosen rows, top to bottom; the current row's alone
     // when none is chosen.
     QVariantList selectedKeys() const;
+    // The keys of the chosen rows as text when several are chosen; none for
+    // one row alone (whose figures are its own, such as an average date).
+    QStringList severalChosenKeys() const;
     // The stored value of a declared field in the current row.
     QVariant currentValue(const QString &field) const;
 
