@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   # Qt Charts; its CMake files need Qt OpenGL's, which Debian 12 packs apart
   qt6-charts-dev libqt6opengl6-dev
+  # the office's shared database: libpq, and the server the tests start and end
+  libpq-dev postgresql-15 postgresql-client-15
   libsqlite3-dev sqlite3 libgcrypt20-dev libxlsxwriter-dev libzip-dev libsodium-dev libqrencode-dev
   qtkeychain-qt6-dev libsecret-1-dev libicu-dev libx11-dev
   fp-utils libchm-dev
@@ -47,7 +49,9 @@ case "${1:-build}" in
     ;;
   test)
     cd "$build"
-    exec ctest --output-on-failure --parallel "$(nproc)"
+    # A throwaway PostgreSQL cluster for the run, ended with it: the server
+    # tests make their databases on it through libpq's PG* variables.
+    exec pg_virtualenv ctest --output-on-failure --parallel "$(nproc)"
     ;;
   bench)
     # Only the programs: the build also leaves bench_*_autogen folders there.

@@ -66,8 +66,8 @@ std::optional<qint64> NextBlankLeaf(SqlDatabase &database, qint64 bookId)
     SqlQuery query(database);
     query.prepare(u"with taken(n) as (select leaf_no from cheque_book where book_id = :book "
                   u"                  union select leaf_no from leaf_mark where book_id = :book) "
-                  u"select min(n + 1) from (select :first - 1 as n union select n from taken) "
-                  u"where n + 1 between :first and :last and n + 1 not in taken"_qs);
+                  u"select min(n + 1) from (select :first - 1 as n union select n from taken) as candidate "
+                  u"where n + 1 between :first and :last and n + 1 not in (select n from taken)"_qs);
     query.bindValue(u":book"_qs, bookId);
     query.bindValue(u":first"_qs, book.first);
     query.bindValue(u":last"_qs, book.last);

@@ -115,7 +115,7 @@ void UnregisteredChequeCount::start()
     m_thread = QThread::create([this] {
         try {
             SqlDatabase connection;
-            connection.open(m_databasePath, SqlDatabase::Access::ReadOnly);
+            connection.openLocation(m_databasePath, SqlDatabase::Access::ReadOnly);
             m_count = CountUnregisteredCheques(connection, m_now, m_hours);
         } catch (const std::exception &error) {
             m_count = -1;

@@ -51,7 +51,7 @@ int CountUnregisteredCheques(SqlDatabase &database, const QDateTime &now, int ho
 QString UnregisteredNotice(int count, int hours);
 
 // CountUnregisteredCheques on a thread of its own, with a read-only
-// connection of its own to `databasePath`: over a long print log the count
+// connection of its own to `databasePath` (a SqlDatabase::location): over a long print log the count
 // reads every printed cheque, and the main window does not wait for it.
 // `counted` comes on the thread that called start(), with the count, or -1
 // and the failure's message. Destroying it waits for the thread.

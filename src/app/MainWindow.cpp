@@ -301,7 +301,7 @@ void MainWindow::FormShow()
         // Cheques printed long ago and not registered in the Sayad system are
         // told beside them once counted: the bank refuses such a cheque.
         const int hours = RegisterWithinHours();
-        auto *late = new UnregisteredChequeCount(DM->DatabasePath(), Clock::now(), hours, this);
+        auto *late = new UnregisteredChequeCount(DM->Connection().location(), Clock::now(), hours, this);
         connect(late, &UnregisteredChequeCount::counted, this,
                 [this, late, due, hours](int count, const QString &failure) {
                     const QString told = count < 0 ? failure : UnregisteredNotice(count, hours);

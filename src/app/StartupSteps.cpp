@@ -40,7 +40,7 @@ bool CountProgramStart(SqlDatabase &database)
     SqlQuery query(database);
     query.prepare(u"update parameter set var_value = cast(cast(var_value as integer) + 1 as text)"
                   " where var_name = 'run_num' and length(var_value) between 1 and :digits"
-                  " and var_value not glob '*[^0-9]*'"_qs);
+                  " and trim(var_value, '0123456789') = ''"_qs);
     query.bindValue(u":digits"_qs, kRunNumberDigits);
     query.exec();
     return database.changes() == 1;

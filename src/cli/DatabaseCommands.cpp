@@ -2,17 +2,21 @@
 
 #include "accounts/DueCheques.h"
 #include "accounts/UnregisteredCheques.h"
+#include "data/DatabaseServer.h"
 #include "data/ProgramFolder.h"
 #include "data/safety/DatabaseBackups.h"
 #include "data/safety/DatabaseCheck.h"
 #include "data/safety/DatabaseRestore.h"
 #include "data/safety/ProgramLock.h"
 #include "data/safety/SchemaUpgrade.h"
+#include "data/safety/ServerBackups.h"
+#include "data/safety/ServerSchema.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
 #include "texts/Clock.h"
 #include "texts/SolarHijri.h"
+#include "users/PasswordDigest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,10 +104,26 @@ std::optional<Arguments> readArguments(QStringList args, bool withDays = false)
     return read;
 }
 
-// The program folder's cheque.db, opened; a missing file is a UserError
-// before anything is made.
+// The office's database server, connected to: the one --server named, or
+// the settings' choice; a UserError when neither names one.
+void openServerDatabase(SqlDatabase &connection)
+{
+    const QString server = DatabaseServer();
+    if (server.isEmpty())
+        throw UserError(
+            u"سرور پايگاه داده معلوم نيست: آن را با ‎--server‎ يا در تنظيمات ‎[database] server=‎ بدهيد."_qs);
+    RefusePasswordInConnection(server);
+    connection.openServer(server);
+}
+
+// The program folder's cheque.db, opened (or the server, when one is
+// chosen); a missing file is a UserError before anything is made.
 void openProgramDatabase(SqlDatabase &connection, const QString &programFolder, SqlDatabase::Access access)
 {
+    if (!DatabaseServer().isEmpty()) {
+        openServerDatabase(connection);
+        return;
+    }
     const QString database = programFolder + u"cheque.db"_qs;
     if (!QFileInfo(database).isFile())
         throw UserError(QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(database)));
@@ -118,6 +138,12 @@ int runBackup(const QStringList &args)
     if (!arguments || !arguments->operands.isEmpty())
         return usage(u"backup"_qs, u"[--program-dir DIR]"_qs);
     try {
+        if (!DatabaseServer().isEmpty()) {
+            const QString server = DatabaseServer();
+            RefusePasswordInConnection(server);
+            const QString backup = TakeServerBackup(server, arguments->programFolder);
+            return printLine(backup) ? 0 : failure(u"خروجي استاندارد نوشته نشد."_qs);
+        }
         // Opened as the program opens it, so that a transaction a crash left
         // half written is rolled back before the copy.
         SqlDatabase connection;
@@ -134,9 +160,12 @@ int runVerify(const QStringList &args)
     const std::optional<Arguments> arguments = readArguments(args);
     if (!arguments || arguments->operands.size() > 1)
         return usage(u"verify"_qs, u"[--program-dir DIR] [FILE]"_qs);
+    if (arguments->operands.isEmpty() && !DatabaseServer().isEmpty())
+        return usage(u"verify"_qs, u"--server URI FILE"_qs);
     const QString file =
         arguments->operands.isEmpty() ? arguments->programFolder + u"cheque.db"_qs : arguments->operands.first();
-    const QStringList problems = CheckDatabaseFile(file, CheckDepth::Full);
+    const QStringList problems =
+        IsServerBackup(file) ? CheckServerBackup(file) : CheckDatabaseFile(file, CheckDepth::Full);
     bool written = true;
     for (const QString &problem : problems)
         written &= printLine(problem);
@@ -152,6 +181,16 @@ int runRestore(const QStringList &args)
     const std::optional<Arguments> arguments = readArguments(args);
     if (!arguments || arguments->operands.size() != 1)
         return usage(u"restore"_qs, u"[--program-dir DIR] FILE"_qs);
+    if (!DatabaseServer().isEmpty()) {
+        try {
+            const QString server = DatabaseServer();
+            RefusePasswordInConnection(server);
+            RestoreServerBackup(server, arguments->operands.first());
+            return 0;
+        } catch (const UserError &error) {
+            return failure(error.message());
+        }
+    }
     // Held until the end, so that the program cannot start half way through.
     ProgramLock lock(arguments->programFolder, ProgramLock::Holder::Restore);
     if (!lock.tryLock()) {
@@ -230,6 +269,65 @@ int runUnregistered(const QStringList &args)
     }
 }
 
+int runServerInit(const QStringList &args)
+{
+    const std::optional<Arguments> arguments = readArguments(args);
+    if (!arguments || !arguments->operands.isEmpty() || DatabaseServer().isEmpty())
+        return usage(u"server-init"_qs, u"--server URI"_qs);
+    try {
+        SqlDatabase server;
+        openServerDatabase(server);
+        // The user admin as in the delivered cheque.db: the same initial
+        // password, which the first-run notice asks to change.
+        const QString initial = QStringLiteral(CHEQUE_ADMIN_INITIAL_PASSWORD);
+        const DeliveredAdmin admin{initial, kReplacedDigest, PasswordHash(initial)};
+        CreateServerDatabase(server, &admin);
+        return printLine(QStringLiteral("schema step %1").arg(NewestSchemaStep()))
+            ? 0
+            : failure(u"خروجي استاندارد نوشته نشد."_qs);
+    } catch (const UserError &error) {
+        return failure(error.message());
+    }
+}
+
+int runServerCopy(const QStringList &args)
+{
+    const std::optional<Arguments> arguments = readArguments(args);
+    if (!arguments || !arguments->operands.isEmpty() || DatabaseServer().isEmpty())
+        return usage(u"server-copy"_qs, u"--server URI [--program-dir DIR]"_qs);
+    try {
+        const QString path = arguments->programFolder + u"cheque.db"_qs;
+        if (!QFileInfo(path).isFile())
+            throw UserError(QStringLiteral("فايل «%1» پيدا نشد.").arg(Isolated(path)));
+        SqlDatabase file;
+        file.open(path, SqlDatabase::Access::ReadOnly);
+        SqlDatabase server;
+        openServerDatabase(server);
+        QList<TableTally> serverSide;
+        const QList<TableTally> fileSide = CopyToServer(file, server, &serverSide);
+        bool agree = true;
+        bool written =
+            printFields({u"table"_qs, u"file rows"_qs, u"file amount"_qs, u"server rows"_qs, u"server amount"_qs});
+        for (const TableTally &tally : fileSide) {
+            TableTally other{tally.table, -1, 0};
+            for (const TableTally &candidate : serverSide) {
+                if (candidate.table == tally.table)
+                    other = candidate;
+            }
+            agree &= other.rows == tally.rows && other.amount == tally.amount;
+            written &= printFields({tally.table, QString::number(tally.rows), QString::number(tally.amount, 'f', 0),
+                                    QString::number(other.rows), QString::number(other.amount, 'f', 0)});
+        }
+        if (!written)
+            return failure(u"خروجي استاندارد نوشته نشد."_qs);
+        if (!agree)
+            return failure(u"شمار رديف ها يا جمع مبلغ هاي فايل و سرور يکي نيست."_qs);
+        return 0;
+    } catch (const UserError &error) {
+        return failure(error.message());
+    }
+}
+
 QString databaseCommandsUsage()
 {
     const auto line = [](const QString &head, const QStringList &description) {
@@ -239,6 +337,10 @@ QString databaseCommandsUsage()
         return text;
     };
     return u"\n"_qs + line(u"backup [--program-dir DIR]"_qs, {u"back up cheque.db into backup/, print its path"_qs})
+        + line(u"server-init --server URI"_qs,
+               {u"make the program's tables, delivered rows and admin"_qs, u"on an empty server database"_qs})
+        + line(u"server-copy --server URI [--program-dir DIR]"_qs,
+               {u"copy cheque.db into an empty server database;"_qs, u"print each table's rows and amounts"_qs})
         + line(u"verify [--program-dir DIR] [FILE]"_qs,
                {u"check cheque.db (or FILE) whole: each problem"_qs, u"a line, or 'ok'; exit 1 on any problem"_qs})
         + line(u"restore [--program-dir DIR] FILE"_qs,

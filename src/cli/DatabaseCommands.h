@@ -34,5 +34,18 @@ int runDue(const QStringList &args);
 //                       was first printed, separated by tabs
 int runUnregistered(const QStringList &args);
 
+// With "--server URI" (or the settings' [database] server=) every command
+// works on the office's PostgreSQL server instead: backup writes a pg_dump
+// archive into backup/, verify checks one, restore puts one back.
+//
+//   server-init         the program's tables, delivered rows and the user
+//                       admin on an empty server database
+//   server-copy         cheque.db (at the newest schema step) copied into an
+//                       empty server database in one transaction; each
+//                       table's rows and amount sums of both sides printed,
+//                       exit 1 when they differ
+int runServerInit(const QStringList &args);
+int runServerCopy(const QStringList &args);
+
 // The lines of --help that describe them.
 QString databaseCommandsUsage();

@@ -8,6 +8,7 @@
 #include "PrintReceiptCommand.h"
 #include "SignUpdateCommand.h"
 #include "TextCommands.h"
+#include "data/DatabaseServer.h"
 
 #include "platform/memory/FreedMemory.h"
 #include "platform/notify/BidiText.h"
@@ -263,6 +264,21 @@ int run(int argc, char *argv[], bool stdoutClosed)
 
     const QString name = args.takeFirst();
     rawArgs.removeFirst();
+    // "--server URI" chooses the office's database server for any command
+    // that opens the database.
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == u"--server"_qs || args[i].startsWith(u"--server="_qs)) {
+            const bool joined = args[i].contains(u'=');
+            if (!joined && i + 1 >= args.size())
+                return usageError(u"--server needs a connection string"_qs);
+            SetDatabaseServer(joined ? args[i].section(u'=', 1) : args[i + 1]);
+            const int count = joined ? 1 : 2;
+            args.remove(i, count);
+            rawArgs.remove(i, count);
+        } else {
+            ++i;
+        }
+    }
     if (name == u"print-cheque")
         return runPrintCheque(rawArgs, argc, argv);
     if (name == u"print-batch")
@@ -289,6 +305,10 @@ int run(int argc, char *argv[], bool stdoutClosed)
         return runDue(args);
     if (name == u"unregistered")
         return runUnregistered(args);
+    if (name == u"server-init")
+        return runServerInit(args);
+    if (name == u"server-copy")
+        return runServerCopy(args);
     if (const TextCommand *command = findTextCommand(name))
         return runTextCommand(*command, args, stdoutClosed);
     return usageError(QStringLiteral("unknown command '%1'").arg(name));

@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include "DatabaseServer.h"
 #include "LookupValue.h"
 #include "Parameters.h"
 #include "ProgramFolder.h"
@@ -73,13 +74,41 @@ QString DataModule::DatabasePath() const
     return ProgramFolder() + u"cheque.db"_qs;
 }
 
+bool DataModule::UsesServer() const
+{
+    return !DatabaseServer().isEmpty();
+}
+
 void DataModule::OpenDatabase()
 {
     openChecked([this] { return CheckDatabase(m_connection, CheckDepth::Quick); });
 }
 
+void DataModule::openServer()
+{
+    m_connection.close();
+    const QString server = DatabaseServer();
+    RefusePasswordInConnection(server);
+    m_connection.openServer(server);
+    // A server database the program's tables were never put on.
+    SqlQuery users(m_connection);
+    users.prepare(u"select count(*) from information_schema.tables"
+                  " where table_schema = current_schema() and table_name = 'users'"_qs);
+    if (!users.next() || users.value(0).toInt() == 0) {
+        users.close();
+        m_connection.close();
+        throw DatabaseUnusableError(server,
+                                    {u"جدول هاي برنامه روي اين پايگاه داده سرور نيست؛ "
+                                     u"آن را با cheque-cli server-init يا server-copy آماده کنيد."_qs});
+    }
+}
+
 void DataModule::openChecked(const std::function<QStringList()> &check)
 {
+    if (UsesServer()) {
+        openServer();
+        return;
+    }
     m_connection.close();
     const QString path = DatabasePath();
     openOrRefuse(m_connection, path);
@@ -112,7 +141,10 @@ std::unique_ptr<DatabaseOpening> DataModule::StartOpeningDatabase()
 {
     std::unique_ptr<DatabaseOpening> opening(new DatabaseOpening);
     const QString path = DatabasePath();
-    if (TakeCleanEndMark(path)) {
+    if (UsesServer()) {
+        // The server keeps its own pages; it is only connected to.
+        opening->m_finished = true;
+    } else if (TakeCleanEndMark(path)) {
         opening->m_checkSkipped = true;
         opening->m_finished = true;
     } else {
@@ -134,6 +166,10 @@ void DataModule::CloseAtCleanEnd()
 {
     // What another program wrote meanwhile was never checked by this one, so
     // this one cannot vouch for the file.
+    if (m_connection.isServer()) {
+        m_connection.close();
+        return;
+    }
     bool settled = false;
     try {
         settled = m_connection.isOpen() && !m_connection.inTransaction() && othersWrites() == m_othersWritesAtOpening;
@@ -173,6 +209,8 @@ DatabaseOpening::~DatabaseOpening()
 
 QString DataModule::RestoreFromBackup(const QString &source, int keep)
 {
+    if (UsesServer())
+        throw DatabaseError(u"پايگاه داده سرور را مدير سرور با cheque-cli restore --server برمي گرداند."_qs);
     m_connection.close();
     QString kept;
     try {

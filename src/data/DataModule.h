@@ -70,6 +70,10 @@ public:
     void CloseAtCleanEnd();
 
     QString DatabasePath() const;
+    // The database is the office's server (DatabaseServer), not cheque.db:
+    // the openings connect to it and check that the program's tables are
+    // there; its pages, backups and restores are the server's business.
+    bool UsesServer() const;
     SqlDatabase &Connection() { return m_connection; }
 
     // The first column of the first row `sql` returns with `bound` bound by
@@ -110,6 +114,7 @@ private:
     // Opens the connection and takes the findings of `check` on it; see
     // OpenDatabase.
     void openChecked(const std::function<QStringList()> &check);
+    void openServer();
     // The engine's count of what other connections have committed to the
     // file (pragma data_version), as this connection sees it.
     qint64 othersWrites();

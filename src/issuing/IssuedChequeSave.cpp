@@ -308,6 +308,10 @@ std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow
 IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChequeRow &cheque,
                                    const IssuedChequeAsk &ask)
 {
+    // Saves on the office's server queue here for the register numbers and
+    // the leaves, so that two clerks never take the same one; the lock is
+    // held until the caller's transaction ends.
+    context.database.lockForNumbering(u"cheque_book"_qs);
     std::optional<SayadLogEntry> logged;
     if (const std::optional<Refusal> refusal = check(context, cheque, ask, logged))
         return {false, refusal->message, refusal->field, {}};

@@ -4,6 +4,7 @@
 
 #include "data/Parameters.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QStringList>
@@ -52,9 +53,7 @@ bool CheckLogin(SqlDatabase &database, const QString &user, const QString &passw
 
 bool HasStrongPasswords(SqlDatabase &database)
 {
-    SqlQuery query(database);
-    query.prepare(u"select count(*) from pragma_table_info('users') where name = 'pass_hash'"_qs);
-    return query.next() && query.value(0).toInt() > 0;
+    return database.columnType(u"users"_qs, u"pass_hash"_qs).has_value();
 }
 
 bool PasswordMatches(SqlDatabase &database, const QString &user, const QString &password)

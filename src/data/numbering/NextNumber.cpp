@@ -14,26 +14,13 @@ namespace {
 void CheckNumberedColumn(SqlDatabase &database, const QString &documentKind, const QString &table, const QString &field)
 {
     const QString where = u" در tran_setup براي "_qs + Isolated(documentKind);
-    SqlQuery query(database);
-    bool tableFound = false;
-    if (IsPlainIdentifier(table)) {
-        query.prepare(u"select 1 from sqlite_master where type = 'table' and lower(name) = lower(:name)"_qs);
-        query.bindValue(u":name"_qs, table);
-        tableFound = query.next();
-        query.close();
-    }
+    const bool tableFound = IsPlainIdentifier(table) && database.hasTable(table);
     if (!tableFound)
         throw NumberingError(u"جدول "_qs + Isolated(table) + where + u" در پايگاه داده نيست."_qs);
 
     std::optional<QString> declaredType;
-    if (IsPlainIdentifier(field)) {
-        query.prepare(u"select type from pragma_table_info(:table) where lower(name) = lower(:field)"_qs);
-        query.bindValue(u":table"_qs, table);
-        query.bindValue(u":field"_qs, field);
-        if (query.next())
-            declaredType = query.value(0).toString();
-        query.close();
-    }
+    if (IsPlainIdentifier(field))
+        declaredType = database.columnType(table, field);
     if (!declaredType)
         throw NumberingError(u"ستون "_qs + Isolated(field) + where + u" در جدول "_qs + Isolated(table) + u" نيست."_qs);
     if (!HasTextAffinity(*declaredType))

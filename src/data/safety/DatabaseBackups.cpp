@@ -96,20 +96,27 @@ QString nameFor(const QString &shamsiDate, const QTime &time, BackupKind kind, i
 }
 
 // A new name for a backup taken at `now`, one no file has yet.
-QString newBackupPath(const QString &programFolder, BackupKind kind, const QDateTime &now)
+QString newBackupPath(const QString &programFolder, BackupKind kind, const QDateTime &now,
+                      const QString &ending = u".db"_qs)
 {
     const QString folder = BackupFolder(programFolder);
     if (!QDir().mkpath(folder))
         throw BackupError(QStringLiteral("پوشه پشتيبان «%1» ساخته نشد.").arg(Isolated(folder)));
     const QString date = SolarHijri::ShamsiFromDate(now.date());
     for (int sequence = 1;; ++sequence) {
-        const QString path = folder + nameFor(date, now.time(), kind, sequence);
+        QString path = folder + nameFor(date, now.time(), kind, sequence);
+        path.replace(path.size() - 3, 3, ending);
         if (!QFileInfo::exists(path))
             return path;
     }
 }
 
 } // namespace
+
+QString NewBackupPath(const QString &programFolder, BackupKind kind, const QDateTime &now, const QString &ending)
+{
+    return newBackupPath(programFolder, kind, now, ending);
+}
 
 QString BackupFile::fileName() const
 {

@@ -57,6 +57,10 @@ QList<BackupFile> ListBackups(const QString &programFolder);
 // (see ShellSettings), 30 when it is missing or not a whole number above 0.
 int BackupsToKeep();
 
+// A free name in backup/ for a new backup of `kind` taken `now`, ending in
+// `ending` instead of ".db" (the folder is made when missing).
+QString NewBackupPath(const QString &programFolder, BackupKind kind, const QDateTime &now, const QString &ending);
+
 // Copies the open `database` into a new backup of `kind` through the
 // engine's online backup, then removes all but the newest `keep` backups,
 // sparing the new one and those in `spare` (RemoveOldBackups). Before it

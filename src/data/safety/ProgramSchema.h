@@ -8,6 +8,8 @@ class SqlDatabase;
 // The tables of the delivered database, the text of db/schema.sql built into
 // the program (the build makes cheque.db from the same file).
 QString DeliveredSchema();
+// The configuration rows of the delivered database, db/rows.sql.
+QString DeliveredRows();
 
 // What makes the open database another than the program's, one Persian line
 // a finding; empty when it is the program's. Reads only.

@@ -1,5 +1,7 @@
 #include "SchemaUpgrade.h"
 
+#include "ServerStatements.h"
+
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 
@@ -350,6 +352,68 @@ end;
 insert into due_day_sum (side, due_date, cheques, amount, unreadable)
 select 'in', due_date, count(*), sum(cast(amount as integer)), sum(amount <> cast(amount as integer) or amount > 999999999999999)
 from received_cheque where received_cheque.with_date = 1 and received_cheque.due_date is not null and received_cheque.status in ('in_hand', 'deposited') group by due_date;
+)"_qs,
+         // The server's triggers call functions; the arithmetic is the
+         // file's: whole Rials cut toward zero, the day's row gone at zero.
+         uR"(
+create table due_day_sum (
+  side      text not null check (side in ('in', 'out')),
+  due_date  text not null,
+  cheques   bigint not null,
+  amount    bigint not null,
+  unreadable bigint not null,
+  primary key (side, due_date)
+);
+create function due_day_whole(p_amount double precision) returns bigint language sql immutable as $$
+  select cast(trunc(least(p_amount, 9.2e18)) as bigint) $$;
+create function due_day_unreadable(p_amount double precision) returns bigint language sql immutable as $$
+  select case when p_amount <> trunc(p_amount) or p_amount > 999999999999999 then 1 else 0 end::bigint $$;
+create function due_day_add(p_side text, p_date text, p_amount double precision) returns void language sql as $$
+  insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+  values (p_side, p_date, 1, due_day_whole(p_amount), due_day_unreadable(p_amount))
+  on conflict (side, due_date) do update set cheques = due_day_sum.cheques + 1,
+    amount = due_day_sum.amount + excluded.amount, unreadable = due_day_sum.unreadable + excluded.unreadable $$;
+create function due_day_remove(p_side text, p_date text, p_amount double precision) returns void language sql as $$
+  update due_day_sum set cheques = cheques - 1, amount = amount - due_day_whole(p_amount),
+    unreadable = unreadable - due_day_unreadable(p_amount)
+  where side = p_side and due_date = p_date;
+  delete from due_day_sum where side = p_side and due_date = p_date and cheques = 0 $$;
+create function cheque_book_due() returns trigger language plpgsql as $$
+begin
+  if tg_op in ('UPDATE', 'DELETE') and old.with_date = 1 and old.chq_date is not null
+     and coalesce(old.status, 'issued') not in ('voided', 'cleared') then
+    perform due_day_remove('out', old.chq_date, old.amount);
+  end if;
+  if tg_op in ('UPDATE', 'INSERT') and new.with_date = 1 and new.chq_date is not null
+     and coalesce(new.status, 'issued') not in ('voided', 'cleared') then
+    perform due_day_add('out', new.chq_date, new.amount);
+  end if;
+  return null;
+end $$;
+create trigger cheque_book_due after insert or delete or update of chq_date, with_date, status, amount
+  on cheque_book for each row execute function cheque_book_due();
+create function received_cheque_due() returns trigger language plpgsql as $$
+begin
+  if tg_op in ('UPDATE', 'DELETE') and old.with_date = 1 and old.due_date is not null
+     and old.status in ('in_hand', 'deposited') then
+    perform due_day_remove('in', old.due_date, old.amount);
+  end if;
+  if tg_op in ('UPDATE', 'INSERT') and new.with_date = 1 and new.due_date is not null
+     and new.status in ('in_hand', 'deposited') then
+    perform due_day_add('in', new.due_date, new.amount);
+  end if;
+  return null;
+end $$;
+create trigger received_cheque_due after insert or delete or update of due_date, with_date, status, amount
+  on received_cheque for each row execute function received_cheque_due();
+insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+select 'out', chq_date, count(*), sum(due_day_whole(amount)), sum(due_day_unreadable(amount))
+from cheque_book where with_date = 1 and chq_date is not null and coalesce(status, 'issued') not in ('voided', 'cleared')
+group by chq_date;
+insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+select 'in', due_date, count(*), sum(due_day_whole(amount)), sum(due_day_unreadable(amount))
+from received_cheque where with_date = 1 and due_date is not null and status in ('in_hand', 'deposited')
+group by due_date;
 )"_qs},
         // Passwords kept strongly: Argon2id with a salt of its own in
         // pass_hash; pass then holds a text no digest equals. A password kept
@@ -383,7 +447,15 @@ void UpgradeSchema(SqlDatabase &database, int upTo)
         if (step.number <= SchemaStepOf(database) || step.number > upTo)
             continue;
         SqlTransaction transaction(database);
-        database.execute(step.statements);
+        if (database.isServer()) {
+            database.lockForNumbering(kStepParameter);
+            if (step.number <= SchemaStepOf(database))
+                continue;
+            database.execute(step.serverStatements.isEmpty() ? ServerStatements(step.statements)
+                                                             : step.serverStatements);
+        } else {
+            database.execute(step.statements);
+        }
         SqlQuery record(database);
         record.prepare(u"delete from parameter where var_name = :name"_qs);
         record.bindValue(u":name"_qs, kStepParameter);

@@ -14,6 +14,9 @@ struct SchemaStep
 {
     int number = 0;
     QString statements;
+    // The step on the database server where its statements must be said
+    // otherwise (triggers); empty: ServerStatements(statements).
+    QString serverStatements = {};
 };
 
 const QList<SchemaStep> &SchemaSteps();
@@ -24,7 +27,9 @@ int SchemaStepOf(SqlDatabase &database);
 bool SchemaUpgradeNeeded(SqlDatabase &database);
 
 // Applies every step above the database's, each in one transaction that also
-// records it, so a step is either wholly there or not at all. A failing step
+// records it, so a step is either wholly there or not at all. On the server
+// each step takes a lock first and reads the database's step again under it,
+// so that two programs starting at once upgrade once. A failing step
 // throws DatabaseError; the steps before it stay. A database at a step newer
 // than this program's is left as it is. `upTo` stops at an older step (the
 // tests build the databases of earlier versions with it).

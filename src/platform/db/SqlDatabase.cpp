@@ -2,14 +2,17 @@
 
 #include "Cp1256Codec.h"
 #include "DatabaseError.h"
+#include "ServerText.h"
 #include "platform/notify/BidiText.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <optional>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -49,12 +52,29 @@ QString explanation(int primaryCode)
 
 bool DatabaseError::isBusy() const
 {
-    return m_engineCode == SQLITE_BUSY || m_engineCode == SQLITE_LOCKED;
+    return m_engineCode == SQLITE_BUSY || m_engineCode == SQLITE_LOCKED || m_serverState == u"55P03"_qs;
 }
 
 bool DatabaseError::isDamage() const
 {
     return m_engineCode == SQLITE_CORRUPT || m_engineCode == SQLITE_NOTADB;
+}
+
+bool DatabaseError::isDuplicateKey() const
+{
+    return m_serverState == u"23505"_qs
+        || (m_engineCode == SQLITE_CONSTRAINT && message().contains(u"UNIQUE constraint failed"_qs));
+}
+
+bool DatabaseError::isConnectionLost() const
+{
+    return m_serverState.startsWith(u"08"_qs) || m_serverState == u"57P01"_qs || m_serverState == u"57P02"_qs
+        || m_serverState == u"57P03"_qs;
+}
+
+bool DatabaseError::isRetryable() const
+{
+    return m_serverState == u"40001"_qs || m_serverState == u"40P01"_qs;
 }
 
 DatabaseError EngineError(sqlite3 *handle, int code)
@@ -135,6 +155,8 @@ void SqlDatabase::setBusyTimeout(int milliseconds)
 
 void SqlDatabase::backupTo(const QString &destination) const
 {
+    if (m_server)
+        throw DatabaseError(u"پايگاه داده روي سرور با pg_dump پشتيبان گيري مي شود، نه از درون برنامه."_qs);
     if (!m_handle)
         throw DatabaseError(u"پايگاه داده باز نيست."_qs);
     const QString partial = destination + u".part"_qs;
@@ -191,6 +213,11 @@ void SqlDatabase::close()
 {
     finalizeKeptStatements();
     m_schemaChecks.clear();
+    m_serverPlans.clear();
+    if (m_server) {
+        PQfinish(m_server);
+        m_server = nullptr;
+    }
     if (m_handle) {
         // A query still open on the connection keeps it alive until the
         // query is closed.
@@ -241,6 +268,10 @@ bool SqlDatabase::giveBackKeptStatement(const QString &sql, sqlite3_stmt *statem
 
 void SqlDatabase::executeKept(const QString &sql)
 {
+    if (m_server) {
+        execute(sql);
+        return;
+    }
     if (!m_handle)
         throw DatabaseError(u"پايگاه داده باز نيست."_qs);
     sqlite3_stmt *statement = takeKeptStatement(sql);
@@ -302,6 +333,16 @@ int SqlDatabase::schemaRecompilations()
 
 void SqlDatabase::checkSchemaOnce(const QString &key, const std::function<void()> &check)
 {
+    if (m_server) {
+        // The server's schema changes only by the program's own schema
+        // steps, which run before any check: a check passes for the
+        // connection's life.
+        if (m_schemaChecks.contains(key))
+            return;
+        check();
+        m_schemaChecks.insert(key, 0);
+        return;
+    }
     const int recompilations = schemaRecompilations();
     const auto passed = m_schemaChecks.constFind(key);
     if (passed != m_schemaChecks.cend() && *passed == recompilations)
@@ -312,6 +353,20 @@ void SqlDatabase::checkSchemaOnce(const QString &key, const std::function<void()
 
 void SqlDatabase::execute(const QString &sql)
 {
+    if (m_server) {
+        const QByteArray text = ServerText::Stored(sql);
+        ensureServerConnection();
+        PGresult *result = PQexec(m_server, text.constData());
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const DatabaseError error = ServerText::ErrorOf(m_server, result);
+            PQclear(result);
+            throw error;
+        }
+        m_serverChanges = QByteArray(PQcmdTuples(result)).toInt();
+        PQclear(result);
+        return;
+    }
     if (!m_handle)
         throw DatabaseError(u"پايگاه داده باز نيست."_qs);
     const QByteArray bytes = Cp1256::encode(sql);
@@ -322,8 +377,9 @@ void SqlDatabase::execute(const QString &sql)
 
 void SqlDatabase::beginTransaction()
 {
-    execute(u"begin immediate"_qs);
+    execute(m_server ? u"begin"_qs : u"begin immediate"_qs);
 }
+
 
 void SqlDatabase::commit()
 {
@@ -338,17 +394,223 @@ void SqlDatabase::rollback()
 
 bool SqlDatabase::inTransaction() const
 {
+    if (m_server)
+        return PQtransactionStatus(m_server) != PQTRANS_IDLE && PQtransactionStatus(m_server) != PQTRANS_UNKNOWN;
     return m_handle && !sqlite3_get_autocommit(m_handle);
 }
 
 qint64 SqlDatabase::lastInsertRowId() const
 {
+    if (m_server) {
+        // The number the last insert drew from its table's series.
+        PGresult *result = PQexec(m_server, "select lastval()");
+        qint64 id = 0;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
+            id = QByteArray(PQgetvalue(result, 0, 0)).toLongLong();
+        PQclear(result);
+        return id;
+    }
     return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0;
 }
 
 int SqlDatabase::changes() const
 {
+    if (m_server)
+        return m_serverChanges;
     return m_handle ? sqlite3_changes(m_handle) : 0;
+}
+
+void SqlDatabase::openServer(const QString &connection)
+{
+    close();
+    // Persian words in the statements and rows cross as UTF-8.
+    const QByteArray keywords[] = {"dbname", "client_encoding", "application_name"};
+    const QByteArray values[] = {connection.toUtf8(), "UTF8", "cheque"};
+    const char *keywordList[] = {keywords[0].constData(), keywords[1].constData(), keywords[2].constData(), nullptr};
+    const char *valueList[] = {values[0].constData(), values[1].constData(), values[2].constData(), nullptr};
+    pg_conn *server = PQconnectdbParams(keywordList, valueList, 1);
+    if (PQstatus(server) != CONNECTION_OK) {
+        const QString engine = QString::fromUtf8(PQerrorMessage(server)).trimmed();
+        PQfinish(server);
+        throw DatabaseError(u"به سرور پايگاه داده وصل نشد. نشاني سرور در تنظيمات و اجازه ورود به آن را بررسي کنيد. ("_qs
+                                + Isolated(engine) + u')',
+                            u"08001"_qs);
+    }
+    m_server = server;
+    m_serverConnection = connection;
+    // The connection's description without a password, for messages.
+    QStringList described;
+    if (PQconninfoOption *options = PQconninfo(m_server)) {
+        for (PQconninfoOption *option = options; option->keyword; ++option) {
+            const QByteArray keyword = option->keyword;
+            if (option->val && (keyword == "host" || keyword == "port" || keyword == "dbname" || keyword == "user"))
+                described.append(QString::fromUtf8(keyword) + u'=' + QString::fromUtf8(option->val));
+        }
+        PQconninfoFree(options);
+    }
+    m_path = described.join(u' ');
+    PQsetNoticeProcessor(
+        m_server, [](void *, const char *) {}, nullptr);
+    // Waits for a row another program holds as long as the file engine waits
+    // for the file.
+    execute(QStringLiteral("set lock_timeout = %1").arg(m_busyTimeoutMs));
+}
+
+bool SqlDatabase::ConnectionHasPassword(const QString &connection)
+{
+    char *failure = nullptr;
+    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &failure);
+    if (failure)
+        PQfreemem(failure);
+    if (!options)
+        return false;
+    bool has = false;
+    for (PQconninfoOption *option = options; option->keyword; ++option) {
+        if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val)
+            has = true;
+    }
+    PQconninfoFree(options);
+    return has;
+}
+
+QString SqlDatabase::location() const
+{
+    return m_server ? u"server:"_qs + m_serverConnection : m_path;
+}
+
+void SqlDatabase::openLocation(const QString &location, Access access)
+{
+    if (location.startsWith(u"server:"_qs))
+        openServer(location.mid(7));
+    else
+        open(location, access);
+}
+
+void SqlDatabase::ensureServerConnection()
+{
+    if (PQstatus(m_server) == CONNECTION_OK)
+        return;
+    PQreset(m_server);
+    m_serverPlans.clear();
+    if (PQstatus(m_server) != CONNECTION_OK)
+        throw ServerText::ErrorOf(m_server, nullptr);
+    PGresult *result =
+        PQexec(m_server, QStringLiteral("set lock_timeout = %1").arg(m_busyTimeoutMs).toUtf8().constData());
+    PQclear(result);
+}
+
+pg_result *SqlDatabase::runOnServer(const QByteArray &sql, const QList<QVariant> &values)
+{
+    // Types: unknown, for the server to take from where the value stands, as
+    // the file engine takes any value anywhere; binary data as bytea.
+    constexpr Oid kUnknown = 0;
+    constexpr Oid kText = 25;
+    constexpr Oid kBytea = 17;
+    constexpr Oid kInt8 = 20;
+    constexpr Oid kFloat8 = 701;
+    const int count = int(values.size());
+    QList<QByteArray> texts(count);
+    QList<int> formats(count, 0);
+    QList<Oid> natural(count, kText);
+    for (int i = 0; i < count; ++i) {
+        const QVariant &value = values[i];
+        if (value.isNull() || !value.isValid())
+            continue;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            texts[i] = QByteArray::number(value.toLongLong());
+            natural[i] = kInt8;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
+            natural[i] = kFloat8;
+            break;
+        case QMetaType::QByteArray:
+            texts[i] = value.toByteArray();
+            formats[i] = 1;
+            natural[i] = kBytea;
+            break;
+        default:
+            texts[i] = ServerText::Stored(value.toString());
+            break;
+        }
+    }
+    // How the statement was found to run before: its text, the types of its
+    // parameters and, for each parameter added, the value it repeats.
+    ServerPlan plan = m_serverPlans.value(sql);
+    if (plan.text.isEmpty()) {
+        plan.text = sql;
+        plan.types = QList<Oid>(count, kUnknown);
+        for (int i = 0; i < count; ++i) {
+            if (formats[i] == 1)
+                plan.types[i] = kBytea;
+        }
+    }
+    ensureServerConnection();
+    for (int attempt = 0; attempt <= 2 * count + 1; ++attempt) {
+        const int all = int(plan.types.size());
+        QList<const char *> pointers(all, nullptr);
+        QList<int> lengths(all, 0);
+        QList<int> allFormats(all, 0);
+        for (int i = 0; i < all; ++i) {
+            const int source = i < count ? i : plan.repeats[i - count];
+            if (!(values[source].isNull() || !values[source].isValid())) {
+                pointers[i] = texts[source].constData();
+                lengths[i] = int(texts[source].size());
+                allFormats[i] = formats[source];
+            }
+        }
+        PGresult *result = PQexecParams(m_server, plan.text.constData(), all, plan.types.constData(),
+                                        pointers.constData(), lengths.constData(), allFormats.constData(), 0);
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            m_serverChanges = QByteArray(PQcmdTuples(result)).toInt();
+            if (attempt > 0)
+                m_serverPlans.insert(sql, plan);
+            return result;
+        }
+        const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        // "could not determine data type of parameter $N" (42P18, or 42P08
+        // for a parameter sent as of unknown type): a parameter the
+        // statement first meets in a test of null (`:x is null or c = :x`).
+        // That test gets a parameter of its own, typed as text, and the
+        // parameter keeps the type the rest of the statement gives it.
+        if (state && (qstrcmp(state, "42P18") == 0 || qstrcmp(state, "42P08") == 0)) {
+            const QByteArray message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+            const qsizetype dollar = message.lastIndexOf('$');
+            const int number = dollar >= 0 ? message.mid(dollar + 1).toInt() : 0;
+            PQclear(result);
+            if (number < 1 || number > all)
+                break;
+            const QRegularExpression nullTest(QStringLiteral("\\$%1(?!\\d)(\\s+is\\s+(not\\s+)?null)").arg(number),
+                                              QRegularExpression::CaseInsensitiveOption);
+            QString text = QString::fromUtf8(plan.text);
+            if (number <= count && text.contains(nullTest)) {
+                text.replace(nullTest, QStringLiteral("$%1\\1").arg(all + 1));
+                plan.text = text.toUtf8();
+                plan.types.append(kText);
+                plan.repeats.append(number - 1);
+                continue;
+            }
+            if (plan.types[number - 1] != kUnknown)
+                break;
+            plan.types[number - 1] = natural[number <= count ? number - 1 : plan.repeats[number - 1 - count]];
+            continue;
+        }
+        const DatabaseError error = ServerText::ErrorOf(m_server, result);
+        PQclear(result);
+        throw error;
+    }
+    throw DatabaseError(u"نوع پارامترهاي دستور معلوم نشد."_qs);
 }
 
 SqlReadTransaction::SqlReadTransaction(SqlDatabase &database)
@@ -356,7 +618,8 @@ SqlReadTransaction::SqlReadTransaction(SqlDatabase &database)
 {
     if (m_database.inTransaction())
         return;
-    m_database.executeKept(u"begin"_qs);
+    // On the server, one snapshot for every statement of the read.
+    m_database.executeKept(m_database.isServer() ? u"begin isolation level repeatable read read only"_qs : u"begin"_qs);
     m_begun = true;
 }
 

@@ -4,16 +4,27 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+#include <QList>
+#include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
+struct pg_result;
 class SqlQuery;
 
-// One connection to an SQLite file. Text crosses the connection as bytes of
-// code page 1256, statements included.
+// One connection to the database: an SQLite file, or a PostgreSQL server
+// that several programs share. On the file, text crosses the connection as
+// bytes of code page 1256, statements included; the server holds UTF-8, but
+// takes only what the code page can hold, in the letters the code page gives
+// back, so that a database moves either way without a letter changing.
 class SqlDatabase
 {
 public:
+    enum class Engine { File, Server };
+
     SqlDatabase() = default;
     ~SqlDatabase();
     SqlDatabase(const SqlDatabase &) = delete;
@@ -31,13 +42,33 @@ public:
     void open(const QString &path, Access access = Access::ReadWrite);
     // A new, empty database that lives in memory until it is closed.
     void openInMemory();
+    // Connects to a PostgreSQL server: `connection` is a libpq connection
+    // string or URI; what it leaves out (the password among them) libpq
+    // takes from its environment and the user's ~/.pgpass. Throws
+    // DatabaseError; a connection that was open is closed first.
+    void openServer(const QString &connection);
+    // Whether a libpq connection string or URI names a password.
+    static bool ConnectionHasPassword(const QString &connection);
+    // Where this connection is, as openLocation() takes it: the file's path,
+    // or the server's connection string after "server:". For a connection of
+    // another thread to the same database.
+    QString location() const;
+    void openLocation(const QString &location, Access access = Access::ReadWrite);
     void close();
-    bool isOpen() const { return m_handle != nullptr; }
+    bool isOpen() const { return m_handle != nullptr || m_server != nullptr; }
+    Engine engine() const { return m_server ? Engine::Server : Engine::File; }
+    bool isServer() const { return m_server != nullptr; }
+    // The file's path; on the server, the connection string without its
+    // password.
     QString path() const { return m_path; }
 
     // Runs statements that take no parameters and return no rows.
     void execute(const QString &sql);
 
+    // On the file, the transaction takes the write lock at once, so that two
+    // writers queue instead of failing half way; on the server it is a
+    // transaction at read committed, and writers serialise on the rows and
+    // locks they take (lockForNumbering).
     void beginTransaction();
     void commit();
     void rollback();
@@ -54,9 +85,23 @@ public:
     // DatabaseError.
     void backupTo(const QString &destination) const;
 
+    // The schema as either engine tells it: whether the table exists, and a
+    // column's declared type (nullopt when the table has no such column);
+    // names compared without regard to case.
+    bool hasTable(const QString &table);
+    std::optional<QString> columnType(const QString &table, const QString &column);
+
+    // Holds, until the transaction ends, a lock named by `key` that every
+    // program on the database takes the same way: two saves that hand out
+    // numbers of one series wait for each other instead of taking the same
+    // number. On the file the transaction's write lock already serialises
+    // every writer, and this does nothing. Only inside a transaction.
+    void lockForNumbering(const QString &key);
+
     qint64 lastInsertRowId() const;
     int changes() const;
 
+    // The file engine's handle; null on the server.
     sqlite3 *handle() const { return m_handle; }
 
     // Runs `check` unless it passed under `key` with the schema as it is now,
@@ -108,7 +153,25 @@ private:
     // How many times the engine has compiled the schema probe again.
     int schemaRecompilations();
 
+    // Runs one statement on the server with `values` bound to $1, $2, ...
+    // and returns its result (the caller clears it). A parameter whose type
+    // the server cannot tell from the statement (`$1 is null`) is given a
+    // type and the statement run again; what was found is kept by the
+    // statement's text. Reconnects first when the connection was lost.
+    pg_result *runOnServer(const QByteArray &sql, const QList<QVariant> &values);
+    void ensureServerConnection();
+
     sqlite3 *m_handle = nullptr;
+    pg_conn *m_server = nullptr;
+    QString m_serverConnection;
+    int m_serverChanges = 0;
+    struct ServerPlan
+    {
+        QByteArray text;
+        QList<unsigned> types;
+        QList<int> repeats;
+    };
+    QHash<QByteArray, ServerPlan> m_serverPlans;
     Trace m_trace;
     QString m_path;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;

@@ -2,9 +2,11 @@
 
 #include "Cp1256Codec.h"
 #include "DatabaseError.h"
+#include "ServerText.h"
 #include "SqlDatabase.h"
 #include "platform/notify/BidiText.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -34,9 +36,42 @@ sqlite3_stmt *SqlQuery::compile(const QString &sql) const
     return statement;
 }
 
+void SqlQuery::prepareOnServer(const QString &sql)
+{
+    ServerText::Statement statement = ServerText::Translated(sql);
+    m_serverSql = std::move(statement.text);
+    m_serverNames = std::move(statement.names);
+    m_serverValues = QList<QVariant>(m_serverNames.size());
+    m_sql = sql;
+}
+
+bool SqlQuery::nextOnServer()
+{
+    if (m_done)
+        return false;
+    if (!m_serverResult) {
+        m_serverResult = m_database.runOnServer(m_serverSql, m_serverValues);
+        m_serverRow = -1;
+    }
+    ++m_serverRow;
+    if (m_serverRow < PQntuples(m_serverResult)) {
+        m_hasRow = true;
+        return true;
+    }
+    m_hasRow = false;
+    m_done = true;
+    return false;
+}
+
 void SqlQuery::prepare(const QString &sql)
 {
     close();
+    if (!m_database.isOpen())
+        throw DatabaseError(u"پايگاه داده باز نيست."_qs);
+    if (m_database.isServer()) {
+        prepareOnServer(sql);
+        return;
+    }
     m_statement = compile(sql);
     m_sql = sql;
 }
@@ -46,6 +81,10 @@ void SqlQuery::prepareKept(const QString &sql)
     close();
     if (!m_database.isOpen())
         throw DatabaseError(u"پايگاه داده باز نيست."_qs);
+    if (m_database.isServer()) {
+        prepareOnServer(sql);
+        return;
+    }
     m_statement = m_database.takeKeptStatement(sql);
     if (m_statement) {
         m_kept = true;
@@ -63,6 +102,13 @@ void SqlQuery::close()
             sqlite3_finalize(m_statement);
         m_statement = nullptr;
     }
+    if (m_serverResult) {
+        PQclear(m_serverResult);
+        m_serverResult = nullptr;
+    }
+    m_serverSql.clear();
+    m_serverNames.clear();
+    m_serverValues.clear();
     m_kept = false;
     m_hasRow = false;
     m_done = false;
@@ -76,6 +122,13 @@ void SqlQuery::check(int code) const
 
 void SqlQuery::bindValue(const QString &name, const QVariant &value)
 {
+    if (!m_serverSql.isEmpty()) {
+        const qsizetype index = m_serverNames.indexOf(name);
+        if (index < 0)
+            throw DatabaseError(QStringLiteral("پارامتر «%1» در دستور نيست.").arg(Isolated(name)));
+        bindValue(int(index + 1), value);
+        return;
+    }
     if (!m_statement)
         throw DatabaseError(u"پرس‌وجو آماده نشده است."_qs);
     const int position = sqlite3_bind_parameter_index(m_statement, Cp1256::encode(name).constData());
@@ -86,6 +139,16 @@ void SqlQuery::bindValue(const QString &name, const QVariant &value)
 
 void SqlQuery::bindValue(int position, const QVariant &value)
 {
+    if (!m_serverSql.isEmpty()) {
+        if (position < 1 || position > m_serverValues.size())
+            throw DatabaseError(QStringLiteral("پارامتر %1 در دستور نيست.").arg(position));
+        reset();
+        // Refused now, as the file engine refuses it, not when it runs.
+        if (value.typeId() == QMetaType::QString)
+            ServerText::Stored(value.toString());
+        m_serverValues[position - 1] = value;
+        return;
+    }
     if (!m_statement)
         throw DatabaseError(u"پرس‌وجو آماده نشده است."_qs);
     if (m_hasRow || m_done) {
@@ -129,6 +192,8 @@ void SqlQuery::bindValue(int position, const QVariant &value)
 
 bool SqlQuery::next()
 {
+    if (!m_serverSql.isEmpty())
+        return nextOnServer();
     if (!m_statement)
         throw DatabaseError(u"پرس‌وجو آماده نشده است."_qs);
     if (m_done)
@@ -155,6 +220,10 @@ void SqlQuery::exec()
 
 void SqlQuery::reset()
 {
+    if (m_serverResult) {
+        PQclear(m_serverResult);
+        m_serverResult = nullptr;
+    }
     if (m_statement)
         sqlite3_reset(m_statement);
     m_hasRow = m_done = false;
@@ -162,11 +231,15 @@ void SqlQuery::reset()
 
 int SqlQuery::columnCount() const
 {
+    if (m_serverResult)
+        return PQnfields(m_serverResult);
     return m_statement ? sqlite3_column_count(m_statement) : 0;
 }
 
 QString SqlQuery::columnName(int column) const
 {
+    if (m_serverResult)
+        return QString::fromUtf8(PQfname(m_serverResult, column));
     return m_statement ? Cp1256::decode(sqlite3_column_name(m_statement, column)) : QString();
 }
 
@@ -183,6 +256,8 @@ QVariant SqlQuery::value(int column) const
 {
     if (!m_hasRow || column < 0 || column >= columnCount())
         return {};
+    if (m_serverResult)
+        return ServerText::ValueOf(m_serverResult, m_serverRow, column);
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
@@ -216,4 +291,40 @@ QVariantMap SqlQuery::record() const
     for (int i = 0; i < columnCount(); ++i)
         row.insert(columnName(i), value(i));
     return row;
+}
+
+// The connection's questions about the schema and its numbering lock are
+// statements like any other.
+
+bool SqlDatabase::hasTable(const QString &table)
+{
+    SqlQuery query(*this);
+    query.prepare(m_server ? u"select 1 from information_schema.tables where table_schema = current_schema()"
+                             " and lower(table_name) = lower(:name)"_qs
+                           : u"select 1 from sqlite_master where type = 'table' and lower(name) = lower(:name)"_qs);
+    query.bindValue(u":name"_qs, table);
+    return query.next();
+}
+
+std::optional<QString> SqlDatabase::columnType(const QString &table, const QString &column)
+{
+    SqlQuery query(*this);
+    query.prepare(m_server ? u"select data_type from information_schema.columns where table_schema = current_schema()"
+                             " and lower(table_name) = lower(:table) and lower(column_name) = lower(:field)"_qs
+                           : u"select type from pragma_table_info(:table) where lower(name) = lower(:field)"_qs);
+    query.bindValue(u":table"_qs, table);
+    query.bindValue(u":field"_qs, column);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+void SqlDatabase::lockForNumbering(const QString &key)
+{
+    if (!m_server)
+        return;
+    SqlQuery lock(*this);
+    lock.prepare(u"select pg_advisory_xact_lock(hashtext(:key))"_qs);
+    lock.bindValue(u":key"_qs, key);
+    lock.exec();
 }

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 struct sqlite3_stmt;
+struct pg_result;
 class SqlDatabase;
 
 // A query on a connection that can be given a new statement again and again.
@@ -35,7 +36,7 @@ public:
     void prepareKept(const QString &sql);
     // Frees the statement; the query may be prepared again.
     void close();
-    bool isPrepared() const { return m_statement != nullptr; }
+    bool isPrepared() const { return m_statement != nullptr || !m_serverSql.isEmpty(); }
     QString lastSql() const { return m_sql; }
 
     // Text binds as code page 1256 (EncodingError when it cannot), whole
@@ -64,6 +65,8 @@ public:
 private:
     sqlite3_stmt *compile(const QString &sql) const;
     void check(int code) const;
+    void prepareOnServer(const QString &sql);
+    bool nextOnServer();
 
     SqlDatabase &m_database;
     sqlite3_stmt *m_statement = nullptr;
@@ -71,4 +74,13 @@ private:
     bool m_hasRow = false;
     bool m_done = false;
     bool m_kept = false; // m_statement belongs to the connection
+
+    // On the server: the statement with $1, $2, ..., the parameters' names
+    // in that order and their values; the whole result is fetched on the
+    // first next().
+    QByteArray m_serverSql;
+    QStringList m_serverNames;
+    QList<QVariant> m_serverValues;
+    pg_result *m_serverResult = nullptr;
+    int m_serverRow = -1;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Which database the program and cheque-cli work on: cheque.db in the
+// program folder, or the PostgreSQL server an office shares, named by
+// `[database] server=` in the user's settings (a libpq connection string or
+// URI) or by `--server` on the command line, which wins. Empty: the file.
+QString DatabaseServer();
+// The command line's choice for this process.
+void SetDatabaseServer(const QString &connection);
+
+// Refuses, with a Persian UserError, a connection string that carries a
+// password: a password belongs in the user's ~/.pgpass (or PGPASSWORD), not
+// in a settings file or a command line others can read.
+void RefusePasswordInConnection(const QString &connection);

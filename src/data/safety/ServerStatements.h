@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The file's schema statements `statements` as the server says them: whole
+// numbers as bigint (the file's integers hold 64 bits), reals as double
+// precision, blobs as bytea, an integer primary key as an identity the
+// program may also give itself, and the file's zero-padded number as the
+// server's lpad.
+QString ServerStatements(const QString &statements);
