@@ -1,7 +1,7 @@
 // Cheque books and their leaves, and the cheques falling due, on the
 // delivered database.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "accounts/ChequeLeaves.h"
 #include "accounts/DueCheques.h"
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        database.open(folder.path(u"cheque.db"_qs));
+        folder.open(database);
         database.execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي');"
                          u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1), "
                          u"(20, 'ديگر', '222', 2);"
@@ -37,7 +37,7 @@ protected:
                              .arg(book));
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     SqlDatabase database;
 };
 

@@ -2,7 +2,7 @@
 // move money in which period, the balance from the opening balances, and
 // the one writer of those balances.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "accounts/CashFlow.h"
 #include "platform/db/SqlDatabase.h"
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        database.open(folder.path(u"cheque.db"_qs));
+        folder.open(database);
         database.execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي');"
                          u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1), "
                          u"(20, 'ديگر', '222', 2);"_qs);
@@ -53,7 +53,7 @@ protected:
         query.exec();
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     SqlDatabase database;
     int issued = 0;
 };

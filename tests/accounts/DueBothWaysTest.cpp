@@ -2,7 +2,7 @@
 // collect, the sums of each day, the start notice and the average due date
 // of chosen rows, with today fixed.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "accounts/DueCheques.h"
 #include "data/grid/GridStatement.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        database.open(folder.path(u"cheque.db"_qs));
+        folder.open(database);
         database.execute(
             u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي');"
             u"insert into cheque_book (id, perfix, chq_no, chq_date, with_date, amount, vajh, bank_id, status) values "
@@ -56,7 +56,7 @@ protected:
         receive(6, u"14030511"_qs, 900000000, u"in_hand"_qs);   // the day before
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     SqlDatabase database;
 };
 
@@ -113,10 +113,10 @@ TEST_F(DueBothWaysTest, AListReadPageByPageHoldsTheWholeListInItsOrder)
     // Several pages of both tables over the week, on either side of it too.
     database.execute(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
                      u"insert into cheque_book (id, chq_no, chq_date, amount, vajh, bank_id) "
-                     u"select 'p' || i, i, '140305' || printf('%02d', 9 + i % 12), i, 'x', 1 from n;"
+                     u"select 'p' || i, i, '140305' || case when i % 12 = 0 then '09' else cast(9 + i % 12 as text) end, i, 'x', 1 from n;"
                      u"with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
                      u"insert into received_cheque (id, drawer_name, amount, due_date, received_date) "
-                     u"select 100 + i, 'y', i, '140305' || printf('%02d', 9 + i % 12), '14030501' from n"_qs);
+                     u"select 100 + i, 'y', i, '140305' || case when i % 12 = 0 then '09' else cast(9 + i % 12 as text) end, '14030501' from n"_qs);
     const DueDays range = DueDaysFrom(kToday);
     GridSource source;
     source.from = DueChequesTable();

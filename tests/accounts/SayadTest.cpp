@@ -1,7 +1,7 @@
 // What the Sayad system asks of an issued cheque, on the delivered database:
 // the reasons for payment, and the cheques printed and not registered.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "accounts/SayadReasons.h"
 #include "accounts/UnregisteredCheques.h"
@@ -20,10 +20,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        database.open(folder.path(u"cheque.db"_qs));
+        folder.open(database);
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     SqlDatabase database;
 };
 

@@ -2,7 +2,7 @@
 // window: each refusal with its message and the column to mend, the
 // questions, the amounts it takes, and what a saved cheque carries.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "accounts/ChequeStatus.h"
 #include "issuing/IssuedChequeRules.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        database.open(folder.path(u"cheque.db"_qs));
+        folder.open(database);
         database.execute(
             u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي');"
             u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1), (20, 'ديگر', "
@@ -53,7 +53,7 @@ protected:
         return query.next() ? query.value(0).toInt() : -1;
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     SqlDatabase database;
 };
 

@@ -3,7 +3,7 @@
 // system with their history, and the values a cheque was registered with,
 // guarded when it is edited and printed.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "accounts/ChequeStatus.h"
 #include "accounts/SayadCheque.h"
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        database.open(folder.path(u"cheque.db"_qs));
+        folder.open(database);
         database.execute(u"insert into bank (bank_code, bank_name) values (1, 'ملت')"_qs);
     }
 
@@ -84,7 +84,7 @@ protected:
         return states;
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     SqlDatabase database;
 };
 

@@ -2,7 +2,7 @@
 // moves of a cheque's life, the checks of a save with the credit colour's
 // question, and the deposit list that takes all or nothing.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        database.open(folder.path(u"cheque.db"_qs));
+        folder.open(database);
         database.execute(
             u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'ملي');"
             u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1);"_qs);
@@ -93,7 +93,7 @@ protected:
         return id;
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     SqlDatabase database;
 };
 

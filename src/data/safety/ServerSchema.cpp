@@ -15,8 +15,11 @@
 namespace {
 
 // The lookup lists' text tests, which the file engine is given by the
-// program at each connection; on the server they are part of the schema.
-const QString kLookupFunctions = uR"(
+// program at each connection, and the file engine's total() (a sum that is 0
+// over no rows), which the footers use; on the server they are part of the
+// schema.
+const QString kServerFunctions = uR"(
+create aggregate total(double precision) (sfunc = float8pl, stype = double precision, initcond = '0');
 create function lookup_like(text, text) returns bigint language sql immutable as $$
   select case when lower($1) like lower($2) then 1 else 0 end::bigint $$;
 create function lookup_contains(text, text) returns bigint language sql immutable as $$
@@ -157,7 +160,7 @@ void CreateServerDatabase(SqlDatabase &server, const DeliveredAdmin *admin)
         throw DatabaseError(u"پايگاه داده سرور جدول هاي برنامه را از پيش دارد و دست نخورد."_qs);
     SqlTransaction transaction(server);
     server.execute(ServerStatements(DeliveredSchema()));
-    server.execute(kLookupFunctions);
+    server.execute(kServerFunctions);
     for (const SchemaStep &step : SchemaSteps())
         server.execute(step.serverStatements.isEmpty() ? ServerStatements(step.statements) : step.serverStatements);
     SqlQuery query(server);

@@ -105,6 +105,11 @@ Statement Translated(const QString &sql)
     // A whole number padded with zeros, as the due list's keys write it.
     static const QRegularExpression padded(uR"(printf\('%0(\d+)d',\s*([^)]+)\))"_qs);
     out.replace(padded, u"lpad(cast(\\2 as text), \\1, '0')"_qs);
+    // A unary plus that keeps the file's planner off an index: the server
+    // has none for text, and plans for itself.
+    static const QRegularExpression unaryPlus(uR"(\b(and|or|where|on|by)\s+\+(?=[A-Za-z_]))"_qs,
+                                              QRegularExpression::CaseInsensitiveOption);
+    out.replace(unaryPlus, u"\\1 "_qs);
     // Text already compares byte by byte on the server (ServerStatements).
     static const QRegularExpression binary(uR"(\bcollate\s+binary\b)"_qs, QRegularExpression::CaseInsensitiveOption);
     out.replace(binary, u"collate \"C\""_qs);
