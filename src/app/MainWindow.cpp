@@ -238,6 +238,20 @@ void MainWindow::setOnlineUpdateHandler(std::function<void()> handler)
     m_updateItem->setToolTip(QString());
 }
 
+void MainWindow::setUserRole(UserRole role)
+{
+    m_role = role;
+    for (auto item = m_items.cbegin(); item != m_items.cend(); ++item)
+        item.value()->setVisible(mayOpen(item.key()));
+    m_backupsItem->setVisible(RoleMay(role, UserAction::Restore));
+    m_updateItem->setVisible(RoleMay(role, UserAction::ManageSettings));
+}
+
+bool MainWindow::mayOpen(const QString &windowName) const
+{
+    return !m_role || RoleMayOpenWindow(*m_role, windowName);
+}
+
 QAbstractButton *MainWindow::navigationItem(const QString &windowName) const
 {
     return m_items.value(windowName);
@@ -325,18 +339,20 @@ void MainWindow::StartOnlineUpdate()
 {
     // A failure of the update is shown in the error box; the program goes on
     // and nothing has been replaced.
-    if (m_onlineUpdate)
+    if (m_onlineUpdate && (!m_role || RoleMay(*m_role, UserAction::ManageSettings)))
         RunShowingErrors(m_onlineUpdate);
 }
 
 void MainWindow::BackupsItemClick()
 {
+    if (m_role && !RoleMay(*m_role, UserAction::Restore))
+        return;
     RunShowingErrors([this] { ShowBackupsWindow(this, [this] { return closeWorkingWindows(); }); });
 }
 
 void MainWindow::OpenWorkingWindow(const QString &windowName)
 {
-    if (ActivateTabByName(windowName))
+    if (!mayOpen(windowName) || ActivateTabByName(windowName))
         return;
     const WorkingWindowFactory factory = m_factories.value(windowName);
     if (!factory)

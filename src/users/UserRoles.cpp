@@ -1,0 +1,154 @@
+#include "UserRoles.h"
+
+#include "data/safety/SchemaUpgrade.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QHash>
+
+namespace {
+
+using enum UserRole;
+using enum UserAction;
+
+struct ActionRoles
+{
+    UserAction action;
+    QList<UserRole> roles;
+};
+
+// The one table of who may do what.
+const QList<ActionRoles> &actionTable()
+{
+    static const QList<ActionRoles> table = {
+        {ManageUsers, {Administrator}},
+        {ManageBanks, {Administrator}},
+        {ManageLayouts, {Administrator}},
+        {ManageSettings, {Administrator}},
+        {SetApprovalCeilings, {Administrator}},
+        {Restore, {Administrator}},
+        {RecordCheques, {Administrator, Clerk}},
+        {RecordAccounts, {Administrator, Clerk}},
+        {SeeRegisters, {Administrator, Clerk, Signer}},
+        {Approve, {Administrator, Signer}},
+        {PrintAnyCheque, {Administrator, Signer}},
+        {PrintUnderCeiling, {Administrator, Clerk, Signer}},
+    };
+    return table;
+}
+
+// Each working window by the action its opening is.
+const QHash<QString, UserAction> &windowActions()
+{
+    static const QHash<QString, UserAction> windows = {
+        {u"frmBank"_qs, ManageBanks},
+        {u"frmBankAcc"_qs, RecordAccounts},
+        {u"frmLeafBook"_qs, RecordAccounts},
+        {u"frmChequeDef"_qs, ManageLayouts},
+        // The clerk records cheques there, the signer approves and prints them.
+        {u"frmPay_chq"_qs, SeeRegisters},
+        {u"frmReceivedCheques"_qs, RecordCheques},
+        {u"frmDueList"_qs, SeeRegisters},
+        {u"frmCashFlow"_qs, SeeRegisters},
+        {u"frmPrinterCalibration"_qs, ManageSettings},
+        {u"frmPrintLog"_qs, SeeRegisters},
+        {u"frmUsers"_qs, ManageUsers},
+    };
+    return windows;
+}
+
+} // namespace
+
+bool RoleMay(UserRole role, UserAction action)
+{
+    for (const ActionRoles &entry : actionTable()) {
+        if (entry.action == action)
+            return entry.roles.contains(role);
+    }
+    return false;
+}
+
+bool RoleMayOpenWindow(UserRole role, const QString &windowKey)
+{
+    const auto found = windowActions().constFind(windowKey);
+    return found != windowActions().cend() && RoleMay(role, *found);
+}
+
+QStringList KnownWindowKeys()
+{
+    return windowActions().keys();
+}
+
+QList<UserRole> UserRoles()
+{
+    return {Administrator, Clerk, Signer};
+}
+
+QString UserRoleCode(UserRole role)
+{
+    switch (role) {
+    case Administrator:
+        return u"admin"_qs;
+    case Clerk:
+        return u"clerk"_qs;
+    case Signer:
+        return u"signer"_qs;
+    }
+    return {};
+}
+
+std::optional<UserRole> UserRoleFromCode(const QString &code)
+{
+    if (code.isNull())
+        return Administrator;
+    for (const UserRole role : UserRoles()) {
+        if (UserRoleCode(role) == code)
+            return role;
+    }
+    return std::nullopt;
+}
+
+QString UserRoleName(UserRole role)
+{
+    switch (role) {
+    case Administrator:
+        return u"مدير"_qs;
+    case Clerk:
+        return u"کارمند"_qs;
+    case Signer:
+        return u"امضاکننده"_qs;
+    }
+    return {};
+}
+
+UserRole RoleOf(SqlDatabase &database, const QString &user)
+{
+    if (SchemaStepOf(database) < kUserRolesSchemaStep)
+        return Administrator;
+    SqlQuery query(database);
+    query.prepare(u"select userid, role from users where userid = :userid"_qs);
+    query.bindValue(u":userid"_qs, user);
+    while (query.next()) {
+        if (query.value(0).toString() == user)
+            return UserRoleFromCode(query.value(1).isNull() ? QString() : query.value(1).toString()).value_or(Clerk);
+    }
+    return Clerk;
+}
+
+bool IsUserDisabled(SqlDatabase &database, const QString &user)
+{
+    if (SchemaStepOf(database) < kUserRolesSchemaStep)
+        return false;
+    SqlQuery query(database);
+    query.prepare(u"select userid, disabled from users where userid = :userid"_qs);
+    query.bindValue(u":userid"_qs, user);
+    while (query.next()) {
+        if (query.value(0).toString() == user)
+            return query.value(1).toInt() == 1;
+    }
+    return false;
+}
+
+QString DisabledLoginMessage()
+{
+    return u"اين کاربر غيرفعال شده است و نمي تواند وارد شود؛ براي فعال شدن دوباره آن با مدير نرم افزار تماس بگيريد."_qs;
+}
