@@ -248,6 +248,8 @@ std::optional<Refusal> takeSayadStep(const IssuedChequeContext &context, IssuedC
 std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow &cheque, const IssuedChequeAsk &ask,
                              std::optional<SayadLogEntry> &logged)
 {
+    if (!RoleMay(RoleOf(context.database, context.user), UserAction::RecordCheques))
+        return Refusal{RecordingRefusal(), {}};
     QVariantMap &values = cheque.values;
     const std::function<bool(IssuedChequeQuestion, const QString &)> asked =
         [&ask](IssuedChequeQuestion question, const QString &message) { return !ask || ask(question, message); };
@@ -371,4 +373,9 @@ void ApproveCheque(SqlDatabase &database, UserRole role, const QString &user, co
     query.exec();
     if (database.changes() == 0)
         throw UserError(QStringLiteral("چک شماره %1 در دفتر نيست؛ فهرست را دوباره بخوانيد.").arg(Isolated(chequeId)));
+}
+
+QString RecordingRefusal()
+{
+    return u"ثبت و تغيير چک ها با کارمند يا مدير است؛ نقش شما آن را در بر نمي گيرد."_qs;
 }

@@ -79,9 +79,14 @@ struct IssuedChequeSaved
     QString id;
 };
 
+// The refusal of a save or a delete by a user whose role does not record
+// cheques.
+QString RecordingRefusal();
+
 // Checks `cheque` and writes it, completing its values as stored (the bank as
 // a number, the leaf, the Sayad fields trimmed, the register number). Runs in
-// the caller's transaction; nothing is written when it refuses, when an
+// the caller's transaction; nothing is written when it refuses (a user whose
+// role does not record cheques among the refusals), when an
 // answer stops it, or before a check fails. The database's and the
 // numbering's errors are thrown.
 IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChequeRow &cheque,

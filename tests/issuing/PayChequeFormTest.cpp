@@ -818,7 +818,20 @@ TEST_F(PayChequeFormTest, AClerkPrintsAChequeAboveTheCeilingOnlyOnceASignerHasAp
         EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"approved_user"_qs).toString(), u"signer"_qs);
         EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"approved_date"_qs).toString(), u"14030512"_qs);
         EXPECT_EQ(window.grid()->currentValue(u"approved_user"_qs).toString(), u"signer"_qs);
+        // A signer approves and prints; he neither changes nor deletes.
+        MsgDlgTesting::setNextAnswer(mrOk);
+        command(u"ctrl_delete"_qs);
+        EXPECT_EQ(shownTexts(), QStringList{RecordingRefusal()});
+        EXPECT_EQ(chequeCount(), 1);
+        command(u"f2"_qs);
+        type(window.amountEditor(), u"2600000"_qs);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        command(u"ctrl_s"_qs);
+        EXPECT_EQ(m_plainMessages.size() + shownTexts().size(), 1);
+        EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"amount"_qs).toLongLong(), 2500000);
+        m_plainMessages.clear();
         m_window.reset();
+        MsgDlgTesting::reset();
     }
 
     DM->setCurrentUser(u"clerk"_qs);

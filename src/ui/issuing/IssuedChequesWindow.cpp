@@ -675,6 +675,14 @@ void IssuedChequesWindow::InstalmentsClick()
     refreshList();
 }
 
+bool IssuedChequesWindow::CanDelete(const QVariantMap &)
+{
+    if (RoleMay(currentRole(), UserAction::RecordCheques))
+        return true;
+    ShowMsg(RecordingRefusal());
+    return false;
+}
+
 QString IssuedChequesWindow::DeleteQuestion(const QVariantMap &current) const
 {
     return u"چک شماره "_qs + current.value(u"chq_no"_qs).toString() + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_qs;

@@ -114,6 +114,7 @@ protected:
     QWidget *firstEditor() const override;
     void AfterInsert(RegisterRow &row) override;
     bool SaveRow(RegisterRow &row) override;
+    bool CanDelete(const QVariantMap &current) override;
     QString DeleteQuestion(const QVariantMap &current) const override;
     void Print() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
