@@ -146,7 +146,7 @@ void MainWindow::buildNavigationBar()
         connect(item, &QAbstractButton::clicked, this, [this, key = window.key] { OpenWorkingWindow(key); });
         m_items.insert(window.key, item);
     }
-    m_navigation->addSeparator();
+    m_separator = m_navigation->addSeparator();
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
     connect(m_updateItem, &QAbstractButton::clicked, this, &MainWindow::StartOnlineUpdate);
@@ -245,6 +245,7 @@ void MainWindow::setUserRole(UserRole role)
         item.value()->setVisible(mayOpen(item.key()));
     m_backupsItem->setVisible(RoleMay(role, UserAction::Restore));
     m_updateItem->setVisible(RoleMay(role, UserAction::ManageSettings));
+    m_separator->setVisible(!m_backupsItem->isHidden() || !m_updateItem->isHidden());
 }
 
 bool MainWindow::mayOpen(const QString &windowName) const

@@ -145,6 +145,7 @@ private:
     QPushButton *m_calculatorButton = nullptr;
     QHash<QString, QAbstractButton *> m_items;
     QHash<QString, WorkingWindowFactory> m_factories;
+    QWidget *m_separator = nullptr;
     QAbstractButton *m_updateItem = nullptr;
     QAbstractButton *m_backupsItem = nullptr;
     std::function<void()> m_onlineUpdate;

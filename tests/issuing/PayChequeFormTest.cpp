@@ -842,6 +842,11 @@ TEST_F(PayChequeFormTest, AClerkPrintsAChequeAboveTheCeilingOnlyOnceASignerHasAp
     designer->setPrintOutput(ChequeOutput::toPdf(m_folder.path(u"approved.pdf"_qs)));
     QTest::mouseClick(designer->findChild<QPushButton *>(u"printButton"_qs), Qt::LeftButton);
     EXPECT_EQ(printLogRows(u"cheque_id = '140300001' and print_user = 'clerk'"_qs), 1);
+    // The print page's designer saves no layout for him.
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QTest::mouseClick(designer->findChild<QPushButton *>(u"saveButton"_qs), Qt::LeftButton);
+    EXPECT_EQ(shownTexts(),
+              QStringList{u"نوع چک را فقط مدير نرم افزار تغيير مي دهد؛ براي چاپ به ذخيره آن نيازي نيست."_qs});
 }
 
 TEST_F(PayChequeFormTest, TheChosenRowsShowTheirAverageDueDateUnderTheList)

@@ -35,7 +35,7 @@ RegisterDeclaration accountDeclaration()
         GridColumn::text(u"sheba"_qs, u"شماره شبا"_qs, 240).aligned(Qt::AlignCenter),
         GridColumn::text(u"bank_name"_qs, u"بانک"_qs, 130)
             .from(u"(select bank_name from bank where bank_code = bank_acc.bank_code)"_qs),
-        GridColumn::money(u"approval_ceiling"_qs, u"سقف بدون تاييد"_qs, 130),
+        GridColumn::money(u"approval_ceiling"_qs, u"سقف بدون تاييد"_qs, 130, false),
     };
     accounts.modes = BankRegisterModes();
     accounts.toolbar = PlainRegisterToolbar();
