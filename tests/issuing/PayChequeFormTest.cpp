@@ -812,6 +812,8 @@ TEST_F(PayChequeFormTest, AClerkPrintsAChequeAboveTheCeilingOnlyOnceASignerHasAp
     {
         IssuedChequesWindow &window = open();
         ASSERT_TRUE(window.approveButton()->isVisible());
+        EXPECT_FALSE(window.button(RegisterCommand::New)->isVisible());
+        EXPECT_TRUE(window.button(RegisterCommand::PrintCheque)->isVisible());
         window.grid()->selectAll();
         QTest::mouseClick(window.approveButton(), Qt::LeftButton);
         EXPECT_TRUE(m_plainMessages.isEmpty()) << m_plainMessages.join(u'\n').toStdString();

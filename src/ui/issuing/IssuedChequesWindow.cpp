@@ -426,7 +426,17 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
 void IssuedChequesWindow::FormShow()
 {
     RegisterWindow::FormShow();
-    m_approve->setVisible(RoleMay(currentRole(), UserAction::Approve));
+    const UserRole role = currentRole();
+    m_approve->setVisible(RoleMay(role, UserAction::Approve));
+    // A role that does not record cheques is not offered what writes them;
+    // the one writer refuses them anyway.
+    if (!RoleMay(role, UserAction::RecordCheques)) {
+        for (const RegisterCommand command : {RegisterCommand::New, RegisterCommand::Edit, RegisterCommand::Delete,
+                                              RegisterCommand::Save, RegisterCommand::Cancel})
+            button(command)->hide();
+        for (QPushButton *writer : {m_instalments, m_sayadStep})
+            writer->hide();
+    }
     QVariant mode;
     DM->LookupValue(u"tran_setup"_qs, u"ref_name="_qs, mode, QString(), u"auto"_qs, u"cheque_book_id_pay"_qs);
     m_numberingMode = mode.toString();
