@@ -56,6 +56,20 @@ const QHash<QString, UserAction> &windowActions()
     return windows;
 }
 
+// A column of the users row whose name is exactly `user` (case counts);
+// nothing when there is no such row.
+std::optional<QVariant> userColumn(SqlDatabase &database, const QString &user, const QString &column)
+{
+    SqlQuery query(database);
+    query.prepare(u"select userid, "_qs + column + u" from users where userid = :userid"_qs);
+    query.bindValue(u":userid"_qs, user);
+    while (query.next()) {
+        if (query.value(0).toString() == user)
+            return query.value(1);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool RoleMay(UserRole role, UserAction action)
@@ -124,28 +138,17 @@ UserRole RoleOf(SqlDatabase &database, const QString &user)
 {
     if (SchemaStepOf(database) < kUserRolesSchemaStep)
         return Administrator;
-    SqlQuery query(database);
-    query.prepare(u"select userid, role from users where userid = :userid"_qs);
-    query.bindValue(u":userid"_qs, user);
-    while (query.next()) {
-        if (query.value(0).toString() == user)
-            return UserRoleFromCode(query.value(1).isNull() ? QString() : query.value(1).toString()).value_or(Clerk);
-    }
-    return Clerk;
+    const std::optional<QVariant> role = userColumn(database, user, u"role"_qs);
+    if (!role)
+        return Clerk;
+    return UserRoleFromCode(role->isNull() ? QString() : role->toString()).value_or(Clerk);
 }
 
 bool IsUserDisabled(SqlDatabase &database, const QString &user)
 {
     if (SchemaStepOf(database) < kUserRolesSchemaStep)
         return false;
-    SqlQuery query(database);
-    query.prepare(u"select userid, disabled from users where userid = :userid"_qs);
-    query.bindValue(u":userid"_qs, user);
-    while (query.next()) {
-        if (query.value(0).toString() == user)
-            return query.value(1).toInt() == 1;
-    }
-    return false;
+    return userColumn(database, user, u"disabled"_qs).value_or(QVariant()).toInt() == 1;
 }
 
 QString DisabledLoginMessage()

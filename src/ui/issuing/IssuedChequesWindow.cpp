@@ -624,13 +624,19 @@ void IssuedChequesWindow::showAverageOfChosen()
         AverageDueDateText(DatedAmountsOf(DM->Connection(), DueDirection::ToPay, grid()->severalChosenKeys())));
 }
 
-void IssuedChequesWindow::BatchPrintClick()
+QStringList IssuedChequesWindow::chosenIds(const QString &noneChosen) const
 {
     QStringList ids;
     for (const QVariant &key : grid()->selectedKeys())
         ids.append(key.toString());
     if (ids.isEmpty())
-        throw UserError(u"چکي براي چاپ انتخاب نشده است"_qs);
+        throw UserError(noneChosen);
+    return ids;
+}
+
+void IssuedChequesWindow::BatchPrintClick()
+{
+    const QStringList ids = chosenIds(u"چکي براي چاپ انتخاب نشده است"_qs);
     const BatchPlan plan = PlanRegisterBatch(DM->Connection(), ids, currentRole());
     QStringList printedBefore;
     for (const BatchCheque &cheque : plan.cheques) {
@@ -649,15 +655,11 @@ void IssuedChequesWindow::BatchPrintClick()
 
 void IssuedChequesWindow::ApproveClick()
 {
-    QStringList ids;
-    for (const QVariant &key : grid()->selectedKeys())
-        ids.append(key.toString());
-    if (ids.isEmpty())
-        throw UserError(u"چکي براي تاييد انتخاب نشده است"_qs);
+    const QStringList ids = chosenIds(u"چکي براي تاييد انتخاب نشده است"_qs);
     const UserRole role = currentRole();
     {
         SqlTransaction transaction(DM->Connection());
-        for (const QString &id : std::as_const(ids))
+        for (const QString &id : ids)
             ApproveCheque(DM->Connection(), role, DM->CurrentUser(), SolarHijri::TodayShamsi(), id);
         transaction.commit();
     }

@@ -125,6 +125,9 @@ private:
     void bearerToggled(bool bearer);
     void showBearerPayee(bool bearer);
     QVariantMap shownCheque() const;
+    // The register numbers of the chosen rows; throws `noneChosen` when
+    // there are none.
+    QStringList chosenIds(const QString &noneChosen) const;
     // Throws the reason the user's role may not print `cheque` as shown.
     static void refuseUnlessPrintable(const QVariantMap &cheque);
     void fillAccounts();

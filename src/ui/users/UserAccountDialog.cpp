@@ -1,5 +1,7 @@
 #include "UserAccountDialog.h"
 
+#include "PasswordBoxes.h"
+
 #include "ui/kit/hosting/GuardedApplication.h"
 
 #include <QComboBox>
@@ -9,29 +11,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *hiddenTextBox(QWidget *parent, const QString &name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(u"lineedit-password-character: 42;"_qs);
-    box->setLayoutDirection(Qt::LeftToRight);
-    box->setMinimumWidth(180);
-    return box;
-}
-
-} // namespace
-
 UserAccountDialog::UserAccountDialog(const QString &name, std::function<void(const UserAccountDialog &)> apply,
                                      QWidget *parent)
     : QDialog(parent)
     , m_apply(std::move(apply))
     , m_name(new QLineEdit(name, this))
     , m_role(new QComboBox(this))
-    , m_password(hiddenTextBox(this, u"passwordBox"_qs))
-    , m_repeat(hiddenTextBox(this, u"repeatBox"_qs))
+    , m_password(NewPasswordBox(this, u"passwordBox"_qs))
+    , m_repeat(NewPasswordBox(this, u"repeatBox"_qs))
     , m_ok(new QPushButton(u"تاييد"_qs, this))
     , m_cancel(new QPushButton(u"انصراف"_qs, this))
 {
@@ -39,6 +26,7 @@ UserAccountDialog::UserAccountDialog(const QString &name, std::function<void(con
     setObjectName(u"frmUserAccount"_qs);
     setWindowTitle(adding ? u"کاربر جديد"_qs : u"تعيين رمز ورود"_qs);
     setLayoutDirection(Qt::RightToLeft);
+    setFont(QFont(u"Tahoma"_qs, 9));
     setModal(true);
     m_name->setObjectName(u"nameBox"_qs);
     m_name->setReadOnly(!adding);
@@ -58,19 +46,9 @@ UserAccountDialog::UserAccountDialog(const QString &name, std::function<void(con
     fields->addRow(u"رمز ورود :"_qs, m_password);
     fields->addRow(u"تکرار رمز ورود :"_qs, m_repeat);
 
-    m_ok->setObjectName(u"okButton"_qs);
-    m_cancel->setObjectName(u"cancelButton"_qs);
-    for (QPushButton *button : {m_ok, m_cancel}) {
-        button->setAutoDefault(false);
-        button->setMinimumWidth(90);
-    }
+    QHBoxLayout *buttons = OkCancelRow(m_ok, m_cancel);
     connect(m_ok, &QPushButton::clicked, this, &UserAccountDialog::OkClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(fields);
