@@ -56,6 +56,22 @@ const QHash<QString, UserAction> &windowActions()
     return windows;
 }
 
+// Each role as users.role stores it and by its Persian name.
+struct RoleTexts
+{
+    QString code;
+    QString name;
+};
+const QHash<UserRole, RoleTexts> &roleTexts()
+{
+    static const QHash<UserRole, RoleTexts> texts = {
+        {Administrator, {u"admin"_qs, u"مدير"_qs}},
+        {Clerk, {u"clerk"_qs, u"کارمند"_qs}},
+        {Signer, {u"signer"_qs, u"امضاکننده"_qs}},
+    };
+    return texts;
+}
+
 // A column of the users row whose name is exactly `user` (case counts);
 // nothing when there is no such row.
 std::optional<QVariant> userColumn(SqlDatabase &database, const QString &user, const QString &column)
@@ -99,15 +115,7 @@ QList<UserRole> UserRoles()
 
 QString UserRoleCode(UserRole role)
 {
-    switch (role) {
-    case Administrator:
-        return u"admin"_qs;
-    case Clerk:
-        return u"clerk"_qs;
-    case Signer:
-        return u"signer"_qs;
-    }
-    return {};
+    return roleTexts().value(role).code;
 }
 
 std::optional<UserRole> UserRoleFromCode(const QString &code)
@@ -123,15 +131,7 @@ std::optional<UserRole> UserRoleFromCode(const QString &code)
 
 QString UserRoleName(UserRole role)
 {
-    switch (role) {
-    case Administrator:
-        return u"مدير"_qs;
-    case Clerk:
-        return u"کارمند"_qs;
-    case Signer:
-        return u"امضاکننده"_qs;
-    }
-    return {};
+    return roleTexts().value(role).name;
 }
 
 UserRole RoleOf(SqlDatabase &database, const QString &user)
