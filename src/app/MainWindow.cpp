@@ -146,7 +146,7 @@ void MainWindow::buildNavigationBar()
         connect(item, &QAbstractButton::clicked, this, [this, key = window.key] { OpenWorkingWindow(key); });
         m_items.insert(window.key, item);
     }
-    m_navigation->addSeparator();
+    m_separator = m_navigation->addSeparator();
     m_updateItem = m_navigation->addItem(u"بروز رساني اينترنتي"_qs);
     m_updateItem->setObjectName(u"onlineUpdateItem"_qs);
     connect(m_updateItem, &QAbstractButton::clicked, this, &MainWindow::StartOnlineUpdate);
@@ -238,6 +238,21 @@ void MainWindow::setOnlineUpdateHandler(std::function<void()> handler)
     m_updateItem->setToolTip(QString());
 }
 
+void MainWindow::setUserRole(UserRole role)
+{
+    m_role = role;
+    for (auto item = m_items.cbegin(); item != m_items.cend(); ++item)
+        item.value()->setVisible(mayOpen(item.key()));
+    m_backupsItem->setVisible(RoleMay(role, UserAction::Restore));
+    m_updateItem->setVisible(RoleMay(role, UserAction::ManageSettings));
+    m_separator->setVisible(!m_backupsItem->isHidden() || !m_updateItem->isHidden());
+}
+
+bool MainWindow::mayOpen(const QString &windowName) const
+{
+    return !m_role || RoleMayOpenWindow(*m_role, windowName);
+}
+
 QAbstractButton *MainWindow::navigationItem(const QString &windowName) const
 {
     return m_items.value(windowName);
@@ -325,18 +340,20 @@ void MainWindow::StartOnlineUpdate()
 {
     // A failure of the update is shown in the error box; the program goes on
     // and nothing has been replaced.
-    if (m_onlineUpdate)
+    if (m_onlineUpdate && (!m_role || RoleMay(*m_role, UserAction::ManageSettings)))
         RunShowingErrors(m_onlineUpdate);
 }
 
 void MainWindow::BackupsItemClick()
 {
+    if (m_role && !RoleMay(*m_role, UserAction::Restore))
+        return;
     RunShowingErrors([this] { ShowBackupsWindow(this, [this] { return closeWorkingWindows(); }); });
 }
 
 void MainWindow::OpenWorkingWindow(const QString &windowName)
 {
-    if (ActivateTabByName(windowName))
+    if (!mayOpen(windowName) || ActivateTabByName(windowName))
         return;
     const WorkingWindowFactory factory = m_factories.value(windowName);
     if (!factory)

@@ -4,6 +4,7 @@
 #include "TipWindow.h"
 #include "desktop/SiteCheck.h"
 #include "ui/kit/hosting/FormCloseHook.h"
+#include "users/UserRoles.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -41,6 +43,13 @@ public:
     void setWorkingWindowFactory(const QString &windowName, WorkingWindowFactory factory);
     // The online update; its item is enabled once it is set.
     void setOnlineUpdateHandler(std::function<void()> handler);
+    // The logged-in user's role: the navigation bar shows only what it may
+    // open (RoleMayOpenWindow, the backups for Restore, the online update
+    // for ManageSettings), and nothing else opens, whatever asks. Before it
+    // is set every item shows.
+    void setUserRole(UserRole role);
+    // Whether the role set may open the working window `windowName`.
+    bool mayOpen(const QString &windowName) const;
 
     // Shows the window maximised. Un-maximised it is a centred window that
     // fits the screen; where no window manager maximises it (a bare X
@@ -136,11 +145,13 @@ private:
     QPushButton *m_calculatorButton = nullptr;
     QHash<QString, QAbstractButton *> m_items;
     QHash<QString, WorkingWindowFactory> m_factories;
+    QWidget *m_separator = nullptr;
     QAbstractButton *m_updateItem = nullptr;
     QAbstractButton *m_backupsItem = nullptr;
     std::function<void()> m_onlineUpdate;
     QPointer<TipWindow> m_tip;
     QPointer<HelpBrowser> m_helpBrowser;
     QPointer<SiteCheck> m_siteCheck;
+    std::optional<UserRole> m_role;
     bool m_shown = false;
 };

@@ -49,13 +49,14 @@ QAbstractButton *NavigationBar::addItem(const QString &caption)
     return item;
 }
 
-void NavigationBar::addSeparator()
+QWidget *NavigationBar::addSeparator()
 {
     auto *line = new QFrame(this);
     line->setObjectName(u"separator"_qs);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     m_layout->insertWidget(m_layout->count() - 1, line);
+    return line;
 }
 
 void NavigationBar::paintEvent(QPaintEvent *event)

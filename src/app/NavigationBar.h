@@ -16,7 +16,7 @@ public:
 
     void addGroup(const QString &caption);
     QAbstractButton *addItem(const QString &caption);
-    void addSeparator();
+    QWidget *addSeparator();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

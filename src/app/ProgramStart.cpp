@@ -21,6 +21,7 @@
 #include "ui/kit/dialogs/MsgDlgSettings.h"
 #include "ui/users/LoginWindow.h"
 #include "users/CredentialStore.h"
+#include "users/UserRoles.h"
 
 #include <QApplication>
 
@@ -63,6 +64,7 @@ RunningProgram StartProgram(const LoginRunner &runLogin)
     program.mainWindow = std::make_unique<MainWindow>();
     for (const WorkingWindowEntry &window : WorkingWindows())
         program.mainWindow->setWorkingWindowFactory(window.key, window.create);
+    program.mainWindow->setUserRole(RoleOf(program.dm->Connection(), program.dm->CurrentUser()));
     frmLogin.reset();
     program.mainWindow->showMaximisedOnScreen();
     return program;

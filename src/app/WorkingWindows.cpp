@@ -10,6 +10,7 @@
 #include "ui/printing/PrintLogWindow.h"
 #include "ui/printing/PrinterCalibrationWindow.h"
 #include "ui/receiving/ReceivedChequesWindow.h"
+#include "ui/users/UsersWindow.h"
 
 const QList<WorkingWindowEntry> &WorkingWindows()
 {
@@ -24,6 +25,7 @@ const QList<WorkingWindowEntry> &WorkingWindows()
         {u"frmCashFlow"_qs, u"گردش نقدينگي"_qs, [] { return new CashFlowWindow; }},
         {u"frmPrinterCalibration"_qs, u"تنظيم چاپگر"_qs, [] { return new PrinterCalibrationWindow; }},
         {u"frmPrintLog"_qs, u"گزارش چاپ"_qs, [] { return new PrintLogWindow; }},
+        {u"frmUsers"_qs, u"کاربران"_qs, [] { return new UsersWindow; }},
     };
     return windows;
 }

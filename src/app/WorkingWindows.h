@@ -21,5 +21,6 @@ struct WorkingWindowEntry
 };
 
 // Every working window, in the order of the navigation bar's items. Adding a
-// window is one entry here (and its folder under ui/).
+// window is one entry here (and its folder under ui/), and its key in the
+// roles' table of who may open it (users/UserRoles).
 const QList<WorkingWindowEntry> &WorkingWindows();

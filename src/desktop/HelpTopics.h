@@ -9,7 +9,7 @@ class QObject;
 // The compiled help file and its topics. The help buttons of the working
 // windows and F1 open a topic ("bank", "chq_design", "chq_create", and one a
 // window added since: "bank_acc", "leaf_book", "due_list", "received", "cash_flow", "calibration",
-// "batch_print", "instalments", "print_log", "backups", "update"); the main
+// "batch_print", "instalments", "print_log", "backups", "update", "user_roles"); the main
 // window shows it on its help tab, or above a dialog in a window of its own.
 
 // The help file, set by the main window at start to the program folder +

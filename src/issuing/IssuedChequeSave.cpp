@@ -7,10 +7,12 @@
 #include "accounts/SayadReasons.h"
 #include "accounts/SayadStates.h"
 #include "data/register/RegisterRowWrite.h"
+#include "issuing/ChequeApproval.h"
 #include "issuing/IssuedChequeRules.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
+#include "platform/notify/UserError.h"
 #include "texts/IdentityNumbers.h"
 #include "texts/Rials.h"
 #include "texts/SolarHijri.h"
@@ -246,6 +248,8 @@ std::optional<Refusal> takeSayadStep(const IssuedChequeContext &context, IssuedC
 std::optional<Refusal> check(const IssuedChequeContext &context, IssuedChequeRow &cheque, const IssuedChequeAsk &ask,
                              std::optional<SayadLogEntry> &logged)
 {
+    if (!RoleMay(RoleOf(context.database, context.user), UserAction::RecordCheques))
+        return Refusal{RecordingRefusal(), {}};
     QVariantMap &values = cheque.values;
     const std::function<bool(IssuedChequeQuestion, const QString &)> asked =
         [&ask](IssuedChequeQuestion question, const QString &message) { return !ask || ask(question, message); };
@@ -317,6 +321,12 @@ IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChe
         return {false, refusal->message, refusal->field, {}};
 
     QVariantMap &values = cheque.values;
+    // An approval holds for the amount, date and payee it was given with; a
+    // new cheque is saved unapproved, whatever its values were copied from.
+    if (cheque.inserting || !KeepsApproval(cheque.original, values)) {
+        SetKeepingNull(values, u"approved_user"_qs, QVariant());
+        SetKeepingNull(values, u"approved_date"_qs, QVariant());
+    }
     if (cheque.inserting) {
         if (values.value(u"add_user"_qs).isNull())
             values.insert(u"add_user"_qs, context.user);
@@ -352,4 +362,24 @@ IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChe
     if (logged)
         RecordSayadStep(context.database, id, *logged);
     return {true, {}, {}, id};
+}
+
+void ApproveCheque(SqlDatabase &database, UserRole role, const QString &user, const QString &today,
+                   const QString &chequeId)
+{
+    if (!RoleMay(role, UserAction::Approve))
+        throw UserError(u"تاييد چک با امضاکننده يا مدير است؛ نقش شما تاييد را در بر نمي گيرد."_qs);
+    SqlQuery query(database);
+    query.prepare(u"update cheque_book set approved_user = :user, approved_date = :today where id = :id"_qs);
+    query.bindValue(u":user"_qs, user);
+    query.bindValue(u":today"_qs, today);
+    query.bindValue(u":id"_qs, chequeId);
+    query.exec();
+    if (database.changes() == 0)
+        throw UserError(QStringLiteral("چک شماره %1 در دفتر نيست؛ فهرست را دوباره بخوانيد.").arg(Isolated(chequeId)));
+}
+
+QString RecordingRefusal()
+{
+    return u"ثبت و تغيير چک ها با کارمند يا مدير است؛ نقش شما آن را در بر نمي گيرد."_qs;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/SayadStates.h"
+#include "users/UserRoles.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -13,7 +14,8 @@ class SqlDatabase;
 // The one writer of the issued cheques (cheque_book): the checks before a
 // cheque is saved, in their order and with their messages, then its leaf,
 // its Sayad fields, its register number, the row written and its status and
-// Sayad histories.
+// Sayad histories; and the approval of a cheque above its account's ceiling
+// (ChequeApproval.h), which a change of its amount, date or payee takes away.
 //
 // The Sayad rules: a cheque with a Sayad identifier is never a bearer one; a
 // digital cheque has a Sayad identifier and no leaf; a cheque is registered
@@ -77,10 +79,21 @@ struct IssuedChequeSaved
     QString id;
 };
 
+// The refusal of a save or a delete by a user whose role does not record
+// cheques.
+QString RecordingRefusal();
+
 // Checks `cheque` and writes it, completing its values as stored (the bank as
 // a number, the leaf, the Sayad fields trimmed, the register number). Runs in
-// the caller's transaction; nothing is written when it refuses, when an
+// the caller's transaction; nothing is written when it refuses (a user whose
+// role does not record cheques among the refusals), when an
 // answer stops it, or before a check fails. The database's and the
 // numbering's errors are thrown.
 IssuedChequeSaved SaveIssuedCheque(const IssuedChequeContext &context, IssuedChequeRow &cheque,
                                    const IssuedChequeAsk &ask = {});
+
+// The approval of the stored cheque `chequeId` by `user` (who and when),
+// replacing any before. Throws UserError when `role` may not approve or the
+// cheque is not in the register.
+void ApproveCheque(SqlDatabase &database, UserRole role, const QString &user, const QString &today,
+                   const QString &chequeId);

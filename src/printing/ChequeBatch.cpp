@@ -3,6 +3,7 @@
 #include "accounts/SayadCheque.h"
 #include "cheque/ChequeError.h"
 #include "cheque/JobLayouts.h"
+#include "issuing/ChequeApproval.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/ErrorText.h"
@@ -71,7 +72,7 @@ QList<ComposedCheque> composeAll(SqlDatabase &database, const BatchPlan &plan, c
 
 } // namespace
 
-BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
+BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids, UserRole role)
 {
     BatchPlan plan;
     JobLayouts layouts(database);
@@ -92,6 +93,10 @@ BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids)
             printed = PrintableCheque(cheque);
         } catch (const UserError &error) {
             plan.skipped.append({id, error.message()});
+            continue;
+        }
+        if (const QString refusal = StoredChequePrintRefusal(database, role, id); !refusal.isEmpty()) {
+            plan.skipped.append({id, refusal});
             continue;
         }
         const int bank = cheque.value(u"bank_id"_qs).toInt();

@@ -4,6 +4,7 @@
 #include "cheque/ChequeComposer.h"
 #include "cheque/ChequePrintInputFor.h"
 #include "texts/Rials.h"
+#include "users/UserRoles.h"
 
 #include <QList>
 #include <QString>
@@ -42,9 +43,10 @@ struct BatchPlan
 };
 
 // The register's cheques of `ids`, in that order, on their banks' active
-// layouts. A cheque that is voided, whose bank has no active layout, or that
-// is not in the register is skipped with its reason.
-BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids);
+// layouts, as a user of `role` prints them. A cheque that is voided, whose
+// bank has no active layout, that is not in the register, or that the role
+// may not print (ChequePrintRefusal) is skipped with its reason.
+BatchPlan PlanRegisterBatch(SqlDatabase &database, const QStringList &ids, UserRole role);
 
 struct BatchResult
 {

@@ -73,6 +73,43 @@ TEST_F(BankAccFormTest, AnAccountIsSavedWithItsShebaCheckedAndItsBanksLayout)
     EXPECT_TRUE(account(2).value(u"sheba"_qs).isNull()) << "no Sheba is no Sheba, not an empty one";
 }
 
+// The administrator sets an account's approval ceiling in whole Rials, or
+// none; a clerk, who records accounts, sees it and may not change it.
+TEST_F(BankAccFormTest, TheApprovalCeilingIsTheAdministratorsToSet)
+{
+    exec(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (1, 'جاري', '1', 3);"
+         u"insert into users (userid, pass, role, disabled) values "
+         u"('clerk', '------------------------------------------------', 'clerk', 0)"_qs);
+    {
+        BankAccountsWindow &window = open();
+        EXPECT_FALSE(window.ceilingEditor()->isReadOnly());
+        command(u"f2"_qs);
+        window.ceilingEditor()->setText(u"50,000,000"_qs);
+        command(u"ctrl_s"_qs);
+        EXPECT_EQ(account(1).value(u"approval_ceiling"_qs).toLongLong(), 50000000);
+        m_window.reset();
+    }
+
+    DM->setCurrentUser(u"clerk"_qs);
+    BankAccountsWindow &window = open();
+    EXPECT_TRUE(window.ceilingEditor()->isReadOnly());
+    command(u"f2"_qs);
+    EXPECT_EQ(window.ceilingEditor()->text(), u"50,000,000"_qs);
+    // Typed around the read-only box, as another tool could.
+    window.ceilingEditor()->setReadOnly(false);
+    window.ceilingEditor()->setText(u""_qs);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(shownTexts(),
+              QStringList{u"سقف تاييد حساب را فقط مدير نرم افزار تغيير مي دهد؛ مقدار قبلي آن را برگردانيد."_qs});
+    EXPECT_EQ(account(1).value(u"approval_ceiling"_qs).toLongLong(), 50000000);
+    // Anything else the clerk changes is saved.
+    window.ceilingEditor()->setText(u"50000000"_qs);
+    window.descrEditor()->setText(u"جاري دوم"_qs);
+    command(u"ctrl_s"_qs);
+    EXPECT_EQ(account(1).value(u"descr"_qs).toString(), u"جاري دوم"_qs);
+}
+
 TEST_F(BankAccFormTest, AnAccountInUseIsKept)
 {
     exec(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (1, 'جاري', '1', 3);"

@@ -70,6 +70,8 @@ protected:
         row.perfraj_visible = true;
         row.ghalam_visible = true;
         ChequeDefTable::Insert(DM->Connection(), row);
+        // The designer is the administrator's.
+        DM->setCurrentUser(u"admin"_qs);
     }
 
     void TearDown() override

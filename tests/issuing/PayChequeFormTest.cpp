@@ -477,7 +477,10 @@ TEST_F(PayChequeFormTest, TheRegisterPrintsAChequeAsABatchDoesWithoutTheDesigner
     const QString fromBatch = m_folder.path(u"batch.pdf"_qs);
     BatchRequest request;
     request.output = ChequeOutput::toPdf(fromBatch);
-    ASSERT_EQ(PrintBatch(DM->Connection(), PlanRegisterBatch(DM->Connection(), {u"140300001"_qs}), request).printed, 1);
+    ASSERT_EQ(PrintBatch(DM->Connection(),
+                         PlanRegisterBatch(DM->Connection(), {u"140300001"_qs}, UserRole::Administrator), request)
+                  .printed,
+              1);
 
     const QList<PdfReadBack::Word> registerWords = PdfReadBack::readText(fromRegister).words;
     const QList<PdfReadBack::Word> batchWords = PdfReadBack::readText(fromBatch).words;
@@ -763,6 +766,89 @@ TEST_F(PayChequeFormTest, PrintingAChequeTwiceAsksTheSecondTimeAndTheLogHoldsEac
     EXPECT_EQ(printLogRows(u"cheque_id = '140300001'"_qs), 2);
     EXPECT_EQ(ReadPrintHistory(DM->Connection(), u"140300001"_qs).count, 2);
     EXPECT_EQ(window.grid()->currentValue(u"print_count"_qs).toInt(), 2);
+}
+
+// A clerk's print of a cheque above its account's ceiling is refused, the
+// signer approves it in the list, and the clerk's print then goes through;
+// a clerk has no approve button.
+TEST_F(PayChequeFormTest, AClerkPrintsAChequeAboveTheCeilingOnlyOnceASignerHasApprovedIt)
+{
+    insertLayoutOfBank1();
+    exec(u"insert into bank_acc (bank_acc, descr, acc_no, bank_code, approval_ceiling) values "
+         u"(10, 'جاري', '111', 1, 2000000);"
+         u"insert into users (userid, pass, role, disabled) values "
+         u"('clerk', '------------------------------------------------', 'clerk', 0), "
+         u"('signer', '------------------------------------------------', 'signer', 0);"
+         u"insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh, bank_id, bank_acc)"
+         u" values ('140300001', '', '12', '14030512', '14030520', 2500000, 'علي', 1, 10)"_qs);
+    DM->setCurrentUser(u"clerk"_qs);
+    {
+        IssuedChequesWindow &window = open();
+        EXPECT_FALSE(window.approveButton()->isVisible());
+        command(u"ctrl_p"_qs);
+        EXPECT_EQ(window.designer(), nullptr);
+        ASSERT_EQ(m_plainMessages.size(), 1);
+        EXPECT_TRUE(m_plainMessages.first().contains(u"(2,000,000 ريال)"_qs)) << m_plainMessages.first().toStdString();
+        m_plainMessages.clear();
+        window.grid()->selectAll();
+        QStringList skipped;
+        const bool opened =
+            whileModal<BatchPrintDialog>([&] { QTest::mouseClick(window.batchPrintButton(), Qt::LeftButton); },
+                                         [&](BatchPrintDialog &dialog) {
+                                             for (int i = 0; i < dialog.skippedList()->count(); ++i)
+                                                 skipped.append(dialog.skippedList()->item(i)->text());
+                                             dialog.reject();
+                                         });
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(skipped.size(), 1);
+        EXPECT_TRUE(skipped.first().contains(u"(2,000,000 ريال)"_qs)) << skipped.first().toStdString();
+        EXPECT_EQ(printLogRows(), 0);
+        m_window.reset();
+        MsgDlgTesting::reset();
+        m_plainMessages.clear();
+    }
+
+    DM->setCurrentUser(u"signer"_qs);
+    {
+        IssuedChequesWindow &window = open();
+        ASSERT_TRUE(window.approveButton()->isVisible());
+        EXPECT_FALSE(window.button(RegisterCommand::New)->isVisible());
+        EXPECT_TRUE(window.button(RegisterCommand::PrintCheque)->isVisible());
+        window.grid()->selectAll();
+        QTest::mouseClick(window.approveButton(), Qt::LeftButton);
+        EXPECT_TRUE(m_plainMessages.isEmpty()) << m_plainMessages.join(u'\n').toStdString();
+        EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"approved_user"_qs).toString(), u"signer"_qs);
+        EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"approved_date"_qs).toString(), u"14030512"_qs);
+        EXPECT_EQ(window.grid()->currentValue(u"approved_user"_qs).toString(), u"signer"_qs);
+        // A signer approves and prints; he neither changes nor deletes.
+        MsgDlgTesting::setNextAnswer(mrOk);
+        command(u"ctrl_delete"_qs);
+        EXPECT_EQ(shownTexts(), QStringList{RecordingRefusal()});
+        EXPECT_EQ(chequeCount(), 1);
+        command(u"f2"_qs);
+        type(window.amountEditor(), u"2600000"_qs);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        command(u"ctrl_s"_qs);
+        EXPECT_EQ(m_plainMessages.size() + shownTexts().size(), 1);
+        EXPECT_EQ(cheque(u"id = '140300001'"_qs).value(u"amount"_qs).toLongLong(), 2500000);
+        m_plainMessages.clear();
+        m_window.reset();
+        MsgDlgTesting::reset();
+    }
+
+    DM->setCurrentUser(u"clerk"_qs);
+    IssuedChequesWindow &window = open();
+    command(u"ctrl_p"_qs);
+    ChequeDesigner *designer = window.designer();
+    ASSERT_NE(designer, nullptr);
+    designer->setPrintOutput(ChequeOutput::toPdf(m_folder.path(u"approved.pdf"_qs)));
+    QTest::mouseClick(designer->findChild<QPushButton *>(u"printButton"_qs), Qt::LeftButton);
+    EXPECT_EQ(printLogRows(u"cheque_id = '140300001' and print_user = 'clerk'"_qs), 1);
+    // The print page's designer saves no layout for him.
+    MsgDlgTesting::setNextAnswer(mrOk);
+    QTest::mouseClick(designer->findChild<QPushButton *>(u"saveButton"_qs), Qt::LeftButton);
+    EXPECT_EQ(shownTexts(),
+              QStringList{u"نوع چک را فقط مدير نرم افزار تغيير مي دهد؛ براي چاپ به ذخيره آن نيازي نيست."_qs});
 }
 
 TEST_F(PayChequeFormTest, TheChosenRowsShowTheirAverageDueDateUnderTheList)

@@ -249,7 +249,8 @@ TEST_F(PrintingTest, ABatchSkipsDigitalChequesAndPrintsWhatWasRegisteredInTheSay
          // Registered with 3000; its amount changed since by another tool.
          u"('140300003', '3', '14030512', 1, 3500, 'پ', 1, '1111222233336666', null, 1, 3000, '14030512', 'پ', "
          u"'10100302746', 'legal', 'GPPC', '10100302746', 'legal', 'GPPC')"_qs);
-    const BatchPlan plan = PlanRegisterBatch(folder.database(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs});
+    const BatchPlan plan = PlanRegisterBatch(folder.database(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs},
+                                             UserRole::Administrator);
     ASSERT_EQ(plan.cheques.size(), 1);
     EXPECT_EQ(plan.cheques[0].chequeId, u"140300002"_qs);
     EXPECT_EQ(plan.cheques[0].amount, 2000);
@@ -267,7 +268,8 @@ TEST_F(PrintingTest, ARegisterBatchListsWhatItSkipsLogsWhatItPrintsAndACancelLea
          u"('140300003', '3', '14030512', 3000, 'پ', 2, 'delivered'), "
          u"('140300004', '4', '14030512', 4000, 'ت', 1, 'delivered')"_qs);
     const BatchPlan plan = PlanRegisterBatch(
-        folder.database(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs, u"140300004"_qs, u"9"_qs});
+        folder.database(), {u"140300001"_qs, u"140300002"_qs, u"140300003"_qs, u"140300004"_qs, u"9"_qs},
+        UserRole::Administrator);
     ASSERT_EQ(plan.cheques.size(), 2);
     EXPECT_EQ(plan.cheques[0].chequeId, u"140300001"_qs);
     EXPECT_EQ(plan.cheques[1].layoutId, 5);
@@ -314,7 +316,7 @@ TEST_F(PrintingTest, ACheckOrALogThatFailsLeavesNoOutput)
                           PrintSource::Designer, u"admin"_qs);
     };
     const auto batch = [&](const QString &payee) {
-        BatchPlan plan = PlanRegisterBatch(folder.database(), {u"140300001"_qs});
+        BatchPlan plan = PlanRegisterBatch(folder.database(), {u"140300001"_qs}, UserRole::Administrator);
         plan.cheques.append({u"سطر 2"_qs, QString(), 5, 2000, u"14030512"_qs, payee});
         const BatchResult result =
             PrintBatch(folder.database(), plan,

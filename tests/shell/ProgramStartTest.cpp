@@ -4,13 +4,16 @@
 
 #include "app/ProgramStart.h"
 #include "app/MainWindow.h"
+#include "app/WorkingWindows.h"
 #include "data/DataModule.h"
 #include "data/safety/CleanEndMark.h"
 #include "desktop/KeyboardLayout.h"
+#include "platform/db/SqlDatabase.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/dialogs/MsgDlgLanguages.h"
 #include "ui/kit/dialogs/MsgDlgSettings.h"
 #include "ui/users/LoginWindow.h"
+#include "users/UserAccounts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,6 +110,44 @@ TEST_F(ProgramStartTest, TheLoginRunsBeforeTheMainWindowWhichShowsWithoutIt)
     // Showing it ran its start-up steps.
     EXPECT_NE(program.mainWindow->tipWindow(), nullptr);
     EXPECT_EQ(DM->ReportsFolder(), m_program.path() + u"/reports/"_qs);
+}
+
+// The navigation bar of a clerk shows only what his role opens, and a window
+// of another role does not open whatever asks for it; every working window
+// has its row in the roles' table.
+TEST_F(ProgramStartTest, TheNavigationBarShowsOnlyWhatTheUsersRoleMayOpen)
+{
+    {
+        SqlDatabase database;
+        database.open(m_program.filePath(u"cheque.db"_qs));
+        AddUserAccount({database, u"admin"_qs, u"14030512"_qs}, u"clerk"_qs, u"clerk-pass"_qs, u"clerk-pass"_qs,
+                       UserRole::Clerk);
+    }
+    RunningProgram program = StartProgram([](LoginWindow &login) {
+        MsgDlgTesting::setNextAnswer(mrOk); // the first-run notice
+        login.show();
+        login.edtUser->setText(u"clerk"_qs);
+        login.edtPass->setText(u"clerk-pass"_qs);
+        login.btnOKClick();
+    });
+    ASSERT_NE(program.mainWindow, nullptr);
+    ASSERT_EQ(DM->CurrentUser(), u"clerk"_qs);
+    QStringList shown;
+    for (const WorkingWindowEntry &entry : WorkingWindows()) {
+        EXPECT_TRUE(KnownWindowKeys().contains(entry.key)) << entry.key.toStdString();
+        if (program.mainWindow->navigationItem(entry.key)->isVisibleTo(program.mainWindow.get()))
+            shown.append(entry.key);
+    }
+    EXPECT_EQ(shown,
+              (QStringList{u"frmBankAcc"_qs, u"frmLeafBook"_qs, u"frmPay_chq"_qs, u"frmReceivedCheques"_qs,
+                           u"frmDueList"_qs, u"frmCashFlow"_qs, u"frmPrintLog"_qs}));
+    EXPECT_FALSE(program.mainWindow->backupsItem()->isVisibleTo(program.mainWindow.get()));
+    EXPECT_FALSE(program.mainWindow->onlineUpdateItem()->isVisibleTo(program.mainWindow.get()));
+
+    program.mainWindow->OpenWorkingWindow(u"frmUsers"_qs);
+    EXPECT_EQ(program.mainWindow->pageByName(u"frmUsers"_qs), nullptr);
+    program.mainWindow->OpenWorkingWindow(u"frmDueList"_qs);
+    EXPECT_NE(program.mainWindow->pageByName(u"frmDueList"_qs), nullptr);
 }
 
 // Only a clean end leaves the mark that spares the next start the check of

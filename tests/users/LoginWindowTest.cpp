@@ -14,6 +14,8 @@
 #include "users/CredentialStore.h"
 #include "users/Login.h"
 #include "users/PasswordDigest.h"
+#include "users/UserAccounts.h"
+#include "users/UserRoles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -159,6 +161,35 @@ TEST_F(LoginWindowTest, AWrongPairIsToldAndEndsTheProcessWithoutWritingAnything)
         EXPECT_EQ(endRequests(), QList<int>{0});
         EXPECT_EQ(DM->CurrentUser(), QString());
         EXPECT_FALSE(QFileInfo::exists(CredentialStore::settingsFilePath()));
+        clearRecords();
+    }
+}
+
+TEST_F(LoginWindowTest, ADisabledUserIsToldSoOnlyWithHisRightPasswordAndEndsTheProcess)
+{
+    {
+        SqlDatabase database;
+        database.open(databasePath());
+        const UserAccountContext administrator{database, u"admin"_qs, u"14030512"_qs};
+        AddUserAccount(administrator, u"clerk"_qs, u"clerk-pass"_qs, u"clerk-pass"_qs, UserRole::Clerk);
+        SetUserDisabled(administrator, u"clerk"_qs, true);
+    }
+    const struct
+    {
+        QString password;
+        QString told;
+    } tries[] = {{u"wrong"_qs, WrongLoginMessage()}, {u"clerk-pass"_qs, DisabledLoginMessage()}};
+    for (const auto &attempt : tries) {
+        LoginWindow login;
+        showLogin(login);
+        shownMessages();
+        typeLogin(login, u"clerk"_qs, attempt.password);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        login.btnOK->click();
+
+        EXPECT_EQ(shownMessages(), QStringList{attempt.told});
+        EXPECT_EQ(endRequests(), QList<int>{0});
+        EXPECT_EQ(DM->CurrentUser(), QString());
         clearRecords();
     }
 }

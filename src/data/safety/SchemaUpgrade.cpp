@@ -419,6 +419,24 @@ group by due_date;
         // pass_hash; pass then holds a text no digest equals. A password kept
         // before is stored anew at its first good login.
         {10, u"alter table users add column pass_hash text;"_qs},
+        // Users with roles: an administrator, a clerk or a signer, each
+        // user enabled or disabled, and the audit the other tables have.
+        // Every user there was could do everything, so each becomes an
+        // administrator. An account may carry a ceiling in Rials above which
+        // its cheques print only once approved; who approved a cheque and
+        // when is kept beside it.
+        {11, uR"(
+alter table users add column role text check (role in ('admin', 'clerk', 'signer'));
+alter table users add column disabled integer check (disabled in (0, 1));
+alter table users add column add_user text;
+alter table users add column add_date text;
+alter table users add column chg_user text;
+alter table users add column chg_date text;
+update users set role = 'admin', disabled = 0;
+alter table bank_acc add column approval_ceiling integer check (approval_ceiling >= 0);
+alter table cheque_book add column approved_user text;
+alter table cheque_book add column approved_date text;
+)"_qs},
     };
     return steps;
 }

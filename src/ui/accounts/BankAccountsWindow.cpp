@@ -4,11 +4,13 @@
 #include "data/register/RegisterModeTables.h"
 #include "desktop/KeyboardLayout.h"
 #include "texts/IdentityNumbers.h"
+#include "texts/Rials.h"
 #include "ui/kit/dialogs/ButtonBox.h"
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/hosting/GuardedApplication.h"
 #include "ui/kit/lookup/ShowLookup.h"
+#include "users/UserRoles.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -33,6 +35,7 @@ RegisterDeclaration accountDeclaration()
         GridColumn::text(u"sheba"_qs, u"شماره شبا"_qs, 240).aligned(Qt::AlignCenter),
         GridColumn::text(u"bank_name"_qs, u"بانک"_qs, 130)
             .from(u"(select bank_name from bank where bank_code = bank_acc.bank_code)"_qs),
+        GridColumn::money(u"approval_ceiling"_qs, u"سقف بدون تاييد"_qs, 130, false),
     };
     accounts.modes = BankRegisterModes();
     accounts.toolbar = PlainRegisterToolbar();
@@ -50,6 +53,7 @@ BankAccountsWindow::BankAccountsWindow(QWidget *parent)
     , m_accountNo(new QLineEdit(editPage()))
     , m_sheba(new QLineEdit(editPage()))
     , m_bank(new QLineEdit(editPage()))
+    , m_ceiling(new QLineEdit(editPage()))
     , m_bankName(new QLabel(editPage()))
     , m_layout(new QLabel(editPage()))
 {
@@ -82,9 +86,14 @@ BankAccountsWindow::BankAccountsWindow(QWidget *parent)
     addEditorRow(layout, 4, u"کد بانک :"_qs, m_bank, true);
     layout->addWidget(m_bankName, 4, 3);
     layout->addWidget(m_layout, 5, 1, 1, 3);
+    addEditorRow(layout, 6, u"سقف بدون تاييد (ريال) :"_qs, m_ceiling, false);
+    auto *ceilingNote =
+        new QLabel(u"چک بالاتر از اين مبلغ پس از تاييد امضاکننده چاپ مي شود؛ خالي: بدون سقف"_qs, editPage());
+    ceilingNote->setStyleSheet(u"color: #0059b3;"_qs);
+    layout->addWidget(ceilingNote, 6, 3);
     layout->setColumnMinimumWidth(1, 300);
     layout->setColumnStretch(4, 1);
-    layout->setRowStretch(6, 1);
+    layout->setRowStretch(7, 1);
 
     // The description is Persian, the numbers are not: the keyboard follows.
     FollowKeyboard(m_descr, true);
@@ -96,6 +105,17 @@ BankAccountsWindow::BankAccountsWindow(QWidget *parent)
     bindText(m_accountNo, u"acc_no"_qs);
     bindText(m_sheba, u"sheba"_qs);
     bindText(m_bank, u"bank_code"_qs);
+    m_ceiling->setObjectName(u"ceilingEditor"_qs);
+    bindAmount(m_ceiling, u"approval_ceiling"_qs);
+}
+
+void BankAccountsWindow::FormShow()
+{
+    RegisterWindow::FormShow();
+    const bool maySet = RoleMay(RoleOf(DM->Connection(), DM->CurrentUser()), UserAction::SetApprovalCeilings);
+    m_ceiling->setReadOnly(!maySet);
+    if (!maySet)
+        m_ceiling->setToolTip(u"سقف تاييد را مدير نرم افزار تعيين مي کند"_qs);
 }
 
 QWidget *BankAccountsWindow::firstEditor() const
@@ -154,6 +174,10 @@ bool BankAccountsWindow::BeforePost(RegisterRow &row)
     if (bank.isEmpty() || DM->SelectValue(u"select count(*) from bank where bank_code = :code"_qs, bound).toInt() == 0)
         return refuseSave(u"بانک را از فهرست بانک ها انتخاب کنيد"_qs, m_bank);
     row.setValue(u"bank_code"_qs, bank.toLongLong());
+    if (WholeRials(row.value(u"approval_ceiling"_qs)) != WholeRials(row.original.value(u"approval_ceiling"_qs))
+        && !RoleMay(RoleOf(DM->Connection(), DM->CurrentUser()), UserAction::SetApprovalCeilings))
+        return refuseSave(u"سقف تاييد حساب را فقط مدير نرم افزار تغيير مي دهد؛ مقدار قبلي آن را برگردانيد."_qs,
+                          m_ceiling);
     // The bank's cheque layout, when it has one.
     row.setValue(u"chq_id"_qs, DM->SelectValue(u"select id from cheque_def where bank_code = :code"_qs, bound));
     if (row.inserting) {

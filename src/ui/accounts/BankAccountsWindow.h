@@ -9,7 +9,9 @@ class QLineEdit;
 // gives (greatest + 1), a description, the account number, its Sheba number
 // (checked with its check digits and kept as "IR" and 24 digits) and its
 // bank, picked with the bank lookup. The account's cheque layout (chq_id) is
-// its bank's cheque definition, shown beside the bank. An account that
+// its bank's cheque definition, shown beside the bank. Its approval ceiling
+// (whole Rials; empty for none), above which a clerk prints a cheque only
+// once a signer has approved it, is set by whom the roles let. An account that
 // issued cheques or cheque books use is not deleted. Runs on its tab of the
 // main window as "frmBankAcc".
 class BankAccountsWindow : public RegisterWindow
@@ -24,6 +26,7 @@ public:
     QLineEdit *accountEditor() const { return m_accountNo; }
     QLineEdit *shebaEditor() const { return m_sheba; }
     QLineEdit *bankEditor() const { return m_bank; }
+    QLineEdit *ceilingEditor() const { return m_ceiling; }
     QLabel *bankLabel() const { return m_bankName; }
     QLabel *layoutLabel() const { return m_layout; }
 
@@ -34,6 +37,7 @@ public slots:
     void RefreshBank();
 
 protected:
+    void FormShow() override;
     QWidget *firstEditor() const override;
     bool BeforePost(RegisterRow &row) override;
     bool CanDelete(const QVariantMap &current) override;
@@ -45,6 +49,7 @@ private:
     QLineEdit *m_accountNo;
     QLineEdit *m_sheba;
     QLineEdit *m_bank;
+    QLineEdit *m_ceiling;
     QLabel *m_bankName;
     QLabel *m_layout;
 };

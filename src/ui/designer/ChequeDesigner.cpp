@@ -23,6 +23,7 @@
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/hosting/KeyCommandReceiver.h"
 #include "ui/printing/PrinterChoices.h"
+#include "users/UserRoles.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -728,6 +729,10 @@ ChequeDef ChequeDesigner::shownLayout() const
 
 void ChequeDesigner::SaveLayout()
 {
+    // The print page shows the designer to whoever prints; the layout stays
+    // the administrator's.
+    if (!RoleMay(RoleOf(DM->Connection(), DM->CurrentUser()), UserAction::ManageLayouts))
+        throw UserError(u"نوع چک را فقط مدير نرم افزار تغيير مي دهد؛ براي چاپ به ذخيره آن نيازي نيست."_qs);
     const ChequeDef row = shownLayout();
     ValidateLayout(row);
     ChequeDefTable::UpdateLayout(DM->Connection(), row);

@@ -13,6 +13,7 @@
 #include "data/DataModule.h"
 #include "data/register/RegisterModeTables.h"
 #include "desktop/KeyboardLayout.h"
+#include "issuing/ChequeApproval.h"
 #include "issuing/IssuedChequeRules.h"
 #include "issuing/IssuedChequeSave.h"
 #include "platform/db/SqlDatabase.h"
@@ -35,6 +36,7 @@
 #include "ui/kit/lookup/ShowLookup.h"
 #include "ui/printing/BatchPrintDialog.h"
 #include "ui/printing/InstalmentDialog.h"
+#include "users/UserRoles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -93,6 +95,7 @@ RegisterDeclaration issuedChequeDeclaration()
             .from(u"case when cheque_book.cheque_kind = 'digital' then 'ديجيتال' else 'کاغذي' end"_qs)
             .aligned(Qt::AlignCenter),
         GridColumn::text(u"print_count"_qs, u"چاپ"_qs, 45).from(PrintCountExpression()).aligned(Qt::AlignCenter),
+        GridColumn::text(u"approved_user"_qs, u"تاييد"_qs, 80).aligned(Qt::AlignCenter),
     };
     cheques.modes = IssuedChequeRegisterModes();
     using C = RegisterCommand;
@@ -118,6 +121,11 @@ RegisterDeclaration issuedChequeDeclaration()
 QString leafText(const QVariant &book, const QVariant &leaf)
 {
     return u"برگ "_qs + leaf.toString() + u" از دسته چک "_qs + book.toString();
+}
+
+UserRole currentRole()
+{
+    return RoleOf(DM->Connection(), DM->CurrentUser());
 }
 
 QVariant bankNameOf(const QVariant &code)
@@ -163,6 +171,7 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     , m_statusFilter(new QComboBox(this))
     , m_printList(new QPushButton(u"چاپ ليست"_qs, this))
     , m_batchPrint(new QPushButton(u"چاپ گروهي"_qs, this))
+    , m_approve(new QPushButton(u"تاييد"_qs, this))
     , m_instalments(new QPushButton(u"اقساط"_qs, this))
     , m_average(new QLabel(this))
     , m_printPage(new QWidget(this))
@@ -360,7 +369,9 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
     m_batchPrint->setObjectName(u"batchPrintButton"_qs);
     m_batchPrint->setToolTip(u"چک هاي انتخاب شده (با Ctrl يا Shift) يکجا چاپ مي شوند"_qs);
     m_printList->setObjectName(u"printListButton"_qs);
-    for (QPushButton *button : {m_sayadStep, m_instalments, m_batchPrint, m_printList}) {
+    m_approve->setObjectName(u"approveButton"_qs);
+    m_approve->setToolTip(u"چک هاي انتخاب شده با نام شما تاييد مي شوند تا کارمند بتواند آنها را چاپ کند"_qs);
+    for (QPushButton *button : {m_approve, m_sayadStep, m_instalments, m_batchPrint, m_printList}) {
         button->setAutoDefault(false);
         barLayout->addWidget(button);
     }
@@ -374,6 +385,7 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
             [this] { RunShowingErrors([this] { showAverageOfChosen(); }); });
     connect(grid(), &DataGrid::rowsReloaded, this, [this] { RunShowingErrors([this] { showAverageOfChosen(); }); });
     connect(m_batchPrint, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { BatchPrintClick(); }); });
+    connect(m_approve, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { ApproveClick(); }); });
     connect(m_instalments, &QPushButton::clicked, this, [this] { RunShowingErrors([this] { InstalmentsClick(); }); });
     for (QComboBox *filter : {m_statusFilter, m_sayadFilter})
         connect(filter, &QComboBox::currentIndexChanged, this,
@@ -414,6 +426,17 @@ IssuedChequesWindow::IssuedChequesWindow(QWidget *parent)
 void IssuedChequesWindow::FormShow()
 {
     RegisterWindow::FormShow();
+    const UserRole role = currentRole();
+    m_approve->setVisible(RoleMay(role, UserAction::Approve));
+    // A role that does not record cheques is not offered what writes them;
+    // the one writer refuses them anyway.
+    if (!RoleMay(role, UserAction::RecordCheques)) {
+        for (const RegisterCommand command : {RegisterCommand::New, RegisterCommand::Edit, RegisterCommand::Delete,
+                                              RegisterCommand::Save, RegisterCommand::Cancel})
+            button(command)->hide();
+        for (QPushButton *writer : {m_instalments, m_sayadStep})
+            writer->hide();
+    }
     QVariant mode;
     DM->LookupValue(u"tran_setup"_qs, u"ref_name="_qs, mode, QString(), u"auto"_qs, u"cheque_book_id_pay"_qs);
     m_numberingMode = mode.toString();
@@ -601,14 +624,20 @@ void IssuedChequesWindow::showAverageOfChosen()
         AverageDueDateText(DatedAmountsOf(DM->Connection(), DueDirection::ToPay, grid()->severalChosenKeys())));
 }
 
-void IssuedChequesWindow::BatchPrintClick()
+QStringList IssuedChequesWindow::chosenIds(const QString &noneChosen) const
 {
     QStringList ids;
     for (const QVariant &key : grid()->selectedKeys())
         ids.append(key.toString());
     if (ids.isEmpty())
-        throw UserError(u"چکي براي چاپ انتخاب نشده است"_qs);
-    const BatchPlan plan = PlanRegisterBatch(DM->Connection(), ids);
+        throw UserError(noneChosen);
+    return ids;
+}
+
+void IssuedChequesWindow::BatchPrintClick()
+{
+    const QStringList ids = chosenIds(u"چکي براي چاپ انتخاب نشده است"_qs);
+    const BatchPlan plan = PlanRegisterBatch(DM->Connection(), ids, currentRole());
     QStringList printedBefore;
     for (const BatchCheque &cheque : plan.cheques) {
         if (ReadPrintHistory(DM->Connection(), cheque.chequeId).count > 0)
@@ -624,6 +653,25 @@ void IssuedChequesWindow::BatchPrintClick()
     refreshList();
 }
 
+void IssuedChequesWindow::ApproveClick()
+{
+    const QStringList ids = chosenIds(u"چکي براي تاييد انتخاب نشده است"_qs);
+    const UserRole role = currentRole();
+    {
+        SqlTransaction transaction(DM->Connection());
+        for (const QString &id : ids)
+            ApproveCheque(DM->Connection(), role, DM->CurrentUser(), SolarHijri::TodayShamsi(), id);
+        transaction.commit();
+    }
+    refreshList();
+}
+
+void IssuedChequesWindow::refuseUnlessPrintable(const QVariantMap &cheque)
+{
+    if (const QString refusal = ChequePrintRefusal(DM->Connection(), currentRole(), cheque); !refusal.isEmpty())
+        throw UserError(refusal);
+}
+
 void IssuedChequesWindow::InstalmentsClick()
 {
     InstalmentDialog dialog(this);
@@ -634,9 +682,17 @@ void IssuedChequesWindow::InstalmentsClick()
     if (MsgDlg(QStringLiteral("%1 چک قسط ثبت شد. همه يکجا چاپ شوند؟").arg(ids.size()), mtConfirmation, {mbYes, mbNo})
         != mrYes)
         return;
-    BatchPrintDialog batch(PlanRegisterBatch(DM->Connection(), ids), this);
+    BatchPrintDialog batch(PlanRegisterBatch(DM->Connection(), ids, currentRole()), this);
     batch.exec();
     refreshList();
+}
+
+bool IssuedChequesWindow::CanDelete(const QVariantMap &)
+{
+    if (RoleMay(currentRole(), UserAction::RecordCheques))
+        return true;
+    ShowMsg(RecordingRefusal());
+    return false;
 }
 
 QString IssuedChequesWindow::DeleteQuestion(const QVariantMap &current) const
@@ -707,6 +763,7 @@ void IssuedChequesWindow::PrintChequeClick()
     // yet opens with none; a stored amount that is not whole Rials is told,
     // never rounded.
     const PrintableValues printed = PrintableCheque(cheque);
+    refuseUnlessPrintable(cheque);
     const std::optional<ChequeDef> layout =
         ChequeDefTable::ReadActiveForBank(DM->Connection(), cheque.value(u"bank_id"_qs).toInt());
     if (!layout)
@@ -732,7 +789,8 @@ void IssuedChequesWindow::PrintChequeClick()
                 chequeId.isEmpty() ? QString() : ReprintQuestion(ReadPrintHistory(DM->Connection(), chequeId));
             return question.isEmpty() || ConfirmRiskyStep(question);
         },
-        [this, chequeId](const ChequePrintInput &input, const ChequeOutput &output) {
+        [this, chequeId, cheque](const ChequePrintInput &input, const ChequeOutput &output) {
+            refuseUnlessPrintable(cheque);
             PrintLoggedCheque(DM->Connection(), DM->ReportsFolder(), chequeId, input, output, PrintSource::Designer,
                               DM->CurrentUser());
             refreshList();

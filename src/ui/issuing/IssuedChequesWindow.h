@@ -66,6 +66,7 @@ public:
     QPushButton *sayadStepButton() const { return m_sayadStep; }
     QPushButton *printListButton() const { return m_printList; }
     QPushButton *batchPrintButton() const { return m_batchPrint; }
+    QPushButton *approveButton() const { return m_approve; }
     QPushButton *instalmentsButton() const { return m_instalments; }
     // The average due date («راس») of the rows chosen with Ctrl or Shift.
     QLabel *averageLabel() const { return m_average; }
@@ -102,6 +103,9 @@ public:
     // "اقساط": a series of cheques from an account's book (InstalmentDialog),
     // then, when the user wishes, printed as one batch.
     void InstalmentsClick();
+    // "تاييد": the chosen rows approved by the user (ApproveCheque); shown
+    // to the roles that approve.
+    void ApproveClick();
 
     static constexpr int PrintPage = 2;
 
@@ -110,6 +114,7 @@ protected:
     QWidget *firstEditor() const override;
     void AfterInsert(RegisterRow &row) override;
     bool SaveRow(RegisterRow &row) override;
+    bool CanDelete(const QVariantMap &current) override;
     QString DeleteQuestion(const QVariantMap &current) const override;
     void Print() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -120,6 +125,11 @@ private:
     void bearerToggled(bool bearer);
     void showBearerPayee(bool bearer);
     QVariantMap shownCheque() const;
+    // The register numbers of the chosen rows; throws `noneChosen` when
+    // there are none.
+    QStringList chosenIds(const QString &noneChosen) const;
+    // Throws the reason the user's role may not print `cheque` as shown.
+    static void refuseUnlessPrintable(const QVariantMap &cheque);
     void fillAccounts();
     void showAverageOfChosen();
     // The box of a column a refused save puts the focus on.
@@ -153,6 +163,7 @@ private:
     QComboBox *m_statusFilter;
     QPushButton *m_printList;
     QPushButton *m_batchPrint;
+    QPushButton *m_approve;
     QPushButton *m_instalments;
     QLabel *m_average;
     QWidget *m_printPage;

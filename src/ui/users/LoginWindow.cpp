@@ -11,6 +11,7 @@
 #include "ui/safety/DatabaseRecovery.h"
 #include "users/EndProcess.h"
 #include "users/Login.h"
+#include "users/UserRoles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -270,8 +271,12 @@ void LoginWindow::btnOKClick()
         }
         const QString user = edtUser->text();
         const QString password = edtPass->text();
-        if (!CheckLogin(DM->Connection(), user, password)) {
-            ShowMsg(WrongLoginMessage());
+        const bool accepted = CheckLogin(DM->Connection(), user, password);
+        // A disabled user is told so only once his password is right, so the
+        // message tells a stranger nothing about the names.
+        const bool disabled = accepted && IsUserDisabled(DM->Connection(), user);
+        if (!accepted || disabled) {
+            ShowMsg(disabled ? DisabledLoginMessage() : WrongLoginMessage());
             EndProcess(0);
             // Reached only when a test has replaced the ending of the process.
             m_allowClose = true;

@@ -1,5 +1,7 @@
 #include "PasswordChangeDialog.h"
 
+#include "PasswordBoxes.h"
+
 #include "users/PassChange.h"
 
 #include "data/DataModule.h"
@@ -19,28 +21,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *passwordBox(QWidget *parent, const QString &name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setEchoMode(QLineEdit::Password);
-    // Each typed character shows as "*", not as the style's bullet.
-    box->setStyleSheet(u"lineedit-password-character: 42;"_qs);
-    box->setLayoutDirection(Qt::LeftToRight);
-    box->setMinimumWidth(180);
-    return box;
-}
-
-} // namespace
-
 PasswordChangeDialog::PasswordChangeDialog(QWidget *parent)
     : QDialog(parent)
     , m_user(new QLineEdit(this))
-    , m_oldPassword(passwordBox(this, u"edtOldPass"_qs))
-    , m_newPassword(passwordBox(this, u"edtNewPass"_qs))
-    , m_repeatPassword(passwordBox(this, u"edtRepeatPass"_qs))
+    , m_oldPassword(NewPasswordBox(this, u"edtOldPass"_qs))
+    , m_newPassword(NewPasswordBox(this, u"edtNewPass"_qs))
+    , m_repeatPassword(NewPasswordBox(this, u"edtRepeatPass"_qs))
     , m_ok(new QPushButton(u"تاييد"_qs, this))
     , m_cancel(new QPushButton(u"انصراف"_qs, this))
 {
@@ -66,22 +52,10 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget *parent)
     fields->addRow(u"رمز ورود جديد :"_qs, m_newPassword);
     fields->addRow(u"تكرار رمز ورود جديد :"_qs, m_repeatPassword);
 
-    m_ok->setObjectName(u"okButton"_qs);
-    m_cancel->setObjectName(u"cancelButton"_qs);
     // Enter moves on from a box; only a focused button takes it as a press.
-    for (QPushButton *button : {m_ok, m_cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        button->setMinimumWidth(90);
-    }
+    QHBoxLayout *buttons = OkCancelRow(m_ok, m_cancel);
     connect(m_ok, &QPushButton::clicked, this, &PasswordChangeDialog::ChangePasswordClick);
     connect(m_cancel, &QPushButton::clicked, this, &PasswordChangeDialog::CancelClick);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);

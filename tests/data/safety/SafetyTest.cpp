@@ -368,6 +368,24 @@ TEST_F(UpgradeTest, AnOlderDatabaseIsBackedUpAndUpgradedOnceWithItsRowsIntact)
     EXPECT_EQ(ListBackups(folder.folder()).size(), 2);
 }
 
+TEST_F(UpgradeTest, EveryUserThereWasBecomesAnEnabledAdministratorAndNothingIsApprovedOrCapped)
+{
+    execute(database(), u"insert into users (userid, pass) values ('مريم', '"_qs + QString(48, u'0') + u"')"_qs);
+    SqlDatabase connection;
+    connection.open(database());
+    EXPECT_EQ(SafeguardAtStart(connection, folder.folder(), 30), QStringList());
+    connection.close();
+    EXPECT_EQ(text(database(),
+                   u"select group_concat(userid || ' ' || role || ' ' || disabled, ', ') from "
+                   u"(select * from users order by userid)"_qs),
+              u"admin admin 0, مريم admin 0"_qs);
+    EXPECT_EQ(scalar(database(), u"select count(*) from bank_acc where approval_ceiling is null"_qs), 1);
+    EXPECT_EQ(scalar(database(),
+                     u"select count(*) from cheque_book where approved_user is null "
+                     u"and approved_date is null"_qs),
+              1);
+}
+
 TEST_F(UpgradeTest, TheIssuedChequesFooterIsReadFromAnIndexOnceUpgraded)
 {
     // The version before the footer's index.
