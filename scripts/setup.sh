@@ -51,12 +51,15 @@ case "${1:-build}" in
     cd "$build"
     # A throwaway PostgreSQL cluster for the run, ended with it: the server
     # tests make their databases on it through libpq's PG* variables.
-    exec pg_virtualenv ctest --output-on-failure --parallel "$(nproc)"
+    exec pg_virtualenv -t ctest --output-on-failure --parallel "$(nproc)"
     ;;
   bench)
     # Only the programs: the build also leaves bench_*_autogen folders there.
     for b in "$build"/bench/bench_*; do
-      if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
+      if [ -f "$b" ] && [ -x "$b" ]; then
+        # The server's benchmark on a throwaway cluster of its own.
+        if [ "$(basename "$b")" = bench_server ]; then pg_virtualenv -t "$b"; else "$b"; fi
+      fi
     done
     ;;
   *) echo "usage: $0 [build|run|test|bench]" >&2; exit 2 ;;

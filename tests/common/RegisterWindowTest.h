@@ -6,7 +6,7 @@
 // it (shown, then its show step).
 
 #include "PreviewProbe.h"
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "data/DataModule.h"
 #include "desktop/KeyCommandEvent.h"
@@ -68,7 +68,7 @@ protected:
     void exec(const QString &sql)
     {
         SqlDatabase database;
-        database.open(m_folder.path(u"cheque.db"_qs));
+        m_folder.open(database);
         database.execute(sql);
     }
 
@@ -88,7 +88,7 @@ protected:
         return texts;
     }
 
-    TempProgramFolder m_folder;
+    TestDatabaseFolder m_folder;
     std::optional<DataModule> m_dm;
     std::unique_ptr<Window> m_window;
     QStringList m_plainMessages;

@@ -406,15 +406,7 @@ begin
 end $$;
 create trigger received_cheque_due after insert or delete or update of due_date, with_date, status, amount
   on received_cheque for each row execute function received_cheque_due();
-insert into due_day_sum (side, due_date, cheques, amount, unreadable)
-select 'out', chq_date, count(*), sum(due_day_whole(amount)), sum(due_day_unreadable(amount))
-from cheque_book where with_date = 1 and chq_date is not null and coalesce(status, 'issued') not in ('voided', 'cleared')
-group by chq_date;
-insert into due_day_sum (side, due_date, cheques, amount, unreadable)
-select 'in', due_date, count(*), sum(due_day_whole(amount)), sum(due_day_unreadable(amount))
-from received_cheque where with_date = 1 and due_date is not null and status in ('in_hand', 'deposited')
-group by due_date;
-)"_qs},
+)"_qs + ServerDaySumsFill()},
         // Passwords kept strongly: Argon2id with a salt of its own in
         // pass_hash; pass then holds a text no digest equals. A password kept
         // before is stored anew at its first good login.

@@ -146,7 +146,7 @@ void copyTable(SqlDatabase &file, SqlDatabase &server, const QString &table, con
     flush();
 }
 
-// Tables the server's own triggers fill as the rows of others arrive.
+// Tables made from the others' rows (ServerDaySumsFill), not copied.
 bool keptByTriggers(const QString &table)
 {
     return table == u"due_day_sum"_qs;
@@ -252,6 +252,9 @@ QList<TableTally> CopyToServer(SqlDatabase &file, SqlDatabase &server, QList<Tab
         if (serverSide.contains(*table))
             server.execute(u"delete from "_qs + quoted(*table));
     }
+    // The day sums are made once from the copied cheques, not row by row.
+    server.execute(u"alter table cheque_book disable trigger cheque_book_due;"
+                   " alter table received_cheque disable trigger received_cheque_due"_qs);
     for (const QString &table : order) {
         if (keptByTriggers(table))
             continue;
@@ -269,6 +272,9 @@ QList<TableTally> CopyToServer(SqlDatabase &file, SqlDatabase &server, QList<Tab
         }
         copyTable(file, server, table, shared);
     }
+    server.execute(ServerDaySumsFill());
+    server.execute(u"alter table cheque_book enable trigger cheque_book_due;"
+                   " alter table received_cheque enable trigger received_cheque_due"_qs);
     AdvanceServerSeries(server);
     transaction.commit();
     const QList<TableTally> fileTallies = TallyTables(file);

@@ -27,3 +27,17 @@ QString ServerStatements(const QString &statements)
     text.replace(padded, u"lpad(cast(\\2 as text), \\1, '0')"_qs);
     return text;
 }
+
+QString ServerDaySumsFill()
+{
+    return uR"(
+insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+select 'out', chq_date, count(*), sum(due_day_whole(amount)), sum(due_day_unreadable(amount))
+from cheque_book where with_date = 1 and chq_date is not null and coalesce(status, 'issued') not in ('voided', 'cleared')
+group by chq_date;
+insert into due_day_sum (side, due_date, cheques, amount, unreadable)
+select 'in', due_date, count(*), sum(due_day_whole(amount)), sum(due_day_unreadable(amount))
+from received_cheque where with_date = 1 and due_date is not null and status in ('in_hand', 'deposited')
+group by due_date;
+)"_qs;
+}

@@ -8,3 +8,10 @@
 // program may also give itself, and the file's zero-padded number as the
 // server's lpad.
 QString ServerStatements(const QString &statements);
+
+// The day sums of the open cheques on the server, made from the cheques
+// themselves (due_day_sum empty before): once when the table comes, and
+// after a copy, whose rows arrive with the tables' triggers off (a trigger
+// per row would update the same few rows a million times in one
+// transaction).
+QString ServerDaySumsFill();

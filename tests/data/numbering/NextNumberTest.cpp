@@ -2,7 +2,7 @@
 // after the stored ones, the rule's failures, the trace (the data module's, on
 // its connection) and the index the search reads.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "data/DataModule.h"
 #include "data/numbering/DocumentNumbering.h"
@@ -63,7 +63,7 @@ protected:
         return NextDocumentNumber(dm.Connection(), Kind, {QString(), QString(), today}, record);
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     DataModule dm;
 };
 
@@ -241,9 +241,13 @@ TEST_F(NextNumberTest, RulesThatCannotBeFollowedSayWhy)
 
 TEST_F(NextNumberTest, TheRulesColumnIsLookedAtAgainWhenTheSchemaChanges)
 {
+    // The server's schema changes only by the program's own steps, before
+    // any number is drawn; the file's may change under a running program.
+    if (TestDatabaseFolder::OnServer())
+        GTEST_SKIP() << "the file's schema changes under a running program";
     SqlDatabase &connection = dm.Connection();
     SqlDatabase other;
-    other.open(folder.path(u"cheque.db"_qs));
+    folder.open(other);
     const QString where = u" در tran_setup براي "_qs + Isolated(Kind);
     const QString notText = u"ستون "_qs + Isolated(u"doc"_qs) + u" جدول "_qs + Isolated(u"numbered"_qs) + where
         + u" متني نيست و شماره سند در آن نگه داشته نمي شود."_qs;
@@ -314,6 +318,10 @@ TEST_F(NextNumberTest, TracesTheStatementAsSent)
 
 TEST_F(NextNumberTest, TheDeliveredDatabaseSearchesTheNumbersThroughAnIndex)
 {
+    // The server plans by its own statistics, which a table of a few rows
+    // does not bring to an index; its speed is shown in the benchmarks.
+    if (TestDatabaseFolder::OnServer())
+        GTEST_SKIP() << "the file's query plan";
     QString statement = u"explain query plan "_qs;
     for (const QString &line : GreatestNumberStatement(u"cheque_book"_qs, u"id"_qs))
         statement += line + u'\n';
