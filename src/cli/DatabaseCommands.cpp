@@ -108,11 +108,10 @@ std::optional<Arguments> readArguments(QStringList args, bool withDays = false)
 // the settings' choice; a UserError when neither names one.
 void openServerDatabase(SqlDatabase &connection)
 {
-    const QString server = DatabaseServer();
+    const QString server = CheckedDatabaseServer();
     if (server.isEmpty())
         throw UserError(
             u"سرور پايگاه داده معلوم نيست: آن را با ‎--server‎ يا در تنظيمات ‎[database] server=‎ بدهيد."_qs);
-    RefusePasswordInConnection(server);
     connection.openServer(server);
 }
 
@@ -139,8 +138,7 @@ int runBackup(const QStringList &args)
         return usage(u"backup"_qs, u"[--program-dir DIR]"_qs);
     try {
         if (!DatabaseServer().isEmpty()) {
-            const QString server = DatabaseServer();
-            RefusePasswordInConnection(server);
+            const QString server = CheckedDatabaseServer();
             const QString backup = TakeServerBackup(server, arguments->programFolder);
             return printLine(backup) ? 0 : failure(u"خروجي استاندارد نوشته نشد."_qs);
         }
@@ -183,8 +181,7 @@ int runRestore(const QStringList &args)
         return usage(u"restore"_qs, u"[--program-dir DIR] FILE"_qs);
     if (!DatabaseServer().isEmpty()) {
         try {
-            const QString server = DatabaseServer();
-            RefusePasswordInConnection(server);
+            const QString server = CheckedDatabaseServer();
             RestoreServerBackup(server, arguments->operands.first());
             return 0;
         } catch (const UserError &error) {

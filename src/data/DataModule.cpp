@@ -87,8 +87,7 @@ void DataModule::OpenDatabase()
 void DataModule::openServer()
 {
     m_connection.close();
-    const QString server = DatabaseServer();
-    RefusePasswordInConnection(server);
+    const QString server = CheckedDatabaseServer();
     m_connection.openServer(server);
     // A server database the program's tables were never put on.
     SqlQuery users(m_connection);

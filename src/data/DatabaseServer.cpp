@@ -28,10 +28,12 @@ void SetDatabaseServer(const QString &connection)
     commandLineServer() = connection.trimmed();
 }
 
-void RefusePasswordInConnection(const QString &connection)
+QString CheckedDatabaseServer()
 {
+    const QString connection = DatabaseServer();
     if (SqlDatabase::ConnectionHasPassword(connection))
         throw UserError(
             u"نشاني سرور پايگاه داده رمز عبور دارد، که در تنظيمات و خط فرمان پذيرفته نيست: "
             u"رمز را در فايل ‎~/.pgpass‎ کاربر بگذاريد و آن را از نشاني برداريد."_qs);
+    return connection;
 }

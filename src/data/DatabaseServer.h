@@ -10,7 +10,8 @@ QString DatabaseServer();
 // The command line's choice for this process.
 void SetDatabaseServer(const QString &connection);
 
-// Refuses, with a Persian UserError, a connection string that carries a
-// password: a password belongs in the user's ~/.pgpass (or PGPASSWORD), not
-// in a settings file or a command line others can read.
-void RefusePasswordInConnection(const QString &connection);
+// DatabaseServer(), for connecting to it: a connection string that carries a
+// password is refused with a Persian UserError, since a password belongs in
+// the user's ~/.pgpass (or PGPASSWORD), not in a settings file or a command
+// line others can read.
+QString CheckedDatabaseServer();

@@ -24,7 +24,7 @@ QString quoted(const QString &name)
     query.bindValue(u":key"_qs, key);
     if (!query.next())
         throw StaleRowError(u"اين رديف را کاربر ديگري پس از خوانده شدن آن حذف کرده است و چيزي نوشته نشد. "
-                            u"آنچه وارد کرده ايد سر جايش است؛ با F5 فهرست را دوباره بخوانيد."_qs);
+                            u"براي ديدن فهرست درست، «انصراف» را بزنيد و با F5 آن را دوباره بخوانيد."_qs);
     QString who = query.value(0).toString();
     if (who.isEmpty())
         who = query.value(2).toString();
@@ -34,7 +34,7 @@ QString quoted(const QString &name)
     if (SolarHijri::IsShamsiDate(when))
         told += u" در "_qs + SolarHijri::SlashDate(when);
     told += u" پس از خوانده شدن آن تغيير داده است و تغيير شما روي آن نوشته نشد. آنچه وارد کرده ايد سر جايش است؛ "
-            u"با F5 رديف را دوباره بخوانيد و تغيير خود را دوباره وارد کنيد."_qs;
+            u"«انصراف» را بزنيد، با F5 رديف را دوباره بخوانيد و تغيير خود را روي آن دوباره وارد کنيد."_qs;
     throw StaleRowError(told);
 }
 

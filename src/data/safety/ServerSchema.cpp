@@ -9,7 +9,6 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {

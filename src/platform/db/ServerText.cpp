@@ -1,5 +1,6 @@
 #include "ServerText.h"
 
+#include "BoundValue.h"
 #include "Cp1256Codec.h"
 #include "DatabaseError.h"
 #include "platform/notify/BidiText.h"
@@ -20,6 +21,7 @@ constexpr Oid kOid = 26;
 constexpr Oid kFloat4 = 700;
 constexpr Oid kFloat8 = 701;
 constexpr Oid kNumeric = 1700;
+constexpr Oid kText = 25;
 
 bool isNameStart(QChar c)
 {
@@ -117,6 +119,23 @@ Statement Translated(const QString &sql)
     return statement;
 }
 
+Value ValueFor(const QVariant &value)
+{
+    switch (BoundKindOf(value)) {
+    case BoundKind::Null:
+        return {};
+    case BoundKind::Whole:
+        return {false, false, QByteArray::number(value.toLongLong()), kInt8};
+    case BoundKind::Real:
+        return {false, false, QByteArray::number(value.toDouble(), 'g', 17), kFloat8};
+    case BoundKind::Bytes:
+        return {false, true, value.toByteArray(), kBytea};
+    case BoundKind::Text:
+        break;
+    }
+    return {false, false, Stored(value.toString()), kText};
+}
+
 QByteArray Stored(const QString &text)
 {
     // Plain ASCII is the same in both, and most statements are.
@@ -142,7 +161,7 @@ DatabaseError ErrorOf(pg_conn *connection, pg_result *result)
     if (state.isEmpty() && connection && PQstatus(connection) == CONNECTION_BAD)
         state = u"08006"_qs; // connection failure
     QString words;
-    if (state.startsWith(u"08"_qs) || state == u"57P01"_qs || state == u"57P02"_qs || state == u"57P03"_qs) {
+    if (DatabaseError(engine, state).isConnectionLost()) {
         words = u"ارتباط با سرور پايگاه داده قطع شد و آنچه در حال نوشتن بود نوشته نشد. "
                 u"آنچه وارد کرده ايد سر جايش است؛ کار بعدي دوباره به سرور وصل مي شود."_qs;
     } else if (state == u"53100"_qs) {

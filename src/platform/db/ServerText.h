@@ -22,6 +22,18 @@ struct Statement
 };
 Statement Translated(const QString &sql);
 
+// A value bound to a statement as it crosses to the server: its text (its
+// bytes, for binary data) and the server's type of such a value alone.
+struct Value
+{
+    bool null = true;
+    bool binary = false;
+    QByteArray text;
+    unsigned type = 25; // text
+};
+// Throws EncodingError for text the file could not hold.
+Value ValueFor(const QVariant &value);
+
 // `text` in UTF-8 as the server stores it: only what code page 1256 can
 // hold (EncodingError otherwise), in the letters the code page gives back.
 QByteArray Stored(const QString &text);

@@ -151,6 +151,8 @@ void SqlDatabase::setBusyTimeout(int milliseconds)
     m_busyTimeoutMs = milliseconds;
     if (m_handle)
         sqlite3_busy_timeout(m_handle, m_busyTimeoutMs);
+    if (m_server)
+        applyServerLockTimeout();
 }
 
 void SqlDatabase::backupTo(const QString &destination) const
@@ -214,6 +216,7 @@ void SqlDatabase::close()
     finalizeKeptStatements();
     m_schemaChecks.clear();
     m_serverPlans.clear();
+    m_serverStatements.clear();
     if (m_server) {
         PQfinish(m_server);
         m_server = nullptr;
@@ -380,7 +383,6 @@ void SqlDatabase::beginTransaction()
     execute(m_server ? u"begin"_qs : u"begin immediate"_qs);
 }
 
-
 void SqlDatabase::commit()
 {
     execute(u"commit"_qs);
@@ -451,9 +453,22 @@ void SqlDatabase::openServer(const QString &connection)
     m_path = described.join(u' ');
     PQsetNoticeProcessor(
         m_server, [](void *, const char *) {}, nullptr);
+    applyServerLockTimeout();
+}
+
+void SqlDatabase::applyServerLockTimeout()
+{
     // Waits for a row another program holds as long as the file engine waits
     // for the file.
-    execute(QStringLiteral("set lock_timeout = %1").arg(m_busyTimeoutMs));
+    PGresult *result =
+        PQexec(m_server, QStringLiteral("set lock_timeout = %1").arg(m_busyTimeoutMs).toUtf8().constData());
+    const bool done = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!done) {
+        const DatabaseError error = ServerText::ErrorOf(m_server, result);
+        PQclear(result);
+        throw error;
+    }
+    PQclear(result);
 }
 
 bool SqlDatabase::ConnectionHasPassword(const QString &connection)
@@ -491,59 +506,31 @@ void SqlDatabase::ensureServerConnection()
     if (PQstatus(m_server) == CONNECTION_OK)
         return;
     PQreset(m_server);
-    m_serverPlans.clear();
     if (PQstatus(m_server) != CONNECTION_OK)
         throw ServerText::ErrorOf(m_server, nullptr);
-    PGresult *result =
-        PQexec(m_server, QStringLiteral("set lock_timeout = %1").arg(m_busyTimeoutMs).toUtf8().constData());
-    PQclear(result);
+    applyServerLockTimeout();
 }
 
-pg_result *SqlDatabase::runOnServer(const QByteArray &sql, const QList<QVariant> &values)
+const ServerText::Statement &SqlDatabase::serverStatement(const QString &sql)
+{
+    auto found = m_serverStatements.find(sql);
+    if (found == m_serverStatements.end()) {
+        // Texts built anew each time (a search's conditions) must not pile up.
+        if (m_serverStatements.size() >= 1024)
+            m_serverStatements.clear();
+        found = m_serverStatements.insert(sql, ServerText::Translated(sql));
+    }
+    return *found;
+}
+
+pg_result *SqlDatabase::runOnServer(const QByteArray &sql, const QList<ServerText::Value> &values)
 {
     // Types: unknown, for the server to take from where the value stands, as
     // the file engine takes any value anywhere; binary data as bytea.
     constexpr Oid kUnknown = 0;
     constexpr Oid kText = 25;
     constexpr Oid kBytea = 17;
-    constexpr Oid kInt8 = 20;
-    constexpr Oid kFloat8 = 701;
     const int count = int(values.size());
-    QList<QByteArray> texts(count);
-    QList<int> formats(count, 0);
-    QList<Oid> natural(count, kText);
-    for (int i = 0; i < count; ++i) {
-        const QVariant &value = values[i];
-        if (value.isNull() || !value.isValid())
-            continue;
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            texts[i] = QByteArray::number(value.toLongLong());
-            natural[i] = kInt8;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
-            natural[i] = kFloat8;
-            break;
-        case QMetaType::QByteArray:
-            texts[i] = value.toByteArray();
-            formats[i] = 1;
-            natural[i] = kBytea;
-            break;
-        default:
-            texts[i] = ServerText::Stored(value.toString());
-            break;
-        }
-    }
     // How the statement was found to run before: its text, the types of its
     // parameters and, for each parameter added, the value it repeats.
     ServerPlan plan = m_serverPlans.value(sql);
@@ -551,7 +538,7 @@ pg_result *SqlDatabase::runOnServer(const QByteArray &sql, const QList<QVariant>
         plan.text = sql;
         plan.types = QList<Oid>(count, kUnknown);
         for (int i = 0; i < count; ++i) {
-            if (formats[i] == 1)
+            if (values[i].binary)
                 plan.types[i] = kBytea;
         }
     }
@@ -562,11 +549,11 @@ pg_result *SqlDatabase::runOnServer(const QByteArray &sql, const QList<QVariant>
         QList<int> lengths(all, 0);
         QList<int> allFormats(all, 0);
         for (int i = 0; i < all; ++i) {
-            const int source = i < count ? i : plan.repeats[i - count];
-            if (!(values[source].isNull() || !values[source].isValid())) {
-                pointers[i] = texts[source].constData();
-                lengths[i] = int(texts[source].size());
-                allFormats[i] = formats[source];
+            const ServerText::Value &value = values[i < count ? i : plan.repeats[i - count]];
+            if (!value.null) {
+                pointers[i] = value.text.constData();
+                lengths[i] = int(value.text.size());
+                allFormats[i] = value.binary ? 1 : 0;
             }
         }
         PGresult *result = PQexecParams(m_server, plan.text.constData(), all, plan.types.constData(),
@@ -603,7 +590,7 @@ pg_result *SqlDatabase::runOnServer(const QByteArray &sql, const QList<QVariant>
             }
             if (plan.types[number - 1] != kUnknown)
                 break;
-            plan.types[number - 1] = natural[number <= count ? number - 1 : plan.repeats[number - 1 - count]];
+            plan.types[number - 1] = values[number <= count ? number - 1 : plan.repeats[number - 1 - count]].type;
             continue;
         }
         const DatabaseError error = ServerText::ErrorOf(m_server, result);

@@ -6,8 +6,9 @@
 #include <functional>
 #include <optional>
 
+#include "ServerText.h"
+
 #include <QList>
-#include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -158,8 +159,12 @@ private:
     // the server cannot tell from the statement (`$1 is null`) is given a
     // type and the statement run again; what was found is kept by the
     // statement's text. Reconnects first when the connection was lost.
-    pg_result *runOnServer(const QByteArray &sql, const QList<QVariant> &values);
+    pg_result *runOnServer(const QByteArray &sql, const QList<ServerText::Value> &values);
+    // The statement `sql` as the server takes it, translated once per text
+    // (the program's statements are a few hundred texts run again and again).
+    const ServerText::Statement &serverStatement(const QString &sql);
     void ensureServerConnection();
+    void applyServerLockTimeout();
 
     sqlite3 *m_handle = nullptr;
     pg_conn *m_server = nullptr;
@@ -172,6 +177,7 @@ private:
         QList<int> repeats;
     };
     QHash<QByteArray, ServerPlan> m_serverPlans;
+    QHash<QString, ServerText::Statement> m_serverStatements;
     Trace m_trace;
     QString m_path;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;

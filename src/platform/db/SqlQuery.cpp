@@ -1,5 +1,7 @@
 #include "SqlQuery.h"
 
+#include "BoundValue.h"
+
 #include "Cp1256Codec.h"
 #include "DatabaseError.h"
 #include "ServerText.h"
@@ -38,10 +40,10 @@ sqlite3_stmt *SqlQuery::compile(const QString &sql) const
 
 void SqlQuery::prepareOnServer(const QString &sql)
 {
-    ServerText::Statement statement = ServerText::Translated(sql);
-    m_serverSql = std::move(statement.text);
-    m_serverNames = std::move(statement.names);
-    m_serverValues = QList<QVariant>(m_serverNames.size());
+    const ServerText::Statement &statement = m_database.serverStatement(sql);
+    m_serverSql = statement.text;
+    m_serverNames = statement.names;
+    m_serverValues = QList<ServerText::Value>(m_serverNames.size());
     m_sql = sql;
 }
 
@@ -143,10 +145,9 @@ void SqlQuery::bindValue(int position, const QVariant &value)
         if (position < 1 || position > m_serverValues.size())
             throw DatabaseError(QStringLiteral("پارامتر %1 در دستور نيست.").arg(position));
         reset();
-        // Refused now, as the file engine refuses it, not when it runs.
-        if (value.typeId() == QMetaType::QString)
-            ServerText::Stored(value.toString());
-        m_serverValues[position - 1] = value;
+        // Encoded once, here: text the file could not hold is refused now,
+        // as the file engine refuses it, not when the statement runs.
+        m_serverValues[position - 1] = ServerText::ValueFor(value);
         return;
     }
     if (!m_statement)
@@ -155,33 +156,23 @@ void SqlQuery::bindValue(int position, const QVariant &value)
         sqlite3_reset(m_statement);
         m_hasRow = m_done = false;
     }
-    if (value.isNull() || !value.isValid()) {
+    switch (BoundKindOf(value)) {
+    case BoundKind::Null:
         check(sqlite3_bind_null(m_statement, position));
         return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    case BoundKind::Whole:
         check(sqlite3_bind_int64(m_statement, position, value.toLongLong()));
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case BoundKind::Real:
         check(sqlite3_bind_double(m_statement, position, value.toDouble()));
         return;
-    case QMetaType::QByteArray: {
+    case BoundKind::Bytes: {
         const QByteArray bytes = value.toByteArray();
         check(sqlite3_bind_blob64(m_statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
                                   SQLITE_TRANSIENT));
         return;
     }
-    default: {
+    case BoundKind::Text: {
         const QByteArray bytes = Cp1256::encode(value.toString());
         check(sqlite3_bind_text64(m_statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
                                   SQLITE_TRANSIENT, SQLITE_UTF8));

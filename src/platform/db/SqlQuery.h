@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerText.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -80,7 +82,7 @@ private:
     // first next().
     QByteArray m_serverSql;
     QStringList m_serverNames;
-    QList<QVariant> m_serverValues;
+    QList<ServerText::Value> m_serverValues;
     pg_result *m_serverResult = nullptr;
     int m_serverRow = -1;
 };
