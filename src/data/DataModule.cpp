@@ -11,6 +11,7 @@
 
 #include "safety/CleanEndMark.h"
 #include "safety/DatabaseCheck.h"
+#include "safety/ProgramSchema.h"
 #include "safety/DatabaseRestore.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,12 @@ void DataModule::openServer()
         throw DatabaseUnusableError(server,
                                     {u"جدول هاي برنامه روي اين پايگاه داده سرور نيست؛ "
                                      u"آن را با cheque-cli server-init يا server-copy آماده کنيد."_qs});
+    }
+    users.close();
+    const QStringList problems = SchemaProblems(m_connection);
+    if (!problems.isEmpty()) {
+        m_connection.close();
+        throw DatabaseUnusableError(server, problems);
     }
 }
 

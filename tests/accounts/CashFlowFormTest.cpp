@@ -1,7 +1,7 @@
 // The cash-flow chart as a person uses it, drawn from a fixed set of cheques.
 
 #include "PreviewProbe.h"
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "accounts/CashFlow.h"
 #include "data/DataModule.h"
@@ -118,7 +118,7 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     std::optional<DataModule> dm;
 };
 

@@ -1,7 +1,7 @@
 // The window of the cheques falling due as a person uses it.
 
 #include "PreviewProbe.h"
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "data/DataModule.h"
 #include "data/grid/GridTableModel.h"
@@ -54,7 +54,7 @@ protected:
         window.runShowStep();
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     std::optional<DataModule> dm;
 };
 

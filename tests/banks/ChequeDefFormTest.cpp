@@ -279,7 +279,7 @@ TEST_F(ChequeDefFormTest, TheListLeavesOutADefinitionWhoseBankIsGoneAndShowsTheB
 {
     addDefinition(1, 1, u"چک ملي"_qs);
     addDefinition(2, 2, u"چک ملت"_qs);
-    exec(u"pragma foreign_keys = off; delete from bank where bank_code = 1"_qs);
+    ExecuteUnchecked(DM->Connection(), u"delete from bank where bank_code = 1"_qs);
     ChequeLayoutsWindow &window = open();
     EXPECT_EQ(window.grid()->model()->rowCount(), 1);
     EXPECT_EQ(window.grid()->currentKey().toInt(), 2);
@@ -403,8 +403,9 @@ TEST_F(ChequeDefFormTest, TheDesignerOnItsPageSavesAMoveThatCheckCliThenPrints)
     const auto printedDateLeft = [&](const QString &pdf) -> std::optional<double> {
         QProcess cli;
         cli.start(QStringLiteral(CHEQUE_CLI),
-                  {u"print-cheque"_qs, u"--program-dir"_qs, m_folder.folder(), u"--layout"_qs, u"1"_qs, u"--amount"_qs,
-                   u"1000"_qs, u"--date"_qs, u"14030512"_qs, u"--pdf"_qs, pdf});
+                  QStringList{u"print-cheque"_qs, u"--program-dir"_qs, m_folder.folder(), u"--layout"_qs, u"1"_qs,
+                              u"--amount"_qs, u"1000"_qs, u"--date"_qs, u"14030512"_qs, u"--pdf"_qs, pdf}
+                      + m_folder.cliArguments());
         if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
             return std::nullopt;
         for (const PdfReadBack::Word &word : PdfReadBack::readText(pdf).words) {

@@ -59,6 +59,18 @@ protected:
 TEST_F(SaveFailureTest, ADatabaseAnotherProgramHoldsIsWaitedForThenTold)
 {
     DM->Connection().setBusyTimeout(300);
+    if (TestServerCopy::OnServer()) {
+        // Another clerk's transaction holds the table.
+        SqlDatabase other;
+        m_folder.open(other);
+        expectRefusedThenSaved(
+            [&] {
+                other.beginTransaction();
+                other.execute(u"lock table bank in exclusive mode"_qs);
+            },
+            [&] { other.rollback(); }, u"در دست کاربر ديگري است"_qs);
+        return;
+    }
     std::unique_ptr<DatabaseHolderProcess> holder;
     expectRefusedThenSaved(
         [&] {
@@ -68,8 +80,29 @@ TEST_F(SaveFailureTest, ADatabaseAnotherProgramHoldsIsWaitedForThenTold)
         [&] { ASSERT_TRUE(holder->finish("rollback")); }, u"در دست برنامه ديگري است"_qs);
 }
 
+TEST_F(SaveFailureTest, ALostConnectionToTheServerIsToldAndTheNextSaveReconnects)
+{
+    if (!TestServerCopy::OnServer())
+        GTEST_SKIP() << "the server's connection";
+    expectRefusedThenSaved(
+        [&] {
+            // The server restarted, or the network went: the program's
+            // connection is ended from outside.
+            SqlQuery pid(DM->Connection());
+            pid.prepare(u"select pg_backend_pid()"_qs);
+            ASSERT_TRUE(pid.next());
+            const qint64 backend = pid.value(0).toLongLong();
+            pid.close();
+            exec(u"select pg_terminate_backend("_qs + QString::number(backend) + u")"_qs);
+        },
+        [] {}, u"ارتباط با سرور پايگاه داده قطع شد"_qs);
+}
+
+// The disk's faults are the file's; the server's disk is its administrator's.
 TEST_F(SaveFailureTest, AFullDiskIsToldAndTheDatabaseKeepsWhatItHad)
 {
+    if (TestServerCopy::OnServer())
+        GTEST_SKIP() << "a fault of the file's disk";
     FaultyDisk disk;
     DM->OpenDatabase();
     expectRefusedThenSaved([&] { disk.setFault(FaultyDisk::Fault::Full); },
@@ -78,6 +111,8 @@ TEST_F(SaveFailureTest, AFullDiskIsToldAndTheDatabaseKeepsWhatItHad)
 
 TEST_F(SaveFailureTest, AFolderThatMayNotBeWrittenIsTold)
 {
+    if (TestServerCopy::OnServer())
+        GTEST_SKIP() << "a fault of the file's folder";
     FaultyDisk disk;
     DM->OpenDatabase();
     expectRefusedThenSaved([&] { disk.setFault(FaultyDisk::Fault::ReadOnly); },

@@ -4,13 +4,16 @@
 // temporary folder, with CHEQUE_PROGRAM_DIR pointing at it and a data module
 // open on its database for the life of the object (the windows reach it; the
 // logic is handed database() and reportsFolder()). Tests add the bank and
-// layout rows they need.
+// layout rows they need. On a server run the database is a copy of that
+// cheque.db on the run's server (TestServerCopy).
 
 #include "cheque/ChequeDef.h"
 #include "cheque/ChequeDefTable.h"
 #include "data/DataModule.h"
 #include "data/ProgramFolder.h"
 #include "platform/db/SqlQuery.h"
+
+#include "TestDatabaseFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,6 +34,7 @@ public:
         QFile::setPermissions(path(u"cheque.db"_qs), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         copyFolder(delivered.filePath(u"reports"_qs), path(u"reports"_qs));
         qputenv("CHEQUE_PROGRAM_DIR", m_dir.path().toUtf8());
+        m_serverCopy = std::make_unique<TestServerCopy>(path(u"cheque.db"_qs));
         m_dm = std::make_unique<DataModule>();
         m_dm->OpenDatabase();
         m_dm->setReportsFolder(ProgramFolder() + u"reports/"_qs);
@@ -39,6 +43,7 @@ public:
     ~ChequeTestFolder()
     {
         m_dm.reset();
+        m_serverCopy.reset();
         if (m_previous.isNull())
             qunsetenv("CHEQUE_PROGRAM_DIR");
         else
@@ -90,5 +95,6 @@ private:
 
     QTemporaryDir m_dir;
     QByteArray m_previous;
+    std::unique_ptr<TestServerCopy> m_serverCopy;
     std::unique_ptr<DataModule> m_dm;
 };

@@ -335,7 +335,7 @@ TEST_F(PayChequeFormTest, TheAmountBoxRefusesASixteenthDigitAndStoresFifteenExac
     command(u"ctrl_s"_qs);
     EXPECT_TRUE(shownTexts().isEmpty());
     SqlQuery query(DM->Connection());
-    query.prepare(u"select printf('%.0f', amount) from cheque_book where chq_no = '34'"_qs);
+    query.prepare(u"select cast(amount as integer) from cheque_book where chq_no = '34'"_qs);
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), u"123456789012345"_qs);
     command(u"f2"_qs);
@@ -726,7 +726,7 @@ bool whileModal(const std::function<void()> &action, const std::function<void(T 
     return seen;
 }
 
-int printLogRows(const QString &condition = u"1"_qs)
+int printLogRows(const QString &condition = u"1 = 1"_qs)
 {
     SqlQuery query(DM->Connection());
     query.prepare(u"select count(*) from print_log where "_qs + condition);

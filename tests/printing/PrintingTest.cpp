@@ -335,10 +335,16 @@ TEST_F(PrintingTest, ACheckOrALogThatFailsLeavesNoOutput)
             EXPECT_THROW(path.print(payee), UserError) << payee.toStdString();
             EXPECT_FALSE(QFile::exists(pdf));
         }
-        exec(u"create trigger log_full before insert on print_log begin select raise(abort, 'disk full'); end"_qs);
+        if (TestServerCopy::OnServer()) {
+            exec(u"create or replace function log_full() returns trigger language plpgsql as $$ "
+                 "begin raise exception 'disk full'; end $$"_qs);
+            exec(u"create trigger log_full before insert on print_log for each row execute function log_full()"_qs);
+        } else {
+            exec(u"create trigger log_full before insert on print_log begin select raise(abort, 'disk full'); end"_qs);
+        }
         EXPECT_ANY_THROW(path.print(u"علي"_qs));
         EXPECT_FALSE(QFile::exists(pdf));
-        exec(u"drop trigger log_full"_qs);
+        exec(TestServerCopy::OnServer() ? u"drop trigger log_full on print_log"_qs : u"drop trigger log_full"_qs);
         EXPECT_EQ(scalar(u"select count(*) from print_log"_qs), 0);
 
         path.print(u"علي"_qs);

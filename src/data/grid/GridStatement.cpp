@@ -1,5 +1,6 @@
 #include "GridStatement.h"
 
+#include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
 
 namespace {
@@ -75,11 +76,19 @@ QString GridStatement::whereClause(const QStringList &extra) const
     return joinConditions(extra + QStringList{m_source.condition, m_filter.condition});
 }
 
-QString GridStatement::orderBy() const
+QString GridStatement::orderBy(const SqlDatabase &database) const
 {
     const QString direction = m_order == Qt::AscendingOrder ? u" asc"_qs : u" desc"_qs;
     const QString key = m_source.keySelectExpression() + direction;
-    return u" order by "_qs + (m_sortColumn < 0 ? key : sortExpression() + direction + u", "_qs + key);
+    if (m_sortColumn < 0)
+        return u" order by "_qs + key;
+    // Nulls are the smallest values, as the file orders them; the server
+    // puts them last ascending unless told. (Told on the server only, so
+    // that the file's planner still reads its indexes in order.)
+    QString nulls;
+    if (database.isServer())
+        nulls = m_order == Qt::AscendingOrder ? u" nulls first"_qs : u" nulls last"_qs;
+    return u" order by "_qs + sortExpression() + direction + nulls + u", "_qs + key;
 }
 
 void GridStatement::bindAll(SqlQuery &query) const
@@ -125,7 +134,7 @@ QList<GridRow> GridStatement::readPage(SqlDatabase &database, const GridRow *aft
         }
     }
     SqlQuery query(database);
-    query.prepare(u"select "_qs + selectList() + u" from "_qs + m_source.from + whereClause(extra) + orderBy()
+    query.prepare(u"select "_qs + selectList() + u" from "_qs + m_source.from + whereClause(extra) + orderBy(database)
                   + u" limit :grid_limit"_qs);
     bindAll(query);
     if (after) {
@@ -177,7 +186,7 @@ std::optional<GridRow> GridStatement::firstStartingWith(SqlDatabase &database, i
     query.prepare(
         u"select "_qs + selectList() + u" from "_qs + m_source.from
         + whereClause({u"substr("_qs + comparedText(declared) + u", 1, length(:grid_prefix)) = :grid_prefix"_qs})
-        + orderBy() + u" limit 1"_qs);
+        + orderBy(database) + u" limit 1"_qs);
     bindAll(query);
     query.bindValue(u":grid_prefix"_qs, compared);
     if (!query.next())
@@ -197,6 +206,6 @@ bool GridStatement::containsKey(SqlDatabase &database, const QVariant &key) cons
 
 void GridStatement::prepareAllRows(SqlQuery &query) const
 {
-    query.prepare(u"select "_qs + selectList() + u" from "_qs + m_source.from + whereClause({}) + orderBy());
+    query.prepare(u"select "_qs + selectList() + u" from "_qs + m_source.from + whereClause({}) + orderBy(query.database()));
     bindAll(query);
 }

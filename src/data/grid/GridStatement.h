@@ -56,7 +56,7 @@ public:
 private:
     QString selectList() const;
     QString whereClause(const QStringList &extra) const;
-    QString orderBy() const;
+    QString orderBy(const SqlDatabase &database) const;
     void bindAll(SqlQuery &query) const;
     QString sortExpression() const;
 

@@ -42,6 +42,13 @@ QString LookupJoinText(LookupJoin join)
 
 namespace {
 
+// The text tests take text: a code column's numbers are read as the user
+// reads them (the server has no text test of a number).
+QString asText(const QString &field)
+{
+    return u"cast("_qs + field + u" as text)"_qs;
+}
+
 QString conditionSql(const LookupCondition &condition, const QString &parameter)
 {
     const QString field = LookupList::columnField(condition.field);
@@ -59,9 +66,9 @@ QString conditionSql(const LookupCondition &condition, const QString &parameter)
     case LookupOperator::GreaterOrEqual:
         return field + u" >= "_qs + parameter;
     case LookupOperator::Contains:
-        return u"lookup_contains("_qs + field + u", "_qs + parameter + u") = 1"_qs;
+        return u"lookup_contains("_qs + asText(field) + u", "_qs + parameter + u") = 1"_qs;
     case LookupOperator::StartsWith:
-        return u"lookup_starts("_qs + field + u", "_qs + parameter + u") = 1"_qs;
+        return u"lookup_starts("_qs + asText(field) + u", "_qs + parameter + u") = 1"_qs;
     case LookupOperator::IsEmpty:
         return u"("_qs + field + u" is null or cast("_qs + field + u" as text) = '')"_qs;
     }
@@ -100,7 +107,7 @@ QString LookupCriteriaText(const LookupCriteria &criteria, const QStringList &ca
 
 GridFilter LookupSearchFilter(int field, const QString &text)
 {
-    return {u"lookup_like("_qs + LookupList::columnField(field) + u", :lookup_search) = 1"_qs,
+    return {u"lookup_like("_qs + asText(LookupList::columnField(field)) + u", :lookup_search) = 1"_qs,
             {{u":lookup_search"_qs, QVariant(u'%' + text + u'%')}}};
 }
 

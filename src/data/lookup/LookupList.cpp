@@ -33,35 +33,29 @@ QString bareStatement(const QString &sql)
 // A declared type as a column of the copy may carry it: letters, digits,
 // blanks and a size in brackets ("integer", "varchar(50)"); anything else
 // gives the column no type.
-QString usableType(const char *declared)
+QString usableType(const QString &type)
 {
     static const QRegularExpression plain(u"^[A-Za-z][A-Za-z0-9_ ]*(\\([0-9, ]*\\))?$"_qs);
-    const QString type = QString::fromLatin1(declared ? declared : "");
     return plain.match(type).hasMatch() ? type : QString();
 }
 
 QueryShape shapeOf(SqlDatabase &database, const QString &sql)
 {
-    const QByteArray bytes = Cp1256::encode(sql);
-    sqlite3_stmt *statement = nullptr;
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(database.handle(), bytes.constData(), int(bytes.size()), &statement, &tail) != SQLITE_OK)
-        throw EngineError(database.handle(), sqlite3_errcode(database.handle()));
-    if (!statement)
+    const SqlDatabase::StatementShape described = database.describe(sql);
+    if (described.empty)
         throw DatabaseError(u"دستور منوي انتخابي خالي است."_qs);
-    QueryShape shape;
-    shape.parameterCount = sqlite3_bind_parameter_count(statement);
-    const int columns = sqlite3_column_count(statement);
-    const bool more = tail && !QByteArray(tail).trimmed().isEmpty();
-    for (int i = 0; i < columns; ++i) {
-        shape.names.append(Cp1256::decode(sqlite3_column_name(statement, i)));
-        shape.declaredTypes.append(usableType(sqlite3_column_decltype(statement, i)));
-    }
-    sqlite3_finalize(statement);
-    if (more)
+    if (described.more)
         throw DatabaseError(u"دستور منوي انتخابي بيش از يک دستور است."_qs);
-    if (columns == 0)
+    if (described.names.isEmpty())
         throw DatabaseError(u"دستور منوي انتخابي ستوني برنمي‌گرداند."_qs);
+    QueryShape shape;
+    shape.parameterCount = described.parameterCount;
+    shape.names = described.names;
+    for (const QString &declared : described.declaredTypes) {
+        // The server gives every column a type; the file may give none.
+        const QString type = usableType(declared);
+        shape.declaredTypes.append(type.isEmpty() && database.isServer() ? u"text"_qs : type);
+    }
     return shape;
 }
 
@@ -140,6 +134,8 @@ bool LookupLikeMatches(const QString &value, const QString &pattern)
 
 void RegisterLookupFunctions(SqlDatabase &database)
 {
+    if (database.isServer())
+        return; // part of the server's schema
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3 *handle = database.handle();
     sqlite3_create_function_v2(handle, "lookup_like", 2, flags, nullptr, &textTestFunction<TextTest::Like>, nullptr,
@@ -173,8 +169,12 @@ LookupList::LookupList(SqlDatabase &database, const QString &sql, const QVariant
 
     RegisterLookupFunctions(database);
     m_fieldNames = shape.names;
-    m_table = u"lookup_list_"_qs + QString::number(nextTableNumber());
-    QStringList definitions{u"lookup_row integer primary key"_qs};
+    // Temporary tables live in a schema each engine names its own way; the
+    // server numbers rows only through an identity column.
+    m_table = (database.isServer() ? u"pg_temp."_qs : u"temp."_qs) + u"lookup_list_"_qs
+              + QString::number(nextTableNumber());
+    QStringList definitions{database.isServer() ? u"lookup_row bigint generated always as identity primary key"_qs
+                                                : u"lookup_row integer primary key"_qs};
     QStringList fields;
     for (int i = 0; i < shape.names.size(); ++i) {
         definitions.append((columnField(i) + u' ' + shape.declaredTypes[i]).trimmed());
@@ -184,12 +184,12 @@ LookupList::LookupList(SqlDatabase &database, const QString &sql, const QVariant
     try {
         // The rows take their row numbers in the order the query gives them.
         SqlQuery copy(database);
-        copy.prepare(u"insert into temp."_qs + m_table + u" ("_qs + fields.join(u", "_qs) + u") "_qs + statement);
+        copy.prepare(u"insert into "_qs + m_table + u" ("_qs + fields.join(u", "_qs) + u") "_qs + statement);
         for (int i = 0; i < values.size(); ++i)
             copy.bindValue(i + 1, values[i]);
         copy.exec();
     } catch (...) {
-        database.execute(u"drop table if exists temp."_qs + m_table);
+        database.execute(u"drop table if exists "_qs + m_table);
         throw;
     }
 }
@@ -198,7 +198,7 @@ LookupList::~LookupList()
 {
     try {
         if (m_database.isOpen())
-            m_database.execute(u"drop table if exists temp."_qs + m_table);
+            m_database.execute(u"drop table if exists "_qs + m_table);
     } catch (...) {
         // A table left behind goes with the connection.
     }
@@ -215,7 +215,7 @@ QStringList LookupList::captions() const
 GridSource LookupList::gridSource() const
 {
     GridSource source;
-    source.from = u"temp."_qs + m_table;
+    source.from = m_table;
     source.keyField = u"lookup_row"_qs;
     const QStringList shown = captions();
     for (int i = 0; i < shown.size(); ++i)

@@ -40,6 +40,7 @@ public:
     int fieldCount() const { return int(m_fieldNames.size()); }
     // The grid's field of select-list position `field` (from 0): "f1", ...
     static QString columnField(int field);
+    // The copy's name with its engine's temporary schema.
     QString table() const { return m_table; }
 
     // A grid over the copy: one centred text column a field, captioned with
@@ -65,5 +66,6 @@ bool LookupLikeMatches(const QString &value, const QString &pattern);
 // Adds lookup_like(value, pattern), lookup_contains(value, text) and
 // lookup_starts(value, text) to the connection (each a plain text test
 // without regard to case, on the texts as the program reads them). Harmless
-// to call again.
+// to call again; on the server they are part of the schema, and this does
+// nothing.
 void RegisterLookupFunctions(SqlDatabase &database);

@@ -25,6 +25,10 @@ bool isRuleFinding(const QString &finding)
 
 QStringList engineCheck(SqlDatabase &database, CheckDepth depth)
 {
+    // The server keeps its own pages and refuses a row that breaks a rule at
+    // every write; there is no file here that another tool could damage.
+    if (database.isServer())
+        return {};
     SqlQuery query(database);
     query.prepare(depth == CheckDepth::Full ? QStringLiteral("pragma integrity_check(%1)").arg(kMostFindings)
                                             : QStringLiteral("pragma quick_check(%1)").arg(kMostFindings));
@@ -43,6 +47,9 @@ QStringList engineCheck(SqlDatabase &database, CheckDepth depth)
 
 QStringList orphans(SqlDatabase &database)
 {
+    // The server enforces every reference at every write.
+    if (database.isServer())
+        return {};
     SqlQuery query(database);
     query.prepare(u"pragma foreign_key_check"_qs);
     QStringList found;

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <map>
 #include <mutex>
@@ -181,19 +182,73 @@ void compareTable(const QString &table, const QList<Column> &program, const QLis
     }
 }
 
+QString encodingProblem(const QString &textEncoding)
+{
+    return QStringLiteral("متن هاي پايگاه داده با کدگذاري %1 نگه داشته مي شوند و برنامه فقط پايگاه داده "
+                          "با کدگذاري UTF-8 را مي پذيرد؛ متن فارسي در آن درست نگه داشته نمي شود.")
+        .arg(Isolated(textEncoding));
+}
+
+// The server's schema says its types in its own words and keeps the
+// triggers of its own (its statements differ from the file's), so what is
+// checked there is what the program reads and writes: every table of the
+// schema step, with every column.
+QStringList serverSchemaProblems(SqlDatabase &database)
+{
+    SqlQuery encoding(database);
+    encoding.prepare(u"select pg_encoding_to_char(encoding) from pg_database where datname = current_database()"_qs);
+    const QString textEncoding = encoding.next() ? encoding.value(0).toString() : QString();
+    encoding.close();
+    if (textEncoding != u"UTF8"_qs)
+        return {encodingProblem(textEncoding)};
+
+    // Every column of every table, in one question.
+    QHash<QString, QSet<QString>> found;
+    SqlQuery columns(database);
+    columns.prepare(u"select lower(table_name), lower(column_name) from information_schema.columns"
+                    " where table_schema = current_schema()"_qs);
+    while (columns.next())
+        found[columns.value(0).toString()].insert(columns.value(1).toString());
+    columns.close();
+
+    QStringList problems;
+    Shape shape;
+    if (found.contains(u"parameter"_qs))
+        shape.objects.insert(u"parameter"_qs, {u"parameter"_qs, u"table"_qs, {}});
+    const std::optional<int> step = schemaStepOf(database, shape, problems);
+    if (!step)
+        return problems;
+    const Shape &program = programShape(*step);
+    for (const SchemaObject &object : std::as_const(program.objects)) {
+        if (object.type != u"table")
+            continue;
+        const auto there = found.constFind(object.name.toLower());
+        if (there == found.cend()) {
+            problems.append(typeWords(object.type) + u' ' + Isolated(object.name) + u" در پايگاه داده نيست."_qs);
+            continue;
+        }
+        for (const Column &column : program.columns.value(object.name.toLower())) {
+            if (!there->contains(column.name.toLower()))
+                problems.append(u"ستون "_qs + Isolated(column.name) + u" جدول "_qs + Isolated(object.name)
+                                + u" در پايگاه داده نيست."_qs);
+        }
+    }
+    return problems;
+}
+
 } // namespace
 
 QStringList SchemaProblems(SqlDatabase &database)
 {
+    if (database.isServer())
+        return serverSchemaProblems(database);
     QStringList problems;
     SqlQuery encoding(database);
     encoding.prepare(u"pragma encoding"_qs);
     const QString textEncoding = encoding.next() ? encoding.value(0).toString() : QString();
     encoding.close();
     if (textEncoding.compare(u"UTF-8"_qs, Qt::CaseInsensitive) != 0) {
-        problems.append(QStringLiteral("متن هاي پايگاه داده با کدگذاري %1 نگه داشته مي شوند و برنامه فقط پايگاه داده "
-                                       "با کدگذاري UTF-8 را مي پذيرد؛ متن فارسي در آن درست نگه داشته نمي شود.")
-                            .arg(Isolated(textEncoding)));
+        problems.append(encodingProblem(textEncoding));
         return problems;
     }
 

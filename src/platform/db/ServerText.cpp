@@ -70,6 +70,31 @@ Statement Translated(const QString &sql)
             }
             out += QStringView(sql).mid(i, end + 1 - i);
             i = end + 1;
+        } else if (c == u'$' && i + 1 < n && (sql[i + 1] == u'$' || isNameStart(sql[i + 1]))) {
+            // A body between dollar quotes ($$ or $tag$) is the server's own
+            // text and stays as it is.
+            qsizetype tagEnd = i + 1;
+            while (tagEnd < n && sql[tagEnd] != u'$' && isNamePart(sql[tagEnd]))
+                ++tagEnd;
+            if (tagEnd >= n || sql[tagEnd] != u'$') {
+                out += c;
+                ++i;
+                continue;
+            }
+            const QString tag = sql.mid(i, tagEnd + 1 - i);
+            qsizetype end = sql.indexOf(tag, tagEnd + 1);
+            end = end < 0 ? n : end + tag.size();
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+        } else if (c == u'`') {
+            // The file's other quoting of a name is the server's double quote.
+            qsizetype end = sql.indexOf(u'`', i + 1);
+            if (end < 0)
+                end = n;
+            out += u'"';
+            out += QStringView(sql).mid(i + 1, end - i - 1);
+            out += u'"';
+            i = end + 1;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             qsizetype end = sql.indexOf(u'\n', i);
             if (end < 0)

@@ -357,9 +357,12 @@ void SqlDatabase::checkSchemaOnce(const QString &key, const std::function<void()
 void SqlDatabase::execute(const QString &sql)
 {
     if (m_server) {
-        const QByteArray text = ServerText::Stored(sql);
+        // Said the server's way, as every prepared statement is.
+        const ServerText::Statement &statement = serverStatement(sql);
+        if (!statement.names.isEmpty())
+            throw DatabaseError(u"دستوري که پارامتر دارد را بايد آماده کرد و مقدارهايش را داد."_qs);
         ensureServerConnection();
-        PGresult *result = PQexec(m_server, text.constData());
+        PGresult *result = PQexec(m_server, statement.text.constData());
         const ExecStatusType status = PQresultStatus(result);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             const DatabaseError error = ServerText::ErrorOf(m_server, result);
@@ -499,6 +502,67 @@ void SqlDatabase::openLocation(const QString &location, Access access)
         openServer(location.mid(7));
     else
         open(location, access);
+}
+
+SqlDatabase::StatementShape SqlDatabase::describe(const QString &sql)
+{
+    StatementShape shape;
+    if (m_server) {
+        const ServerText::Statement &statement = serverStatement(sql);
+        if (QByteArray(statement.text).trimmed().isEmpty()) {
+            shape.empty = true;
+            return shape;
+        }
+        ensureServerConnection();
+        PGresult *prepared = PQprepare(m_server, "", statement.text.constData(), 0, nullptr);
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
+            const DatabaseError error = ServerText::ErrorOf(m_server, prepared);
+            PQclear(prepared);
+            throw error;
+        }
+        PQclear(prepared);
+        PGresult *described = PQdescribePrepared(m_server, "");
+        if (PQresultStatus(described) != PGRES_COMMAND_OK) {
+            const DatabaseError error = ServerText::ErrorOf(m_server, described);
+            PQclear(described);
+            throw error;
+        }
+        shape.parameterCount = PQnparams(described);
+        QList<std::pair<Oid, int>> types;
+        for (int i = 0; i < PQnfields(described); ++i) {
+            shape.names.append(QString::fromUtf8(PQfname(described, i)));
+            types.append({PQftype(described, i), PQfmod(described, i)});
+        }
+        PQclear(described);
+        for (const auto &[type, modifier] : types) {
+            PGresult *named = runOnServer("select format_type($1::oid, $2::integer)",
+                                          {ServerText::ValueFor(qint64(type)), ServerText::ValueFor(modifier)});
+            shape.declaredTypes.append(PQntuples(named) == 1 ? QString::fromUtf8(PQgetvalue(named, 0, 0)) : QString());
+            PQclear(named);
+        }
+        return shape;
+    }
+    if (!m_handle)
+        throw DatabaseError(u"پايگاه داده باز نيست."_qs);
+    const QByteArray bytes = Cp1256::encode(sql);
+    sqlite3_stmt *statement = nullptr;
+    const char *tail = nullptr;
+    const int code = sqlite3_prepare_v2(m_handle, bytes.constData(), int(bytes.size()), &statement, &tail);
+    if (code != SQLITE_OK)
+        throw EngineError(m_handle, code);
+    if (!statement) {
+        shape.empty = true;
+        return shape;
+    }
+    shape.parameterCount = sqlite3_bind_parameter_count(statement);
+    shape.more = tail && !QByteArray(tail).trimmed().isEmpty();
+    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        shape.names.append(Cp1256::decode(sqlite3_column_name(statement, i)));
+        const char *declared = sqlite3_column_decltype(statement, i);
+        shape.declaredTypes.append(QString::fromLatin1(declared ? declared : ""));
+    }
+    sqlite3_finalize(statement);
+    return shape;
 }
 
 void SqlDatabase::ensureServerConnection()

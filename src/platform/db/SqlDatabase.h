@@ -9,6 +9,7 @@
 #include "ServerText.h"
 
 #include <QList>
+#include <QStringList>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -91,6 +92,21 @@ public:
     // names compared without regard to case.
     bool hasTable(const QString &table);
     std::optional<QString> columnType(const QString &table, const QString &column);
+
+    // What a statement takes and gives, without running it: how many
+    // parameters, its columns' names and their declared types as the engine
+    // tells them (empty where it declares none), and whether more text
+    // follows the first statement. Throws DatabaseError for a statement the
+    // engine refuses.
+    struct StatementShape
+    {
+        bool empty = false;
+        bool more = false;
+        int parameterCount = 0;
+        QStringList names;
+        QStringList declaredTypes;
+    };
+    StatementShape describe(const QString &sql);
 
     // Holds, until the transaction ends, a lock named by `key` that every
     // program on the database takes the same way: two saves that hand out

@@ -109,6 +109,7 @@ void SqlQuery::close()
         m_serverResult = nullptr;
     }
     m_serverSql.clear();
+    m_serverColumns.reset();
     m_serverNames.clear();
     m_serverValues.clear();
     m_kept = false;
@@ -224,6 +225,8 @@ int SqlQuery::columnCount() const
 {
     if (m_serverResult)
         return PQnfields(m_serverResult);
+    if (!m_serverSql.isEmpty())
+        return int(serverColumns().size());
     return m_statement ? sqlite3_column_count(m_statement) : 0;
 }
 
@@ -231,7 +234,18 @@ QString SqlQuery::columnName(int column) const
 {
     if (m_serverResult)
         return QString::fromUtf8(PQfname(m_serverResult, column));
+    if (!m_serverSql.isEmpty())
+        return serverColumns().value(column);
     return m_statement ? Cp1256::decode(sqlite3_column_name(m_statement, column)) : QString();
+}
+
+const QStringList &SqlQuery::serverColumns() const
+{
+    // Before it runs, the server names a statement's columns when asked, as
+    // the file's compiled statement names them.
+    if (!m_serverColumns)
+        m_serverColumns = m_database.describe(m_sql).names;
+    return *m_serverColumns;
 }
 
 int SqlQuery::columnIndex(const QString &name) const

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 struct sqlite3_stmt;
 struct pg_result;
 class SqlDatabase;
@@ -21,6 +23,7 @@ class SqlQuery
 {
 public:
     explicit SqlQuery(SqlDatabase &database);
+    SqlDatabase &database() const { return m_database; }
     ~SqlQuery();
     SqlQuery(const SqlQuery &) = delete;
     SqlQuery &operator=(const SqlQuery &) = delete;
@@ -69,6 +72,7 @@ private:
     void check(int code) const;
     void prepareOnServer(const QString &sql);
     bool nextOnServer();
+    const QStringList &serverColumns() const;
 
     SqlDatabase &m_database;
     sqlite3_stmt *m_statement = nullptr;
@@ -82,6 +86,7 @@ private:
     // first next().
     QByteArray m_serverSql;
     QStringList m_serverNames;
+    mutable std::optional<QStringList> m_serverColumns;
     QList<ServerText::Value> m_serverValues;
     pg_result *m_serverResult = nullptr;
     int m_serverRow = -1;

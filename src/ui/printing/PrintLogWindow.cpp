@@ -34,6 +34,13 @@ QString optionBoxesShown()
     return u"(replace("_qs + expression + u", ',', '، '))"_qs;
 }
 
+// Whole tenths of a millimetre written with one decimal, in words both
+// database engines say alike.
+QString tenthsAsMillimetres(const QString &column)
+{
+    return u"(case when %1 < 0 then '-' else '' end || (abs(%1) / 10) || '.' || (abs(%1) % 10))"_qs.arg(column);
+}
+
 GridSource logSource()
 {
     GridSource log;
@@ -54,7 +61,7 @@ GridSource logSource()
         GridColumn::text(u"output"_qs, u"چاپگر يا فايل"_qs, 200).heldLeftToRight(),
         GridColumn::text(u"options"_qs, u"گزينه ها"_qs, 160).from(optionBoxesShown()),
         GridColumn::text(u"offset"_qs, u"جابجايي (ميليمتر)"_qs, 110)
-            .from(u"(printf('%.1f, %.1f', dx / 10.0, dy / 10.0))"_qs)
+            .from(tenthsAsMillimetres(u"dx"_qs) + u" || ', ' || "_qs + tenthsAsMillimetres(u"dy"_qs))
             .heldLeftToRight()
             .aligned(Qt::AlignCenter),
     };

@@ -106,7 +106,7 @@ TEST_F(ExportTest, EveryRowInTheGridsOrderAndFilterNotOnlyTheLoadedOnes)
     for (int k = 0; k < captions.size(); ++k)
         EXPECT_EQ(sheet.text(CellRef(k, 1)), captions[k]);
 
-    const QStringList keys = keysInOrder(u"c.vajh desc, c.id desc"_qs, u"c.bank_id = 1"_qs);
+    const QStringList keys = keysInOrder(u"c.vajh desc nulls last, c.id desc"_qs, u"c.bank_id = 1"_qs);
     ASSERT_EQ(keys.size(), 667);
     EXPECT_EQ(sheet.lastRow, 1 + 667);
     for (int r = 0; r < keys.size(); ++r)

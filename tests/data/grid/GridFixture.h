@@ -4,7 +4,7 @@
 // cheques whose payees, dates and amounts repeat and are sometimes missing,
 // so that orders have ties and nulls to cross.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "data/DataModule.h"
 #include "data/grid/GridColumn.h"
@@ -79,6 +79,6 @@ protected:
         return keys;
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     DataModule dm;
 };

@@ -143,13 +143,14 @@ TEST_F(GridTest, PagesFollowEveryOrderAcrossTiesAndNulls)
         Qt::SortOrder order;
         QString orderBy;
     };
+    // Nulls are the smallest values on either engine.
     const Case cases[] = {
-        {1, Qt::AscendingOrder, u"c.vajh asc, c.id asc"_qs},
-        {1, Qt::DescendingOrder, u"c.vajh desc, c.id desc"_qs},
-        {2, Qt::AscendingOrder, u"c.chq_date asc, c.id asc"_qs},
-        {2, Qt::DescendingOrder, u"c.chq_date desc, c.id desc"_qs},
-        {3, Qt::DescendingOrder, u"c.amount desc, c.id desc"_qs},
-        {5, Qt::AscendingOrder, u"b.bank_name asc, c.id asc"_qs},
+        {1, Qt::AscendingOrder, u"c.vajh asc nulls first, c.id asc"_qs},
+        {1, Qt::DescendingOrder, u"c.vajh desc nulls last, c.id desc"_qs},
+        {2, Qt::AscendingOrder, u"c.chq_date asc nulls first, c.id asc"_qs},
+        {2, Qt::DescendingOrder, u"c.chq_date desc nulls last, c.id desc"_qs},
+        {3, Qt::DescendingOrder, u"c.amount desc nulls last, c.id desc"_qs},
+        {5, Qt::AscendingOrder, u"b.bank_name asc nulls first, c.id asc"_qs},
         {0, Qt::AscendingOrder, u"c.id asc"_qs},
     };
     for (const Case &c : cases) {
@@ -345,8 +346,8 @@ TEST_F(GridTest, AWrittenRowCorrectsTheFooterWithoutTheAggregate)
 
     // The joined list of the fixture reads its footer again: a cheque of a
     // bank that is gone is not one of its rows.
-    dm.Connection().execute(u"pragma foreign_keys = off; insert into cheque_book (id, chq_no, amount, bank_id)"
-                            " values ('99998', 'Y', 7000, 99)"_qs);
+    ExecuteUnchecked(dm.Connection(), u"insert into cheque_book (id, chq_no, amount, bank_id)"
+                                      " values ('99998', 'Y', 7000, 99)"_qs);
     const QString before = grid->footerText();
     grid->reloadAfterWrite({}, {{u"id"_qs, u"99998"_qs}, {u"amount"_qs, 7000.0}}, u"99998"_qs);
     EXPECT_EQ(grid->footerText(), before);

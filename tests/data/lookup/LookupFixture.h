@@ -3,7 +3,7 @@
 // A fresh copy of the delivered database, with banks, and the lookup window
 // driven as a person drives it while ShowLookup runs it modally.
 
-#include "TempProgramFolder.h"
+#include "TestDatabaseFolder.h"
 
 #include "data/DataModule.h"
 #include "platform/notify/PlainMessage.h"
@@ -57,7 +57,7 @@ protected:
         return timer;
     }
 
-    TempProgramFolder folder;
+    TestDatabaseFolder folder;
     DataModule dm;
     QStringList plainMessages;
     int windowsShown = 0;

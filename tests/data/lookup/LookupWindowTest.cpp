@@ -364,8 +364,12 @@ TEST_F(LookupWindowTest, AThreeFieldQueryKeepsItsOrderAndReturnsItsDefaultColumn
     QVariant result;
     whenShown([](LookupWindow &window) {
         EXPECT_EQ(window.list()->fieldNames(), (QStringList{u"bank_name"_qs, u"active"_qs, u"ten_times"_qs}));
-        // The engine orders the names as stored, by their code page bytes.
-        EXPECT_EQ(listedCodes(window, 2), (QList<qint64>{20, 10, 90, 30, 70, 80}));
+        // The engine orders the names as stored: the file by their code page
+        // bytes, in which the Persian letters come before the Arabic ones,
+        // the server by their code points, in which they come after.
+        const QList<qint64> expected = TestDatabaseFolder::OnServer() ? QList<qint64>{80, 20, 10, 90, 30, 70}
+                                                                      : QList<qint64>{20, 10, 90, 30, 70, 80};
+        EXPECT_EQ(listedCodes(window, 2), expected);
         DataGrid *grid = window.grid();
         EXPECT_GT(grid->columnViewportPosition(0), grid->columnViewportPosition(1));
         EXPECT_GT(grid->columnViewportPosition(1), grid->columnViewportPosition(2));
@@ -412,7 +416,9 @@ TEST_F(LookupWindowTest, BrokenDefinitionsFailWithTheirErrorAndReturnNothing)
     EXPECT_EQ(windowsShown, 0);
     // No copy of a list is left behind.
     SqlQuery tables(dm.Connection());
-    tables.prepare(u"select count(*) from temp.sqlite_master where name like 'lookup_list_%'"_qs);
+    tables.prepare(dm.Connection().isServer()
+                       ? u"select count(*) from pg_tables where schemaname like 'pg_temp%' and tablename like 'lookup_list_%'"_qs
+                       : u"select count(*) from temp.sqlite_master where name like 'lookup_list_%'"_qs);
     ASSERT_TRUE(tables.next());
     EXPECT_EQ(tables.value(0).toInt(), 0);
 }
