@@ -34,6 +34,8 @@
 namespace {
 
 constexpr int RowCount = 1000000;
+constexpr int kClients = 8;
+constexpr qint64 kFirstClerkBook = 101;
 const QString kDatabase = QStringLiteral("cheque_bench");
 const QString kToday = QStringLiteral("14050115");
 
@@ -58,6 +60,12 @@ void makeDatabase()
                    u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111', 1);"
                    u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no)"
                    u" values (1, 10, 'الف', 1, 2000000);"_qs);
+    // A book of the same account in each of eight clerks' drawers.
+    for (int book = 0; book < kClients; ++book)
+        server.execute(QStringLiteral("insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no)"
+                                      " values (%1, 10, 'د%2', 1, 100000)")
+                           .arg(kFirstClerkBook + book)
+                           .arg(book + 1));
     // As server-copy brings a big database over: the day sums made once.
     server.execute(u"alter table cheque_book disable trigger cheque_book_due"_qs);
     server.execute(QStringLiteral("insert into cheque_book (id, perfix, chq_no, tran_date, chq_date, amount, vajh,"
@@ -85,12 +93,22 @@ DataModule &dataModule()
     return *dm;
 }
 
-// One clerk's save of a new cheque on the account's next blank leaf, with the
-// register number from its rule, in one transaction.
-bool saveCheque(SqlDatabase &database, qint64 amount)
+// One clerk's save of a new cheque, with the register number from its rule,
+// in one transaction: on the next blank leaf of `book`, or without one the
+// account's next blank leaf.
+bool saveCheque(SqlDatabase &database, qint64 amount, std::optional<qint64> book = std::nullopt)
 {
     SqlTransaction transaction(database);
-    const LeafOffer leaf = OfferNextLeaf(database, 10);
+    LeafOffer leaf;
+    if (book) {
+        SqlQuery prefix(database);
+        prefix.prepare(u"select perfix from leaf_book where book_id = :book"_qs);
+        prefix.bindValue(u":book"_qs, *book);
+        prefix.next();
+        leaf = {*book, prefix.value(0).toString(), NextBlankLeaf(database, *book).value_or(0)};
+    } else {
+        leaf = OfferNextLeaf(database, 10);
+    }
     IssuedChequeRow cheque;
     cheque.values = {{u"id"_qs, QVariant()},
                      {u"bank_id"_qs, u"1"_qs},
@@ -146,21 +164,25 @@ void BM_SaveAChequeOnTheServer(benchmark::State &state)
 BENCHMARK(BM_SaveAChequeOnTheServer)->Unit(benchmark::kMillisecond);
 
 // Eight clients each saving 50 cheques at once; items per second is the
-// office's rate together.
+// office's rate together. Argument 1: each clerk writes from the book in his
+// own drawer; 0: all eight take the account's lowest blank leaf, so that
+// seven of every eight saves find their leaf taken and try the next one.
 void BM_EightClientsSavingAtOnce(benchmark::State &state)
 {
     dataModule();
-    constexpr int kClients = 8;
+    const bool ownBooks = state.range(0) == 1;
     constexpr int kEach = 50;
     std::atomic<int> refused{0};
     for (auto _ : state) {
         std::vector<std::unique_ptr<QThread>> clients;
         for (int client = 0; client < kClients; ++client) {
-            clients.emplace_back(QThread::create([&refused] {
+            const std::optional<qint64> book =
+                ownBooks ? std::optional<qint64>(kFirstClerkBook + client) : std::nullopt;
+            clients.emplace_back(QThread::create([&refused, book] {
                 SqlDatabase database;
                 database.openServer(connection());
                 for (int saved = 0; saved < kEach;) {
-                    if (saveCheque(database, 2000000 + saved))
+                    if (saveCheque(database, 2000000 + saved, book))
                         ++saved;
                     else
                         ++refused; // another client took the leaf first
@@ -174,7 +196,7 @@ void BM_EightClientsSavingAtOnce(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kClients * kEach);
     state.counters["leaf_retries"] = double(refused.load());
 }
-BENCHMARK(BM_EightClientsSavingAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EightClientsSavingAtOnce)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -204,6 +204,30 @@ TEST_F(BankFormTest, ABankInUseIsNotDeletedAndAnUnusedOneIsAfterTheQuestion)
     EXPECT_TRUE(m_plainMessages.isEmpty());
 }
 
+// Another user on the same database: on the server the list reads itself
+// again when the window comes back to the front; on either engine a bank
+// another user deleted meanwhile is not "deleted" again without a word.
+TEST_F(BankFormTest, AnotherUsersNewBankIsListedOnReturnAndOneHeDeletedIsToldNotDeleted)
+{
+    exec(u"delete from bank"_qs);
+    exec(u"insert into bank (bank_code, bank_name, active) values (1, 'a', 1), (2, 'b', 1)"_qs);
+    BanksWindow &window = open();
+    exec(u"insert into bank (bank_code, bank_name, active) values (3, 'c', 1)"_qs);
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.grid()->model()->rowCount(), TestDatabaseFolder::OnServer() ? 3 : 2);
+
+    ASSERT_TRUE(window.grid()->setCurrentKey(2));
+    exec(u"delete from bank where bank_code = 2"_qs);
+    command(u"ctrl_delete"_qs);
+    const QStringList told = shownTexts() + m_plainMessages;
+    m_plainMessages.clear();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(u"پيش از شما حذف"_qs)) << told[0].toStdString();
+    EXPECT_FALSE(window.grid()->setCurrentKey(2));
+    EXPECT_EQ(bankCount(), 2);
+}
+
 TEST_F(BankFormTest, TheInUseMessageNamesWhatUsesTheBank)
 {
     const struct

@@ -135,7 +135,7 @@ TEST_F(ServerConcurrencyTest, EightClerksSavingAtOnceGetDistinctGaplessNumbersAn
     EXPECT_EQ(check.value(1).toLongLong(), total.load());
 }
 
-TEST_F(ServerConcurrencyTest, AnEditOfARowAnotherUserChangedSinceItWasReadIsRefusedNamingHim)
+TEST_F(ServerConcurrencyTest, AnEditOrDeleteOfARowAnotherUserChangedSinceItWasReadIsRefusedNamingHim)
 {
     SqlDatabase first;
     first.openServer(server->connection());
@@ -175,9 +175,20 @@ TEST_F(ServerConcurrencyTest, AnEditOfARowAnotherUserChangedSinceItWasReadIsRefu
     EXPECT_EQ(stored.value(u"amount"_qs).toLongLong(), 6000000);
     EXPECT_EQ(stored.value(u"vajh"_qs).toString(), readByFirst.value(u"vajh"_qs).toString());
 
-    // Deleted meanwhile: told so.
-    first.execute(u"delete from cheque_book where id = '140500001'"_qs);
+    // A delete of the row as it was read before the change: refused too.
+    try {
+        DeleteRegisterRow(second, u"cheque_book"_qs, u"id"_qs, readBySecond);
+        FAIL() << "the row another user changed was deleted";
+    } catch (const StaleRowError &error) {
+        EXPECT_TRUE(error.message().contains(u"ali"_qs)) << error.message().toStdString();
+    }
+    EXPECT_EQ(read(second).value(u"amount"_qs).toLongLong(), 6000000);
+
+    // Deleted meanwhile: told so, on an edit and on a delete.
+    DeleteRegisterRow(first, u"cheque_book"_qs, u"id"_qs, read(first));
+    EXPECT_TRUE(read(second).isEmpty());
     EXPECT_THROW(edit(second, stored, u"reza"_qs, u"vajh"_qs, u"ديگري"_qs), StaleRowError);
+    EXPECT_THROW(DeleteRegisterRow(second, u"cheque_book"_qs, u"id"_qs, stored), StaleRowError);
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 #include "TempProgramFolder.h"
 #include "TestServer.h"
 
+#include "accounts/DueCheques.h"
+#include "accounts/IssuedChequeList.h"
 #include "data/safety/SchemaUpgrade.h"
 #include "data/safety/ServerSchema.h"
 #include "data/safety/ServerStatements.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDatabase.h"
 #include "platform/db/SqlQuery.h"
+#include "receiving/ReceivedChequeList.h"
+#include "texts/SolarHijri.h"
 #include "users/Login.h"
 #include "users/PasswordDigest.h"
 
@@ -122,6 +126,69 @@ TEST_F(ServerSchemaTest, ACopyCarriesEveryRowAndItsSumsAndTheDaySumsAgree)
 
     // A database that holds rows is refused.
     EXPECT_THROW(CopyToServer(file, serverDatabase, nullptr), DatabaseError);
+}
+
+// What the lists show, each line as one text, so that the two sides compare
+// line by line.
+QStringList issuedLines(SqlDatabase &database)
+{
+    const IssuedChequeList list = ReadIssuedCheques(database);
+    QStringList lines{QString::number(list.total)};
+    for (const IssuedChequeLine &c : list.cheques)
+        lines.append(QStringList{c.id, c.bank, c.chequeNo, c.date, QString::number(c.amount), c.payee,
+                                 QString::number(int(c.status)), c.sayadId, c.payeeId}
+                         .join(u'|'));
+    return lines;
+}
+
+QStringList receivedLines(SqlDatabase &database)
+{
+    const ReceivedChequeList list = ReadReceivedCheques(database);
+    QStringList lines{QString::number(list.total)};
+    for (const ReceivedChequeLine &c : list.cheques)
+        lines.append(QStringList{QString::number(c.id), c.drawer, c.bank, c.serial, c.sayadId, c.dueDate,
+                                 QString::number(c.amount), QString::number(int(c.state)), c.confirmation}
+                         .join(u'|'));
+    return lines;
+}
+
+QStringList dueLines(SqlDatabase &database, const QDate &today)
+{
+    const DueList list = ReadDueCheques(database, today, 60, DueDirections::Both);
+    QStringList lines{QStringList{QString::number(list.total), QString::number(list.toCollect),
+                                  QString::number(list.toPay)}
+                          .join(u'|')};
+    for (const DueCheque &c : list.cheques)
+        lines.append(QStringList{c.id, c.chequeNo, c.date, QString::number(c.amount), c.payee, c.bank,
+                                 QString::number(int(c.direction))}
+                         .join(u'|'));
+    return lines;
+}
+
+TEST_F(ServerSchemaTest, AfterACopyTheListsTheirOrderAndTotalsAreTheFiles)
+{
+    file.execute(
+        u"insert into bank (bank_code, bank_name) values (1, 'ملت'), (2, 'پاسارگاد'), (3, 'آينده');"
+        u"insert into bank_acc (bank_acc, descr, acc_no, bank_code) values (10, 'جاري', '111-2', 1);"
+        u"insert into leaf_book (book_id, bank_acc, perfix, first_no, last_no) values (1, 10, 'ب', 101, 150);"
+        u"insert into cheque_book (id, perfix, chq_no, chq_date, amount, vajh, bank_id, bank_acc, book_id, leaf_no,"
+        u" status, sayad_id) values"
+        u" ('140300001', 'ب', '101', '14030601', 1500000, 'علي', 1, 10, 1, 101, 'issued', '1234567890123456'),"
+        u" ('140300002', 'ب', '103', '14030601', 2500000, 'گلي', 1, 10, 1, 103, 'issued', null),"
+        u" ('140300003', 'ب', '104', '14030615', 7000000, 'ژاله', 1, 10, 1, 104, 'cleared', null),"
+        u" ('140300004', null, '9', null, 300, null, 3, null, null, null, null, null);"
+        u"insert into received_cheque (drawer_name, bank_code, serial, amount, due_date, with_date, received_date,"
+        u" status) values ('رضا', 2, '77', 9000000, '14030601', 1, '14030501', 'in_hand'),"
+        u" ('پروين', 3, '78', 400000, '14030620', 1, '14030502', 'in_hand'),"
+        u" ('چمران', 1, '79', 50, null, 0, '14030503', 'returned');"_qs);
+    CopyToServer(file, serverDatabase, nullptr);
+
+    const QDate today = SolarHijri::DateFromShamsi(u"14030520");
+    EXPECT_EQ(issuedLines(serverDatabase), issuedLines(file));
+    EXPECT_EQ(receivedLines(serverDatabase), receivedLines(file));
+    EXPECT_EQ(dueLines(serverDatabase, today), dueLines(file, today));
+    EXPECT_EQ(issuedLines(file).size(), 5);
+    EXPECT_EQ(dueLines(file, today).size(), 1 + 4);
 }
 
 } // namespace

@@ -15,16 +15,21 @@ QString quoted(const QString &name)
 
 // Why an edit matched no row: another user deleted the row, or changed it
 // since it was read (who and when, from its audit columns where it has them).
+enum class Write { Edit, Delete };
+
 [[noreturn]] void refuseStaleEdit(SqlDatabase &database, const QString &table, const QString &keyField,
-                                  const QVariant &key, bool audited)
+                                  const QVariant &key, bool audited, Write write = Write::Edit)
 {
     SqlQuery query(database);
     query.prepare(u"select "_qs + (audited ? u"chg_user, chg_date, add_user"_qs : u"1, null, null"_qs) + u" from "_qs
                   + quoted(table) + u" where "_qs + quoted(keyField) + u" = :key"_qs);
     query.bindValue(u":key"_qs, key);
-    if (!query.next())
+    if (!query.next()) {
+        if (write == Write::Delete)
+            throw StaleRowError(u"اين رديف را کاربر ديگري پيش از شما حذف کرده است."_qs);
         throw StaleRowError(u"اين رديف را کاربر ديگري پس از خوانده شدن آن حذف کرده است و چيزي نوشته نشد. "
                             u"براي ديدن فهرست درست، «انصراف» را بزنيد و با F5 آن را دوباره بخوانيد."_qs);
+    }
     QString who = query.value(0).toString();
     if (who.isEmpty())
         who = query.value(2).toString();
@@ -33,8 +38,12 @@ QString quoted(const QString &name)
     told += who.isEmpty() ? u"کاربر ديگري"_qs : u"«"_qs + Isolated(who) + u"»"_qs;
     if (SolarHijri::IsShamsiDate(when))
         told += u" در "_qs + SolarHijri::SlashDate(when);
-    told += u" پس از خوانده شدن آن تغيير داده است و تغيير شما روي آن نوشته نشد. آنچه وارد کرده ايد سر جايش است؛ "
-            u"«انصراف» را بزنيد، با F5 رديف را دوباره بخوانيد و تغيير خود را روي آن دوباره وارد کنيد."_qs;
+    if (write == Write::Delete)
+        told += u" پس از خوانده شدن آن تغيير داده است و حذف نشد. فهرست دوباره خوانده شد؛ "
+                u"رديف را ببينيد و اگر هنوز بايد حذف شود دوباره حذفش کنيد."_qs;
+    else
+        told += u" پس از خوانده شدن آن تغيير داده است و تغيير شما روي آن نوشته نشد. آنچه وارد کرده ايد سر جايش است؛ "
+                u"«انصراف» را بزنيد، با F5 رديف را دوباره بخوانيد و تغيير خود را روي آن دوباره وارد کنيد."_qs;
     throw StaleRowError(told);
 }
 
@@ -86,6 +95,32 @@ void WriteRegisterRow(SqlDatabase &database, const QString &table, const QString
     query.exec();
     if (!inserting && database.changes() == 0)
         refuseStaleEdit(database, table, keyField, original.value(keyField), values.contains(u"chg_user"_qs));
+}
+
+void DeleteRegisterRow(SqlDatabase &database, const QString &table, const QString &keyField, const QVariantMap &read)
+{
+    QStringList conditions{quoted(keyField) + u" = :key"_qs};
+    QVariantList readValues;
+    for (auto it = read.cbegin(); it != read.cend(); ++it) {
+        if (it.key() == keyField)
+            continue;
+        conditions.append(quoted(it.key()) + u" is not distinct from :o"_qs + QString::number(readValues.size()));
+        readValues.append(it.value());
+    }
+    SqlQuery query(database);
+    query.prepare(u"delete from "_qs + quoted(table) + u" where "_qs + conditions.join(u" and "_qs));
+    query.bindValue(u":key"_qs, read.value(keyField));
+    for (qsizetype i = 0; i < readValues.size(); ++i)
+        query.bindValue(u":o"_qs + QString::number(i), readValues[i]);
+    query.exec();
+    if (database.changes() == 0)
+        RefuseStaleDelete(database, table, keyField, read.value(keyField), read.contains(u"chg_user"_qs));
+}
+
+void RefuseStaleDelete(SqlDatabase &database, const QString &table, const QString &keyField, const QVariant &key,
+                       bool audited)
+{
+    refuseStaleEdit(database, table, keyField, key, audited, Write::Delete);
 }
 
 void SetKeepingNull(QVariantMap &values, const QString &field, const QVariant &value)

@@ -26,6 +26,16 @@ public:
 void WriteRegisterRow(SqlDatabase &database, const QString &table, const QString &keyField, const QVariantMap &values,
                       const QVariantMap &original, bool inserting);
 
+// Deletes the row `read` of a register's table, matched by its key and only
+// while every column still holds what was read: a row another user changed
+// or deleted meanwhile is not deleted (StaleRowError, naming who changed it).
+void DeleteRegisterRow(SqlDatabase &database, const QString &table, const QString &keyField, const QVariantMap &read);
+
+// Refuses a delete of the row `key` that is no longer as the list showed it:
+// gone (deleted by another user), or changed (naming who and when).
+[[noreturn]] void RefuseStaleDelete(SqlDatabase &database, const QString &table, const QString &keyField,
+                                    const QVariant &key, bool audited);
+
 // Sets a field of a row about to be written, leaving a null value alone when
 // it is to stay null, so that saving an unchanged row writes nothing.
 void SetKeepingNull(QVariantMap &values, const QString &field, const QVariant &value);

@@ -1,5 +1,7 @@
 #include "HostedWindow.h"
 
+#include <QEvent>
+
 HostedWindow::HostedWindow(QWidget *parent)
     : QWidget(parent)
 {
@@ -13,4 +15,18 @@ void HostedWindow::runShowStep()
     // tab switch.
     m_showStepDone = true;
     FormShow();
+}
+
+void HostedWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_showStepDone)
+        FormReturn();
+}
+
+void HostedWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && m_showStepDone && isVisible() && isActiveWindow())
+        FormReturn();
 }

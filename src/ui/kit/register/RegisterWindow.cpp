@@ -211,6 +211,15 @@ void RegisterWindow::FormShow()
     m_grid->setFocus();
 }
 
+void RegisterWindow::FormReturn()
+{
+    // On a shared server others add and change rows meanwhile; the file has
+    // no other writer while the program runs. A row being edited is left as
+    // it is: its save finds out whether another user changed it.
+    if (DM->Connection().isServer() && m_modes.mode() == u'g')
+        RunShowingErrors([&] { refreshList(); });
+}
+
 void RegisterWindow::reloadList(const QVariant &key)
 {
     m_grid->reload();
@@ -443,15 +452,23 @@ void RegisterWindow::EditClick()
 void RegisterWindow::DeleteClick()
 {
     const QVariantMap current = currentRecord();
+    if (current.isEmpty() && m_grid->currentKey().isValid()) {
+        // Listed, but another user deleted it since the list was read.
+        const QVariant key = m_grid->currentKey();
+        refreshList();
+        RefuseStaleDelete(DM->Connection(), m_declaration.table, m_declaration.keyField, key, false);
+    }
     if (current.isEmpty() || !CanDelete(current))
         return;
     if (MsgDlg(DeleteQuestion(current), mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
-    SqlQuery query(DM->Connection());
-    query.prepare(u"delete from `"_qs + m_declaration.table + u"` where `"_qs + m_declaration.keyField
-                  + u"` = :key"_qs);
-    query.bindValue(u":key"_qs, current.value(m_declaration.keyField));
-    query.exec();
+    try {
+        DeleteRegisterRow(DM->Connection(), m_declaration.table, m_declaration.keyField, current);
+    } catch (const StaleRowError &) {
+        // The list shows the row as it now is, or without it.
+        refreshList();
+        throw;
+    }
     m_grid->reloadAfterWrite(current, QVariantMap(), QVariant());
 }
 

@@ -171,6 +171,7 @@ protected:
     virtual void Print() { }
 
     void FormShow() override;
+    void FormReturn() override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
