@@ -89,6 +89,16 @@ BackupsWindow::BackupsWindow(CloseWorkingWindows closeWorkingWindows, QWidget *p
 
 void BackupsWindow::LoadBackups()
 {
+    if (DM->Connection().isServer()) {
+        // The server's data is not this desk's to copy or replace.
+        lblFolder->setText(u"پايگاه داده روي سرور است: پشتيبان آن را مدير سرور با دستور "_qs
+                           + Isolated(u"cheque-cli backup --server"_qs) + u" مي گيرد و با "_qs
+                           + Isolated(u"cheque-cli restore --server"_qs)
+                           + u" باز مي گرداند. اين پنجره براي پايگاه داده اي است که روي همين رايانه باشد."_qs);
+        btnBackup->setEnabled(false);
+        btnRestore->setEnabled(false);
+        return;
+    }
     const QString folder = BackupFolder(ProgramFolder());
     lblFolder->setText(u"پشتيبان ها در پوشه "_qs + Isolated(QDir::toNativeSeparators(folder))
                        + u" نگه داشته مي شوند؛ "_qs + QString::number(BackupsToKeep())

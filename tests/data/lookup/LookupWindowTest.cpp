@@ -295,7 +295,7 @@ TEST_F(LookupWindowTest, CriteriaOperatorsCompareCodesAsNumbersAndNamesAsText)
         {{1, LookupOperator::IsEmpty, {}}, {}},
     };
     QVariant result;
-    whenShown([&cases](LookupWindow &window) {
+    whenShown([&cases, this](LookupWindow &window) {
         for (const auto &c : cases) {
             window.criteriaEditor()->clear();
             window.criteriaEditor()->addCondition(c.condition.field, c.condition.op, c.condition.value);
@@ -303,6 +303,18 @@ TEST_F(LookupWindowTest, CriteriaOperatorsCompareCodesAsNumbersAndNamesAsText)
             EXPECT_EQ(listedCodes(window), c.codes)
                 << LookupOperatorText(c.condition.op).toStdString() << " " << c.condition.value.toStdString();
         }
+        // A word compared with the codes: no code on the file; the server
+        // refuses the comparison, and the user is told while the window and
+        // its list stay.
+        window.criteriaEditor()->clear();
+        window.criteriaEditor()->addCondition(0, LookupOperator::Equal, u"ملت"_qs);
+        MsgDlgTesting::setNextAnswer(mrOk);
+        window.FilterClick();
+        const qsizetype told = MsgDlgTesting::takeShownMessages().size() + plainMessages.size();
+        plainMessages.clear();
+        EXPECT_EQ(told, TestDatabaseFolder::OnServer() ? 1 : 0);
+        if (!TestDatabaseFolder::OnServer())
+            EXPECT_EQ(listedCodes(window), QList<qint64>{});
         window.ExitClick();
     });
     ShowLookup(u"bank_code"_qs, u"*"_qs, result, QVariant());

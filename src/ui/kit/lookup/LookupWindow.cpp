@@ -10,6 +10,7 @@
 #include "ui/kit/dialogs/MessDlgs.h"
 #include "ui/kit/grid/DataGrid.h"
 #include "ui/kit/grid/GridOperations.h"
+#include "ui/kit/hosting/GuardedApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -199,8 +200,10 @@ void LookupWindow::SearchChange(const QString &text)
 {
     if (!m_grid)
         return;
-    m_grid->setFilter(LookupSearchFilter(SearchColumn, text));
-    setConditionText(LookupSearchText(m_list->captions()[SearchColumn], text));
+    // A filter the engine refuses (on the server a word compared with a
+    // column of numbers) is told; the list stays as it was.
+    if (RunShowingErrors([&] { m_grid->setFilter(LookupSearchFilter(SearchColumn, text)); }))
+        setConditionText(LookupSearchText(m_list->captions()[SearchColumn], text));
 }
 
 void LookupWindow::AdvancedSearchClick(bool on)
@@ -214,16 +217,16 @@ void LookupWindow::FilterClick()
     if (!m_grid)
         return;
     const LookupCriteria criteria = m_criteria->criteria();
-    m_grid->setFilter(LookupCriteriaFilter(criteria));
-    setConditionText(LookupCriteriaText(criteria, m_list->captions()));
+    if (RunShowingErrors([&] { m_grid->setFilter(LookupCriteriaFilter(criteria)); }))
+        setConditionText(LookupCriteriaText(criteria, m_list->captions()));
 }
 
 void LookupWindow::RemoveFilterClick()
 {
     if (!m_grid)
         return;
-    m_grid->setFilter({});
-    setConditionText({});
+    if (RunShowingErrors([&] { m_grid->setFilter({}); }))
+        setConditionText({});
 }
 
 void LookupWindow::setConditionText(const QString &text)
