@@ -11,8 +11,8 @@
 
 #include "safety/CleanEndMark.h"
 #include "safety/DatabaseCheck.h"
-#include "safety/ProgramSchema.h"
 #include "safety/DatabaseRestore.h"
+#include "safety/ProgramSchema.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

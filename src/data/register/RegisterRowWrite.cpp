@@ -13,10 +13,11 @@ QString quoted(const QString &name)
     return u'"' + name + u'"';
 }
 
-// Why an edit matched no row: another user deleted the row, or changed it
-// since it was read (who and when, from its audit columns where it has them).
 enum class Write { Edit, Delete };
 
+// Why an edit or a delete matched no row: another user deleted the row, or
+// changed it since it was read (who and when, from its audit columns where it
+// has them).
 [[noreturn]] void refuseStaleEdit(SqlDatabase &database, const QString &table, const QString &keyField,
                                   const QVariant &key, bool audited, Write write = Write::Edit)
 {

@@ -17,6 +17,17 @@
 
 namespace {
 
+// A server's answer that did not succeed is cleared and thrown as its error.
+void throwUnlessDone(pg_conn *server, PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return;
+    const DatabaseError error = ServerText::ErrorOf(server, result);
+    PQclear(result);
+    throw error;
+}
+
 QString engineMessage(sqlite3 *handle, int code)
 {
     return handle ? Cp1256::decode(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(code));
@@ -363,12 +374,7 @@ void SqlDatabase::execute(const QString &sql)
             throw DatabaseError(u"دستوري که پارامتر دارد را بايد آماده کرد و مقدارهايش را داد."_qs);
         ensureServerConnection();
         PGresult *result = PQexec(m_server, statement.text.constData());
-        const ExecStatusType status = PQresultStatus(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const DatabaseError error = ServerText::ErrorOf(m_server, result);
-            PQclear(result);
-            throw error;
-        }
+        throwUnlessDone(m_server, result);
         m_serverChanges = QByteArray(PQcmdTuples(result)).toInt();
         PQclear(result);
         return;
@@ -465,12 +471,7 @@ void SqlDatabase::applyServerLockTimeout()
     // for the file.
     PGresult *result =
         PQexec(m_server, QStringLiteral("set lock_timeout = %1").arg(m_busyTimeoutMs).toUtf8().constData());
-    const bool done = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!done) {
-        const DatabaseError error = ServerText::ErrorOf(m_server, result);
-        PQclear(result);
-        throw error;
-    }
+    throwUnlessDone(m_server, result);
     PQclear(result);
 }
 
@@ -515,18 +516,10 @@ SqlDatabase::StatementShape SqlDatabase::describe(const QString &sql)
         }
         ensureServerConnection();
         PGresult *prepared = PQprepare(m_server, "", statement.text.constData(), 0, nullptr);
-        if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
-            const DatabaseError error = ServerText::ErrorOf(m_server, prepared);
-            PQclear(prepared);
-            throw error;
-        }
+        throwUnlessDone(m_server, prepared);
         PQclear(prepared);
         PGresult *described = PQdescribePrepared(m_server, "");
-        if (PQresultStatus(described) != PGRES_COMMAND_OK) {
-            const DatabaseError error = ServerText::ErrorOf(m_server, described);
-            PQclear(described);
-            throw error;
-        }
+        throwUnlessDone(m_server, described);
         shape.parameterCount = PQnparams(described);
         QList<std::pair<Oid, int>> types;
         for (int i = 0; i < PQnfields(described); ++i) {
@@ -534,12 +527,22 @@ SqlDatabase::StatementShape SqlDatabase::describe(const QString &sql)
             types.append({PQftype(described, i), PQfmod(described, i)});
         }
         PQclear(described);
-        for (const auto &[type, modifier] : types) {
-            PGresult *named = runOnServer("select format_type($1::oid, $2::integer)",
-                                          {ServerText::ValueFor(qint64(type)), ServerText::ValueFor(modifier)});
-            shape.declaredTypes.append(PQntuples(named) == 1 ? QString::fromUtf8(PQgetvalue(named, 0, 0)) : QString());
-            PQclear(named);
+        if (types.isEmpty())
+            return shape;
+        // The columns' type names, in one question.
+        QStringList oids;
+        QStringList modifiers;
+        for (const auto &[type, modifier] : std::as_const(types)) {
+            oids.append(QString::number(type));
+            modifiers.append(QString::number(modifier));
         }
+        PGresult *named = runOnServer(
+            "select format_type(t, m) from unnest(string_to_array($1, ',')::oid[], string_to_array($2, ',')::integer[])"
+            " with ordinality as c(t, m, n) order by n",
+            {ServerText::ValueFor(oids.join(u',')), ServerText::ValueFor(modifiers.join(u','))});
+        for (int i = 0; i < PQntuples(named); ++i)
+            shape.declaredTypes.append(QString::fromUtf8(PQgetvalue(named, i, 0)));
+        PQclear(named);
         return shape;
     }
     if (!m_handle)

@@ -1,10 +1,14 @@
 #include "HostedWindow.h"
 
-#include <QEvent>
+#include <QGuiApplication>
 
 HostedWindow::HostedWindow(QWidget *parent)
     : QWidget(parent)
 {
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && m_showStepDone && isVisible())
+            FormReturn();
+    });
 }
 
 void HostedWindow::runShowStep()
@@ -21,12 +25,5 @@ void HostedWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_showStepDone)
-        FormReturn();
-}
-
-void HostedWindow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && m_showStepDone && isVisible() && isActiveWindow())
         FormReturn();
 }

@@ -25,12 +25,12 @@ public:
 protected:
     virtual void FormShow() { }
     // The window came back to the user after the show step: its page to the
-    // front again, or the program's window activated again. Lists that
-    // others write (a shared database) read themselves again here.
+    // front again, or the program again active after another program was
+    // (not after one of its own dialogs). Lists that others write (a shared
+    // database) read themselves again here.
     virtual void FormReturn() { }
 
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     bool m_showStepDone = false;

@@ -451,18 +451,16 @@ void RegisterWindow::EditClick()
 
 void RegisterWindow::DeleteClick()
 {
+    const QVariant key = m_grid->currentKey();
+    if (!key.isValid())
+        return;
     const QVariantMap current = currentRecord();
-    if (current.isEmpty() && m_grid->currentKey().isValid()) {
-        // Listed, but another user deleted it since the list was read.
-        const QVariant key = m_grid->currentKey();
-        refreshList();
-        RefuseStaleDelete(DM->Connection(), m_declaration.table, m_declaration.keyField, key, false);
-    }
-    if (current.isEmpty() || !CanDelete(current))
-        return;
-    if (MsgDlg(DeleteQuestion(current), mtConfirmation, {mbYes, mbNo}) != mrYes)
-        return;
     try {
+        // Listed, but another user deleted it since the list was read.
+        if (current.isEmpty())
+            RefuseStaleDelete(DM->Connection(), m_declaration.table, m_declaration.keyField, key, false);
+        if (!CanDelete(current) || MsgDlg(DeleteQuestion(current), mtConfirmation, {mbYes, mbNo}) != mrYes)
+            return;
         DeleteRegisterRow(DM->Connection(), m_declaration.table, m_declaration.keyField, current);
     } catch (const StaleRowError &) {
         // The list shows the row as it now is, or without it.
