@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the project needs (only the missing ones,
 # without questions), then configures and builds into build/.
 # Used by both commands of the README: `scripts/setup.sh run` and
-# `scripts/setup.sh test`.
+# `scripts/setup.sh test`; `scripts/setup.sh package` makes the Debian
+# package build/delvan-cheque_<version>_<arch>.deb.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,7 +21,12 @@ packages=(
   fp-utils libchm-dev
   fonts-noto-core fonts-farsiweb
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools
-  xvfb xauth openbox
+  xvfb xauth openbox xdotool
+  # the Debian package: its platform plugin for Wayland, the icon's pictures,
+  # and the checks of the package, its metadata and its desktop entry
+  qt6-wayland librsvg2-bin lintian appstream desktop-file-utils man-db groff-base
+  # the private session bus of the desktop notifications' test
+  dbus-daemon
 )
 
 missing=()
@@ -47,7 +53,13 @@ case "${1:-build}" in
     shift
     exec "$program_dir/Delvan_Tarsim_Cheque" "$@"
     ;;
+  package)
+    cmake --build "$build" --target package
+    ls "$build"/delvan-cheque_*.deb
+    ;;
   test)
+    # The package's own tests (lintian, install and removal) need it made.
+    cmake --build "$build" --target package
     cd "$build"
     # A throwaway PostgreSQL cluster for the run, ended with it: the server
     # tests make their databases on it through libpq's PG* variables.
@@ -62,5 +74,5 @@ case "${1:-build}" in
       fi
     done
     ;;
-  *) echo "usage: $0 [build|run|test|bench]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|run|test|bench|package]" >&2; exit 2 ;;
 esac

@@ -12,6 +12,7 @@
 #include "WindowManager.h"
 #include "WorkingWindows.h"
 #include "desktop/Calculator.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/HelpTopics.h"
 #include "desktop/KeyCommandEvent.h"
 #include "desktop/KeyCommands.h"
@@ -59,6 +60,8 @@ const QString HelpPageName = u"myhelp"_qs;
 
 constexpr int NavigationWidth = 170;
 constexpr int BottomPanelHeight = 59;
+// How often a program left open looks whether a new day has come.
+constexpr int DueReminderLookMs = 5 * 60 * 1000;
 
 QIcon closeIcon()
 {
@@ -269,8 +272,12 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::FormShow()
 {
+    // The delivered files are read from the program folder; the database and
+    // the scratch folder are the user's (the same folder but on a packaged
+    // install).
     const QString folder = ProgramFolder();
-    if (!QFileInfo::exists(folder + u"cheque.db"_qs)) {
+    const QString dataFolder = DataFolder();
+    if (!QFileInfo::exists(dataFolder + u"cheque.db"_qs)) {
         ShowMsg(u"در مسيري که نرم افزار نصب شده است ، فايل cheque.db وجود ندارد ، نرم افزار قابل اجرا نيست"_qs);
         EndProcess(0);
         return;
@@ -283,8 +290,8 @@ void MainWindow::FormShow()
     try {
         // A scratch folder that stays is a warning: the start goes on, so
         // the start is still counted and the first-run notice ends.
-        if (!RemoveTempFolder(folder))
-            ShowPlainMessage(TempFolderErrorMessage(folder));
+        if (!RemoveTempFolder(dataFolder))
+            ShowPlainMessage(TempFolderErrorMessage(dataFolder));
         if (!CountProgramStart(DM->Connection())) {
             ShowPlainMessage(RunCounterErrorMessage(DM->GetParam(u"run_num"_qs)));
             return;
@@ -313,6 +320,7 @@ void MainWindow::FormShow()
             due = ErrorText(error);
         }
         showStatusNotice(due);
+        startDueReminders();
         // Cheques printed long ago and not registered in the Sayad system are
         // told beside them once counted: the bank refuses such a cheque.
         const int hours = RegisterWithinHours();
@@ -733,4 +741,46 @@ void MainWindow::showMaximisedOnScreen()
 void MainWindow::showStatusNotice(const QString &text)
 {
     m_statusNotice->setText(text);
+}
+
+void MainWindow::startDueReminders()
+{
+    // Told to the desktop as well, where it is seen over other programs;
+    // a desktop without notifications shows nothing and says nothing.
+    m_desktopNotifier = new DesktopNotifier(this);
+    connect(m_desktopNotifier, &DesktopNotifier::actionInvoked, this, [this] { openDueListInFront(); });
+    remindDueCheques();
+    auto *dayLook = new QTimer(this);
+    connect(dayLook, &QTimer::timeout, this, [this] {
+        // Not under a modal window (a restore may be replacing the database
+        // the look reads): the day's look waits until it closes.
+        if (!QApplication::activeModalWidget())
+            remindDueCheques();
+    });
+    dayLook->start(DueReminderLookMs);
+}
+
+void MainWindow::remindDueCheques()
+{
+    const QDate today = Clock::today();
+    if (!m_dueReminder.takeTurn(today))
+        return;
+    try {
+        const DueFlow flow = ReadDueFlow(DM->Connection(), today);
+        const qint64 count = flow.total.inCount + flow.total.outCount;
+        if (const auto notice = DueChequesNotice(count, DueNotice(flow), mayOpen(u"frmDueList"_qs)))
+            m_desktopNotifier->send(*notice);
+    } catch (const std::exception &) {
+        // Cheques the sums cannot read are told in the status bar after the
+        // login and in the due list; a reminder has nothing sure to say.
+    }
+}
+
+void MainWindow::openDueListInFront()
+{
+    OpenWorkingWindow(u"frmDueList"_qs);
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
 }

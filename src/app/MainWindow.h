@@ -2,6 +2,7 @@
 
 #include "HelpBrowser.h"
 #include "TipWindow.h"
+#include "desktop/DueReminder.h"
 #include "desktop/SiteCheck.h"
 #include "ui/kit/hosting/FormCloseHook.h"
 #include "users/UserRoles.h"
@@ -19,6 +20,7 @@ class QLabel;
 class QKeyEvent;
 class QPushButton;
 class BannerWidget;
+class DesktopNotifier;
 class NavigationBar;
 class PageControl;
 class TabSheet;
@@ -131,6 +133,9 @@ private:
     bool previewKey(QKeyEvent *event);
     void removePage(TabSheet *page);
     void showStatusNotice(const QString &text);
+    void startDueReminders();
+    void remindDueCheques();
+    void openDueListInFront();
     bool closeHostedWindow(TabSheet *page);
     QWidget *focusScope(QWidget *focus) const;
     void keepMainPageFirst();
@@ -152,6 +157,8 @@ private:
     QPointer<TipWindow> m_tip;
     QPointer<HelpBrowser> m_helpBrowser;
     QPointer<SiteCheck> m_siteCheck;
+    DesktopNotifier *m_desktopNotifier = nullptr;
+    DueReminder m_dueReminder;
     std::optional<UserRole> m_role;
     bool m_shown = false;
 };

@@ -54,7 +54,7 @@ RunningProgram StartProgram(const LoginRunner &runLogin)
         runLogin(*frmLogin);
     });
 
-    for (const QString &failure : SafeguardAtStart(program.dm->Connection(), ProgramFolder(), BackupsToKeep()))
+    for (const QString &failure : SafeguardAtStart(program.dm->Connection(), DataFolder(), BackupsToKeep()))
         ShowPlainMessage(failure);
     // Every page printed from here on lands where its printer's offset says,
     // and never over a file the program keeps.

@@ -93,7 +93,7 @@ void copyUnlessThere(const QString &chosenPath, const QString &target)
 
 QString ChequePictureFolder()
 {
-    return ProgramFolder() + u"ChequePic/"_qs;
+    return DataFolder() + u"ChequePic/"_qs;
 }
 
 QString ImportChequePicture(const QString &chosenPath, const QString &pictureFolder)

@@ -18,7 +18,7 @@ public:
     using UserError::UserError;
 };
 
-// The picture folder of the program folder: ProgramFolder() + "ChequePic/".
+// The picture folder of the data folder: DataFolder() + "ChequePic/".
 QString ChequePictureFolder();
 
 // Brings the picture at `chosenPath` into `pictureFolder` (created when it

@@ -100,7 +100,14 @@ std::optional<Arguments> readArguments(QStringList args, bool withDays = false)
             read.operands.append(arg);
         }
     }
-    read.programFolder = folderGiven ? QDir(read.programFolder).absolutePath() + u'/' : ProgramFolder();
+    if (folderGiven) {
+        read.programFolder = QDir(read.programFolder).absolutePath() + u'/';
+    } else {
+        // The folder the program itself works on, made on a packaged install
+        // when this command comes before the user's first start.
+        PrepareDataFolder();
+        read.programFolder = DataFolder();
+    }
     return read;
 }
 

@@ -123,7 +123,10 @@ void RefuseUnreadable(const QStringList &options)
 
 std::unique_ptr<DataModule> OpenProgramDatabase()
 {
-    const QString database = ProgramFolder() + u"cheque.db"_qs;
+    // On a packaged install the user's first command may come before his
+    // first start of the program.
+    PrepareDataFolder();
+    const QString database = DataFolder() + u"cheque.db"_qs;
     if (!QFileInfo(database).isFile()) {
         throw InputError(QStringLiteral("فايل «%1» پيدا نشد. پوشه برنامه را با --program-dir بدهيد.")
                              .arg(QDir::toNativeSeparators(database)));

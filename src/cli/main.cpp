@@ -15,6 +15,7 @@
 #include "platform/notify/PlainMessage.h"
 #include "platform/notify/UserError.h"
 #include "texts/TextError.h"
+#include "update/UpdateVersion.h"
 
 #include <QString>
 #include <QStringList>
@@ -98,7 +99,8 @@ private:
 QString usageText()
 {
     QString text = u"Usage: cheque-cli COMMAND [OPTION...] [OPERAND...]\n"
-                   u"       cheque-cli --help\n\n"
+                   u"       cheque-cli --help\n"
+                   u"       cheque-cli --version\n\n"
                    u"Commands:\n"_qs;
     for (const TextCommand &command : textCommands()) {
         QString head = u"  "_qs + command.name;
@@ -250,6 +252,11 @@ int run(int argc, char *argv[], bool stdoutClosed)
 
     if (args.isEmpty())
         return usageError(u"no command given"_qs);
+    if (args.first() == u"--version") {
+        CheckedOutput out(stdoutClosed);
+        out.writeLine(u"cheque-cli "_qs + kProgramVersion);
+        return out.finish() ? 0 : kExitFailedOperand;
+    }
     if (args.first() == u"--help" || args.first() == u"-h" || args.first() == u"help") {
         CheckedOutput out(stdoutClosed);
         out.writeLine(usageText().chopped(1));

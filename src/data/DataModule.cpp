@@ -72,7 +72,7 @@ DatabaseUnusableError::DatabaseUnusableError(const QString &path, const QStringL
 
 QString DataModule::DatabasePath() const
 {
-    return ProgramFolder() + u"cheque.db"_qs;
+    return DataFolder() + u"cheque.db"_qs;
 }
 
 bool DataModule::UsesServer() const
@@ -220,7 +220,7 @@ QString DataModule::RestoreFromBackup(const QString &source, int keep)
     m_connection.close();
     QString kept;
     try {
-        kept = RestoreDatabase(ProgramFolder(), source, keep);
+        kept = RestoreDatabase(DataFolder(), source, keep);
     } catch (...) {
         try {
             OpenDatabase();
@@ -266,7 +266,7 @@ void DataModule::TraceSql(const QString &statement)
     if (mode.compare(u"/trace"_qs, Qt::CaseInsensitive) == 0) {
         traceFile.CopyToClipboard(statement);
     } else if (mode.compare(u"/trace_to_file"_qs, Qt::CaseInsensitive) == 0) {
-        traceFile.FileName = ProgramFolder() + u"sql_log.txt"_qs;
+        traceFile.FileName = DataFolder() + u"sql_log.txt"_qs;
         traceFile.WriteText(u"\r\n"_qs + statement, true);
     }
 }

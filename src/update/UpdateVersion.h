@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The program's own version: the one place a release changes it.
-inline const QString kProgramVersion = u"1.3.0"_qs;
+// The program's own version: the project's version in the top
+// CMakeLists.txt, written into ProgramVersion.cpp by the build.
+extern const QString kProgramVersion;
 
 // Compares two versions component by component (split at '.') as whole
 // numbers, so that 1.10.0 is newer than 1.3.0. Missing components count as 0

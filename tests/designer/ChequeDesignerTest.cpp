@@ -13,6 +13,7 @@
 #include "platform/db/SqlQuery.h"
 #include "platform/notify/BidiText.h"
 #include "platform/notify/UserError.h"
+#include "printing/LayoutPrinters.h"
 #include "texts/PersianWords.h"
 #include "ui/cheque/ChequePictureChooser.h"
 #include "ui/kit/dialogs/MessDlgs.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -892,6 +894,63 @@ TEST_F(DesignerTest, ShowingWidensTheAmountInDigitsToItsTextOnce)
 
     window->SaveLayout();
     EXPECT_GT(stored(ChequeItemKind::AmountDigits).width, 10);
+}
+
+TEST_F(DesignerTest, APrinterChosenForALayoutIsRememberedForItAndForgottenWhenItGoes)
+{
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    ChequeDesigner *window = openWithTestData(2500000, u"Ali"_qs, u"14030512"_qs);
+    QList<ChequeOutput> printed;
+    window->setPrintHooks(nullptr,
+                          [&](const ChequePrintInput &, const ChequeOutput &output) { printed.append(output); });
+    QStringList asked;
+    std::optional<ChequeDesigner::ChosenOutput> answer;
+    window->setPrinterChooser([&](const QString &current) {
+        asked.append(current);
+        return answer;
+    });
+    auto *choose = window->findChild<QPushButton *>(u"choosePrinterButton"_qs);
+    ASSERT_NE(choose, nullptr);
+
+    // The dialog cancelled prints nothing and changes nothing; the dialog
+    // opens on the default printer.
+    QTest::mouseClick(choose, Qt::LeftButton);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(asked, QStringList{QString()});
+    EXPECT_EQ(RememberedPrinter(kLayoutId), QString());
+
+    // A printer chosen prints there and stays the layout's, for the next
+    // print and for the next dialog, but not another layout's.
+    // (The test machine has no such printer: the status line's naming of it
+    // is refused once the host's hook has taken the cheque.)
+    const auto chooseAnsweringErrors = [&] {
+        MsgDlgTesting::setNextAnswer(mrOk);
+        QTest::mouseClick(choose, Qt::LeftButton);
+        MsgDlgTesting::reset();
+    };
+    answer = ChequeDesigner::ChosenOutput{ChequeOutput::toPrinter(u"Office_Laser"_qs), true};
+    chooseAnsweringErrors();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].kind, ChequeOutput::Kind::Printer);
+    EXPECT_EQ(printed[0].target, u"Office_Laser"_qs);
+    EXPECT_EQ(RememberedPrinter(kLayoutId), u"Office_Laser"_qs);
+    EXPECT_EQ(RememberedPrinter(kLayoutId + 1), QString());
+    chooseAnsweringErrors();
+    EXPECT_EQ(asked.last(), u"Office_Laser"_qs);
+
+    // A file chosen in the dialog takes that printing only.
+    answer = ChequeDesigner::ChosenOutput{ChequeOutput::toPdf(config.filePath(u"once.pdf"_qs)), false};
+    QTest::mouseClick(choose, Qt::LeftButton);
+    EXPECT_EQ(printed.last().kind, ChequeOutput::Kind::Pdf);
+    EXPECT_EQ(RememberedPrinter(kLayoutId), u"Office_Laser"_qs);
+
+    // The print button goes to the remembered printer while the system has
+    // it, and to the default one once it is gone.
+    EXPECT_EQ(LayoutOutput(kLayoutId, {u"Other"_qs, u"Office_Laser"_qs}).target, u"Office_Laser"_qs);
+    EXPECT_EQ(LayoutOutput(kLayoutId, {u"Other"_qs}).target, QString());
+    RememberPrinter(kLayoutId, QString());
+    EXPECT_EQ(RememberedPrinter(kLayoutId), QString());
 }
 
 TEST_F(DesignerTest, ThePrintButtonPrintsWhereTheDesignerShowsWithTheEditedDate)

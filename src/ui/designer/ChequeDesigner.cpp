@@ -2,12 +2,12 @@
 
 #include "cheque/ChequeColor.h"
 #include "cheque/ChequeDefTable.h"
+#include "cheque/ChequePictures.h"
 #include "cheque/ChequePrintInputFor.h"
 #include "cheque/ChequeTexts.h"
 #include "cheque/DesignerMetrics.h"
 #include "cheque/WrapToWidth.h"
 #include "data/DataModule.h"
-#include "data/ProgramFolder.h"
 #include "designer/DesignerGeometry.h"
 #include "desktop/KeyCommands.h"
 #include "desktop/KeyboardLayout.h"
@@ -15,6 +15,7 @@
 #include "platform/notify/BidiText.h"
 #include "platform/notify/ErrorText.h"
 #include "platform/notify/UserError.h"
+#include "printing/LayoutPrinters.h"
 #include "texts/SolarHijri.h"
 #include "texts/TextError.h"
 #include "ui/cheque/ChequePictureChooser.h"
@@ -46,6 +47,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -488,12 +492,16 @@ void ChequeDesigner::buildRightPanel()
     m_saveButton->setObjectName(u"saveButton"_qs);
     m_printButton = new QPushButton(u"چاپ"_qs, m_rightPanel);
     m_printButton->setObjectName(u"printButton"_qs);
+    m_choosePrinterButton = new QPushButton(u"انتخاب چاپگر"_qs, m_rightPanel);
+    m_choosePrinterButton->setObjectName(u"choosePrinterButton"_qs);
     m_exitButton = new QPushButton(u"خروج"_qs, m_rightPanel);
     m_exitButton->setObjectName(u"exitButton"_qs);
     m_saveButton->setGeometry(2, y, 97, 26);
     m_printButton->setGeometry(2, y + 30, 97, 26);
-    m_exitButton->setGeometry(2, y + 60, 97, 26);
+    m_choosePrinterButton->setGeometry(2, y + 60, 97, 26);
+    m_exitButton->setGeometry(2, y + 90, 97, 26);
     connect(m_printButton, &QPushButton::clicked, this, &ChequeDesigner::printClicked);
+    connect(m_choosePrinterButton, &QPushButton::clicked, this, &ChequeDesigner::choosePrinterClicked);
     connect(m_tomanBox, &QCheckBox::toggled, this, &ChequeDesigner::tomanToggled);
     for (QCheckBox *box : {m_summaryBox, m_dayBox, m_monthBox, m_yearBox})
         connect(box, &QCheckBox::toggled, this, &ChequeDesigner::dateOptionChanged);
@@ -646,7 +654,7 @@ void ChequeDesigner::ChoosePicture()
     // The row takes the picture only when the layout is saved.
     if (const std::optional<QString> name = ChooseChequePicture(this)) {
         m_pictureBox->setText(*name);
-        LoadPicture(ProgramFolder() + u"ChequePic/"_qs + *name);
+        LoadPicture(ChequePictureFolder() + *name);
     }
 }
 
@@ -954,7 +962,7 @@ void ChequeDesigner::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     try {
-        LoadPicture(ProgramFolder() + u"ChequePic/"_qs + m_pictureBox->text());
+        LoadPicture(ChequePictureFolder() + m_pictureBox->text());
         PlaceItems();
         if (m_printMode)
             showOptions();
@@ -1046,7 +1054,7 @@ void ChequeDesigner::PaperSizeChanged()
     try {
         ResizeHost();
         PrepareCanvas(m_printMode);
-        LoadPicture(ProgramFolder() + u"ChequePic/"_qs + m_pictureBox->text());
+        LoadPicture(ChequePictureFolder() + m_pictureBox->text());
         PlaceItems();
     } catch (const std::exception &error) {
         reportError(error);
@@ -1258,16 +1266,52 @@ ChequePrintInput ChequeDesigner::PrintInput() const
 
 void ChequeDesigner::printClicked()
 {
+    printTo(m_printOutput ? *m_printOutput : LayoutOutput(m_row.id, QPrinterInfo::availablePrinterNames()));
+}
+
+void ChequeDesigner::choosePrinterClicked()
+{
+    const QString current = m_printOutput ? m_printOutput->target : RememberedPrinter(m_row.id);
+    const std::optional<ChosenOutput> chosen =
+        m_choosePrinter ? m_choosePrinter(current) : ChoosePrinterInDialog(this, current);
+    if (!chosen)
+        return;
+    if (chosen->remember) {
+        RememberPrinter(m_row.id, chosen->output.target);
+        m_printOutput.reset();
+    }
+    printTo(chosen->output);
+}
+
+std::optional<ChequeDesigner::ChosenOutput> ChequeDesigner::ChoosePrinterInDialog(QWidget *parent,
+                                                                                  const QString &current)
+{
+    QPrinter printer;
+    if (!current.isEmpty())
+        printer.setPrinterName(current);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(u"انتخاب چاپگر"_qs);
+    // One cheque a page, all of it: only where it goes is chosen.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return ChosenOutput{ChequeOutput::toPdf(printer.outputFileName()), false};
+    return ChosenOutput{ChequeOutput::toPrinter(printer.printerName()), true};
+}
+
+void ChequeDesigner::printTo(const ChequeOutput &output)
+{
     m_printNotice->clear();
     try {
         if (m_mayPrint && !m_mayPrint())
             return;
         const ChequePrintInput input = PrintInput();
         if (m_print)
-            m_print(input, m_printOutput);
+            m_print(input, output);
         else
-            PrintCheque(DM->Connection(), DM->ReportsFolder(), input, m_printOutput);
-        m_printNotice->setText(PrintedNotice(u"چک"_qs, m_printOutput));
+            PrintCheque(DM->Connection(), DM->ReportsFolder(), input, output);
+        m_printNotice->setText(PrintedNotice(u"چک"_qs, output));
     } catch (const std::exception &error) {
         reportError(error);
     }

@@ -118,6 +118,20 @@ public:
     // Where the print button sends the cheque: the default printer unless a
     // test sets another.
     void setPrintOutput(const ChequeOutput &output) { m_printOutput = output; }
+    // The button «انتخاب چاپگر» asks where this layout's cheques go (by
+    // default the system's print dialog); the printer chosen is remembered for
+    // the layout (RememberPrinter) and the cheque printed there. A file
+    // chosen in the dialog takes this one printing only. Nothing chosen
+    // prints nothing.
+    struct ChosenOutput
+    {
+        ChequeOutput output;
+        bool remember = false;
+    };
+    using ChoosePrinter = std::function<std::optional<ChosenOutput>(const QString &current)>;
+    void setPrinterChooser(ChoosePrinter choose) { m_choosePrinter = std::move(choose); }
+    // The system's print dialog, opened on `current` (empty: the default).
+    static std::optional<ChosenOutput> ChoosePrinterInDialog(QWidget *parent, const QString &current);
     // What the host does around the print button: `mayPrint` is asked first
     // (false prints nothing), `print` prints the cheque in the host's way
     // (logging it with the output) instead of the composer's plain print.
@@ -180,6 +194,8 @@ private:
     void tomanToggled(bool on);
     void dateOptionChanged();
     void printClicked();
+    void choosePrinterClicked();
+    void printTo(const ChequeOutput &output);
     // The amount box's value, in Rials.
     Rials amountBoxValue() const;
     // The date box's digits, empty when it holds none.
@@ -266,7 +282,11 @@ private:
     QLineEdit *m_dateBox = nullptr;
     QPlainTextEdit *m_payeeBox = nullptr;
     QPushButton *m_printButton = nullptr;
-    ChequeOutput m_printOutput = ChequeOutput::toPrinter(QString());
+    // Set by the host: every print goes there. Else the layout's
+    // remembered printer, or the default one.
+    std::optional<ChequeOutput> m_printOutput;
+    ChoosePrinter m_choosePrinter;
+    QPushButton *m_choosePrinterButton = nullptr;
     MayPrint m_mayPrint;
     Print m_print;
     QPushButton *m_saveButton = nullptr;

@@ -99,11 +99,11 @@ void BackupsWindow::LoadBackups()
         btnRestore->setEnabled(false);
         return;
     }
-    const QString folder = BackupFolder(ProgramFolder());
+    const QString folder = BackupFolder(DataFolder());
     lblFolder->setText(u"پشتيبان ها در پوشه "_qs + Isolated(QDir::toNativeSeparators(folder))
                        + u" نگه داشته مي شوند؛ "_qs + QString::number(BackupsToKeep())
                        + u" پشتيبان تازه تر مي مانند. هر روز با نخستين ورود به برنامه يک پشتيبان گرفته مي شود."_qs);
-    m_backups = ListBackups(ProgramFolder());
+    m_backups = ListBackups(DataFolder());
     grdBackups->setRowCount(int(m_backups.size()));
     for (int row = 0; row < m_backups.size(); ++row) {
         const BackupFile &backup = m_backups[row];
@@ -130,7 +130,7 @@ std::optional<BackupFile> BackupsWindow::selectedBackup() const
 void BackupsWindow::btnBackupClick()
 {
     try {
-        TakeBackup(DM->Connection(), ProgramFolder(), BackupKind::Manual, BackupsToKeep());
+        TakeBackup(DM->Connection(), DataFolder(), BackupKind::Manual, BackupsToKeep());
     } catch (const std::exception &error) {
         ShowPlainMessage(u"پشتيبان گرفته نشد.\n"_qs + ErrorText(error));
     }

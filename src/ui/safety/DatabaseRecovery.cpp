@@ -12,10 +12,10 @@
 
 bool OfferNewestGoodBackup(const DatabaseUnusableError &error)
 {
-    const std::optional<BackupFile> backup = NewestGoodBackup(ProgramFolder());
+    const std::optional<BackupFile> backup = NewestGoodBackup(DataFolder());
     if (!backup) {
         ShowPlainMessage(error.message() + u"\n\n"_qs + u"پشتيبان سالمي در پوشه "_qs
-                         + Isolated(BackupFolder(ProgramFolder())) + u" نيست. "_qs
+                         + Isolated(BackupFolder(DataFolder())) + u" نيست. "_qs
                          + u"فايل پايگاه داده را از نسخه اي که جاي ديگري نگه داشته ايد برگردانيد."_qs);
         return false;
     }

@@ -55,8 +55,16 @@ void PrepareTempFolder(const QString &temp)
 
 } // namespace
 
+const QString kPackagedUpdateMessage =
+    u"اين نرم افزار از بسته دبيان نصب شده است و نسخه هاي جديد آن را مدير بسته هاي سيستم مي آورد. "_qs
+    u"براي بروز رساني ، دستور sudo apt update و سپس sudo apt upgrade را اجرا کنيد"_qs;
+
 void OnlineUpdate::run() const
 {
+    if (packaged) {
+        ShowMsg(kPackagedUpdateMessage);
+        return;
+    }
     const bool available = siteAvailable ? siteAvailable(siteBaseUrl) : SiteAvailable(siteBaseUrl);
     if (!available) {
         ShowMsg(u"ارتباط اينترنت شناسايي نگرديد"_qs);
@@ -173,6 +181,7 @@ void RunOnlineUpdate(QWidget *mainWindow)
     OnlineUpdate update;
     update.siteBaseUrl = ShellSettings::SiteBaseUrl();
     update.programFolder = ProgramFolder();
+    update.packaged = InstalledFromPackage();
     update.runHiddenAndClose = [mainWindow](const QString &script) { RunHiddenAndClose(script, mainWindow); };
     update.run();
 }

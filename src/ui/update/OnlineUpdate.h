@@ -23,6 +23,9 @@ class QWidget;
 // and leaves the database as it was: errors of the update itself
 // (UpdateError, a file that cannot be written) come out as exceptions for the
 // caller's error box, the one message the user gets.
+// On a packaged install only kPackagedUpdateMessage is shown.
+extern const QString kPackagedUpdateMessage;
+
 struct OnlineUpdate
 {
     QUrl siteBaseUrl;
@@ -30,6 +33,10 @@ struct OnlineUpdate
     QString programFolder;
     // The program the replacing script starts again.
     QString programName = u"Delvan_Tarsim_Cheque"_qs;
+    // Installed from the Debian package: the package manager owns the
+    // program's files and brings its new versions, so the update says so and
+    // reaches for no site.
+    bool packaged = false;
     int downloadTimeoutMs = 30000;
     // The site check; by default the main window's check at siteBaseUrl.
     std::function<bool(const QUrl &)> siteAvailable;
@@ -47,5 +54,6 @@ struct OnlineUpdate
 void RunHiddenAndClose(const QString &scriptPath, QWidget *mainWindow);
 
 // The update as the program runs it: the site of the settings, the program
-// folder, the end through RunHiddenAndClose on `mainWindow`.
+// folder and how it was installed, the end through RunHiddenAndClose on
+// `mainWindow`.
 void RunOnlineUpdate(QWidget *mainWindow);

@@ -201,6 +201,22 @@ TEST_F(OnlineUpdateTest, ASiteThatDoesNotAnswerIsTold)
     EXPECT_FALSE(QFile::exists(m_program.path(u"update.ini"_qs)));
 }
 
+TEST_F(OnlineUpdateTest, APackagedInstallPointsToThePackageManagerAndAsksNoSite)
+{
+    offer(u"1.3.1"_qs, "package", AnySignature);
+    MsgDlgTesting::setNextAnswer(mrOk);
+    OnlineUpdate update;
+    update.siteBaseUrl = QUrl(m_site.baseUrl());
+    update.programFolder = m_program.folder();
+    update.packaged = true;
+    update.runHiddenAndClose = [this](const QString &script) { m_started.append(script); };
+    update.run();
+    EXPECT_EQ(shownTexts(), QStringList{kPackagedUpdateMessage});
+    EXPECT_TRUE(m_site.requestedPaths().isEmpty());
+    EXPECT_FALSE(QFile::exists(m_program.path(u"update.ini"_qs)));
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
 TEST_F(OnlineUpdateTest, AVersionFileThatIsNoneIsUpToDate)
 {
     m_site.setAnswer(u"/downloads/update_schq.txt"_qs, {"<html>not here</html>"});
