@@ -95,12 +95,14 @@ protected:
         m_site.setAnswer(u"/downloads/cheque_update.zip"_qs, {package});
     }
 
-    // Runs the update; the script it would start is recorded instead.
-    void runUpdate(int timeoutMs = 5000)
+    // Runs the update (of a packaged install when `packaged`); the script it
+    // would start is recorded instead.
+    void runUpdate(int timeoutMs = 5000, bool packaged = false)
     {
         OnlineUpdate update;
         update.siteBaseUrl = QUrl(m_site.baseUrl());
         update.programFolder = m_program.folder();
+        update.packaged = packaged;
         update.downloadTimeoutMs = timeoutMs;
         update.runHiddenAndClose = [this](const QString &script) { m_started.append(script); };
         update.run();
@@ -205,12 +207,7 @@ TEST_F(OnlineUpdateTest, APackagedInstallPointsToThePackageManagerAndAsksNoSite)
 {
     offer(u"1.3.1"_qs, "package", AnySignature);
     MsgDlgTesting::setNextAnswer(mrOk);
-    OnlineUpdate update;
-    update.siteBaseUrl = QUrl(m_site.baseUrl());
-    update.programFolder = m_program.folder();
-    update.packaged = true;
-    update.runHiddenAndClose = [this](const QString &script) { m_started.append(script); };
-    update.run();
+    runUpdate(5000, true);
     EXPECT_EQ(shownTexts(), QStringList{kPackagedUpdateMessage});
     EXPECT_TRUE(m_site.requestedPaths().isEmpty());
     EXPECT_FALSE(QFile::exists(m_program.path(u"update.ini"_qs)));
